@@ -1,0 +1,48 @@
+// Test helpers: run code or the built program in a child process and
+// capture its standard output, standard error and exit code byte for byte.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qtest {
+
+struct RunResult {
+    int exitCode = -1;   // exit status; 128 + signal number when killed by a signal
+    std::string out;     // everything written to the standard output
+    std::string err;     // everything written to the standard error
+};
+
+// Runs fn in a forked child. A normal return counts as exit code 0; code that
+// ends the process (exit(1) from an error frame) gives its own code.
+RunResult RunChild(const std::function<void()>& fn);
+
+// Runs the built quorel with the given arguments (argv[1..]) in directory cwd
+// (empty: the current directory).
+RunResult RunQuorel(const std::vector<std::string>& args, const std::string& cwd = "");
+
+// Path of the built executable and of the fixture folder tests/data.
+std::string QuorelExe();
+std::string DataPath(const std::string& name);
+
+// A fresh empty temporary directory, removed by the destructor.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    // Writes text to file(name) and returns its path.
+    std::string write(const std::string& name, const std::string& text) const;
+private:
+    std::string path_;
+};
+
+// Whole content of a file ("" when it can't be read).
+std::string ReadAll(const std::string& path);
+bool FileExists(const std::string& path);
+
+}  // namespace qtest
