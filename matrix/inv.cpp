@@ -1,0 +1,6 @@
+#include "matrix/inv.h"
+
+namespace invns {
+long double thres = 1e-14L;
+bool IsSingular = false;
+}  // namespace invns
