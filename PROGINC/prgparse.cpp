@@ -1,0 +1,172 @@
+// Parsers of option values: the value starts at a character position of the
+// command-line argument.
+#include "PROGINC/prgutil.h"
+
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace {
+
+// The value of the argument from position npos ("" when npos is outside it).
+const char* ValueAt(const char* arg, int npos) {
+    if (arg == nullptr || npos < 0) return "";
+    const std::size_t len = std::strlen(arg);
+    if (static_cast<std::size_t>(npos) > len) return "";
+    return arg + npos;
+}
+
+[[noreturn]] void OutOfRange(const char* value) {
+    ProgramError("Quorel", (std::string("NUMBER OUT OF RANGE: ") + value).c_str());
+}
+
+// Decimal number in double precision; end receives the first character that
+// does not belong to it (text itself when there are no digits, value 0).
+double ReadDouble(const char* text, const char** end) {
+    char* e = nullptr;
+    errno = 0;
+    const double x = std::strtod(text, &e);
+    if (errno == ERANGE && std::fabs(x) == HUGE_VAL) OutOfRange(text);
+    if (end) *end = e;
+    return x;
+}
+
+// Decimal integer in the range of int; as ReadDouble.
+int ReadInt(const char* text, const char** end) {
+    char* e = nullptr;
+    errno = 0;
+    const long x = std::strtol(text, &e, 10);
+    if (errno == ERANGE || x > INT_MAX || x < INT_MIN) OutOfRange(text);
+    if (end) *end = e;
+    return static_cast<int>(x);
+}
+
+void CopyValue(char* dst, const char* src, std::size_t dstSize) {
+    if (dst == nullptr || dstSize == 0) return;
+    const std::size_t len = std::strlen(src);
+    if (len + 1 > dstSize) {
+        const std::string msg = "OPTION VALUE TOO LONG (MORE THAN " + std::to_string(dstSize - 1) +
+                                " CHARACTERS): " + src;
+        ProgramError("Quorel", msg.c_str());
+    }
+    std::memcpy(dst, src, len + 1);
+}
+
+// Two numbers: a run of digits and points, one separator character, the rest.
+void ParseTwoNumbers(const char* argi, long double& a, long double& b, int npos) {
+    const char* v = ValueAt(argi, npos);
+    const std::size_t run = std::strspn(v, "0123456789.");
+    a = run > 0 ? ReadDouble(std::string(v, run).c_str(), nullptr) : 0.0;
+    const char* rest = v + run;
+    if (*rest) ++rest;
+    b = ReadDouble(rest, nullptr);
+}
+
+}  // namespace
+
+void ParseFileName(const char* argi, char* file, int npos, std::size_t fileSize) {
+    CopyFileName(file, ValueAt(argi, npos), fileSize);
+}
+
+void GetFileName(const char* arg, char* file, bool& isFile, bool verbose, int npos,
+                 const char* printString, std::size_t fileSize) {
+    ParseFileName(arg, file, npos, fileSize);
+    isFile = true;
+    if (verbose) std::cerr << (printString ? printString : "") << file << "!" << std::endl;
+}
+
+long double ParseFloat(const char* argi, int npos) {
+    const char* v = ValueAt(argi, npos);
+    const double d = ReadDouble(v, nullptr);
+    // Values from FLT_MAX + half a unit in the last place on round to infinity.
+    const double limit = static_cast<double>(FLT_MAX) + std::ldexp(1.0, 103);
+    if (std::isfinite(d) && std::fabs(d) >= limit) OutOfRange(v);
+    return static_cast<long double>(static_cast<float>(d));
+}
+
+double ParseDouble(const char* argi, int npos) { return ReadDouble(ValueAt(argi, npos), nullptr); }
+
+int ParseInteger(const char* argi, int npos) { return ReadInt(ValueAt(argi, npos), nullptr); }
+
+long double ParseHMS(const char* argi, int npos) {
+    const char* v = ValueAt(argi, npos);
+    if (std::strlen(v) > 31) {
+        ProgramError("Quorel",
+                     (std::string("TIME VALUE LONGER THAN 31 CHARACTERS [ use h:m:s ]: ") + v).c_str());
+    }
+    // Fields as "%d:%d:%Lf": reading stops at the first field that is missing.
+    long double hms[3] = {0.0L, 0.0L, 0.0L};
+    const char* p = v;
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0) {
+            if (*p != ':') break;
+            ++p;
+        }
+        const char* e = p;
+        if (k < 2) {
+            hms[k] = ReadInt(p, &e);
+        } else {
+            char* ee = nullptr;
+            hms[k] = std::strtold(p, &ee);
+            e = ee;
+        }
+        if (e == p) break;
+        p = e;
+    }
+    return hms[0] * 3600.0L + hms[1] * 60.0L + hms[2];
+}
+
+void ParseString(const char* argi, char* str, char c, std::size_t strSize) {
+    if (str == nullptr || strSize == 0) return;
+    const char* p = (argi != nullptr && c != '\0') ? std::strchr(argi, c) : nullptr;
+    CopyValue(str, p ? p + 1 : "", strSize);
+}
+
+void ParseSigPpm(const char* argi, long double& sig, long double& ppm, int npos) {
+    ParseTwoNumbers(argi, sig, ppm, npos);
+}
+
+void ParseIncXY(const char* argi, long double& incx, long double& incy, int npos) {
+    ParseTwoNumbers(argi, incx, incy, npos);
+}
+
+void Parse1DNodes(const char* argi, long double& n1, long double& n2, long double& n3, int npos) {
+    const char* p = ValueAt(argi, npos);
+    long double* out[3] = {&n1, &n2, &n3};
+    for (int k = 0; k < 3; ++k) {
+        const char* e = p;
+        *out[k] = ReadDouble(p, &e);
+        p = e;
+        if (*p) ++p;  // one separator character
+    }
+}
+
+void ParsePrintOpt(const char* argi, int& width, int& ndec, int npos) {
+    const char* p = ValueAt(argi, npos);
+    const char* e = p;
+    width = ReadInt(p, &e);
+    p = e;
+    if (*p) ++p;
+    ndec = ReadInt(p, nullptr);
+}
+
+int CountListOfNums(const char* argi, int npos) {
+    const char* p = ValueAt(argi, npos);
+    int n = 0;
+    while (*p) {
+        char* e = nullptr;
+        std::strtod(p, &e);
+        if (e == p) {
+            ++p;  // not a number: a separator
+            continue;
+        }
+        ++n;
+        p = e;
+    }
+    return n;
+}
