@@ -1,0 +1,188 @@
+// Option-value parsers, including the refusal of values longer than their buffers.
+#include <cfloat>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "PROGINC/prgutil.h"
+#include "testutil.h"
+
+namespace {
+
+std::string ErrorFrame(const std::string& text) {
+    return "\n**** Quorel: Error -> " + text + " ****\n     Exiting Quorel ... \n\n";
+}
+
+}  // namespace
+
+TEST(ParseNumbers, FloatIsRoundedThroughSinglePrecision) {
+    const long double f = ParseFloat("-me0.1", 3);
+    EXPECT_EQ(f, static_cast<long double>(0.1f));
+    EXPECT_NEAR(static_cast<double>(f), 0.100000001490116, 1e-15);
+    EXPECT_NE(f, 0.1L);
+    // 10.3 as a float is 10.300000190734863 (10.3 * 2^20 = 10800332.8, rounded to 10800333).
+    EXPECT_EQ(ParseFloat("-me10.3", 3), 10800333.0L / 1048576.0L);
+    EXPECT_EQ(ParseFloat("-ts2.5mm", 3), 2.5L);
+    EXPECT_EQ(ParseFloat("-me", 3), 0.0L);
+    // FLT_MAX written with 8 digits still rounds to FLT_MAX.
+    EXPECT_EQ(ParseFloat("-ft3.4028235e38", 3), static_cast<long double>(FLT_MAX));
+}
+
+TEST(ParseNumbers, DoubleAndIntegerStopAtTheFirstForeignCharacter) {
+    EXPECT_EQ(ParseDouble("-mt0.1", 3), 0.1);
+    EXPECT_EQ(ParseDouble("-mt1.5e-3m", 3), 0.0015);
+    EXPECT_EQ(ParseDouble("-mtabc", 3), 0.0);
+    EXPECT_EQ(ParseDouble("-mt-2.25", 3), -2.25);
+
+    struct Case {
+        const char* arg;
+        int npos;
+        int expected;
+    } cases[] = {
+        {"-mi12abc", 3, 12}, {"-mi", 3, 0}, {"-mi-7", 3, -7}, {"-mi3.9", 3, 3},
+        {"-tg1,i4", 6, 4},   {"-mi", 9, 0}, {"-mi5", -1, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseInteger(c.arg, c.npos), c.expected) << c.arg << " @" << c.npos;
+    // A position past the end of the argument reads nothing beyond it.
+    EXPECT_EQ(ParseDouble("-m", 5), 0.0);
+    EXPECT_EQ(ParseFloat(nullptr, 0), 0.0L);
+}
+
+TEST(ParseNumbers, OutOfRangeValuesAreRefused) {
+    const char* args[] = {"-mi99999999999", "-me1e39", "-mt1e400"};
+    for (const char* a : args) {
+        const auto r = qtest::RunChild([&] {
+            if (a[2] == 'i') ParseInteger(a, 3);
+            else if (a[2] == 'e') ParseFloat(a, 3);
+            else ParseDouble(a, 3);
+        });
+        EXPECT_EQ(r.exitCode, 1) << a;
+        EXPECT_EQ(r.err, ErrorFrame(std::string("NUMBER OUT OF RANGE: ") + (a + 3))) << a;
+    }
+}
+
+TEST(ParseHMS, HoursMinutesSeconds) {
+    struct Case {
+        const char* arg;
+        int npos;
+        long double seconds;
+    } cases[] = {
+        {"-ti01:30:15.5", 3, 5415.5L},
+        {"-ti1:00:00,d0:30:00", 3, 3600.0L},   // reading stops at the comma
+        {"-ti01:00:00,d00:30:00,BASE,ROVER", 13, 1800.0L},
+        {"-ti2", 3, 7200.0L},
+        {"-ti0:90", 3, 5400.0L},
+        {"-ti0:0:86400", 3, 86400.0L},
+        {"-tix", 3, 0.0L},
+        {"-ti", 3, 0.0L},
+        {"-ti1:x:30", 3, 3600.0L},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseHMS(c.arg, c.npos), c.seconds) << c.arg;
+}
+
+TEST(ParseHMS, ValueOf31CharactersIsReadLongerIsRefused) {
+    const std::string v31 = "01:00:00,BASE,ROVER,xxxxxxxxxxx";
+    ASSERT_EQ(v31.size(), 31u);
+    EXPECT_EQ(ParseHMS(("-ti" + v31).c_str(), 3), 3600.0L);
+
+    const std::string arg = "-ti" + v31 + "y";
+    const auto r = qtest::RunChild([&] { ParseHMS(arg.c_str(), 3); });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, ErrorFrame("TIME VALUE LONGER THAN 31 CHARACTERS [ use h:m:s ]: " + v31 + "y"));
+}
+
+TEST(ParseFileNames, TailOfTheArgumentAndVerboseEcho) {
+    char file[512] = "old";
+    bool isFile = false;
+    const auto r = qtest::RunChild([&] {
+        GetFileName("-egbrdc1200.12n", file, isFile, true, 3, "Quorel::GetFiles():         GPS navigation file: ");
+        std::cout << file << "|" << isFile;
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "brdc1200.12n|1");
+    EXPECT_EQ(r.err, "Quorel::GetFiles():         GPS navigation file: brdc1200.12n!\n");
+
+    // Without verbose nothing is echoed; an option without a value gives an empty name.
+    const auto q = qtest::RunChild([&] {
+        GetFileName("-wo", file, isFile, false, 3, "echo: ");
+        std::cout << "[" << file << "]" << isFile;
+    });
+    EXPECT_EQ(q.out, "[]1");
+    EXPECT_EQ(q.err, "");
+}
+
+TEST(ParseFileNames, NamesLongerThanTheBufferAreRefused) {
+    const std::string n511(511, 'a');
+    char file[512];
+    ParseFileName(("-r" + n511).c_str(), file, 2);
+    EXPECT_EQ(std::string(file), n511);
+
+    const std::string arg = "-r" + n511 + "b";
+    const auto r = qtest::RunChild([&] {
+        bool isFile = false;
+        char buf[512];
+        GetFileName(arg.c_str(), buf, isFile, true, 2, "name: ");
+        std::cout << "not refused";
+    });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, ErrorFrame("FILE NAME TOO LONG (MORE THAN 511 CHARACTERS): " + n511 + "b"));
+
+    // The readers keep their own copy in 256 characters.
+    char own[256];
+    const std::string n255(255, 'c');
+    CopyFileName(own, n255.c_str(), sizeof own);
+    EXPECT_EQ(std::string(own), n255);
+    const auto r2 = qtest::RunChild([&] {
+        char copy[256];
+        CopyFileName(copy, (n255 + "d").c_str(), sizeof copy);
+    });
+    EXPECT_EQ(r2.exitCode, 1);
+    EXPECT_EQ(r2.err, ErrorFrame("FILE NAME TOO LONG (MORE THAN 255 CHARACTERS): " + n255 + "d"));
+}
+
+TEST(ParseOther, StringAndNumberPairs) {
+    char s[256];
+    ParseString("-xname=abc=d", s, '=');
+    EXPECT_STREQ(s, "abc=d");
+    ParseString("-xname", s, '=');
+    EXPECT_STREQ(s, "");
+    const auto r = qtest::RunChild([] {
+        char small[4];
+        ParseString("-x=abcd", small, '=', sizeof small);
+    });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, ErrorFrame("OPTION VALUE TOO LONG (MORE THAN 3 CHARACTERS): abcd"));
+
+    long double a = -1, b = -1, c = -1;
+    ParseSigPpm("-sp3.0,1.5", a, b, 3);
+    EXPECT_EQ(a, 3.0L);
+    EXPECT_EQ(b, 1.5L);
+    ParseIncXY("-ix0.25x0.5", a, b, 3);
+    EXPECT_EQ(a, 0.25L);
+    EXPECT_EQ(b, 0.5L);
+    ParseSigPpm("-sp", a, b, 3);
+    EXPECT_EQ(a, 0.0L);
+    EXPECT_EQ(b, 0.0L);
+
+    Parse1DNodes("-n-5.0/10/0.5", a, b, c, 2);
+    EXPECT_EQ(a, -5.0L);
+    EXPECT_EQ(b, 10.0L);
+    EXPECT_EQ(c, 0.5L);
+    Parse1DNodes("-n1", a, b, c, 2);
+    EXPECT_EQ(a, 1.0L);
+    EXPECT_EQ(b, 0.0L);
+    EXPECT_EQ(c, 0.0L);
+
+    int w = -1, d = -1;
+    ParsePrintOpt("-f12.4", w, d, 2);
+    EXPECT_EQ(w, 12);
+    EXPECT_EQ(d, 4);
+
+    EXPECT_EQ(CountListOfNums("-l1,2.5,-3", 2), 3);
+    EXPECT_EQ(CountListOfNums("-l", 2), 0);
+    EXPECT_EQ(CountListOfNums("-l7", 2), 1);
+}
