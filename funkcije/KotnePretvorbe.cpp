@@ -90,6 +90,7 @@ long double rad2dms(long double r)
 std::string dms2dms(long double v, int n)
 {
     if (n < 0) n = 0;
+    if (n > 1000) n = 1000;   // keeps the field width n + 4 far from overflow
     const long double k = std::fabs(v);
     long double D = std::floor(k);
     long double M = std::floor((k - D) * 100.0L);

@@ -25,7 +25,7 @@ long double dms2rad(long double v);
 long double rad2dms(long double r);
 
 // Text of a packed D.MMSS number: degrees "%3d", minutes "%3d" and seconds in
-// fixed notation with n decimals in width n + 4 (n < 0 is taken as 0).
+// fixed notation with n decimals in width n + 4 (n is limited to 0..1000).
 // A negative angle below one degree starts with " -0" so the sign shows.
 // Minute digits that fell just short of a whole minute (seconds digits
 // reading 99.99...), and seconds that round up to 60 at n decimals, are
