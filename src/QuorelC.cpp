@@ -1,0 +1,69 @@
+// QuorelC: start values of the settings, banners of the run.
+#include "src/Quorel.h"
+
+namespace {
+const long double kPi = 3.141592653589793;  // the double value, widened
+}
+
+QuorelC::QuorelC()
+    : isCoutFile(false), isCerrFile(false), verbose(false), isTrpModel(false),
+      isPhaseWindUp(false), isEcclipsing(false),
+      isGPS(false), isGLN(false), isGAL(false),
+      isGPSxdcb(false), isGLNxdcb(false), isGALxdcb(false),
+      ifEstTropo(false), ifEstTropoGrad(false), ifEstTropoB(false), ifEstTropoR(false),
+      ifEstTropoGradB(false), ifEstTropoGradR(false), ifTropoSigma(false),
+      isHelp(false), RunProg(true), obsP(1), TrpModel(-1), TrpMappFun(-1),
+      IonexUnit(0), IonexProc(1), IonexTECV(0),
+      ifC1(false), ifP1(false), ifP2(false), ifPc3(false), ifPp3(false),
+      ifL3(false), ifL1(false), ifL2(false),
+      ifEstKin(false), ifEstSta(false),
+      MinElevation(10.0), isMinElev(false), ThresBlunder(4.0L), MaxfDiff(50.0L),
+      isThresBlunder(false), isMaxfDiff(false), isSolidTide(false),
+      isGNUPlotKin(false), isGNUPlotStat(false),
+      sig0(0), sigC(0.2L), sigP(0.2L),
+      sigPc3G(0), sigPc3R(0), sigPc3E(0), sigPp3G(0), sigPp3R(0), sigPp3E(0),
+      sigL1(0), sigL3G(0), sigL3R(0), sigL3E(0),
+      p0C(0), p0P(0), p0Pc3G(0), p0Pc3R(0), p0Pc3E(0), p0Pp3G(0), p0Pp3R(0), p0Pp3E(0),
+      p0L1(0), p0L3G(0), p0L3R(0), p0L3E(0),
+      TropoInterval(0), TropoShift(0), TropoSigma(0.03L), nTropoGradInt(1),
+      CorrAmbig(true), MinObsAmb(120), ThresL40(0.03L), dThresL4(0.01L),
+      MWRMSThres(0.86L), MaxAmbTimeGap(30.5L), satEclipsThres(14.0L * kPi / 180.0L),
+      MaxIter(10), IterThres(0.001),
+      isSDfile(false), isGPSnav(false), isGLNnav(false), isGALnav(false), isPEph(false),
+      isSCrx(false), isPclk(false), isGPT2file(false), isIonx(false), isKlob(false),
+      isMyion(false), isP1P2(false), isP1C1(false), isP2C2(false), isMyDCB(false),
+      isAtx(false), isRCodTrc(false), isAprCrd(false), isGLNfrch(false), isPTide(false),
+      isOTide(false), isClkFile(false), isresfile(false), isOutDCBFile(false),
+      isOutTropFile(false), isOutTropEphFile(false), isSkyPlot(false),
+      NObsOutl(0)
+{
+    // The phase sigma and the reference sigma derive from the code sigmas.
+    sigL1 = sigC / 100.0L;
+    sig0 = sigP / 10.0L;
+
+    char* const names[] = {
+        sdfile, gnavfile, rnavfile, enavfile, sp3file, scrxfile, pclkfile, gpt2file,
+        ionxfile, ionkfile, myionfile, dcbp1p2file, dcbp1c1file, dcbp2c2file, mydbcfile,
+        atxfile, rctrackfile, aprcrdfile, glnfreqch, ptidefile, otidefile, clkfile,
+        resfile, estdcbfile, esttropfile, esttropephfile, skyplotfile, CoutFile, CerrFile,
+        gnuplotKin, gnuplotStat};
+    for (char* name : names) std::memset(name, 0, FileNameSize);
+}
+
+QuorelC::~QuorelC() = default;
+
+void QuorelC::StartProg()
+{
+    if (!verbose) return;
+    std::cerr << std::endl
+              << "Quorel: ***** GNSS CODE/PHASE SINGLE DIFFERENCES POSITIONING - STARTING APPLICATION *****"
+              << std::endl;
+}
+
+void QuorelC::EndProg()
+{
+    if (!verbose) return;
+    std::cerr << "Quorel" << ": ***** SUCCESFULLY ENDING PROGRAM *****!" << std::endl
+              << std::endl
+              << std::endl;
+}

@@ -1,0 +1,672 @@
+// Option parsing (three passes over the command line), console redirection,
+// the usage decision, and the checks that complete the settings.
+#include "src/Quorel_GetFiles.h"
+
+#include "src/ParseArgMurx.h"
+#include "src/Quorel.h"
+#include "src/Quorel_Help.h"
+
+std::ofstream coutRedirect;
+std::ofstream cerrRedirect;
+
+namespace {
+
+// Hands the original buffers back to the console streams before the
+// redirection streams above are destroyed at process exit, so that nothing
+// flushed at exit writes through a destroyed buffer. Defined after the
+// streams, hence destroyed before them.
+struct ConsoleRestore {
+    std::streambuf* out = nullptr;
+    std::streambuf* err = nullptr;
+    ~ConsoleRestore()
+    {
+        if (out) {
+            std::cout.flush();
+            std::cout.rdbuf(out);
+        }
+        if (err) {
+            std::cerr.flush();
+            std::cerr.rdbuf(err);
+        }
+    }
+};
+ConsoleRestore consoleRestore;
+
+const char* const kProg = "Quorel";
+
+// Longest name that the readers keep in their own 256-character copies.
+const std::size_t kReaderNameSize = 256;
+
+// Character i of a terminated text, or '\0' when the text ends before it.
+char At(const char* s, std::size_t i)
+{
+    for (std::size_t k = 0; k < i; ++k)
+        if (s[k] == '\0') return '\0';
+    return s[i];
+}
+
+// Character i in either case of x ('x' or 'X').
+bool Is(const char* s, std::size_t i, char lower)
+{
+    const char c = At(s, i);
+    return c == lower || c == static_cast<char>(lower - 'a' + 'A');
+}
+
+// Characters 1 and 2 are both lower case ab or both upper case AB.
+bool Pair(const char* s, const char* ab)
+{
+    const char c1 = At(s, 1);
+    const char c2 = c1 ? At(s, 2) : '\0';
+    if (c1 == ab[0] && c2 == ab[1]) return true;
+    const char A = static_cast<char>(ab[0] - 'a' + 'A');
+    const char B = (ab[1] >= 'a' && ab[1] <= 'z') ? static_cast<char>(ab[1] - 'a' + 'A') : ab[1];
+    return c1 == A && c2 == B;
+}
+
+bool Has(const char* s, const char* word) { return std::strstr(s, word) != nullptr; }
+bool Has3(const char* s, const char* a, const char* b, const char* c)
+{
+    return Has(s, a) || Has(s, b) || Has(s, c);
+}
+
+// Position of the first 'upper' in s, else of the first 'lower', else -1.
+long FirstOf(const char* s, char upper, char lower)
+{
+    const char* p = std::strchr(s, upper);
+    if (!p) p = std::strchr(s, lower);
+    return p ? static_cast<long>(p - s) : -1;
+}
+
+void Verbose(const QuorelC& qc, const std::string& text)
+{
+    if (qc.verbose) std::cerr << kProg << text << std::endl;
+}
+
+// File-name option: the value from npos into a buffer of bufSize characters.
+void FileOption(const QuorelC& qc, const char* arg, char* file, bool& isFile, int npos,
+                const char* text, std::size_t bufSize = QuorelC::FileNameSize)
+{
+    GetFileName(arg, file, isFile, qc.verbose, npos, text, bufSize);
+}
+
+void PrintSystems(const QuorelC& qc, const char* text, bool gps, bool gln, bool gal)
+{
+    if (!qc.verbose) return;
+    std::cerr << kProg << text;
+    if (gps) std::cerr << " GPS";
+    if (gln) std::cerr << " GLONASS";
+    if (gal) std::cerr << " GALILEO";
+    std::cerr << std::endl;
+}
+
+// Pass 1: verbose switch and redirection of the console streams.
+void RedirectConsole(QuorelC& qc, int argc, const char** argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (Is(arg, 1, 'v')) {
+            qc.verbose = true;
+        } else if (Pair(arg, "wo")) {
+            GetFileName(arg, qc.CoutFile, qc.isCoutFile, false, 3,
+                        "Quorel::GetFiles():         COUT redirection file: ", QuorelC::FileNameSize);
+        } else if (Pair(arg, "we")) {
+            GetFileName(arg, qc.CerrFile, qc.isCerrFile, false, 3,
+                        "Quorel::GetFiles():         CERR redirection file: ", QuorelC::FileNameSize);
+        }
+    }
+
+    if (qc.isCerrFile && qc.CerrFile[0] == '\0') {
+        ProgramWarning(kProg, "CERR REDIRECTION FILE SET WITHOUT FILENAME: CERR GOES TO TERMINAL!");
+        qc.isCerrFile = false;
+    }
+    if (qc.isCoutFile && qc.CoutFile[0] == '\0') {
+        ProgramWarning(kProg, "COUT REDIRECTION FILE SET WITHOUT FILENAME: COUT GOES TO TERMINAL!");
+        qc.isCoutFile = false;
+    }
+    if (qc.isCoutFile && qc.isCerrFile && std::strcmp(qc.CoutFile, qc.CerrFile) == 0) {
+        ProgramWarning(kProg, "COUT AND CERR REDIRECTION FILE SET EQUALLY: APPENDING .CERR TO CERR FILENAME!");
+        if (std::strlen(qc.CerrFile) + 5 >= QuorelC::FileNameSize)
+            ProgramError(kProg, "CERR REDIRECTION FILE NAME TOO LONG (MORE THAN 506 CHARACTERS) TO APPEND .CERR!");
+        std::strcat(qc.CerrFile, ".CERR");
+    }
+
+    // A stream that can't be opened would swallow the report silently.
+    if (qc.isCerrFile) {
+        cerrRedirect.open(qc.CerrFile, std::ios::out | std::ios::trunc);
+        if (!cerrRedirect.is_open()) ProgramError(kProg, "CERR REDIRECTION FILE CAN NOT BE OPENED!");
+        consoleRestore.err = std::cerr.rdbuf(cerrRedirect.rdbuf());
+    }
+    if (qc.isCoutFile) {
+        coutRedirect.open(qc.CoutFile, std::ios::out | std::ios::trunc);
+        if (!coutRedirect.is_open()) ProgramError(kProg, "COUT REDIRECTION FILE CAN NOT BE OPENED!");
+        consoleRestore.out = std::cout.rdbuf(coutRedirect.rdbuf());
+    }
+}
+
+void ParseSatSystems(QuorelC& qc, const char* arg)
+{
+    // The option letters take characters 1 and 2; the systems follow.
+    if (std::strchr(arg + 3, 'G') || std::strchr(arg + 2, 'g')) qc.isGPS = true;
+    if (std::strchr(arg + 3, 'R') || std::strchr(arg + 2, 'r')) qc.isGLN = true;
+    if (std::strchr(arg + 3, 'E') || std::strchr(arg + 2, 'e')) qc.isGAL = true;
+    PrintSystems(qc, "::GetFiles():         Selection of satellite systems to use:", qc.isGPS, qc.isGLN,
+                 qc.isGAL);
+}
+
+void ParseTropoInterval(QuorelC& qc, const char* arg)
+{
+    qc.ifEstTropo = true;
+    qc.TropoInterval = ParseHMS(arg, 3);
+    if (qc.verbose)
+        std::cerr << kProg << "::GetFiles():         Tropospheric delay estimation time interval: "
+                  << qc.TropoInterval << " s!" << std::endl;
+    const long d = FirstOf(arg, 'D', 'd');
+    if (d >= 0) {
+        qc.TropoShift = ParseHMS(arg, static_cast<int>(d + 1));
+        if (qc.verbose)
+            std::cerr << kProg << "::GetFiles():         Tropospheric delay estimation time shift: "
+                      << qc.TropoShift << " s!" << std::endl;
+    }
+    if (Has3(arg, "BASE", "Base", "base")) {
+        qc.ifEstTropoB = true;
+        Verbose(qc, "::GetFiles():         Tropospheric delay estimation for: BASE station!");
+    }
+    if (Has3(arg, "ROVER", "Rover", "rover")) {
+        qc.ifEstTropoR = true;
+        Verbose(qc, "::GetFiles():         Tropospheric delay estimation for: ROVER station!");
+    }
+}
+
+void ParseTropoGradients(QuorelC& qc, const char* arg)
+{
+    qc.ifEstTropoGrad = true;
+    Verbose(qc, "::GetFiles():         Tropospheric gradient parameters estimation: YES");
+    const long i = FirstOf(arg, 'I', 'i');
+    if (i >= 0) {
+        qc.nTropoGradInt = ParseInteger(arg, static_cast<int>(i + 1));
+        if (qc.nTropoGradInt == 0)
+            Verbose(qc, "::GetFiles():         Number of troposphere gradient intervals: Determined with ZTD unknowns");
+        else
+            Verbose(qc, "::GetFiles():         Number of troposphere gradient intervals: " +
+                            std::to_string(qc.nTropoGradInt));
+    }
+    if (Has3(arg, "BASE", "Base", "base")) {
+        qc.ifEstTropoGradB = true;
+        Verbose(qc, "::GetFiles():         Tropospheric gradient parameters estimation for: BASE station!");
+    }
+    if (Has3(arg, "ROVER", "Rover", "rover")) {
+        qc.ifEstTropoGradR = true;
+        Verbose(qc, "::GetFiles():         Tropospheric gradient parameters estimation for: ROVER station!");
+    }
+}
+
+void ParseTropoModel(QuorelC& qc, const char* arg)
+{
+    struct Word {
+        const char* w[3];
+        short code;
+        const char* text;
+    };
+    // GPT2 is tested before GPT, which it contains.
+    static const Word models[] = {
+        {{"SAAST", "Saast", "saast"}, gTMns::SAASTAMOINEN, "SAASTAMOINEN"},
+        {{"HOPF", "Hopf", "hopf"}, gTMns::HOPFIELD, "HOPFILED"},
+        {{"VIENNA", "Vienna", "vienna"}, gTMns::VMF1TM, "VIENNA MODEL"},
+        {{"GPT2", "Gpt2", "gpt2"}, gTMns::GPT2, "GPT2 MODEL"},
+        {{"GPT", "Gpt", "gpt"}, gTMns::GPT, "GPT MODEL"}};
+    static const Word mappings[] = {
+        {{"NIELL", "Niell", "niell"}, gTMns::NIELL, "NIELL"},
+        {{"CHAO", "Chao", "chao"}, gTMns::CHAO, "CHAO"},
+        {{"DAVIS", "Davis", "davis"}, gTMns::DAVIS, "DAVIS"},
+        {{"MARINI", "Marini", "marini"}, gTMns::MARINI, "MARINI"},
+        {{"UNB3", "Unb3", "unb3"}, gTMns::UNB3, "UNB3"},
+        {{"VMF1", "Vmf1", "vmf1"}, gTMns::VMF1, "VMF1"},
+        {{"GLPT2", "Glpt2", "glpt2"}, gTMns::GPT2MF, "GPT2"}};
+
+    for (const Word& m : models) {
+        if (!Has3(arg, m.w[0], m.w[1], m.w[2])) continue;
+        qc.TrpModel = m.code;
+        Verbose(qc, std::string("::GetFiles():         Troposphere model: ") + m.text + "!");
+        break;
+    }
+    for (const Word& m : mappings) {
+        if (!Has3(arg, m.w[0], m.w[1], m.w[2])) continue;
+        qc.TrpMappFun = m.code;
+        Verbose(qc, std::string("::GetFiles():         Troposphere mapping function: ") + m.text + "!");
+        qc.isTrpModel = true;
+        return;
+    }
+    ProgramError(kProg, "TROPOSPHERE MODEL NOT SET CORRECTLY [ use -tm[SAAST|HOPF|VIENNA|GPT|GPT2],"
+                        "[NIELL|CHAO|DAVIS|MARINI|UNB3|VMF1|GLPT2] ]!");
+}
+
+// Pass 3: one argument that begins with '-'.
+void ParseOption(QuorelC& qc, const char* arg)
+{
+    const bool v = qc.verbose;
+
+    if (Is(arg, 1, 'r')) {
+        FileOption(qc, arg, qc.sdfile, qc.isSDfile, 2,
+                   "Quorel::GetFiles():         SINGLE DIFFERENCES file name: ", kReaderNameSize);
+    } else if (Is(arg, 1, 'e')) {
+        if (Is(arg, 2, 'g'))
+            FileOption(qc, arg, qc.gnavfile, qc.isGPSnav, 3, "Quorel::GetFiles():         GPS navigation file: ");
+        else if (Is(arg, 2, 'r'))
+            FileOption(qc, arg, qc.rnavfile, qc.isGLNnav, 3,
+                       "Quorel::GetFiles():         GLONASS navigation file: ");
+        else if (Is(arg, 2, 'e'))
+            FileOption(qc, arg, qc.enavfile, qc.isGALnav, 3,
+                       "Quorel::GetFiles():         GALILEO navigation file: ");
+        else if (Is(arg, 2, 'p'))
+            FileOption(qc, arg, qc.sp3file, qc.isPEph, 3,
+                       "Quorel::GetFiles():         MULTI-GNSS precise ephemeris file: ", kReaderNameSize);
+        else if (Is(arg, 2, 'c'))
+            FileOption(qc, arg, qc.pclkfile, qc.isPclk, 3,
+                       "Quorel::GetFiles():         MULTI-GNSS precise satellite clock file: ", kReaderNameSize);
+        else if (Is(arg, 2, 'o'))
+            FileOption(qc, arg, qc.ptidefile, qc.isPTide, 3,
+                       "Quorel::GetFiles():         Earth rotation parameters: ", kReaderNameSize);
+        else
+            ProgramError(kProg, "EPHEMERIS/PRECISE CLOCKS/ERP FILE NOT SET CORRECTLY [ use -e[p|g|r|e|c|o]FILENAME ]!");
+    } else if (Pair(arg, "cs")) {
+        ParseSatSystems(qc, arg);
+    } else if (Pair(arg, "sx")) {
+        FileOption(qc, arg, qc.scrxfile, qc.isSCrx, 3, "Quorel::GetFiles():         Satellite problem file: ",
+                   kReaderNameSize);
+    } else if (Is(arg, 1, 'i')) {
+        if (Is(arg, 2, 'k'))
+            FileOption(qc, arg, qc.ionkfile, qc.isKlob, 3,
+                       "Quorel::GetFiles():         Klobuchar ionosphere file name: ");
+        else if (Is(arg, 2, 'i'))
+            FileOption(qc, arg, qc.ionxfile, qc.isIonx, 3,
+                       "Quorel::GetFiles():         IONEX ionosphere file name: ");
+        else if (Is(arg, 2, 'm'))
+            FileOption(qc, arg, qc.myionfile, qc.isMyion, 3,
+                       "Quorel::GetFiles():         MyIono (Ferwin.exe) ionosphere file name: ", kReaderNameSize);
+        else
+            ProgramWarning(kProg, "IONOSPHERE FILE NOT SET CORRECTLY [ use -i[k|i|m]FILENAME ]!");
+    } else if (Pair(arg, "pv")) {
+        FileOption(qc, arg, qc.atxfile, qc.isAtx, 3,
+                   "Quorel::GetFiles():         ANTEX - antenna phase variation file name: ");
+    } else if (Pair(arg, "cb")) {
+        const char c = At(arg, 3);
+        if (c == '1')
+            FileOption(qc, arg, qc.dcbp1p2file, qc.isP1P2, 4,
+                       "Quorel::GetFiles():         Differential Code Bias (DCB) file - P1P2: ", kReaderNameSize);
+        else if (c == '2')
+            FileOption(qc, arg, qc.dcbp1c1file, qc.isP1C1, 4,
+                       "Quorel::GetFiles():         Differential Code Bias (DCB) file - P1C1: ", kReaderNameSize);
+        else if (c == '3')
+            FileOption(qc, arg, qc.dcbp2c2file, qc.isP2C2, 4,
+                       "Quorel::GetFiles():         Differential Code Bias (DCB) file - P2C2: ", kReaderNameSize);
+        else if (c == 'm' || c == 'M')
+            FileOption(qc, arg, qc.mydbcfile, qc.isMyDCB, 4,
+                       "Quorel::GetFiles():         Differential Code Bias (DCB) file - Ferwin result: ",
+                       kReaderNameSize);
+        else
+            ProgramWarning(kProg,
+                           "DIFFERENTIAL CODE BIAS (DCB) FILE NOT SET CORRECTLY [ use -cb[1|2|3,m]FILENAME ]!");
+    } else if (Pair(arg, "ct")) {
+        FileOption(qc, arg, qc.rctrackfile, qc.isRCodTrc, 3,
+                   "Quorel::GetFiles():         Receiver Code Tracking type file name: ", kReaderNameSize);
+    } else if (Pair(arg, "gf")) {
+        FileOption(qc, arg, qc.glnfreqch, qc.isGLNfrch, 3,
+                   "Quorel::GetFiles():         GLONASS frequency channel file: ", kReaderNameSize);
+    } else if (Pair(arg, "cx")) {
+        if (Has(arg, "GPS")) qc.isGPSxdcb = true;
+        if (Has(arg, "GLN")) qc.isGLNxdcb = true;
+        if (Has(arg, "GAL")) qc.isGALxdcb = true;
+        PrintSystems(qc, "::GetFiles():         Estimation of DCB biases:", qc.isGPSxdcb, qc.isGLNxdcb,
+                     qc.isGALxdcb);
+    } else if (Pair(arg, "ca")) {
+        qc.CorrAmbig = true;
+        Verbose(qc, "::GetFiles():         Try to correct improper cycle slips determination!");
+    } else if (Pair(arg, "ti")) {
+        ParseTropoInterval(qc, arg);
+    } else if (Pair(arg, "tg")) {
+        ParseTropoGradients(qc, arg);
+    } else if (Pair(arg, "ts")) {
+        qc.TropoSigma = ParseFloat(arg, 3);
+        qc.ifTropoSigma = true;
+        if (v)
+            std::cerr << kProg << "::GetFiles():         A-priori troposphere constraint sigma: " << qc.TropoSigma
+                      << "!" << std::endl;
+    } else if (Pair(arg, "ac")) {
+        FileOption(qc, arg, qc.aprcrdfile, qc.isAprCrd, 3, "Quorel::GetFiles():         Apriori coordinate file name: ",
+                   kReaderNameSize);
+    } else if (Pair(arg, "gp")) {
+        const char c = At(arg, 3);
+        if (c == 'k')
+            FileOption(qc, arg, qc.gnuplotKin, qc.isGNUPlotKin, 4,
+                       "Quorel::GetFiles():         GNUPlot input file with kinematic coordinates: ");
+        else if (c == 's')
+            FileOption(qc, arg, qc.gnuplotStat, qc.isGNUPlotStat, 4,
+                       "Quorel::GetFiles():         GNUPlot input file with static coordinates: ");
+        else
+            ProgramError(kProg, "GNUPLOT FILE NOT SET CORRECTLY [ use -gp[k|s]FILENAME ]!");
+    } else if (Pair(arg, "sp")) {
+        FileOption(qc, arg, qc.skyplotfile, qc.isSkyPlot, 3, "Quorel::GetFiles():         Output file for sky plot: ");
+    } else if (Pair(arg, "cf")) {
+        FileOption(qc, arg, qc.clkfile, qc.isClkFile, 3, "Quorel::GetFiles():         Clock correction output file: ");
+    } else if (Pair(arg, "od")) {
+        FileOption(qc, arg, qc.estdcbfile, qc.isOutDCBFile, 3,
+                   "Quorel::GetFiles():         Estimated DCB values output file: ");
+    } else if (Is(arg, 1, 'o') && At(arg, 2) == 't') {
+        FileOption(qc, arg, qc.esttropfile, qc.isOutTropFile, 3,
+                   "Quorel::GetFiles():         Estimated troposphere delays output file: ");
+    } else if (Is(arg, 1, 'o') && At(arg, 2) == 'T') {
+        FileOption(qc, arg, qc.esttropephfile, qc.isOutTropEphFile, 3,
+                   "Quorel::GetFiles():         Estimated epoch troposphere delays output file: ");
+    } else if (Is(arg, 1, 'l')) {
+        ParseObservationList(arg, qc.ifC1, qc.ifP1, qc.ifP2, qc.ifPc3, qc.ifPp3, qc.ifL3, qc.ifL1, qc.ifL2, v);
+    } else if (Pair(arg, "tm")) {
+        ParseTropoModel(qc, arg);
+    } else if (Is(arg, 1, 'g') && At(arg, 2) == '2') {
+        FileOption(qc, arg, qc.gpt2file, qc.isGPT2file, 3,
+                   "Zintal::GetFiles():         GPT2 troposphere model (delay and/or mapping function) data: ");
+    } else if (Is(arg, 1, 'x')) {
+        ParseEstimationType(arg, qc.ifEstKin, qc.ifEstSta, v);
+    } else if (Is(arg, 1, 'p')) {
+        if (!Has(arg, "cosz") && !Has(arg, "COSZ"))
+            ProgramError(kProg, "WEIGHTING OF OBSERVATIONS NOT SET CORRECTLY [ use -p[COSZ] ]!");
+        qc.obsP = 1;
+        Verbose(qc, "::GetFiles():         Weighting of observations: YES (COS(Z) model)!");
+    } else if (Pair(arg, "me")) {
+        qc.MinElevation = static_cast<double>(ParseFloat(arg, 3));
+        qc.isMinElev = true;
+        if (v) std::cerr << kProg << "::GetFiles():         Minimum elevation angle: " << qc.MinElevation << "!" << std::endl;
+    } else if (Pair(arg, "bt")) {
+        qc.ThresBlunder = ParseFloat(arg, 3);
+        qc.isThresBlunder = true;
+        if (v)
+            std::cerr << kProg << "::GetFiles():         Threshold for phase/code outlier detection (residual vector v): "
+                      << qc.ThresBlunder << "!" << std::endl;
+    } else if (Pair(arg, "ft")) {
+        qc.MaxfDiff = ParseFloat(arg, 3);
+        qc.isMaxfDiff = true;
+        if (v)
+            std::cerr << kProg << "::GetFiles():         Threshold for blunder detection (misclosure vector f): "
+                      << qc.MaxfDiff << "!" << std::endl;
+    } else if (Pair(arg, "st")) {
+        qc.isSolidTide = true;
+        Verbose(qc, "::GetFiles():         Use Solid Earth Tide model!");
+    } else if (Pair(arg, "wu")) {
+        qc.isPhaseWindUp = true;
+        Verbose(qc, "::GetFiles():         Use Phase Wind-Up model for phase observations!");
+    } else if (Pair(arg, "cc")) {
+        qc.isEcclipsing = true;
+        Verbose(qc, "::GetFiles():         Remove phase observations for ecclipsing satellites!");
+    } else if (Pair(arg, "bq")) {
+        FileOption(qc, arg, qc.otidefile, qc.isOTide, 3,
+                   "Quorel::GetFiles():         Ocean tide loading file (BLQ format): ");
+    } else if (Pair(arg, "fp")) {
+        FileOption(qc, arg, qc.resfile, qc.isresfile, 3, "Quorel::GetFiles():         Residual output file: ");
+    } else if (Pair(arg, "mi")) {
+        qc.MaxIter = ParseInteger(arg, 3);
+        if (v) std::cerr << kProg << "::GetFiles():         Maximum number of iteration: " << qc.MaxIter << "!" << std::endl;
+    } else if (Pair(arg, "mt")) {
+        qc.IterThres = ParseDouble(arg, 3);
+        if (v) std::cerr << kProg << "::GetFiles():         Iteration process threshold: " << qc.IterThres << "!" << std::endl;
+    } else if (Has3(arg, "Help", "HELP", "help")) {
+        qc.isHelp = true;
+    } else if (Is(arg, 1, 'v') || Pair(arg, "wo") || Pair(arg, "we")) {
+        // handled by the first pass
+    } else {
+        ProgramWarning(kProg, std::string("UNKNOWN PARAMETHER: ") + arg);
+    }
+}
+
+}  // namespace
+
+void ParseArgumetns(QuorelC& qc, int argc, const char** argv)
+{
+    RedirectConsole(qc, argc, argv);
+
+    for (int i = 0; i < argc; ++i)
+        if (Is(argv[i], 1, 'v')) qc.verbose = true;
+    qc.StartProg();
+    Verbose(qc, "::GetFiles(): PARSING INPUT PARAMETERS!");
+
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] != '-') {
+            ProgramWarning(kProg, std::string(" - PARAMETHER MANDATORY ->  ") + arg);
+            continue;
+        }
+        ParseOption(qc, arg);
+    }
+
+    if (argc <= 1 || (qc.verbose && argc <= 2) || (qc.isHelp && argc <= 2) ||
+        (qc.isHelp && qc.verbose && argc <= 3)) {
+        QuorelPrintHelp();
+        qc.RunProg = false;
+    } else {
+        qc.RunProg = true;
+    }
+}
+
+namespace {
+
+// Ionosphere-free combination constants a1^2, a2^2 and their sum per system,
+// a1 = f1^2/(f1^2 - f2^2), a2 = f2^2/(f1^2 - f2^2).
+const long double kA1sqGPS = 6.4807299306944515L, kA2sqGPS = 2.3892743703681307L, kSumGPS = 8.870004301062583L;
+const long double kA1sqGLN = 6.4072265625L, kA2sqGLN = 2.3447265625L, kSumGLN = 8.751953125L;
+const long double kA1sqGAL = 5.865973190065785L, kA2sqGAL = 2.022018941699774L, kSumGAL = 7.887992131765558L;
+
+// A named file (non-empty name) that can't be opened for reading.
+bool CantOpen(const char* file) { return file[0] != '\0' && !FileExists(file); }
+
+long double Weight(long double sig0, long double sig) { return sig0 / sig * (sig0 / sig); }
+
+}  // namespace
+
+void CheckArgumetns(QuorelC& qc)
+{
+    Verbose(qc, "::SetFiles(): CHECKING INPUT ARGUMETNS!");
+    Verbose(qc, "::CheckArguments():         SATELLITE SYSTEMS!");
+    if (!qc.isGPS && !qc.isGLN && !qc.isGAL) {
+        ProgramWarning(kProg, "NO SATELLITE SYSTEM SET [-cs[G|R|E]] - SETTING ALL!");
+        qc.isGPS = qc.isGLN = qc.isGAL = true;
+    }
+
+    Verbose(qc, "::SetFiles():         SINGLE DIFFERENCES file!");
+    if (qc.sdfile[0] == '\0') ProgramError(kProg, "NO SINGLE DIFFERENCES (OBSERVATION) FILE SET!");
+    if (CantOpen(qc.sdfile)) ProgramError(kProg, "SINGLE DIFFERENCES (OBSERVATION) FILE CAN NOT BE OPENED!");
+
+    Verbose(qc, "::SetFiles():         Ephemeris files!");
+    if (qc.gnavfile[0] == '\0' && qc.rnavfile[0] == '\0' && qc.enavfile[0] == '\0' && qc.sp3file[0] == '\0')
+        ProgramError(kProg, "NO EPHEMERIS FILE SET!");
+    if (CantOpen(qc.gnavfile)) ProgramError(kProg, "GPS NAVIGATION FILE CAN NOT BE OPENED!");
+    if (CantOpen(qc.rnavfile)) ProgramError(kProg, "GLONAS NAVIGATION FILE CAN NOT BE OPENED!");
+    if (CantOpen(qc.enavfile)) ProgramError(kProg, "GALILEO NAVIGATION FILE CAN NOT BE OPENED!");
+    if (CantOpen(qc.sp3file)) ProgramError(kProg, "MULTI-GNSS PRECISE EPHEMERIS FILE CAN NOT BE OPENED!");
+
+    // Precise orbits always win over broadcast orbits.
+    if (qc.isPEph && (qc.isGPSnav || qc.isGLNnav || qc.isGALnav)) {
+        qc.isGPSnav = qc.isGLNnav = qc.isGALnav = false;
+        ProgramWarning(kProg, "BOTH PRECISE EPHEMERIS AND (SOME) NAVIGATION FILES FOR SET -> USING ONLY PRECISE "
+                              "EPHEMERIS FILE!");
+    }
+    if (qc.isGPS && !qc.isGPSnav && !qc.isPEph) {
+        ProgramWarning(kProg, "GPS SYSTEM SET BUT NO EPHEMERIS FOR GPS SET (PRECISE AND NAVIGATION) - NOT "
+                              "PROCESSING GPS SYSTEM!");
+        qc.isGPS = false;
+    }
+    if (qc.isGLN && !qc.isGLNnav && !qc.isPEph) {
+        ProgramWarning(kProg, "GLONASS SYSTEM SET BUT NO EPHEMERIS FOR GLONASS SET (PRECISE AND NAVIGATION) - NOT "
+                              "PROCESSING GLONASS SYSTEM!");
+        qc.isGLN = false;
+    }
+    if (qc.isGAL && !qc.isGALnav && !qc.isPEph) {
+        ProgramWarning(kProg, "GALILEO SYSTEM SET BUT NO EPHEMERIS FOR GALILEO SET (PRECISE AND NAVIGATION) - NOT "
+                              "PROCESSING GALILEO SYSTEM!");
+        qc.isGAL = false;
+    }
+
+    if (CantOpen(qc.pclkfile)) {
+        qc.isPclk = false;
+        ProgramWarning(kProg, "PRECISE MULTI-GNSS SATELLITE CLOCK FILE CAN NOT BE OPENED!");
+    }
+    if (CantOpen(qc.scrxfile)) {
+        qc.isSCrx = false;
+        ProgramWarning(kProg, "GPS AND GLONASS SATELLITE PROBLEM FILE CAN NOT BE OPENED!");
+    }
+
+    if (qc.isGPSxdcb && !qc.isGPS) {
+        qc.isGPSxdcb = false;
+        ProgramWarning(kProg, "GPS OBSERVATIONS WILL NOT BE PROCESSED -> GPS DCB VALUES UNKONWNS UNSET!");
+    }
+    if (qc.isGLNxdcb && !qc.isGLN) {
+        qc.isGLNxdcb = false;
+        ProgramWarning(kProg, "GLONASS OBSERVATIONS WILL NOT BE PROCESSED -> GLONASS DCB VALUES UNKONWNS UNSET!");
+    }
+    if (qc.isGALxdcb && !qc.isGAL) {
+        qc.isGALxdcb = false;
+        ProgramWarning(kProg, "GALILEO OBSERVATIONS WILL NOT BE PROCESSED -> GALILEO DCB VALUES UNKONWNS UNSET!");
+    }
+
+    Verbose(qc, "::SetFiles():         Ionosphere files!");
+    if (CantOpen(qc.ionkfile)) {
+        qc.isKlob = false;
+        ProgramWarning(kProg, "KLOBUCHAR IONOSPHERE FILE CAN NOT BE OPENED!");
+    }
+    if (CantOpen(qc.ionxfile)) ProgramError(kProg, "IONEX IONOSPHERE FILE CAN NOT BE OPENED!");
+    if (CantOpen(qc.myionfile)) {
+        qc.isMyion = false;
+        ProgramWarning(kProg, "MYIONO IONOSPHERE FILE CAN NOT BE OPENED!");
+    }
+    if (int(qc.isIonx) + int(qc.isKlob) + int(qc.isMyion) > 1)
+        ProgramError(kProg, "MULTIPLE IONOSPHERE MODELS SET IN PROCESSING!");
+
+    Verbose(qc, "::SetFiles():         ANTEX - antenna phase variation file!");
+    if (CantOpen(qc.atxfile)) ProgramError(kProg, "ANTEX FILE CAN NOT BE OPENED!");
+
+    Verbose(qc, "::SetFiles():         Differential Code Biases files!");
+    if (CantOpen(qc.dcbp1p2file)) ProgramError(kProg, "DCB FILE - P1P2 CAN NOT BE OPENED!");
+    if (CantOpen(qc.dcbp1c1file)) ProgramError(kProg, "DCB FILE - P1C1 CAN NOT BE OPENED!");
+    if (CantOpen(qc.dcbp2c2file)) ProgramError(kProg, "DCB FILE - P2C2 CAN NOT BE OPENED!");
+    if (CantOpen(qc.mydbcfile)) ProgramError(kProg, "DCB FILE - Ferwin RESULT CAN NOT BE OPENED!");
+
+    if (CantOpen(qc.ptidefile)) {
+        ProgramWarning(kProg, "EARTH ROTATION PARAMETERS FILE CAN NOT BE OPENED!");
+        qc.isPTide = false;
+    }
+    if (CantOpen(qc.otidefile)) {
+        ProgramWarning(kProg, "OCEAN LOADING TIDE FILE (BLQ) CAN NOT BE OPENED!");
+        qc.isOTide = false;
+    }
+    if (CantOpen(qc.gpt2file)) {
+        qc.isGPT2file = false;
+        ProgramWarning(kProg, "GPT2 TROPOSPHERE MODEL FILE CAN NOT BE OPENED!");
+        if (qc.TrpModel == gTMns::GPT2) {
+            qc.TrpModel = gTMns::SAASTAMOINEN;
+            ProgramWarning(kProg, "TROPOSPHERE MODEL SET TO DEFAULT - SAASTAMOINEN!");
+        }
+        if (qc.TrpMappFun == gTMns::GPT2MF) {
+            qc.TrpMappFun = gTMns::NIELL;
+            ProgramWarning(kProg, "TROPOSPHERE MAPPING FUNCTION SET TO DEFAULT - NIELL!");
+        }
+    }
+
+    Verbose(qc, "::SetFiles():         A-priori coordinate file!");
+    if (CantOpen(qc.aprcrdfile)) {
+        ProgramWarning(kProg, "APRIORI COORDINATE FILE CAN NOT BE OPENED - USING VALUES FROM SINGLE DIFFERENCES FILE!");
+        qc.isAprCrd = false;
+    }
+
+    Verbose(qc, "::SetFiles():         GLONASS frequency channel file!");
+    if (CantOpen(qc.glnfreqch)) ProgramError(kProg, "GLONASS FREQUENCY CHANNEL FILE CAN NOT BE OPENED!");
+
+    Verbose(qc, "::SetFiles():         Estimation type!!");
+    if (!qc.ifEstKin && !qc.ifEstSta) {
+        qc.ifEstKin = true;
+        ProgramWarning(kProg, "TYPE OF ESTIMATION IS NOT SET [-x option]: USING DEFAULT SETTING - KINEMATIC "
+                              "ESTIMATION!");
+    }
+
+    Verbose(qc, "::SetFiles():         Observations in processing!!");
+    if (!qc.ifC1 && !qc.ifP1 && !qc.ifP2 && !qc.ifPc3 && !qc.ifPp3) {
+        qc.ifC1 = true;
+        ProgramWarning(kProg, "CODE OBSERVATIONS MUST USED IN PROCESSING [SINGULARITY!] - BUT NOT SET [-l option]: "
+                              "USING C1 OBSERVATIONS!");
+    }
+
+    if (qc.ifEstTropo && !qc.isTrpModel) {
+        qc.ifEstTropo = false;
+        ProgramWarning(kProg, "TROPOSPHERE ESTIMATION SET WITHOUT TROPOSPHERE MODEL - WILL NOT ESTIMATE TROPOSPHERE "
+                              "PARAMETERS!");
+    }
+    if (qc.ifEstTropoGrad && !qc.ifEstTropo) {
+        qc.ifEstTropoGrad = false;
+        ProgramWarning(kProg, "ONLY TROPOSPHERE GRADIENTS SET FOR ESTIMATION - ABORTING!");
+    }
+    if (qc.ifEstTropo && !qc.ifEstTropoB && !qc.ifEstTropoR) {
+        qc.ifEstTropoR = true;
+        ProgramWarning(kProg, "TROPOSPHERE PARAMETERS SET FOR ESTIMATION ON ROVER STATION ONLY!");
+    }
+    if (qc.ifEstTropoGrad && !qc.ifEstTropoGradB && !qc.ifEstTropoGradR) {
+        qc.ifEstTropoGradR = true;
+        ProgramWarning(kProg, "TROPOSPHERE GRADIENT PARAMETERS SET FOR ESTIMATION ON ROVER STATION ONLY!");
+    }
+    if (qc.ifEstTropoGradB && !qc.ifEstTropoB) {
+        qc.ifEstTropoGradB = false;
+        ProgramWarning(kProg, "ONLY TROPOSPHERE GRADIENTS SET FOR ESTIMATION [BASE STATION] - ABORTING!");
+    }
+    if (qc.ifEstTropoGradR && !qc.ifEstTropoR) {
+        qc.ifEstTropoGradR = false;
+        ProgramWarning(kProg, "ONLY TROPOSPHERE GRADIENTS SET FOR ESTIMATION [ROVER STATION} - ABORTING!");
+    }
+    if (qc.ifEstTropoGrad && qc.nTropoGradInt < 0) {
+        qc.nTropoGradInt = 1;
+        ProgramWarning(kProg, "NUMBER OF TROPOSPHERE GRADIENT INTERVALS MUST BE POZITIVE NUMBER - SETTING TO 1!");
+    }
+    if (qc.isOutDCBFile && !qc.isGPSxdcb && !qc.isGLNxdcb && !qc.isGALxdcb) {
+        qc.isOutDCBFile = false;
+        ProgramWarning(kProg, "DCB ESTIMATION IS NOT SET: NO DCB OUTPUT FILE WILL BE WRITTEN!");
+    }
+    if (qc.isOutTropFile && !qc.ifEstTropo) {
+        qc.isOutTropFile = false;
+        ProgramWarning(kProg, "ESTIMATION OF TROPOSPHERE DELAYS IS NOT SET: NO TROPOSPHERE OUTPUT FILE WILL BE "
+                              "WRITTEN!");
+    }
+
+    // Standard deviations of the ionosphere-free combinations per system.
+    const long double c2 = qc.sigC * qc.sigC, p2 = qc.sigP * qc.sigP;
+    qc.sigPc3G = std::sqrt(kA1sqGPS * c2 + kA2sqGPS * p2);
+    qc.sigPc3R = std::sqrt(kA1sqGLN * c2 + kA2sqGLN * p2);
+    qc.sigPc3E = std::sqrt(kA1sqGAL * c2 + kA2sqGAL * p2);
+    qc.sigPp3G = qc.sigP * std::sqrt(kSumGPS);
+    qc.sigPp3R = qc.sigP * std::sqrt(kSumGLN);
+    qc.sigPp3E = qc.sigP * std::sqrt(kSumGAL);
+    qc.sigL3G = qc.sigL1 * std::sqrt(kSumGPS);
+    qc.sigL3R = qc.sigL1 * std::sqrt(kSumGLN);
+    qc.sigL3E = qc.sigL1 * std::sqrt(kSumGAL);
+
+    // Reference standard deviation: the code sigma when only codes are used,
+    // else the phase sigma; the ionosphere-free value wins in either group.
+    // The GPS values serve every system.
+    const bool anyCode = qc.ifC1 || qc.ifP1 || qc.ifP2 || qc.ifPc3 || qc.ifPp3;
+    const bool anyPhase = qc.ifL3 || qc.ifL1 || qc.ifL2;
+    if (anyCode && !anyPhase) {
+        if (qc.ifC1 || qc.ifP1 || qc.ifP2) qc.sig0 = qc.sigC;
+        if (qc.ifPc3 || qc.ifPp3) qc.sig0 = qc.sigPc3G;
+    } else {
+        if (qc.ifL1 || qc.ifL2) qc.sig0 = qc.sigL1;
+        if (qc.ifL3) qc.sig0 = qc.sigL3G;
+    }
+
+    qc.p0C = Weight(qc.sig0, qc.sigC);
+    qc.p0P = Weight(qc.sig0, qc.sigP);
+    qc.p0L1 = Weight(qc.sig0, qc.sigL1);
+    qc.p0Pc3G = Weight(qc.sig0, qc.sigPc3G);
+    qc.p0Pc3R = Weight(qc.sig0, qc.sigPc3R);
+    qc.p0Pc3E = Weight(qc.sig0, qc.sigPc3E);
+    qc.p0Pp3G = Weight(qc.sig0, qc.sigPp3G);
+    qc.p0Pp3R = Weight(qc.sig0, qc.sigPp3R);
+    qc.p0Pp3E = Weight(qc.sig0, qc.sigPp3E);
+    qc.p0L3G = Weight(qc.sig0, qc.sigL3G);
+    qc.p0L3R = Weight(qc.sig0, qc.sigL3R);
+    qc.p0L3E = Weight(qc.sig0, qc.sigL3E);
+}
+
+void PrintArgumetns(QuorelC&) {}

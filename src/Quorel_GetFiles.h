@@ -1,0 +1,29 @@
+// Option parsing, option checks and the settings report of a Quorel run.
+#pragma once
+
+#include <fstream>
+
+class QuorelC;
+
+// Files that take over the standard output (-wo) and the standard error (-we)
+// for the rest of the process once ParseArgumetns has opened them.
+extern std::ofstream coutRedirect;
+extern std::ofstream cerrRedirect;
+
+// Turns the command line (argv[0] is the program name) into the settings of
+// qc: redirects the console streams (-wo, -we), records every option, and
+// prints the usage text instead of a run when no option, or only -v and/or
+// -help, was given (then qc.RunProg is false). Ends the run with an error
+// frame on a malformed -e, -gp, -p or -tm option and on a value too long for
+// its buffer.
+void ParseArgumetns(QuorelC& qc, int argc, const char** argv);
+
+// Completes and checks the settings after parsing: default systems,
+// estimation type and code type, existence of every named input file,
+// consistency of the troposphere switches, and the standard deviations and
+// weights of every observation type. Must run after ParseArgumetns and before
+// any file is read.
+void CheckArgumetns(QuorelC& qc);
+
+// Settings report on the standard output (title block, files, settings).
+void PrintArgumetns(QuorelC& qc);

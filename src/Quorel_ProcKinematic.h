@@ -1,0 +1,7 @@
+// Kinematic solution.
+#pragma once
+
+class QuorelC;
+
+// Epoch-by-epoch kinematic solution and its GNUPlot file.
+void ProcKinematic(QuorelC& qc);

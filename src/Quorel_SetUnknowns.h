@@ -1,0 +1,7 @@
+// Vector of unknowns.
+#pragma once
+
+class QuorelC;
+
+// Lays out the vector of unknowns and its constraints.
+void SetUnknowns(QuorelC& qc);
