@@ -16,9 +16,9 @@ neu g2lg(const xyz& v, const flh& p);
 // The same at the Cartesian position p [m], through xyz2flh on ell.
 neu g2lg(const xyz& v, const xyz& p, const elipsoid& ell);
 // Covariance: Syy = R S R^T with the local rotation R at p. S is read as the
-// symmetric 3 x 3 block of its elements (0,0) to (2,2); Syy must be sized
-// 3 x 3 by the caller.
-void g2lg(matrix<long double>& S, const flh& p, matrix<long double>& Syy);
+// symmetric 3 x 3 block of its elements (0,0) to (2,2) (upper triangle);
+// Syy is made 3 x 3 (a 3 x 3 Syy is kept and overwritten).
+void g2lg(const matrix<long double>& S, const flh& p, matrix<long double>& Syy);
 // Cartesian vector [m] of the local components w [m] at the geodetic position p.
 xyz lg2g(const neu& w, const flh& p);
 // The same at the Cartesian position p [m], through xyz2flh on ell.
@@ -27,4 +27,4 @@ xyz lg2g(const neu& w, const xyz& p, const elipsoid& ell);
 // The same for the four-member types; dt is carried unchanged.
 neut gt2lgt(const xyzt& v, const flht& p);
 xyzt lgt2gt(const neut& w, const flht& p);
-void g2lg(matrix<long double>& S, const flht& p, matrix<long double>& Syy);
+void g2lg(const matrix<long double>& S, const flht& p, matrix<long double>& Syy);

@@ -68,4 +68,4 @@ std::istream& operator>>(std::istream& in, neu& v);
 
 // Option value: three numbers separated by single characters, starting at
 // character position npos of the argument.
-neu ParseNEU(const char* argi, int npos);
+void ParseNEU(const char* argi, neu& v, int npos);

@@ -97,4 +97,4 @@ std::istream& operator>>(std::istream& in, xyz& v);
 
 // Option value: three numbers separated by single characters, starting at
 // character position npos of the argument, e.g. -x4200000.1,1200000.2,4700000.3.
-xyz ParseXYZ(const char* argi, int npos);
+void ParseXYZ(const char* argi, xyz& v, int npos);

@@ -16,7 +16,7 @@ constexpr int MaxPasses = 100;
 
 // Geodetic position [rad, rad, m] of the Cartesian position q [m] on the
 // ellipsoid. The latitude is iterated until it changes by at most 1e-14 rad
-// (or xyz_flhns::MaxPasses passes); the height is the one of the last pass.
+// (or xyz_flhns::MaxPasses passes); the height belongs to the final latitude.
 // On the z axis the latitude is +-pi/2 and the longitude 0; at the Earth's
 // centre latitude and height are not numbers. The result is not tested.
 flh xyz2flh(const xyz& q, const elipsoid& ell);
