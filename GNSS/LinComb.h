@@ -1,9 +1,9 @@
 // Dual-frequency linear combinations of GNSS observations and the one working
 // coefficient set GLC they read.
 //
-// Combinations as in B. Hofmann-Wellenhof, H. Lichtenegger, E. Wasle, "GNSS -
-// Global Navigation Satellite Systems", Springer 2008, section 7.2 (ionosphere-
-// free eq. 7.42/7.43, geometry-free, wide and narrow lane eq. 7.28-7.33);
+// Ionosphere-free, geometry-free, wide-lane and narrow-lane combinations as in
+// B. Hofmann-Wellenhof, H. Lichtenegger, E. Wasle, "GNSS - Global Navigation
+// Satellite Systems", Springer 2008 (combinations of observables);
 // Melbourne-Wuebbena: W. G. Melbourne, "The case for ranging in GPS-based
 // geodetic systems" (1985) and G. Wuebbena, "Software developments for
 // geodetic positioning with GPS using TI-4100 code and carrier measurements"

@@ -16,13 +16,14 @@ int Width = 14;
 
 namespace {
 
-// Value of the first 14 characters of a field, stopping at its terminator.
-// Returns the number of characters the field actually has among the first 16.
+// Value of the first 14 characters of a field, stopping where the text (or
+// its line) ends. len is the number of characters the field actually has
+// among the first 16.
 long double FieldValue(const char* field, int& len) {
     char buf[15];
     len = 0;
     if (field != nullptr) {
-        while (len < 16 && field[len] != '\0') {
+        while (len < 16 && field[len] != '\0' && field[len] != '\n' && field[len] != '\r') {
             if (len < 14) buf[len] = field[len];
             ++len;
         }

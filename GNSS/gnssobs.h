@@ -42,8 +42,8 @@ public:
 
     // Reads one 16-character RINEX field: characters 0-13 the value (blanks
     // give 0), character 14 the loss-of-lock digit, character 15 the signal
-    // strength digit (blank gives 0). A shorter text is read up to its end;
-    // the indicators it does not reach are 0.
+    // strength digit (blank gives 0). A shorter text, or one whose line ends
+    // early, is read up to that end; the indicators it does not reach are 0.
     gnssobs& operator>>(const char* field);
 };
 

@@ -132,6 +132,8 @@ TEST(GnssObs, ShortFieldIsNotReadPastItsEnd) {
         {"     123.45", 123.45, 0},
         {"     123.45671", 123.45671, 0},   // 14 characters: no indicators
         {"    1234.567892", 1234.56789, 2},  // 15 characters: no ss
+        {"     123.45\n", 123.45, 0},        // line end inside the field
+        {"     123.456782\r\n", 123.45678, 2},
     };
     for (const Case& c : cases) {
         std::vector<char> buf(c.text.begin(), c.text.end());
