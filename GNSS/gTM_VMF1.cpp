@@ -1,0 +1,236 @@
+#include "GNSS/gTM_VMF1.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "PROGINC/prgutil.h"
+#include "funkcije/sInterpolation.h"
+
+namespace {
+
+const char* const PRG = "Quorel";
+
+struct Token {
+    std::string text;
+    long line;  // 1-based line number
+};
+
+// Whole file as white-space separated tokens; a '#' at the start of a token
+// makes the rest of its line a comment.
+void Tokenize(const char* file, std::vector<Token>& toks)
+{
+    std::ifstream in(file);
+    std::string line;
+    long nl = 0;
+    while (std::getline(in, line)) {
+        ++nl;
+        std::istringstream ss(line);
+        std::string t;
+        while (ss >> t) {
+            if (t[0] == '#') break;
+            toks.push_back({t, nl});
+        }
+    }
+}
+
+bool ToLong(const std::string& s, long& v)
+{
+    errno = 0;
+    char* end = nullptr;
+    v = std::strtol(s.c_str(), &end, 10);
+    return end != s.c_str() && *end == '\0' && errno == 0;
+}
+
+bool ToReal(const std::string& s, long double& v)
+{
+    char* end = nullptr;
+    const double d = std::strtod(s.c_str(), &end);
+    v = d;
+    return end != s.c_str() && *end == '\0' && std::isfinite(d);
+}
+
+[[noreturn]] void ReadError(const char* what, long line)
+{
+    char msg[160];
+    std::snprintf(msg, sizeof msg,
+                  "ERROR READING VMF1 TROPOSPHERE MODEL FILE (LINE %ld: %s)!", line, what);
+    ProgramError(PRG, msg);
+}
+
+}  // namespace
+
+namespace vmf1ns {
+
+void CountRecords(const char* file, long& npts, long& nrec)
+{
+    npts = 0;
+    nrec = 0;
+    std::ifstream in(file);
+    if (!in) return;
+
+    std::vector<std::string> lines;
+    long ntok = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream ss(line);
+        std::string t;
+        while (ss >> t) ++ntok;
+        lines.push_back(line);
+    }
+
+    for (const std::string& l : lines) {
+        if (l.empty() || l[0] == '#' || std::isspace(static_cast<unsigned char>(l[0]))) continue;
+        std::istringstream ss(l);
+        std::string name, lab, cnt;
+        if (!(ss >> name >> lab >> cnt)) continue;
+        errno = 0;
+        char* end = nullptr;
+        const long n = std::strtol(cnt.c_str(), &end, 10);
+        if (end == cnt.c_str() || errno != 0) continue;
+        ++npts;
+        // No record can hold more triples than the file has numbers; this
+        // bounds the tables whatever a count says.
+        const long bounded = n < ntok / 3 ? n : ntok / 3;
+        if (bounded > nrec) nrec = bounded;
+    }
+}
+
+void ReadRecords(const char* file, long npts, long nrec,
+                 matrix<std::string>& pt, matrix<std::string>& label,
+                 matrix<long>& ndata, matrix<long double>& ephs,
+                 matrix<long double>& data)
+{
+    std::vector<Token> toks;
+    Tokenize(file, toks);
+    const std::size_t nt = toks.size();
+
+    std::size_t k = 0;
+    long i = 0;
+    while (k < nt) {
+        const long hline = toks[k].line;
+        if (i >= npts) ProgramError(PRG, "ERROR READING VMF1 TROPOSPHERE MODEL FILE (I>N)!");
+        if (k + 2 >= nt) ReadError("INCOMPLETE RECORD HEADER", hline);
+        pt(i) = toks[k].text;
+        label(i) = toks[k + 1].text;
+        long n = 0;
+        if (!ToLong(toks[k + 2].text, n)) ReadError("NUMBER OF VALUES NOT READABLE", hline);
+        if (n <= 0) ReadError("NUMBER OF VALUES NOT POSITIVE", hline);
+        if (n > nrec) ReadError("FEWER VALUES THAN ANNOUNCED", hline);
+        ndata(i) = n;
+        k += 3;
+
+        for (long j = 0; j < n; ++j) {
+            long double day, sec, val;
+            if (k + 2 >= nt || !ToReal(toks[k].text, day) || !ToReal(toks[k + 1].text, sec) ||
+                !ToReal(toks[k + 2].text, val))
+                ReadError("FEWER VALUES THAN ANNOUNCED", hline);
+            ephs(i, j) = day + sec / 86400.0L;
+            data(i, j) = val;
+            if (j > 0 && !(ephs(i, j) > ephs(i, j - 1))) ReadError("EPOCHS DO NOT INCREASE", toks[k].line);
+            k += 3;
+        }
+        // The rest of the line of the last value is skipped.
+        const long last = toks[k - 1].line;
+        while (k < nt && toks[k].line == last) ++k;
+        ++i;
+    }
+}
+
+long double Interpolate(long double t, long iT, const matrix<long>& ndata,
+                        const matrix<long double>& ephs, const matrix<long double>& data)
+{
+    if (iT < 0) return 0.0L;
+    const long n = ndata(iT);
+    if (t <= ephs(iT, 0)) return data(iT, 0);
+    if (t >= ephs(iT, n - 1)) return data(iT, n - 1);
+
+    long j = 1;
+    while (j < n - 1 && !(ephs(iT, j - 1) <= t && t <= ephs(iT, j))) ++j;
+    const long i1 = j - 1, i2 = j;
+
+    if (gTMns::intType == gTMns::CUBIC && i1 > 0 && i2 < n - 1) {
+        long double p0, p1, p2, p3;
+        SetP(ephs(iT, i1 - 1), ephs(iT, i1), ephs(iT, i2), ephs(iT, i2 + 1),
+             data(iT, i1 - 1), data(iT, i1), data(iT, i2), data(iT, i2 + 1), p0, p1, p2, p3);
+        return CubicInterpolate(SetXN(t, ephs(iT, i1), ephs(iT, i2)), p0, p1, p2, p3);
+    }
+    const long double w = (ephs(iT, i2) - t) / (ephs(iT, i2) - ephs(iT, i1));
+    return w * data(iT, i1) + (1.0L - w) * data(iT, i2);
+}
+
+void SelectPoint(const char* name, long npts, const matrix<std::string>& pt,
+                 const matrix<std::string>& label, const char* hLower,
+                 const char* hUpper, const char* wLower, const char* wUpper,
+                 long& ixH, long& ixW)
+{
+    ixH = ixW = -1;
+    for (long i = 0; i < npts; ++i) {
+        if (pt(i) != name) continue;
+        if (label(i) == hLower || label(i) == hUpper) ixH = i;
+        if (label(i) == wLower || label(i) == wUpper) ixW = i;
+    }
+}
+
+}  // namespace vmf1ns
+
+gTM_VMF1::gTM_VMF1() : npts(0), nrec(0), ixH(-1), ixW(-1)
+{
+    file[0] = '\0';
+}
+
+void gTM_VMF1::SetFile(const char* name)
+{
+    std::snprintf(file, sizeof file, "%s", name);
+    ixH = ixW = -1;
+}
+
+void gTM_VMF1::ReadFile()
+{
+    CheckData();
+    pt.Resize(npts, 1);
+    label.Resize(npts, 1);
+    ndata.Resize(npts, 1);
+    ephs.Resize(npts, nrec);
+    data.Resize(npts, nrec);
+    ReadData();
+}
+
+void gTM_VMF1::CheckData()
+{
+    vmf1ns::CountRecords(file, npts, nrec);
+}
+
+void gTM_VMF1::ReadData()
+{
+    vmf1ns::ReadRecords(file, npts, nrec, pt, label, ndata, ephs, data);
+}
+
+void gTM_VMF1::SetPoint(const char* name)
+{
+    vmf1ns::SelectPoint(name, npts, pt, label, "zh", "ZH", "zw", "ZW", ixH, ixW);
+    if (ixH == -1)
+        ProgramWarning(PRG, std::string("ZENITH HYDROSTATIC DELAYS FOR POINT ") + name +
+                                " NOT IN FILE " + file);
+    if (ixW == -1)
+        ProgramWarning(PRG, std::string("ZENITH WETT DELAYS FOR POINT ") + name +
+                                " NOT IN FILE " + file);
+}
+
+long double gTM_VMF1::Interpolate(long double t, long iT) const
+{
+    return vmf1ns::Interpolate(t, iT, ndata, ephs, data);
+}
+
+void gTM_VMF1::GetZenithDelay(gTropDelay& td, const mjd& epoch) const
+{
+    const long double t = epoch.GetMJDDec();
+    td.tdry = Interpolate(t, ixH);
+    td.twet = Interpolate(t, ixW);
+}
