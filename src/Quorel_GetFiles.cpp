@@ -100,9 +100,11 @@ void PrintSystems(const QuorelC& qc, const char* text, bool gps, bool gln, bool 
 }
 
 // Pass 1: verbose switch and redirection of the console streams.
+// The program name (argv[0]) is not an option: a path such as /work/... or
+// /var/... must neither redirect a stream nor switch verbose mode on.
 void RedirectConsole(QuorelC& qc, int argc, const char** argv)
 {
-    for (int i = 0; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (Is(arg, 1, 'v')) {
             qc.verbose = true;
@@ -422,7 +424,7 @@ void ParseArgumetns(QuorelC& qc, int argc, const char** argv)
 {
     RedirectConsole(qc, argc, argv);
 
-    for (int i = 0; i < argc; ++i)
+    for (int i = 1; i < argc; ++i)
         if (Is(argv[i], 1, 'v')) qc.verbose = true;
     qc.StartProg();
     Verbose(qc, "::GetFiles(): PARSING INPUT PARAMETERS!");

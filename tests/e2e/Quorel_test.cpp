@@ -1,0 +1,407 @@
+// End-to-end runs of the built program: usage text, option parsing, console
+// redirection and the option checks, each with its exact frames.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "testutil.h"
+
+namespace {
+
+using qtest::RunQuorel;
+using qtest::RunResult;
+
+std::string ErrorFrame(const std::string& text)
+{
+    return "\n**** Quorel: Error -> " + text + " ****\n     Exiting Quorel ... \n\n";
+}
+
+std::string WarningFrame(const std::string& text)
+{
+    return "\n#### Quorel: Warning -> " + text + " ####\n     Continuing Quorel ... \n\n";
+}
+
+bool EndsWith(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+std::vector<std::string> Lines(const std::string& s)
+{
+    std::vector<std::string> lines;
+    std::string::size_type start = 0, nl;
+    while ((nl = s.find('\n', start)) != std::string::npos) {
+        lines.push_back(s.substr(start, nl - start));
+        start = nl + 1;
+    }
+    if (start < s.size()) lines.push_back(s.substr(start));
+    return lines;
+}
+
+const std::string kStartBanner =
+    "\nQuorel: ***** GNSS CODE/PHASE SINGLE DIFFERENCES POSITIONING - STARTING APPLICATION *****\n";
+const std::string kEndLines = "Quorel: ***** SUCCESFULLY ENDING PROGRAM *****!\n\n\n";
+const std::string kSubTitleRow(110, '=');
+
+// Directory with a readable single-differences file and navigation files.
+struct Inputs {
+    qtest::TempDir dir;
+    std::string sd = dir.write("base_rover.sdf", "single differences\n");
+    std::string nav = dir.write("brdc1200.12n", "navigation\n");
+    std::string glnNav = dir.write("brdc1200.12g", "navigation\n");
+    std::string any = dir.write("any.txt", "content\n");
+    std::string missing = dir.file("missing.txt");
+};
+
+TEST(Usage, NoArgumentsGivesTheUsageTextOnTheErrorStream)
+{
+    const RunResult r = RunQuorel({});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+
+    const std::vector<std::string> lines = Lines(r.err);
+    ASSERT_EQ(lines.size(), 109u);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 109);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], std::string(74, '='));
+    EXPECT_EQ(lines[2], "PROGRAM: Quorel.exe");
+    EXPECT_EQ(lines[33], "-ac            Podaja datoteko s pribliznimi koordinatami tocke ");
+    EXPECT_EQ(lines[83], std::string(15, ' '));
+    EXPECT_EQ(lines[103], "-v             T.i. \"verbose mode\" - podrobnejsi izpis postopka ");
+    EXPECT_EQ(lines[106], "-help          Izpise datoteko s pomocjo na ekran (to vsebino).");
+    EXPECT_TRUE(EndsWith(r.err, "(to vsebino).\n\n\n"));
+
+    // The letters c-caron (0xE8) and z-caron (0x9E) of code page 1250.
+    EXPECT_EQ(lines[12], "Program deluje tako, da se ga kli\xE8" "e iz ukazne vrstice DOS-a s podanimi");
+    EXPECT_EQ(lines[13], "parametri. V izogib klicanju programa iz DOS-a je mo\x9E" "no napisati datoteko");
+    EXPECT_EQ(lines[14], "s kon\xE8" "nico *.bat (angl. batch file), kamor vnesemo ukaze za DOS.");
+    EXPECT_EQ(lines[16], "Program se uporablja na slede\xE8" "i na\xE8" "in:");
+    int high = 0;
+    for (unsigned char c : r.err) high += c >= 0x80;
+    EXPECT_EQ(high, 5);  // no UTF-8 sequences anywhere
+}
+
+TEST(Usage, VerboseAndHelpFormsGiveTheUsageAndRunNothing)
+{
+    const std::string usage = RunQuorel({}).err;
+    ASSERT_FALSE(usage.empty());
+
+    const RunResult v = RunQuorel({"-v"});
+    EXPECT_EQ(v.exitCode, 0);
+    EXPECT_EQ(v.out, "");
+    EXPECT_EQ(v.err, kStartBanner + "Quorel::GetFiles(): PARSING INPUT PARAMETERS!\n" + usage + kEndLines);
+
+    // An argument whose second character is v only switches verbose mode on.
+    EXPECT_EQ(RunQuorel({"-Vxyz"}).err, v.err);
+    EXPECT_EQ(RunQuorel({"-help", "-v"}).err, v.err);
+
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"-help"}, {"-HELP"}, {"--Help"}}) {
+        const RunResult h = RunQuorel(args);
+        EXPECT_EQ(h.exitCode, 0) << args[0];
+        EXPECT_EQ(h.out, "") << args[0];
+        EXPECT_EQ(h.err, usage) << args[0];
+    }
+}
+
+TEST(Usage, HelpAmongOtherOptionsDoesNotStopTheRun)
+{
+    const RunResult r = RunQuorel({"-help", "-st", "-wu"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(Contains(r.err, "UPORABA:"));
+    EXPECT_TRUE(EndsWith(r.err, ErrorFrame("NO SINGLE DIFFERENCES (OBSERVATION) FILE SET!")));
+}
+
+TEST(Run, MinimalRunSelectsDefaultsWithWarningsInOrder)
+{
+    Inputs in;
+    const RunResult r = RunQuorel({"-r" + in.sd, "-eg" + in.nav}, in.dir.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err,
+              WarningFrame("NO SATELLITE SYSTEM SET [-cs[G|R|E]] - SETTING ALL!") +
+                  WarningFrame("GLONASS SYSTEM SET BUT NO EPHEMERIS FOR GLONASS SET (PRECISE AND NAVIGATION) - "
+                               "NOT PROCESSING GLONASS SYSTEM!") +
+                  WarningFrame("GALILEO SYSTEM SET BUT NO EPHEMERIS FOR GALILEO SET (PRECISE AND NAVIGATION) - "
+                               "NOT PROCESSING GALILEO SYSTEM!") +
+                  WarningFrame("TYPE OF ESTIMATION IS NOT SET [-x option]: USING DEFAULT SETTING - KINEMATIC "
+                               "ESTIMATION!") +
+                  WarningFrame("CODE OBSERVATIONS MUST USED IN PROCESSING [SINGULARITY!] - BUT NOT SET [-l "
+                               "option]: USING C1 OBSERVATIONS!"));
+    const auto title = [&](const std::string& t) { return kSubTitleRow + "\n" + t + "\n" + kSubTitleRow + "\n\n\n"; };
+    EXPECT_EQ(r.out, title("PREPROCESSING OF PHASE/CODE GNSS DATA:") +
+                         title("FINAL PROCESSING OF PHASE/CODE GNSS DATA:") +
+                         title("GNSS SINGLE DIFFERENCES PROCESSING RESULTS:"));
+}
+
+TEST(Parse, FatalOptionErrorsStopAtTheirArgument)
+{
+    Inputs in;
+    struct Case {
+        std::string arg, error;
+    };
+    const std::vector<Case> cases = {
+        {"-enbrdc.12n", "EPHEMERIS/PRECISE CLOCKS/ERP FILE NOT SET CORRECTLY [ use -e[p|g|r|e|c|o]FILENAME ]!"},
+        {"-E", "EPHEMERIS/PRECISE CLOCKS/ERP FILE NOT SET CORRECTLY [ use -e[p|g|r|e|c|o]FILENAME ]!"},
+        {"-gpKplot.txt", "GNUPLOT FILE NOT SET CORRECTLY [ use -gp[k|s]FILENAME ]!"},
+        {"-gpSplot.txt", "GNUPLOT FILE NOT SET CORRECTLY [ use -gp[k|s]FILENAME ]!"},
+        {"-pUTEZI", "WEIGHTING OF OBSERVATIONS NOT SET CORRECTLY [ use -p[COSZ] ]!"},
+        {"-tmSAAST", "TROPOSPHERE MODEL NOT SET CORRECTLY [ use -tm[SAAST|HOPF|VIENNA|GPT|GPT2],"
+                     "[NIELL|CHAO|DAVIS|MARINI|UNB3|VMF1|GLPT2] ]!"},
+    };
+    for (const Case& c : cases) {
+        // The unknown option after the faulty one is never reached.
+        const RunResult r = RunQuorel({"-r" + in.sd, c.arg, "-zz"}, in.dir.path());
+        EXPECT_EQ(r.exitCode, 1) << c.arg;
+        EXPECT_EQ(r.err, ErrorFrame(c.error)) << c.arg;
+        EXPECT_EQ(r.out, "") << c.arg;
+    }
+}
+
+TEST(Parse, IgnoredArgumentsWarnAndParsingGoesOn)
+{
+    Inputs in;
+    const RunResult r = RunQuorel({"-ilfile", "-cb4file", "-zz", "word", "-Weerr.txt", "-blX", "-c", "-r" + in.sd},
+                                  in.dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, WarningFrame("IONOSPHERE FILE NOT SET CORRECTLY [ use -i[k|i|m]FILENAME ]!") +
+                         WarningFrame("DIFFERENTIAL CODE BIAS (DCB) FILE NOT SET CORRECTLY [ use "
+                                      "-cb[1|2|3,m]FILENAME ]!") +
+                         WarningFrame("UNKNOWN PARAMETHER: -zz") +
+                         WarningFrame(" - PARAMETHER MANDATORY ->  word") +
+                         WarningFrame("UNKNOWN PARAMETHER: -Weerr.txt") + WarningFrame("UNKNOWN PARAMETHER: -blX") +
+                         WarningFrame("UNKNOWN PARAMETHER: -c") +
+                         WarningFrame("NO SATELLITE SYSTEM SET [-cs[G|R|E]] - SETTING ALL!") +
+                         ErrorFrame("NO EPHEMERIS FILE SET!"));
+    EXPECT_FALSE(qtest::FileExists(in.dir.file("err.txt")));
+}
+
+TEST(Check, EachFatalCheckGivesItsFrame)
+{
+    Inputs in;
+    const std::string r = "-r" + in.sd, eg = "-eg" + in.nav;
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{eg, "-st"}, "NO SINGLE DIFFERENCES (OBSERVATION) FILE SET!"},
+        {{"-r" + in.missing, eg}, "SINGLE DIFFERENCES (OBSERVATION) FILE CAN NOT BE OPENED!"},
+        {{r, "-st"}, "NO EPHEMERIS FILE SET!"},
+        {{r, "-eg" + in.missing}, "GPS NAVIGATION FILE CAN NOT BE OPENED!"},
+        {{r, eg, "-er" + in.missing}, "GLONAS NAVIGATION FILE CAN NOT BE OPENED!"},
+        {{r, eg, "-ee" + in.missing}, "GALILEO NAVIGATION FILE CAN NOT BE OPENED!"},
+        {{r, "-ep" + in.missing}, "MULTI-GNSS PRECISE EPHEMERIS FILE CAN NOT BE OPENED!"},
+        {{r, eg, "-ii" + in.missing}, "IONEX IONOSPHERE FILE CAN NOT BE OPENED!"},
+        {{r, eg, "-ii" + in.any, "-ik" + in.any}, "MULTIPLE IONOSPHERE MODELS SET IN PROCESSING!"},
+        {{r, eg, "-ik" + in.any, "-im" + in.any}, "MULTIPLE IONOSPHERE MODELS SET IN PROCESSING!"},
+        {{r, eg, "-pv" + in.missing}, "ANTEX FILE CAN NOT BE OPENED!"},
+        {{r, eg, "-cb1" + in.missing}, "DCB FILE - P1P2 CAN NOT BE OPENED!"},
+        {{r, eg, "-cb2" + in.missing}, "DCB FILE - P1C1 CAN NOT BE OPENED!"},
+        {{r, eg, "-cb3" + in.missing}, "DCB FILE - P2C2 CAN NOT BE OPENED!"},
+        {{r, eg, "-cbm" + in.missing}, "DCB FILE - Ferwin RESULT CAN NOT BE OPENED!"},
+        {{r, eg, "-gf" + in.missing}, "GLONASS FREQUENCY CHANNEL FILE CAN NOT BE OPENED!"},
+    };
+    for (const Case& c : cases) {
+        const RunResult res = RunQuorel(c.args, in.dir.path());
+        EXPECT_EQ(res.exitCode, 1) << c.error;
+        EXPECT_TRUE(EndsWith(res.err, ErrorFrame(c.error))) << res.err;
+        EXPECT_EQ(res.out, "") << c.error;
+    }
+}
+
+TEST(Check, SwitchedOffModelDoesNotCountAsSecondIonosphere)
+{
+    Inputs in;
+    const RunResult r =
+        RunQuorel({"-r" + in.sd, "-eg" + in.nav, "-ik" + in.missing, "-ii" + in.any, "-csG", "-xKIN", "-lC1"},
+                  in.dir.path());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, WarningFrame("KLOBUCHAR IONOSPHERE FILE CAN NOT BE OPENED!"));
+}
+
+TEST(Verbose, OptionLineIsEchoed)
+{
+    Inputs in;
+    const std::vector<std::string> args = {"-v",
+                                           "-r" + in.sd,
+                                           "-eg" + in.nav,
+                                           "-er" + in.glnNav,
+                                           "-csGR",
+                                           "-cxGPS",
+                                           "-me10.3",
+                                           "-bt3",
+                                           "-ft20",
+                                           "-ti1:0:0,D0:15:0,BASE",
+                                           "-tgi0,BASE",
+                                           "-tmGPT2,GLPT2",
+                                           "-lC1,Pc3,L1",
+                                           "-xSTA",
+                                           "-pcosz",
+                                           "-mi25",
+                                           "-mt1e-4",
+                                           "-g2" + in.any,
+                                           "-ca"};
+    const RunResult r = RunQuorel(args, in.dir.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string g = "Quorel::GetFiles():         ";
+    const std::string expected =
+        kStartBanner + "Quorel::GetFiles(): PARSING INPUT PARAMETERS!\n" +
+        g + "SINGLE DIFFERENCES file name: " + in.sd + "!\n" +
+        g + "GPS navigation file: " + in.nav + "!\n" +
+        g + "GLONASS navigation file: " + in.glnNav + "!\n" +
+        g + "Selection of satellite systems to use: GPS GLONASS\n" +
+        g + "Estimation of DCB biases: GPS\n" +
+        g + "Minimum elevation angle: 10.3!\n" +
+        g + "Threshold for phase/code outlier detection (residual vector v): 3!\n" +
+        g + "Threshold for blunder detection (misclosure vector f): 20!\n" +
+        g + "Tropospheric delay estimation time interval: 3600 s!\n" +
+        g + "Tropospheric delay estimation time shift: 900 s!\n" +
+        g + "Tropospheric delay estimation for: BASE station!\n" +
+        g + "Tropospheric gradient parameters estimation: YES\n" +
+        g + "Number of troposphere gradient intervals: Determined with ZTD unknowns\n" +
+        g + "Tropospheric gradient parameters estimation for: BASE station!\n" +
+        g + "Troposphere model: GPT2 MODEL!\n" +
+        g + "Troposphere mapping function: GPT2!\n" +
+        g + "Observation types:  C1 P3[C1] L1!\n" +
+        g + "Estimation type:  STATIC\n" +
+        g + "Weighting of observations: YES (COS(Z) model)!\n" +
+        g + "Maximum number of iteration: 25!\n" +
+        g + "Iteration process threshold: 0.0001!\n" +
+        "Zintal::GetFiles():         GPT2 troposphere model (delay and/or mapping function) data: " + in.any + "!\n" +
+        g + "Try to correct improper cycle slips determination!\n" +
+        "Quorel::SetFiles(): CHECKING INPUT ARGUMETNS!\n"
+        "Quorel::CheckArguments():         SATELLITE SYSTEMS!\n"
+        "Quorel::SetFiles():         SINGLE DIFFERENCES file!\n"
+        "Quorel::SetFiles():         Ephemeris files!\n"
+        "Quorel::SetFiles():         Ionosphere files!\n"
+        "Quorel::SetFiles():         ANTEX - antenna phase variation file!\n"
+        "Quorel::SetFiles():         Differential Code Biases files!\n"
+        "Quorel::SetFiles():         A-priori coordinate file!\n"
+        "Quorel::SetFiles():         GLONASS frequency channel file!\n"
+        "Quorel::SetFiles():         Estimation type!!\n"
+        "Quorel::SetFiles():         Observations in processing!!\n" +
+        kEndLines;
+    EXPECT_EQ(r.err, expected);
+}
+
+TEST(Redirect, BothStreamsIntoFiles)
+{
+    Inputs in;
+    const std::string out = in.dir.file("out.txt"), err = in.dir.file("err.txt");
+    in.dir.write("out.txt", "OLD CONTENT THAT MUST GO\n");
+    const RunResult r = RunQuorel({"-wo" + out, "-WE" + err, "-v", "-r" + in.sd, "-eg" + in.nav}, in.dir.path());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    const std::string outText = qtest::ReadAll(out), errText = qtest::ReadAll(err);
+    EXPECT_EQ(outText.rfind(kSubTitleRow + "\nPREPROCESSING OF PHASE/CODE GNSS DATA:\n", 0), 0u);
+    EXPECT_EQ(errText.rfind(kStartBanner, 0), 0u);
+    EXPECT_TRUE(Contains(errText, WarningFrame("NO SATELLITE SYSTEM SET [-cs[G|R|E]] - SETTING ALL!")));
+    EXPECT_TRUE(EndsWith(errText, kEndLines));
+    // The redirection names are never echoed.
+    EXPECT_FALSE(Contains(errText, "redirection file"));
+}
+
+TEST(Redirect, EqualNamesSendTheErrorStreamToDotCerr)
+{
+    Inputs in;
+    const std::string same = in.dir.file("run.log");
+    const RunResult r = RunQuorel({"-wo" + same, "-we" + same, "-r" + in.sd}, in.dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, WarningFrame("COUT AND CERR REDIRECTION FILE SET EQUALLY: APPENDING .CERR TO CERR FILENAME!"));
+    EXPECT_EQ(qtest::ReadAll(same), "");
+    EXPECT_EQ(qtest::ReadAll(same + ".CERR"), WarningFrame("NO SATELLITE SYSTEM SET [-cs[G|R|E]] - SETTING ALL!") +
+                                                  ErrorFrame("NO EPHEMERIS FILE SET!"));
+}
+
+TEST(Redirect, EmptyNamesKeepTheTerminal)
+{
+    const RunResult r = RunQuorel({"-we", "-WO", "-st"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, WarningFrame("CERR REDIRECTION FILE SET WITHOUT FILENAME: CERR GOES TO TERMINAL!") +
+                         WarningFrame("COUT REDIRECTION FILE SET WITHOUT FILENAME: COUT GOES TO TERMINAL!") +
+                         WarningFrame("NO SATELLITE SYSTEM SET [-cs[G|R|E]] - SETTING ALL!") +
+                         ErrorFrame("NO SINGLE DIFFERENCES (OBSERVATION) FILE SET!"));
+}
+
+TEST(Redirect, FileThatCannotBeCreatedIsAnError)
+{
+    qtest::TempDir dir;
+    const RunResult r = RunQuorel({"-wo" + dir.file("no/such/dir/out.txt"), "-st"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, ErrorFrame("COUT REDIRECTION FILE CAN NOT BE OPENED!"));
+}
+
+TEST(Parse, ProgramNameIsNotAnOption)
+{
+    // A program name whose second and third characters read as an option
+    // (-wo, -v) must not redirect the report or switch verbose mode on.
+    Inputs in;
+    const std::string exe = qtest::QuorelExe();
+    const std::string sd = "-r" + in.sd, nav = "-eg" + in.nav;
+    const std::string cwd = in.dir.path();
+    const RunResult r = qtest::RunChild([&] {
+        if (chdir(cwd.c_str()) != 0) _exit(126);
+        const char* argv[] = {"-wohijack.txt", sd.c_str(), nav.c_str(), "-csG", "-xKIN", "-lC1", nullptr};
+        execv(exe.c_str(), const_cast<char* const*>(argv));
+        _exit(127);
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(Contains(r.out, "PREPROCESSING OF PHASE/CODE GNSS DATA:"));
+    EXPECT_FALSE(qtest::FileExists(in.dir.file("hijack.txt")));
+}
+
+TEST(Parse, OverlongValuesAreRefusedWhole)
+{
+    Inputs in;
+    const std::string r = "-r" + in.sd, eg = "-eg" + in.nav;
+    const std::string n255(255, 'a'), n256(256, 'a'), n511(511, 'b'), n512(512, 'b');
+
+    // Names the readers copy hold 255 characters, the others 511.
+    RunResult res = RunQuorel({"-r" + n256, eg}, in.dir.path());
+    EXPECT_EQ(res.exitCode, 1);
+    EXPECT_EQ(res.err, ErrorFrame("FILE NAME TOO LONG (MORE THAN 255 CHARACTERS): " + n256));
+
+    res = RunQuorel({"-r" + n255, eg}, in.dir.path());
+    EXPECT_TRUE(EndsWith(res.err, ErrorFrame("SINGLE DIFFERENCES (OBSERVATION) FILE CAN NOT BE OPENED!")));
+
+    for (const std::string opt : {"-ep", "-ec", "-sx", "-gf", "-ac", "-ct", "-im", "-cb1", "-cbm", "-eo"}) {
+        res = RunQuorel({r, opt + n256}, in.dir.path());
+        EXPECT_EQ(res.err, ErrorFrame("FILE NAME TOO LONG (MORE THAN 255 CHARACTERS): " + n256)) << opt;
+    }
+
+    res = RunQuorel({r, "-eg" + n512}, in.dir.path());
+    EXPECT_EQ(res.err, ErrorFrame("FILE NAME TOO LONG (MORE THAN 511 CHARACTERS): " + n512));
+    res = RunQuorel({r, "-eg" + n511}, in.dir.path());
+    EXPECT_TRUE(EndsWith(res.err, ErrorFrame("GPS NAVIGATION FILE CAN NOT BE OPENED!")));
+
+    // Redirection names: 511 characters, and room for ".CERR" with equal names.
+    res = RunQuorel({"-we" + n512, r}, in.dir.path());
+    EXPECT_EQ(res.err, ErrorFrame("FILE NAME TOO LONG (MORE THAN 511 CHARACTERS): " + n512));
+    const std::string n507(507, 'c');
+    res = RunQuorel({"-wo" + n507, "-we" + n507, r}, in.dir.path());
+    EXPECT_EQ(res.exitCode, 1);
+    EXPECT_TRUE(EndsWith(res.err,
+                         ErrorFrame("CERR REDIRECTION FILE NAME TOO LONG (MORE THAN 506 CHARACTERS) TO APPEND .CERR!")));
+
+    // A troposphere interval longer than the time parser's 31 characters.
+    res = RunQuorel({r, "-ti01:00:00,d00:30:00,BASE,ROVER,BASE"}, in.dir.path());
+    EXPECT_EQ(res.exitCode, 1);
+
+    // An overlong unknown argument is reported whole.
+    const std::string unknown = "-z" + std::string(600, 'q');
+    res = RunQuorel({unknown, r}, in.dir.path());
+    EXPECT_EQ(res.err.rfind(WarningFrame("UNKNOWN PARAMETHER: " + unknown), 0), 0u);
+}
+
+}  // namespace
