@@ -100,6 +100,9 @@ public:
     char gnuplotKin[FileNameSize];                               // -gpk (flag isGNUPlotKin)
     char gnuplotStat[FileNameSize];                              // -gps (flag isGNUPlotStat)
 
+    // ---- reference ellipsoids per system (every conversion uses eGPS) ------
+    elipsoid eGPS, eGLN, eGAL;              // GRS80, PZ90, GRS80
+
     // ---- residual test -----------------------------------------------------
     long NObsOutl;                          // outliers flagged by ResCheck
 

@@ -35,6 +35,7 @@ QuorelC::QuorelC()
       isAtx(false), isRCodTrc(false), isAprCrd(false), isGLNfrch(false), isPTide(false),
       isOTide(false), isClkFile(false), isresfile(false), isOutDCBFile(false),
       isOutTropFile(false), isOutTropEphFile(false), isSkyPlot(false),
+      eGPS(elipsoidns::GRS80), eGLN(elipsoidns::PZ90), eGAL(elipsoidns::GRS80),
       NObsOutl(0)
 {
     // The phase sigma and the reference sigma derive from the code sigmas.

@@ -13,4 +13,5 @@
 #include <string>
 
 #include "PROGINC/prgutil.h"
+#include "GNSS/elipsoid.h"
 #include "GNSS/gTropDelay.h"

@@ -75,6 +75,12 @@ TEST(QuorelC, StartValues)
     EXPECT_STREQ(qc.gpt2file, "");
     EXPECT_FALSE(qc.isGPT2file);
     EXPECT_FALSE(qc.GetNOutl());
+    // GRS80 for GPS and Galileo, PZ90 for GLONASS.
+    EXPECT_EQ(qc.eGPS.a, 6378137.0L);
+    EXPECT_EQ(qc.eGAL.a, 6378137.0L);
+    EXPECT_EQ(qc.eGLN.a, 6378136.0L);
+    EXPECT_NEAR(static_cast<double>(1.0L / qc.eGPS.f), 298.257222101, 1e-9);
+    EXPECT_NEAR(static_cast<double>(1.0L / qc.eGLN.f), 298.257839303, 1e-9);
 }
 
 TEST(Parse, FileOptionLettersAndCase)
