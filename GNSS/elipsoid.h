@@ -1,4 +1,7 @@
 // Reference ellipsoid: semi-major axis and flattening by code.
+// Defining constants: GRS80 from Moritz, "Geodetic Reference System 1980",
+// Bulletin Geodesique 54 (1980); WGS84 from NIMA TR8350.2 (2000); PZ-90 from
+// the GLONASS Interface Control Document (1998); Bessel 1841 ellipsoid.
 #pragma once
 
 namespace elipsoidns {
