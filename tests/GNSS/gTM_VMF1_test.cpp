@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GNSS/gTM_VMF1.h"
+#include "testutil.h"
+
+namespace {
+
+const char* SITE =
+    "# VMF1 site file\n"
+    "WTZR zh 3 55055 0 2.30 55055 43200 2.40\n"
+    "  55056 0 2.20\n"
+    "# a comment between two records\n"
+    "WTZR ZW 2 55055 0 0.10 55056 0 0.20\n"
+    "WTZR Zh 1 55055 0 9.99\n"
+    "ONSA zh 1 55055 0 2.25\n"
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789LONGNAME zw 1 55055 0 0.33\n";
+
+std::string Warn(const std::string& text)
+{
+    return "\n#### Quorel: Warning -> " + text + " ####\n     Continuing Quorel ... \n\n";
+}
+
+TEST(gTM_VMF1, ReadsRecordsAndSelectsLabels) {
+    qtest::TempDir dir;
+    const std::string path = dir.write("site.vmf", SITE);
+    gTM_VMF1 v;
+    EXPECT_EQ(v.ixH, -1);
+    EXPECT_EQ(v.ixW, -1);
+    v.SetFile(path.c_str());
+    v.ReadFile();
+    EXPECT_EQ(v.npts, 5);
+    EXPECT_EQ(v.nrec, 3);
+    EXPECT_EQ(v.pt(4), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789LONGNAME");
+
+    v.SetPoint("WTZR");
+    EXPECT_EQ(v.ixH, 0);  // "Zh" is not a hydrostatic label
+    EXPECT_EQ(v.ixW, 1);
+
+    struct Case {
+        long double t, zh;
+    };
+    const Case cases[] = {
+        {55054.0L, 2.30L},  // before the series: first value
+        {55055.0L, 2.30L},  {55055.25L, 2.35L},
+        {55055.5L, 2.40L},  // a tabulated epoch
+        {55055.75L, 2.30L}, {55056.0L, 2.20L},
+        {55100.0L, 2.20L},  // after the series: last value
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(static_cast<double>(v.Interpolate(c.t, v.ixH)), static_cast<double>(c.zh), 1e-12)
+            << static_cast<double>(c.t);
+    EXPECT_EQ(v.Interpolate(55055.0L, -1), 0.0L);
+
+    gTropDelay td;
+    mjd t(55055, 21600.0L);
+    v.GetZenithDelay(td, t);
+    EXPECT_NEAR(static_cast<double>(td.tdry), 2.35, 1e-12);
+    EXPECT_NEAR(static_cast<double>(td.twet), 0.125, 1e-12);
+
+    v.SetPoint("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789LONGNAME");
+    EXPECT_EQ(v.ixW, 4);
+}
+
+TEST(gTM_VMF1, MissingSeriesWarnAndGiveZero) {
+    qtest::TempDir dir;
+    const std::string path = dir.write("site.vmf", SITE);
+    const std::string none = dir.file("none.vmf");
+    const auto r = qtest::RunChild([&] {
+        gTM_VMF1 v;
+        v.SetFile(path.c_str());
+        v.ReadFile();
+        v.SetPoint("ONSA");
+        v.SetPoint("wtzr");  // names match exactly
+
+        gTM_VMF1 w;  // a file that can't be opened holds no records
+        w.SetFile(none.c_str());
+        w.ReadFile();
+        w.SetPoint("WTZR");
+        gTropDelay td;
+        td.tdry = td.twet = 5.0L;
+        mjd t(55055, 0.0L);
+        w.GetZenithDelay(td, t);
+        if (w.npts != 0 || td.tdry != 0.0L || td.twet != 0.0L) std::exit(3);
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, Warn("ZENITH WETT DELAYS FOR POINT ONSA NOT IN FILE " + path) +
+                         Warn("ZENITH HYDROSTATIC DELAYS FOR POINT wtzr NOT IN FILE " + path) +
+                         Warn("ZENITH WETT DELAYS FOR POINT wtzr NOT IN FILE " + path) +
+                         Warn("ZENITH HYDROSTATIC DELAYS FOR POINT WTZR NOT IN FILE " + none) +
+                         Warn("ZENITH WETT DELAYS FOR POINT WTZR NOT IN FILE " + none));
+}
+
+TEST(gTM_VMF1, CubicInterpolationAwayFromTheEnds) {
+    qtest::TempDir dir;
+    const std::string path =
+        dir.write("c.vmf", "CUB zh 4 55000 0 0 55001 0 1 55002 0 4 55003 0 9\n");
+    gTM_VMF1 v;
+    v.SetFile(path.c_str());
+    v.ReadFile();
+    gTMns::intType = gTMns::CUBIC;
+    const long double mid = v.Interpolate(55001.5L, 0);  // cubic through 0, 1, 4, 9
+    const long double end = v.Interpolate(55000.5L, 0);  // linear near the ends
+    gTMns::intType = gTMns::LINEAR;
+    EXPECT_NEAR(static_cast<double>(mid), 2.25, 1e-12);
+    EXPECT_NEAR(static_cast<double>(end), 0.5, 1e-12);
+    EXPECT_NEAR(static_cast<double>(v.Interpolate(55001.5L, 0)), 2.5, 1e-12);
+}
+
+TEST(gTM_VMF1, MalformedSiteFiles) {
+    struct Case {
+        const char* body;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"WTZR zh 3 55055 0 2.3 55056 0 2.2\n", "(LINE 1: FEWER VALUES THAN ANNOUNCED)"},
+        {"WTZR zh 3 55055 0 2.3\nONSA zh 1 55055 0 2.2\n", "(LINE 1: FEWER VALUES THAN ANNOUNCED)"},
+        {"WTZR zh 1000000000 55055 0 2.3\n", "(LINE 1: FEWER VALUES THAN ANNOUNCED)"},
+        {"# c\nWTZR zh 0\n", "(LINE 2: NUMBER OF VALUES NOT POSITIVE)"},
+        {"WTZR zh -2 55055 0 2.3 55056 0 2.2\n", "(LINE 1: NUMBER OF VALUES NOT POSITIVE)"},
+        {"WTZR zh 2 55055 0 2.3\n  55055 0 2.4\n", "(LINE 2: EPOCHS DO NOT INCREASE)"},
+        {"WTZR zh 1 55055 0 2.3\n ONSA zh 1 55055 0 2.2\n", "(I>N)"},
+    };
+    qtest::TempDir dir;
+    for (const Case& c : cases) {
+        const std::string path = dir.write("bad.vmf", c.body);
+        const auto r = qtest::RunChild([&] {
+            gTM_VMF1 v;
+            v.SetFile(path.c_str());
+            v.ReadFile();
+        });
+        EXPECT_EQ(r.exitCode, 1) << c.body;
+        EXPECT_EQ(r.err, std::string("\n**** Quorel: Error -> ERROR READING VMF1 TROPOSPHERE MODEL FILE ") +
+                             c.what + "! ****\n     Exiting Quorel ... \n\n")
+            << c.body;
+    }
+}
+
+}  // namespace
