@@ -1,0 +1,326 @@
+#include "GNSS/gCRD.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "GNSS/TimeConverse.h"
+#include "PROGINC/prgutil.h"
+
+namespace {
+
+// Field columns of a station record.
+constexpr std::size_t kNameCol = 5, kNameLen = 20;
+constexpr std::size_t kNumberCol = 26, kNumberLen = 60;
+constexpr std::size_t kPosCol[3] = {87, 102, 117};
+constexpr std::size_t kPosLen = 14;
+constexpr std::size_t kVelCol[3] = {132, 142, 152};
+constexpr std::size_t kVelLen = 9;
+constexpr std::size_t kMinPosLine = 131;  // a record must reach column 130 (end of Z)
+constexpr std::size_t kMinVelLine = 161;
+constexpr std::size_t kMinEpochLine = 182;
+
+bool ReadLine(std::ifstream& in, std::string& line) {
+    if (!std::getline(in, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+// A line that ends the record list: empty, or column 3 missing or blank.
+bool EndsList(const std::string& line) {
+    return line.empty() || line.size() < 4 || line[3] == ' ';
+}
+
+// Number starting within the field [col, col + width): blanks inside the
+// field are skipped, the number itself may run on past the field as with
+// atof. False when the field is blank, missing or holds no number.
+bool RealAt(const std::string& line, std::size_t col, std::size_t width, long double& v) {
+    std::size_t k = col;
+    while (k < line.size() && k < col + width && line[k] == ' ') ++k;
+    if (k >= line.size() || k >= col + width) return false;
+    const char* s = line.c_str() + k;
+    char* end = nullptr;
+    const double d = std::strtod(s, &end);
+    if (end == s) return false;
+    v = d;
+    return true;
+}
+
+bool IntAt(const std::string& line, std::size_t col, std::size_t width, int& v) {
+    std::size_t k = col;
+    while (k < line.size() && k < col + width && line[k] == ' ') ++k;
+    if (k >= line.size() || k >= col + width) return false;
+    const char* s = line.c_str() + k;
+    char* end = nullptr;
+    const long l = std::strtol(s, &end, 10);
+    if (end == s) return false;
+    v = static_cast<int>(l);
+    return true;
+}
+
+std::string Trimmed(const std::string& s) {
+    const std::size_t b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return "";
+    const std::size_t e = s.find_last_not_of(' ');
+    return s.substr(b, e - b + 1);
+}
+
+std::string Field(const std::string& line, std::size_t col, std::size_t len) {
+    if (col >= line.size()) return "";
+    return line.substr(col, len);
+}
+
+[[noreturn]] void RecordError(long lineNo) {
+    const std::string msg =
+        "COORDINATE FILE RECORD IN LINE " + std::to_string(lineNo) + " IS INCOMPLETE!";
+    ProgramError("Quorel", msg.c_str());
+}
+
+// Position, velocity and reference epoch of a record line. False when the
+// line is too short for X, Y, Z or one of them is not a number.
+bool ParseRecord(const std::string& line, xyz& pos, xyz& vel, ymdhms& ref) {
+    if (line.size() < kMinPosLine) return false;
+    long double p[3];
+    for (int i = 0; i < 3; ++i)
+        if (!RealAt(line, kPosCol[i], kPosLen, p[i])) return false;
+    pos.Set(p[0], p[1], p[2]);
+
+    long double v[3] = {0, 0, 0};
+    if (line.size() >= kMinVelLine)
+        for (int i = 0; i < 3; ++i) RealAt(line, kVelCol[i], kVelLen, v[i]);
+    vel.Set(v[0], v[1], v[2]);
+
+    if (line.size() >= kMinEpochLine) {
+        int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+        long double s = 0;
+        IntAt(line, 163, 4, y);
+        IntAt(line, 168, 2, mo);
+        IntAt(line, 171, 2, d);
+        IntAt(line, 174, 2, h);
+        IntAt(line, 177, 2, mi);
+        RealAt(line, 180, 2, s);
+        ref.Set(y, mo, d, h, mi, s);  // an impossible date ends with the date's frame
+    } else {
+        ref.Set(2005, 1, 1, 0, 0, 0);
+    }
+    return true;
+}
+
+}  // namespace
+
+gCRD::gCRD() : IsSiteB(false), icrd(0) { file[0] = '\0'; }
+
+void gCRD::SetFile(const char* path) {
+    CopyFileName(file, path, sizeof(file));
+    if (!FileExists(file)) ProgramError("Quorel", "COORDINATE FILE DOES NOT EXIST!");
+}
+
+void gCRD::TestFileSet() const {
+    if (file[0] == '\0') ProgramError("Quorel", "COORDINATE FILE IS NOT SET!");
+}
+
+xyz gCRD::GetCRD(const char* mname, const char* mnumber, const mjd& eph) {
+    xyz vel;
+    return Lookup(mname, mnumber, &eph, vel);
+}
+
+xyz gCRD::GetCRD(const char* mname, const char* mnumber, const mjd& eph, xyz& vel) {
+    return Lookup(mname, mnumber, &eph, vel);
+}
+
+xyz gCRD::GetCRD(const char* mname) {
+    xyz vel;
+    return Lookup(mname, nullptr, nullptr, vel);
+}
+
+// Scans the record list for the station. With eph null the number is not
+// compared and the stored position is returned without propagation.
+xyz gCRD::Lookup(const char* mname, const char* mnumber, const mjd* eph, xyz& vel) {
+    IsSiteB = false;
+    vel.Set(0, 0, 0);
+    const std::string name = mname ? mname : "";
+    if (name.empty()) return xyz();  // an empty name would match every record
+
+    std::ifstream in(file);
+    if (!in) return xyz();
+
+    const std::string number = Trimmed(mnumber ? mnumber : "");
+    std::string line;
+    bool have = ReadLine(in, line);
+    while (have && !line.empty() && line[0] == '#') have = ReadLine(in, line);
+
+    for (; have && !EndsList(line); have = ReadLine(in, line)) {
+        if (line.size() < kNameCol + name.size() ||
+            line.compare(kNameCol, name.size(), name) != 0)
+            continue;
+        if (eph != nullptr) {
+            const std::string recNumber = Trimmed(Field(line, kNumberCol, kNumberLen));
+            if (!recNumber.empty() && recNumber != number) continue;
+        }
+        xyz pos, v;
+        if (!ParseRecord(line, pos, v, dm)) continue;  // incomplete record: not this station
+        if (eph != nullptr) {
+            const long double dy = mjd2ymdhms(*eph).GetYearDec() - dm.GetYearDec();
+            pos = pos + dy * v;
+        }
+        vel = v;
+        IsSiteB = true;
+        return pos;
+    }
+    return xyz();
+}
+
+long gCRD::ReadCRDs(matrix<std::string>& PT, matrix<xyz>& pos, matrix<xyz>& vel,
+                    matrix<mjd>& eph) {
+    TestFileSet();
+    const long n = ReadCRDs_Count();
+    if (n > 0) {
+        PT.Resize(static_cast<int>(n), 1);
+        pos.Resize(static_cast<int>(n), 1);
+        vel.Resize(static_cast<int>(n), 1);
+        eph.Resize(static_cast<int>(n), 1);
+        ReadCRDs_Read(PT, pos, vel, eph);
+    }
+    return n;
+}
+
+long gCRD::ReadCRDs_Count() {
+    TestFileSet();
+    std::ifstream in(file);
+    if (!in) ProgramError("Quorel", "COORDINATE FILE CAN NOT BE OPENED!");
+    std::string line;
+    bool have = ReadLine(in, line);
+    while (have && !line.empty() && line[0] == '#') have = ReadLine(in, line);
+    long n = 0;
+    for (; have && !EndsList(line); have = ReadLine(in, line)) ++n;
+    return n;
+}
+
+void gCRD::ReadCRDs_Read(matrix<std::string>& PT, matrix<xyz>& pos, matrix<xyz>& vel,
+                         matrix<mjd>& eph) {
+    TestFileSet();
+    std::ifstream in(file);
+    if (!in) ProgramError("Quorel", "COORDINATE FILE CAN NOT BE OPENED!");
+    std::string line;
+    long lineNo = 1;
+    bool have = ReadLine(in, line);
+    while (have && !line.empty() && line[0] == '#') {
+        have = ReadLine(in, line);
+        ++lineNo;
+    }
+    long i = 0;
+    for (; have && !EndsList(line) && i < PT.NRow(); have = ReadLine(in, line), ++lineNo, ++i) {
+        xyz p, v;
+        if (!ParseRecord(line, p, v, dm)) RecordError(lineNo);
+        PT(i) = Trimmed(Field(line, kNameCol, kNameLen));
+        pos(i) = p;
+        vel(i) = v;
+        eph(i) = ymdhms2mjd(dm);
+    }
+}
+
+long gCRD::ReadConst(matrix<std::string>& PT, matrix<long double>& SIG, const char* conStr,
+                     int nname, int nsig, const int* sigCol, long double minSig) {
+    TestFileSet();
+    std::ifstream in(file);
+    if (!in) ProgramError("Quorel", "COORDINATE FILE CAN NOT BE OPENED!");
+    const std::string key = conStr ? conStr : "";
+
+    std::string line;
+    long lineNo = 0;
+    bool found = false;
+    while (ReadLine(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line[0] == '#' && line.find(key) != std::string::npos) {
+            found = true;
+            break;
+        }
+    }
+    std::vector<std::string> names;
+    std::vector<long double> sigs;
+    while (found && ReadLine(in, line)) {
+        ++lineNo;
+        if (EndsList(line) || line[0] == '#') break;
+        const std::size_t need =
+            nsig > 0 ? static_cast<std::size_t>(sigCol[nsig - 1]) + 1 : kNameCol + 1;
+        if (line.size() < need) RecordError(lineNo);
+        names.push_back(Trimmed(Field(line, kNameCol, kNameLen)));
+        if (nname == 2) names.push_back(Trimmed(Field(line, 26, kNameLen)));
+        for (int k = 0; k < nsig; ++k) {
+            long double s = 0;
+            RealAt(line, static_cast<std::size_t>(sigCol[k]), 15, s);
+            sigs.push_back(s < 1e-10L ? minSig : s);
+        }
+    }
+    const long n = static_cast<long>(names.size()) / nname;
+    if (n > 0) {
+        PT.Resize(static_cast<int>(n), nname);
+        for (long i = 0; i < n; ++i)
+            for (int j = 0; j < nname; ++j) PT(i, j) = names[static_cast<std::size_t>(i * nname + j)];
+        if (nsig > 0) {
+            SIG.Resize(static_cast<int>(n), nsig);
+            for (long i = 0; i < n; ++i)
+                for (int j = 0; j < nsig; ++j) SIG(i, j) = sigs[static_cast<std::size_t>(i * nsig + j)];
+        }
+    }
+    return n;
+}
+
+long gCRD::ReadABSConst(matrix<std::string>& PT, matrix<long double>& SIG, const char* conStr) {
+    static const int cols[3] = {26, 41, 56};
+    return ReadConst(PT, SIG, conStr, 1, 3, cols, 1e-5L);
+}
+
+long gCRD::ReadRELConst(matrix<std::string>& PT, matrix<long double>& SIG, const char* conStr) {
+    static const int cols[3] = {47, 62, 77};
+    return ReadConst(PT, SIG, conStr, 2, 3, cols, 1e-7L);
+}
+
+long gCRD::ReadDHConst(matrix<std::string>& PT, matrix<long double>& SIG, const char* conStr) {
+    static const int cols[1] = {47};
+    return ReadConst(PT, SIG, conStr, 2, 1, cols, 1e-7L);
+}
+
+long gCRD::ReadDNEConst(matrix<std::string>& PT, matrix<long double>& SIG, const char* conStr) {
+    static const int cols[2] = {47, 62};
+    return ReadConst(PT, SIG, conStr, 2, 2, cols, 1e-7L);
+}
+
+long gCRD::ReadFixedStat(matrix<std::string>& PT, const char* conStr) {
+    matrix<long double> none;
+    return ReadConst(PT, none, conStr, 1, 0, nullptr, 0);
+}
+
+void gCRD::OpenOutputFile(const char* path) {
+    CRDOutput.open(path ? path : "");
+    if (!CRDOutput) ProgramError("Quorel", "COORDINATE OUTPUT FILE CAN NOT BE OPENED!");
+    icrd = 0;
+    // The column header and the field mask of the format.
+    CRDOutput << "# ID MARKER_NAME          MARKER_NUMBER                                                      X [m]        Y [m]          Z [m]       VX[m/yr]  VY[m/yr]  VZ[m/yr]  YYYY-MM-DD HH:MM:SS\n";
+    CRDOutput << "#*** ******************** ************************************************************ *********.**** *********.**** *********.**** ****.**** ****.**** ****.****  ****-**-** **:**:**\n";
+}
+
+void gCRD::PrintGPoint(const char* mname, const char* mnumber, const xyz& pos, const xyz& vel,
+                       const mjd& t) {
+    if (!CRDOutput.is_open()) ProgramError("Quorel", "COORDINATE OUTPUT FILE IS NOT OPEN!");
+    ++icrd;
+    // Round to the whole second the layout holds.
+    mjd rounded = t;
+    rounded += 0.5L;
+    dm = mjd2ymdhms(rounded);
+    char buf[320];
+    std::snprintf(buf, sizeof(buf),
+                  "%4ld %-20.20s %-60.60s%15.4Lf%15.4Lf%15.4Lf%10.4Lf%10.4Lf%10.4Lf  "
+                  "%04d-%02d-%02d %02d:%02d:%02d\n",
+                  icrd, mname ? mname : "", mnumber ? mnumber : "", pos.x, pos.y, pos.z, vel.x,
+                  vel.y, vel.z, dm.GetYear(), dm.GetMonth(), dm.GetDay(), dm.GetHour(),
+                  dm.GetMinute(), static_cast<int>(std::floor(dm.GetSecond())));
+    CRDOutput << buf;
+}
+
+void gCRD::CloseOutputFile() {
+    if (CRDOutput.is_open()) CRDOutput.close();
+}

@@ -1,0 +1,93 @@
+// A-priori station coordinates: a text file of station records with
+// positions, velocities and reference epochs, scanned at every lookup (no
+// coordinates stay in memory), plus readers of whole lists and constraint
+// blocks and a writer of the same format.
+//
+// Record layout (columns from 0): 1-3 record number (column 3 not blank),
+// 5-24 marker name, 26-85 marker number, X/Y/Z [m] from columns 87, 102, 117,
+// velocities [m/year] from columns 132, 142, 152, reference epoch
+// "YYYY-MM-DD HH:MM:SS" from column 163. Leading lines beginning with '#' are
+// comments; the list ends at the end of the file, an empty line or a line
+// whose column 3 is blank. A record shorter than 161 characters has zero
+// velocities, one shorter than 182 characters the reference epoch
+// 2005-01-01 00:00:00.
+#pragma once
+
+#include <fstream>
+#include <string>
+
+#include "GNSS/mjd.h"
+#include "GNSS/xyz.h"
+#include "GNSS/ymdhms.h"
+#include "matrix/matrix.h"
+
+class gCRD {
+public:
+    gCRD();
+
+    // Stores the path (at most 255 characters); a file that can't be opened
+    // for reading ends the run with "COORDINATE FILE DOES NOT EXIST!".
+    void SetFile(const char* path);
+
+    // Position [m] of the station at epoch eph: the first record whose name
+    // field begins with mname (an empty mname matches nothing) and whose
+    // number field is empty or equals mnumber, moved by its velocity over
+    // the decimal years from its reference epoch to eph. (0, 0, 0) when the
+    // station is not listed or its record lacks complete X, Y, Z fields;
+    // IsSite() tells whether it was found.
+    xyz GetCRD(const char* mname, const char* mnumber, const mjd& eph);
+    // As above; vel receives the record's velocity [m/year] (0 when not found).
+    xyz GetCRD(const char* mname, const char* mnumber, const mjd& eph, xyz& vel);
+    // Stored position [m] of the first record whose name field begins with
+    // mname and whose line is longer than 130 characters, without propagation.
+    xyz GetCRD(const char* mname);
+
+    // True when the last lookup found the station.
+    bool IsSite() const { return IsSiteB; }
+
+    // Reads every record: names (columns 5-24 trimmed), positions [m],
+    // velocities [m/year] and reference epochs. Returns the count. A record
+    // too short for X, Y, Z ends the run with an error frame naming its line.
+    long ReadCRDs(matrix<std::string>& PT, matrix<xyz>& pos, matrix<xyz>& vel, matrix<mjd>& eph);
+    long ReadCRDs_Count();
+    void ReadCRDs_Read(matrix<std::string>& PT, matrix<xyz>& pos, matrix<xyz>& vel,
+                       matrix<mjd>& eph);
+
+    // Constraint blocks: the records after the first comment line that
+    // contains conStr, up to the next comment line, an empty line, a line
+    // whose column 3 is blank or the end of the file. Each returns the count
+    // (0 when conStr is not found); a record too short for its fields ends
+    // the run with an error frame naming its line.
+    // Absolute: name (columns 5-24), SIG n x 3 standard deviations [m] from
+    // columns 26, 41, 56; a value below 1e-10 becomes 1e-5.
+    long ReadABSConst(matrix<std::string>& PT, matrix<long double>& SIG, const char* conStr);
+    // Relative: PT n x 2 names (columns 5-24, 26-45), SIG n x 3 standard
+    // deviations [m] from columns 47, 62, 77; below 1e-10 becomes 1e-7.
+    long ReadRELConst(matrix<std::string>& PT, matrix<long double>& SIG, const char* conStr);
+    // Height difference: PT n x 2 names, SIG n x 1 from column 47 [m].
+    long ReadDHConst(matrix<std::string>& PT, matrix<long double>& SIG, const char* conStr);
+    // North/east difference: PT n x 2 names, SIG n x 2 from columns 47, 62 [m].
+    long ReadDNEConst(matrix<std::string>& PT, matrix<long double>& SIG, const char* conStr);
+    // Fixed stations: names (columns 5-24).
+    long ReadFixedStat(matrix<std::string>& PT, const char* conStr);
+
+    // Writer of this format: OpenOutputFile writes the two header lines,
+    // PrintGPoint one record (position [m], velocity [m/year], epoch t),
+    // CloseOutputFile closes the file. Call in this order.
+    void OpenOutputFile(const char* path);
+    void PrintGPoint(const char* mname, const char* mnumber, const xyz& pos, const xyz& vel,
+                     const mjd& t);
+    void CloseOutputFile();
+
+private:
+    char file[256];
+    bool IsSiteB;
+    std::ofstream CRDOutput;
+    long icrd;
+    ymdhms dm;
+
+    xyz Lookup(const char* mname, const char* mnumber, const mjd* eph, xyz& vel);
+    long ReadConst(matrix<std::string>& PT, matrix<long double>& SIG, const char* conStr,
+                   int nname, int nsig, const int* sigCol, long double minSig);
+    void TestFileSet() const;
+};

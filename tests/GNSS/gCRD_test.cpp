@@ -1,0 +1,228 @@
+#include "GNSS/gCRD.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "GNSS/TimeConverse.h"
+#include "testutil.h"
+
+namespace {
+
+const char* kHead1 =
+    "# ID MARKER_NAME          MARKER_NUMBER                                                      "
+    "X [m]        Y [m]          Z [m]       VX[m/yr]  VY[m/yr]  VZ[m/yr]  YYYY-MM-DD HH:MM:SS";
+const char* kHead2 =
+    "#*** ******************** ************************************************************ "
+    "*********.**** *********.**** *********.**** ****.**** ****.**** ****.****  "
+    "****-**-** **:**:**";
+
+// One record in the file's columns, cut to len characters (0: whole line).
+std::string Rec(int id, const char* name, const char* number, double x, double y, double z,
+                double vx = 0, double vy = 0, double vz = 0, const char* date = "2005-01-01 00:00:00",
+                std::size_t len = 0) {
+    char buf[400];
+    std::snprintf(buf, sizeof(buf), "%4d %-20s %-60s%15.4f%15.4f%15.4f%10.4f%10.4f%10.4f  %s", id,
+                  name, number, x, y, z, vx, vy, vz, date);
+    std::string s(buf);
+    if (len > 0) s.resize(len);
+    return s;
+}
+
+std::string File(const std::string& records) {
+    return std::string(kHead1) + "\n" + kHead2 + "\n" + records;
+}
+
+std::string Frame(const std::string& msg) {
+    return "\n**** Quorel: Error -> " + msg + " ****\n     Exiting Quorel ... \n\n";
+}
+
+mjd Epoch(int y, int m, int d, int h = 0) { return ymdhms2mjd(ymdhms(y, m, d, h, 0, 0)); }
+
+void ExpectXYZ(const xyz& p, double x, double y, double z) {
+    EXPECT_NEAR(static_cast<double>(p.x), x, 1e-6);
+    EXPECT_NEAR(static_cast<double>(p.y), y, 1e-6);
+    EXPECT_NEAR(static_cast<double>(p.z), z, 1e-6);
+}
+
+}  // namespace
+
+TEST(GCRD, LookupPropagatesWithVelocity) {
+    qtest::TempDir d;
+    gCRD c;
+    c.SetFile(d.write("a.crd",
+                      File(Rec(1, "STA1", "11001M001", 100.0, 200.0, 300.0, 0.02, -0.01, 0.004) +
+                           "\n" +
+                           Rec(2, "STA2", "", 10.0, 20.0, 30.0, 1.0, 2.0, 3.0,
+                               "2010-01-01 00:00:00") +
+                           "\n"))
+                  .c_str());
+
+    // 2007-07-02 12:00 is 2007.5: 2.5 years after the default epoch 2005.0.
+    xyz vel;
+    ExpectXYZ(c.GetCRD("STA1", "11001M001", Epoch(2007, 7, 2, 12), vel), 100.05, 199.975, 300.01);
+    EXPECT_TRUE(c.IsSite());
+    ExpectXYZ(vel, 0.02, -0.01, 0.004);
+
+    // Explicit reference epoch 2010.0, one year later; empty number field matches any number.
+    ExpectXYZ(c.GetCRD("STA2", "whatever", Epoch(2011, 1, 1)), 11.0, 22.0, 33.0);
+    EXPECT_TRUE(c.IsSite());
+    // Half a year back: 2009-07-02 12:00 is 2009.5.
+    ExpectXYZ(c.GetCRD("STA2", "", Epoch(2009, 7, 2, 12)), 9.5, 19.0, 28.5);
+
+    // A different marker number does not match.
+    ExpectXYZ(c.GetCRD("STA1", "99999M999", Epoch(2007, 7, 2, 12)), 0, 0, 0);
+    EXPECT_FALSE(c.IsSite());
+}
+
+TEST(GCRD, NameMatchingAndListEnd) {
+    qtest::TempDir d;
+    gCRD c;
+    c.SetFile(d.write("a.crd",
+                      "# comment\n" +
+                          File(Rec(1, "ABCD", "", 1, 2, 3) + "\n" + Rec(2, "ABC", "", 4, 5, 6) +
+                               "\n" + Rec(3, "SHORT", "", 7, 8, 9, 0.5, 0.5, 0.5, "", 150) + "\n" +
+                               "\n" + Rec(4, "AFTER", "", 10, 11, 12) + "\n"))
+                  .c_str());
+    const mjd t = Epoch(2020, 1, 1);
+    // ABC finds ABCD because it comes first.
+    ExpectXYZ(c.GetCRD("ABC", "", t), 1, 2, 3);
+    // A record of 150 characters: no velocities, stored position unchanged.
+    xyz vel(9, 9, 9);
+    ExpectXYZ(c.GetCRD("SHORT", "", t, vel), 7, 8, 9);
+    ExpectXYZ(vel, 0, 0, 0);
+    // The blank line ends the list.
+    ExpectXYZ(c.GetCRD("AFTER", "", t), 0, 0, 0);
+    EXPECT_FALSE(c.IsSite());
+    // Unpropagated lookup by name only.
+    ExpectXYZ(c.GetCRD("ABC"), 1, 2, 3);
+    EXPECT_TRUE(c.IsSite());
+}
+
+TEST(GCRD, EmptyNameAndIncompleteRecordsAreNotFound) {
+    qtest::TempDir d;
+    gCRD c;
+    const std::string path =
+        d.write("a.crd", File(Rec(1, "CUT", "", 1, 2, 3, 0, 0, 0, "", 110) + "\n" +
+                              Rec(2, "NOZ", "", 1, 2, 3, 0, 0, 0, "", 131).replace(117, 14, 14, ' ') +
+                              "\n" + Rec(3, "STA", "", 4, 5, 6) + "\n" +
+                              Rec(4, "CUT", "", 7, 8, 9) + "\n"));
+    c.SetFile(path.c_str());
+    const mjd t = Epoch(2005, 1, 1);
+
+    ExpectXYZ(c.GetCRD("STA", "", t), 4, 5, 6);
+    ASSERT_TRUE(c.IsSite());
+    // An empty name does not match the first record, and the flag is cleared.
+    ExpectXYZ(c.GetCRD("", "", t), 0, 0, 0);
+    EXPECT_FALSE(c.IsSite());
+    // A record without Z is not a position.
+    ExpectXYZ(c.GetCRD("NOZ", "", t), 0, 0, 0);
+    EXPECT_FALSE(c.IsSite());
+    // A record cut before its coordinates is skipped; the complete one later is found.
+    ExpectXYZ(c.GetCRD("CUT", "", t), 7, 8, 9);
+    EXPECT_TRUE(c.IsSite());
+    // The file vanishes: the lookup still clears the flag.
+    std::remove(path.c_str());
+    ExpectXYZ(c.GetCRD("STA", "", t), 0, 0, 0);
+    EXPECT_FALSE(c.IsSite());
+}
+
+TEST(GCRD, Errors) {
+    qtest::TempDir d;
+    const std::string missing = d.file("none.crd");
+    qtest::RunResult r = qtest::RunChild([&] {
+        gCRD c;
+        c.SetFile(missing.c_str());
+    });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, Frame("COORDINATE FILE DOES NOT EXIST!"));
+
+    r = qtest::RunChild([] {
+        gCRD c;
+        matrix<std::string> pt;
+        matrix<xyz> p, v;
+        matrix<mjd> e;
+        c.ReadCRDs(pt, p, v, e);
+    });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, Frame("COORDINATE FILE IS NOT SET!"));
+
+    // Whole-list reading refuses a record cut short (line 4 of the file).
+    const std::string bad =
+        d.write("b.crd", File(Rec(1, "A", "", 1, 2, 3) + "\n" + Rec(2, "B", "", 1, 2, 3, 0, 0, 0, "", 95) + "\n"));
+    r = qtest::RunChild([&] {
+        gCRD c;
+        c.SetFile(bad.c_str());
+        matrix<std::string> pt;
+        matrix<xyz> p, v;
+        matrix<mjd> e;
+        c.ReadCRDs(pt, p, v, e);
+    });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, Frame("COORDINATE FILE RECORD IN LINE 4 IS INCOMPLETE!"));
+}
+
+TEST(GCRD, WriterOutputReadsBack) {
+    qtest::TempDir d;
+    const std::string path = d.file("out.crd");
+    gCRD w;
+    w.OpenOutputFile(path.c_str());
+    w.PrintGPoint("GRAZ", "11001M002", xyz(4194424.1, 1162702.2, 4647245.3), xyz(-0.0123, 0.0171, 0.0105),
+                  Epoch(2010, 6, 15, 12));
+    w.PrintGPoint("LJUB", "", xyz(-1.5, 2.25, 3.125), xyz(), Epoch(2000, 1, 1));
+    w.CloseOutputFile();
+
+    const std::string text = qtest::ReadAll(path);
+    const std::string line1 =
+        "   1 GRAZ                 11001M002                                                    "
+        "  4194424.1000   1162702.2000   4647245.3000   -0.0123    0.0171    0.0105  "
+        "2010-06-15 12:00:00";
+    const std::string head = std::string(kHead1) + "\n" + kHead2 + "\n" + line1 + "\n";
+    EXPECT_EQ(text.substr(0, head.size()), head);
+
+    gCRD c;
+    c.SetFile(path.c_str());
+    matrix<std::string> pt;
+    matrix<xyz> p, v;
+    matrix<mjd> e;
+    ASSERT_EQ(c.ReadCRDs(pt, p, v, e), 2);
+    EXPECT_EQ(pt(0), "GRAZ");
+    EXPECT_EQ(pt(1), "LJUB");
+    ExpectXYZ(p(0), 4194424.1, 1162702.2, 4647245.3);
+    ExpectXYZ(v(0), -0.0123, 0.0171, 0.0105);
+    ExpectXYZ(p(1), -1.5, 2.25, 3.125);
+    EXPECT_EQ(e(0), Epoch(2010, 6, 15, 12));
+    EXPECT_EQ(e(1), Epoch(2000, 1, 1));
+}
+
+TEST(GCRD, ConstraintBlocks) {
+    qtest::TempDir d;
+    char abs1[128], abs2[128], rel[128];
+    std::snprintf(abs1, sizeof(abs1), "%4d %-20s %14.6f %14.6f %14.6f", 1, "GRAZ", 0.001, 0.002, 0.0);
+    std::snprintf(abs2, sizeof(abs2), "%4d %-20s %14.6f %14.6f %14.6f", 2, "WTZR", 0.0, 0.01, 0.02);
+    std::snprintf(rel, sizeof(rel), "%4d %-20s %-20s %14.6f %14.6f %14.6f", 1, "GRAZ", "WTZR", 0.003,
+                  0.0, 0.004);
+    gCRD c;
+    c.SetFile(d.write("c.crd", File(Rec(1, "GRAZ", "", 1, 2, 3) + "\n\n# ABSOLUTE CONSTRAINTS\n" +
+                                    abs1 + "\n" + abs2 + "\n# RELATIVE CONSTRAINTS\n" + rel +
+                                    "\n# FIXED STATIONS\n   1 LJUB\n"))
+                  .c_str());
+    matrix<std::string> pt;
+    matrix<long double> sig;
+    ASSERT_EQ(c.ReadABSConst(pt, sig, "ABSOLUTE"), 2);
+    EXPECT_EQ(pt(1), "WTZR");
+    EXPECT_NEAR(static_cast<double>(sig(0, 1)), 0.002, 1e-12);
+    EXPECT_NEAR(static_cast<double>(sig(0, 2)), 1e-5, 1e-15);  // zero sigma replaced
+    EXPECT_NEAR(static_cast<double>(sig(1, 0)), 1e-5, 1e-15);
+
+    ASSERT_EQ(c.ReadRELConst(pt, sig, "RELATIVE"), 1);
+    EXPECT_EQ(pt(0, 0), "GRAZ");
+    EXPECT_EQ(pt(0, 1), "WTZR");
+    EXPECT_NEAR(static_cast<double>(sig(0, 0)), 0.003, 1e-12);
+    EXPECT_NEAR(static_cast<double>(sig(0, 1)), 1e-7, 1e-15);
+
+    ASSERT_EQ(c.ReadFixedStat(pt, "FIXED"), 1);
+    EXPECT_EQ(pt(0), "LJUB");
+    EXPECT_EQ(c.ReadFixedStat(pt, "NO SUCH BLOCK"), 0);
+}
