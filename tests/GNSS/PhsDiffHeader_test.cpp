@@ -1,0 +1,196 @@
+#include "GNSS/PhsDiffHeader.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "PhsDiffFixture.h"
+#include "testutil.h"
+
+namespace {
+
+std::string Frame(const std::string& text) {
+    return "\n**** Quorel: Error -> " + text + " ****\n     Exiting Quorel ... \n\n";
+}
+
+PhsDiffHeader Read(const std::string& text) {
+    std::istringstream is(text);
+    PhsDiffHeader h;
+    is >> h;
+    return h;
+}
+
+TEST(PhsDiffHeader, ConstructionValues) {
+    PhsDiffHeader h;
+    EXPECT_FALSE(h.IsValid);
+    EXPECT_FALSE(h.HasObservations);
+    EXPECT_EQ(h.diffLevel, 1);
+    EXPECT_EQ(h.GetNObs(), 0);
+    EXPECT_EQ(h.obs.Length(), 0);
+    EXPECT_EQ(h.X0.Length(), 2);
+    EXPECT_EQ(h.Dp.Length(), 2);
+    EXPECT_STREQ(h.mname[PhsDiffHeader::BASE], "");
+    for (int t = 0; t < PhsDiffHeader::NTYPES; ++t) EXPECT_FALSE(h.TypeFlag(t)) << t;
+    EXPECT_FALSE(h.iPC3 || h.iPP3 || h.iL3 || h.iL4 || h.iMW);
+}
+
+TEST(PhsDiffHeader, ReadsEveryLabelAndLeavesStreamAfterEndOfHeader) {
+    // Keyword with text around it; no DIFFERENCE LEVEL line.
+    std::string text = sdfix::Header({"C1", "L1", "L2", "P2", "XX"});
+    text.replace(0, text.find('\n'), "  file: SINGLE_DIFFERENCES  v2");
+    text += "next line\n";
+    std::istringstream is(text);
+    PhsDiffHeader h;
+    is >> h;
+    std::string rest;
+    std::getline(is, rest);
+    EXPECT_EQ(rest, "next line");
+
+    EXPECT_TRUE(h.IsValid);
+    EXPECT_TRUE(h.HasObservations);
+    EXPECT_EQ(h.diffLevel, 1);
+    EXPECT_STREQ(h.mname[PhsDiffHeader::BASE], "BASE");
+    EXPECT_STREQ(h.mname[PhsDiffHeader::ROVER], "ROVER");
+    EXPECT_STREQ(h.mnumber[PhsDiffHeader::ROVER], "11002M001");
+    EXPECT_STREQ(h.rectype[PhsDiffHeader::ROVER], "TRIMBLE NETR9");
+    EXPECT_STREQ(h.anttype[PhsDiffHeader::BASE], "LEIAR25.R3      LEIT");
+    EXPECT_STREQ(h.antserial[PhsDiffHeader::ROVER], "67890");
+    EXPECT_DOUBLE_EQ(static_cast<double>(h.X0(0).x), 4194423.4391);
+    EXPECT_DOUBLE_EQ(static_cast<double>(h.X0(0).z), 4647245.2291);
+    EXPECT_DOUBLE_EQ(static_cast<double>(h.X0(1).x), 4194420.1);
+    EXPECT_DOUBLE_EQ(static_cast<double>(h.X0(1).y), 1162710.2);
+    EXPECT_DOUBLE_EQ(static_cast<double>(h.Dp(0).u), 1.5);
+    EXPECT_DOUBLE_EQ(static_cast<double>(h.Dp(1).e), -0.02);
+    EXPECT_DOUBLE_EQ(static_cast<double>(h.Dp(1).u), 0.1234);
+
+    ASSERT_EQ(h.GetNObs(), 5);
+    EXPECT_EQ(h.obs(0), PhsDiffHeader::C1);
+    EXPECT_EQ(h.obs(1), 3);
+    EXPECT_EQ(h.obs(2), 4);
+    EXPECT_EQ(h.obs(3), 2);
+    EXPECT_EQ(h.obs(4), PhsDiffHeader::UNKNOWN);
+    EXPECT_TRUE(h.iC1 && h.iL1 && h.iL2 && h.iP2 && h.HasP2());
+    EXPECT_FALSE(h.iP1 || h.iC2 || h.HasC2() || h.HasL7());
+}
+
+TEST(PhsDiffHeader, MarkerNameAtItsColumns) {
+    // 4 in columns 17-19, BASE in 21-24, 5 in 25-27, ROVER in 29-33.
+    const std::string line = "MARKER NAME     :  4 BASE  5 ROVER\n";
+    ASSERT_EQ(line.substr(21, 4), "BASE");
+    ASSERT_EQ(line.substr(29, 5), "ROVER");
+    PhsDiffHeader h = Read("SINGLE_DIFFERENCES\n" + line + "END OF HEADER 0\n");
+    EXPECT_STREQ(h.mname[0], "BASE");
+    EXPECT_STREQ(h.mname[1], "ROVER");
+}
+
+TEST(PhsDiffHeader, EndOfHeaderDigitAndDifferenceLevel) {
+    struct Case { const char* end; bool has; };
+    const Case cases[] = {{"END OF HEADER 1", true}, {"END OF HEADER 0", false},
+                          {"END OF HEADER  ", false}, {"END OF HEADER", false}};
+    for (const Case& c : cases) {
+        PhsDiffHeader h = Read(std::string("SINGLE_DIFFERENCES\n") + c.end + "\n");
+        EXPECT_EQ(h.HasObservations, c.has) << c.end;
+        EXPECT_EQ(h.diffLevel, 1) << c.end;
+    }
+    PhsDiffHeader h = Read("DOUBLE_DIFFERENCES\nDIFFERENCE LEVEL:   2\nEND OF HEADER 1\n");
+    EXPECT_EQ(h.diffLevel, 2);
+}
+
+TEST(PhsDiffHeader, TextsAreCutToTheLineAndTheMemberWidth) {
+    const std::string longName(75, 'N');
+    std::string text = "SINGLE_DIFFERENCES\n";
+    // Base name of 75 characters: stored cut to 60; the rover's follows it.
+    text += sdfix::Pair("MARKER NAME", longName, "ROVER");
+    // Receiver type of 25 characters: cut to 20.
+    text += sdfix::Pair("RECEIVER TYPE", "ABCDEFGHIJKLMNOPQRSTUVWXY", "R");
+    // Lengths that run beyond the line: only what the line holds is taken.
+    text += "ANTENNA TYPE    :999 SHORT\n";
+    text += "MARKER NUMBER   :  3 AB\n";
+    text += "ANTENNA SERIAL  : -5 X\n";
+    text += "END OF HEADER 1\n";
+    PhsDiffHeader h = Read(text);
+    EXPECT_EQ(std::string(h.mname[0]), longName.substr(0, 60));
+    EXPECT_STREQ(h.mname[1], "ROVER");
+    EXPECT_STREQ(h.rectype[0], "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_STREQ(h.rectype[1], "R");
+    EXPECT_STREQ(h.anttype[0], "SHORT");
+    EXPECT_STREQ(h.anttype[1], "");
+    EXPECT_STREQ(h.mnumber[0], "AB");
+    EXPECT_STREQ(h.mnumber[1], "");
+    EXPECT_STREQ(h.antserial[0], "");
+    EXPECT_TRUE(h.HasObservations);
+}
+
+TEST(PhsDiffHeader, ShortPositionLinesReadZeroBeyondTheLine) {
+    PhsDiffHeader h = Read(
+        "SINGLE_DIFFERENCES\nXYZ POSITION    :  4194423.4391\nDELTA N/E/U     :\nEND OF HEADER 0\n");
+    EXPECT_DOUBLE_EQ(static_cast<double>(h.X0(0).x), 4194423.4391);
+    EXPECT_EQ(h.X0(0).y, 0.0L);
+    EXPECT_EQ(h.X0(1).z, 0.0L);
+    EXPECT_EQ(h.Dp(0).n, 0.0L);
+}
+
+TEST(PhsDiffHeader, FormatErrorsEndTheRun) {
+    struct Case { std::string text; std::string msg; };
+    const std::string first =
+        "OBSERVATION DIFFERENCE FILE IS NOT IN VALID FORMAT [1. LINE: "
+        "[SINGLE|DOUBLE|TRIPLE]_DIFFERENCES]!";
+    const Case cases[] = {
+        {"RINEX OBSERVATIONS\nEND OF HEADER 1\n", first},
+        {"", first},
+        {"SINGLE_DIFFERENCES\nMARKER NAME     :  4 BASE  5 ROVER\n",
+         "SINGLE DIFFERENCES FILE ENDS BEFORE END OF HEADER!"},
+        {"SINGLE_DIFFERENCES\n" + std::string(511, 'x') + "\nEND OF HEADER 1\n",
+         "SINGLE DIFFERENCES FILE HEADER LINE LONGER THAN 510 CHARACTERS!"},
+        {"SINGLE_DIFFERENCES\n# & TYPES OF OBS:   3 C1 L1\nEND OF HEADER 1\n",
+         "# & TYPES OF OBS LINE CAN NOT HOLD THE ANNOUNCED NUMBER OF OBSERVATION TYPES (3)!"},
+        {"SINGLE_DIFFERENCES\n# & TYPES OF OBS:30000 C1 L1\nEND OF HEADER 1\n",
+         "# & TYPES OF OBS LINE CAN NOT HOLD THE ANNOUNCED NUMBER OF OBSERVATION TYPES (30000)!"},
+        {"SINGLE_DIFFERENCES\n# & TYPES OF OBS:  -2 C1 L1\nEND OF HEADER 1\n",
+         "# & TYPES OF OBS LINE CAN NOT HOLD THE ANNOUNCED NUMBER OF OBSERVATION TYPES (-2)!"},
+    };
+    for (const Case& c : cases) {
+        qtest::RunResult res = qtest::RunChild([&] { Read(c.text); });
+        EXPECT_EQ(res.exitCode, 1) << c.msg;
+        EXPECT_EQ(res.err, Frame(c.msg));
+        EXPECT_EQ(res.out, "");
+    }
+}
+
+TEST(PhsDiffHeader, A510CharacterLineIsAccepted) {
+    std::string line = "MARKER NAME     :  4 BASE  5 ROVER";
+    line.resize(510, ' ');
+    PhsDiffHeader h = Read("SINGLE_DIFFERENCES\n" + line + "\nEND OF HEADER 1\n");
+    EXPECT_STREQ(h.mname[1], "ROVER");
+}
+
+TEST(PhsDiffHeader, WriterLayoutReadsBack) {
+    PhsDiffHeader h = Read(sdfix::Header({"C1", "P2", "L1", "S1"}));
+    std::ostringstream os;
+    os << h;
+    const std::string out = os.str();
+    EXPECT_EQ(out.substr(0, 19), "SINGLE_DIFFERENCES\n");
+    EXPECT_NE(out.find("MARKER NAME     :  4 BASE  5 ROVER\n"), std::string::npos);
+    EXPECT_NE(out.find("# & TYPES OF OBS:   4 C1 P2 L1 S1\n"), std::string::npos);
+    EXPECT_NE(out.find("XYZ POSITION    :  4194423.4391  1162702.4957  4647245.2291"
+                       "    4194420.1000  1162710.2000  4647250.3000\n"),
+              std::string::npos);
+    EXPECT_EQ(out.substr(out.size() - 16), "END OF HEADER 1\n");
+
+    PhsDiffHeader b = Read(out);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_STREQ(b.mname[k], h.mname[k]);
+        EXPECT_STREQ(b.mnumber[k], h.mnumber[k]);
+        EXPECT_STREQ(b.rectype[k], h.rectype[k]);
+        EXPECT_STREQ(b.anttype[k], h.anttype[k]);
+        EXPECT_STREQ(b.antserial[k], h.antserial[k]);
+        EXPECT_TRUE(b.X0(k) == h.X0(k));
+        EXPECT_TRUE(b.Dp(k) == h.Dp(k));
+    }
+    ASSERT_EQ(b.GetNObs(), 4);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(b.obs(k), h.obs(k));
+    EXPECT_TRUE(b.iS1 && b.HasObservations);
+}
+
+}  // namespace
