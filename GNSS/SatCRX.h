@@ -1,0 +1,62 @@
+// Satellite problem list: records that declare, for one satellite and a
+// validity interval, that its phase, its code or both are bad.
+//
+// Format (columns from 0): 6 header lines, then one line per record; a line
+// is a record when column 14 holds '1', '2' or '3', other lines are skipped,
+// and the list ends at the first line shorter than 5 characters after
+// trimming blanks. Fields: satellite number from column 1 (GPS 1-99, GLONASS
+// 101-199, Galileo 201-299), problem from column 13, action from column 21,
+// start year/month/day/hour/minute from columns 32, 37, 40, 43, 46 and
+// seconds from 49, end from columns 53, 58, 61, 64, 67 and 70. A blank or
+// missing end (column 53) leaves the interval open to 2099-12-31 23:59:59.
+// Epochs are on the time scale of the observations.
+#pragma once
+
+#include "GNSS/mjd.h"
+#include "GNSS/ymdhms.h"
+#include "matrix/matrix.h"
+
+namespace scrxns {
+// Problem codes.
+enum : short { BAD_PHASE = 1, BAD_CODE = 2, BAD_PHASE_CODE = 3 };
+}  // namespace scrxns
+
+class SatCRX {
+public:
+    // Columns of eph and TypAct.
+    enum { FROM = 0, TO = 1 };
+    enum { PROBLEM = 0, ACTION = 1 };
+
+    SatCRX();
+
+    // Stores the path (at most 255 characters); a file that can't be opened
+    // for reading ends the run with "SATELLITE PROBLEM FILE DOES NOT EXIST!".
+    void SetFile(const char* path);
+    // CountGNSSats, then ReadSatProblems. A record line too short for its
+    // fields, or with a field that holds no number, ends the run with an
+    // error frame naming the line.
+    void ReadFile();
+    // Opens the file, counts the records and sizes sat, eph and TypAct.
+    void CountGNSSats();
+    // Second pass: reads the counted records.
+    void ReadSatProblems();
+
+    long GetNSat() const { return nsat; }
+    // Satellite number, interval end (FROM/TO) and problem/action (PROBLEM/ACTION) of record i.
+    short GetSat(long i) const { return sat(i); }
+    mjd GetEph(long i, int col) const { return eph(i, col); }
+    short GetTypAct(long i, int col) const { return TypAct(i, col); }
+
+    // Problem and action of the first record of satellite prn whose interval
+    // contains meph (both ends included); both 0 when there is none.
+    void GetSatelliteProblem(short prn, const mjd& meph, short& problem, short& action) const;
+
+private:
+    char file[256];
+    long nsat;
+    matrix<short> sat;
+    matrix<mjd> eph;
+    matrix<short> TypAct;
+    ymdhms dm;
+    mjd lastEph;
+};

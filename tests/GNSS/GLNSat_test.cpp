@@ -1,0 +1,106 @@
+#include "GNSS/GLNSat.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "GNSS/TimeConverse.h"
+#include "testutil.h"
+
+namespace {
+
+// A channel record: slot from column 1, start from column 10, end from
+// column 31 (blank when open), channel from column 51.
+std::string Rec(int slot, const char* from, const char* to, int channel) {
+    char buf[128];
+    std::snprintf(buf, sizeof(buf), "R%02d       %-21s%-20s%3d", slot, from, to, channel);
+    return buf;
+}
+
+std::string Frame(const std::string& msg) {
+    return "\n**** Quorel: Error -> " + msg + " ****\n     Exiting Quorel ... \n\n";
+}
+
+mjd Epoch(int y, int mo, int d, int h = 0, int mi = 0, double s = 0) {
+    return ymdhms2mjd(ymdhms(y, mo, d, h, mi, s));
+}
+
+}  // namespace
+
+TEST(GLNSat, ChannelsAcrossValidityIntervals) {
+    qtest::TempDir d;
+    const std::string text =
+        "# GLONASS frequency channels\n"
+        "\n"
+        " R07      this line begins with a blank and is skipped\n" +
+        Rec(7, "2010 01 01 00 00  0.0", "2019 06 30 23 59 59", 5) + "\n" +
+        Rec(7, "2019 07 01 00 00  0.0", "", -4) + "\n" +
+        Rec(9, "2010 01 01 00 00  0.0", "2015 01 01 00 00  0", -2) + "\n" +
+        "# trailing comment\n" +
+        Rec(9, "2016 01 01 00 00  0.0", "", 1) + "\n";
+    GLNSat g;
+    g.SetFile(d.write("gln.txt", text).c_str());
+    g.ReadFile();
+    ASSERT_EQ(g.GetNSat(), 4);
+    EXPECT_EQ(g.GetSat(0), 107);
+    EXPECT_EQ(g.GetEph(0, GLNSat::TO), Epoch(2019, 6, 30, 23, 59, 59));
+    EXPECT_EQ(g.GetEph(1, GLNSat::TO), mjd(88068, 86399));
+
+    const struct {
+        short sat;
+        mjd t;
+        long double channel;
+        bool found;
+    } cases[] = {
+        {107, Epoch(2018, 5, 1), 5, true},
+        {107, Epoch(2020, 5, 1), -4, true},
+        {107, Epoch(2019, 6, 30, 23, 59, 59), 5, true},   // end included
+        {107, Epoch(2019, 7, 1), -4, true},                // start included
+        {107, Epoch(2019, 6, 30, 23, 59, 59.5), 0, false},  // between the intervals
+        {109, Epoch(2014, 1, 1), -2, true},
+        {109, Epoch(2015, 6, 1), 0, false},
+        {109, Epoch(2016, 1, 1), 1, true},
+        {107, Epoch(2009, 12, 31), 0, false},
+        {7, Epoch(2018, 5, 1), 0, false},                  // slot without 100
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(g.GetFreqNum(c.sat, c.t), c.channel) << c.sat << " " << c.t.GetMJDay();
+        EXPECT_EQ(g.GetIsGLNSat(), c.found) << c.sat << " " << c.t.GetMJDay();
+    }
+}
+
+TEST(GLNSat, MalformedFilesEndWithFrames) {
+    qtest::TempDir d;
+    const std::string missing = d.file("none.txt");
+    qtest::RunResult r = qtest::RunChild([&] {
+        GLNSat g;
+        g.SetFile(missing.c_str());
+    });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, Frame("GLONASS FREQUENCY CHANNEL FILE DOES NOT EXIST!"));
+
+    const std::string good = Rec(7, "2019 07 01 00 00  0.0", "", -4);
+    const struct {
+        std::string record;
+        const char* what;
+    } bad[] = {
+        {good.substr(0, 51), "no channel"},
+        {good.substr(0, 20), "cut inside the start epoch"},
+        {"R07", "slot only"},
+        {Rec(7, "2019 07 01 00 00  0.0", "2020", 3), "end epoch without month"},
+        {Rec(7, "2019 07 01 00 00  0.0", "", 3).replace(51, 3, " x "), "channel not a number"},
+    };
+    for (const auto& b : bad) {
+        const std::string path = d.write("bad.txt", "# list\n" + good + "\n" + b.record + "\n");
+        r = qtest::RunChild([&] {
+            GLNSat g;
+            g.SetFile(path.c_str());
+            g.ReadFile();
+        });
+        EXPECT_EQ(r.exitCode, 1) << b.what;
+        EXPECT_EQ(r.err,
+                  Frame("GLONASS FREQUENCY CHANNEL FILE - RECORD IN LINE 3 IS INCOMPLETE OR NOT VALID!"))
+            << b.what;
+    }
+}

@@ -1,0 +1,157 @@
+#include "GNSS/SatCRX.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "GNSS/TimeConverse.h"
+#include "testutil.h"
+
+namespace {
+
+// Writes text into line from column col, widening the line with blanks.
+void Put(std::string& line, std::size_t col, const std::string& text) {
+    if (line.size() < col + text.size()) line.resize(col + text.size(), ' ');
+    line.replace(col, text.size(), text);
+}
+
+std::string Date(int y, int mo, int d, int h, int mi, double s, std::size_t secWidth = 4) {
+    char buf[64];
+    std::snprintf(buf, sizeof(buf), "%4d %02d %02d %02d %02d %*.1f", y, mo, d, h, mi,
+                  static_cast<int>(secWidth), s);
+    return buf;
+}
+
+// A problem record: satellite from column 1, problem digit in column 14,
+// action from column 21, start from column 32, end (when given) from column 53.
+std::string Rec(int sat, int problem, const std::string& from, const std::string& to = "") {
+    std::string l;
+    char buf[16];
+    std::snprintf(buf, sizeof(buf), "%3d", sat);
+    Put(l, 1, buf);
+    std::snprintf(buf, sizeof(buf), "%2d", problem);
+    Put(l, 13, buf);
+    Put(l, 21, " 0");
+    Put(l, 32, from);
+    if (!to.empty()) Put(l, 53, to);
+    return l;
+}
+
+const char* kHeader =
+    "SATELLITE PROBLEMS\n"
+    "line 2\n"
+    "              1 header line with a digit in column 14\n"
+    "line 4\n"
+    "PRN          PR  ACT      FROM                 TO\n"
+    "-----------------------------------------------------------------------\n";
+
+std::string Frame(const std::string& msg) {
+    return "\n**** Quorel: Error -> " + msg + " ****\n     Exiting Quorel ... \n\n";
+}
+
+mjd Epoch(int y, int mo, int d, int h, int mi, double s) {
+    return ymdhms2mjd(ymdhms(y, mo, d, h, mi, s));
+}
+
+}  // namespace
+
+TEST(SatCRX, ReadsRecordsAndIntervals) {
+    qtest::TempDir d;
+    const std::string text =
+        std::string(kHeader) + Rec(5, 1, Date(2019, 6, 1, 10, 0, 0), Date(2019, 6, 1, 10, 30, 0)) +
+        "\n" + "   a comment line that is not a record\n" +
+        Rec(7, 4, Date(2019, 6, 1, 0, 0, 0)) + "\n" +       // '4' in column 14: not a record
+        Rec(112, 3, Date(2019, 6, 1, 12, 0, 30.5)) + "\n" +  // open end
+        Rec(5, 2, Date(2019, 6, 2, 0, 0, 0), Date(2019, 6, 3, 0, 0, 0)) + "\n" + "  abc \n" +
+        Rec(9, 1, Date(2019, 6, 1, 0, 0, 0)) + "\n";  // after the end of the list
+    SatCRX s;
+    s.SetFile(d.write("p.crx", text).c_str());
+    s.ReadFile();
+
+    ASSERT_EQ(s.GetNSat(), 3);
+    EXPECT_EQ(s.GetSat(0), 5);
+    EXPECT_EQ(s.GetSat(1), 112);
+    EXPECT_EQ(s.GetSat(2), 5);
+    EXPECT_EQ(s.GetTypAct(0, SatCRX::PROBLEM), scrxns::BAD_PHASE);
+    EXPECT_EQ(s.GetTypAct(1, SatCRX::PROBLEM), scrxns::BAD_PHASE_CODE);
+    EXPECT_EQ(s.GetTypAct(2, SatCRX::PROBLEM), scrxns::BAD_CODE);
+    EXPECT_EQ(s.GetEph(0, SatCRX::FROM), Epoch(2019, 6, 1, 10, 0, 0));
+    EXPECT_EQ(s.GetEph(0, SatCRX::TO), Epoch(2019, 6, 1, 10, 30, 0));
+    EXPECT_EQ(s.GetEph(1, SatCRX::FROM), Epoch(2019, 6, 1, 12, 0, 30.5));
+    EXPECT_EQ(s.GetEph(1, SatCRX::TO), mjd(88068, 86399));  // 2099-12-31 23:59:59
+    EXPECT_EQ(s.GetEph(1, SatCRX::TO), Epoch(2099, 12, 31, 23, 59, 59));
+
+    short problem = -1, action = -1;
+    const struct {
+        short prn;
+        mjd t;
+        short problem;
+    } cases[] = {
+        {5, Epoch(2019, 6, 1, 10, 0, 0), 1},    // both ends included
+        {5, Epoch(2019, 6, 1, 10, 30, 0), 1},
+        {5, Epoch(2019, 6, 1, 10, 30, 1), 0},   // gap between the two records
+        {5, Epoch(2019, 6, 2, 12, 0, 0), 2},
+        {5, Epoch(2019, 6, 1, 9, 59, 59), 0},
+        {112, Epoch(2030, 1, 1, 0, 0, 0), 3},   // open end
+        {112, Epoch(2019, 6, 1, 12, 0, 30), 0},
+        {9, Epoch(2019, 6, 1, 10, 0, 0), 0},    // listed after the end
+    };
+    for (const auto& c : cases) {
+        s.GetSatelliteProblem(c.prn, c.t, problem, action);
+        EXPECT_EQ(problem, c.problem) << c.prn << " " << c.t.GetMJDay() << " " << static_cast<double>(c.t.GetSecond());
+        EXPECT_EQ(action, 0);
+    }
+}
+
+TEST(SatCRX, EmptyListAndHeaderOnly) {
+    qtest::TempDir d;
+    SatCRX s;
+    s.SetFile(d.write("p.crx", std::string(kHeader) + "\n").c_str());
+    s.ReadFile();
+    EXPECT_EQ(s.GetNSat(), 0);
+    short problem = -1, action = -1;
+    s.GetSatelliteProblem(5, Epoch(2019, 1, 1, 0, 0, 0), problem, action);
+    EXPECT_EQ(problem, 0);
+
+    SatCRX t;
+    t.SetFile(d.write("short.crx", "only two\nlines\n").c_str());
+    t.ReadFile();
+    EXPECT_EQ(t.GetNSat(), 0);
+}
+
+TEST(SatCRX, MalformedFilesEndWithFrames) {
+    qtest::TempDir d;
+    const std::string missing = d.file("none.crx");
+    qtest::RunResult r = qtest::RunChild([&] {
+        SatCRX s;
+        s.SetFile(missing.c_str());
+    });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, Frame("SATELLITE PROBLEM FILE DOES NOT EXIST!"));
+
+    const std::string good = Rec(5, 1, Date(2019, 6, 1, 10, 0, 0));
+    const struct {
+        std::string record;
+        const char* what;
+    } bad[] = {
+        {good.substr(0, 40), "cut inside the start epoch"},
+        {good.substr(0, 49), "cut before the start seconds"},
+        {Rec(5, 1, Date(2019, 6, 1, 10, 0, 0), "2019 06"), "end epoch cut after the month"},
+        {Rec(5, 1, Date(2019, 6, 1, 10, 0, 0), Date(2019, 6, 1, 11, 0, 0)).substr(0, 70),
+         "end epoch without seconds"},
+        {Rec(5, 1, "yyyy 06 01 10 00  0.0"), "start year not a number"},
+    };
+    for (const auto& b : bad) {
+        const std::string path =
+            d.write("bad.crx", std::string(kHeader) + good + "\n" + b.record + "\n");
+        r = qtest::RunChild([&] {
+            SatCRX s;
+            s.SetFile(path.c_str());
+            s.ReadFile();
+        });
+        EXPECT_EQ(r.exitCode, 1) << b.what;
+        EXPECT_EQ(r.err, Frame("SATELLITE PROBLEM FILE - RECORD IN LINE 8 IS INCOMPLETE OR NOT VALID!"))
+            << b.what;
+    }
+}
