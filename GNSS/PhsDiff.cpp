@@ -1,0 +1,109 @@
+#include "GNSS/PhsDiff.h"
+
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "PROGINC/prgutil.h"
+
+namespace {
+
+// Stream buffer of each pass: large reads keep the passes linear and fast.
+constexpr std::size_t kStreamBuffer = 1 << 20;
+
+// Opens the file for reading with its own buffer; ends the run when it can't.
+void OpenSdFile(std::ifstream& f, const char* path, std::unique_ptr<char[]>& buf) {
+    buf.reset(new char[kStreamBuffer]);
+    f.rdbuf()->pubsetbuf(buf.get(), static_cast<std::streamsize>(kStreamBuffer));
+    f.open(path, std::ios::in | std::ios::binary);
+    if (!f.is_open()) ProgramError("Quorel", "PhsDiff FILE CAN NOT BE OPENED!");
+}
+
+// Skips one line; false when the stream has no line left.
+bool SkipSdLine(std::istream& is) {
+    is.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    return is.gcount() > 0;
+}
+
+}  // namespace
+
+PhsDiff::PhsDiff(PhsDiffHeader& head, PhsDiffData& data)
+    : rhead(head), rdata(data), nepoch(0), nobsall(0) {
+    sdfile[0] = '\0';
+}
+
+void PhsDiff::SetFile(const char* path) {
+    CopyFileName(sdfile, path, sizeof(sdfile));
+    if (!FileExists(sdfile)) ProgramError("Quorel", "PhsDiff FILE CAN NOT BE OPENED!");
+}
+
+void PhsDiff::CountRec() {
+    std::ifstream f;
+    std::unique_ptr<char[]> buf;
+    OpenSdFile(f, sdfile, buf);
+    // The header is parsed (and checked) the same way as by the reader.
+    PhsDiffHeader head;
+    f >> head;
+    if (head.HasObservations) rhead.HasObservations = true;
+    nepoch = 0;
+    nobsall = 0;
+    if (head.HasObservations) {
+        if (head.diffLevel != 1) {
+            const std::string msg = "SINGLE DIFFERENCES FILE WITH DIFFERENCE LEVEL " +
+                                    std::to_string(head.diffLevel) +
+                                    " CAN NOT BE READ - ONLY LEVEL 1 IS SUPPORTED!";
+            ProgramError("Quorel", msg.c_str());
+        }
+        char line[SD_MAXLINE + 1];
+        int len = 0;
+        for (;;) {
+            const SdLine st = ReadSdLine(f, line, sizeof(line), len);
+            if (st == SdLine::END) break;
+            if (st == SdLine::TOOLONG) {
+                const std::string msg =
+                    "SINGLE DIFFERENCES FILE LINE LONGER THAN 1022 CHARACTERS (EPOCH " +
+                    std::to_string(nepoch + 1) + ")!";
+                ProgramError("Quorel", msg.c_str());
+            }
+            if (IsBlankSdLine(line, len)) continue;  // e.g. a trailing empty line
+            SdEpochLine ep;
+            ReadSdEpochLine(line, len, nepoch, ep);
+            for (long i = 0; i < ep.n; ++i) {
+                if (!SkipSdLine(f)) {
+                    const std::string msg =
+                        "SINGLE DIFFERENCES FILE ENDS BEFORE ALL ANNOUNCED RECORDS (EPOCH " +
+                        std::to_string(nepoch + 1) + ")!";
+                    ProgramError("Quorel", msg.c_str());
+                }
+            }
+            ++nepoch;
+            nobsall += ep.n;
+        }
+    }
+    f.close();
+}
+
+void PhsDiff::ReadFile() {
+    CountRec();
+    rdata.SetNRecords(nepoch, nobsall);
+    std::ifstream f;
+    std::unique_ptr<char[]> buf;
+    OpenSdFile(f, sdfile, buf);
+    f >> rhead;
+    f >> rdata;
+    f.close();
+}
+
+void PhsDiff::copyC2toP2() {
+    if (!rhead.HasP2() && rhead.HasC2()) {
+        rdata.P2 = rdata.C2;
+        rhead.iP2 = true;
+    }
+}
+
+void PhsDiff::PrintFile() {
+    std::cout << rhead;
+    std::cout << rdata;
+}

@@ -1,0 +1,278 @@
+#include "GNSS/PhsDiffData.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GNSS/PhsDiff.h"
+#include "PhsDiffFixture.h"
+#include "testutil.h"
+
+namespace {
+
+using sdfix::Absent;
+using sdfix::Epoch;
+using sdfix::F;
+using sdfix::Header;
+using sdfix::Rec;
+
+std::string Frame(const std::string& text) {
+    return "\n**** Quorel: Error -> " + text + " ****\n     Exiting Quorel ... \n\n";
+}
+
+struct Sd {
+    PhsDiffHeader h;
+    PhsDiffData d{h};
+    PhsDiff f{h, d};
+};
+
+// Writes the text to a file and reads it with the file object.
+std::unique_ptr<Sd> Load(const qtest::TempDir& dir, const std::string& text) {
+    auto sd = std::make_unique<Sd>();
+    const std::string path = dir.write("sd.txt", text);
+    sd->f.SetFile(path.c_str());
+    sd->f.ReadFile();
+    return sd;
+}
+
+qtest::RunResult LoadInChild(const std::string& text) {
+    qtest::TempDir dir;
+    return qtest::RunChild([&] { Load(dir, text); });
+}
+
+// One GPS record per epoch (satellite 5, C1 only), at the given seconds of day.
+std::string EpochsAt(const std::vector<double>& secs) {
+    std::string s = Header({"C1"});
+    for (double t : secs) s += Epoch(1, 58849, t) + Rec(5, {F(2.0e7)});
+    return s;
+}
+
+TEST(PhsDiffData, EpochLineRecordsAndColumns) {
+    std::string text = Header({"C1", "S1", "L1", "P2", "D1", "L2"});
+    text += "2 58849 30.0 0.0 1.5 -2.5\n";
+    text += Rec(12, {F(21000000.123), F(45.0), F(110000000.456), Absent(), F(-1234.5), F(85000000.789)});
+    // The line ends after L1: P2, D1 and L2 stay null.
+    text += Rec(5, {F(22000000.5), F(40.0), F(-3.25)});
+    text += Epoch(3, 58849, 60.0, 0.25, 2.0, 3.0);
+    text += Rec(205, {F(1.0), Absent(), F(2.0), F(3.0), F(4.0), F(5.0)});
+    text += Rec(5, {F(6.0), Absent(), F(7.0), F(8.0), F(9.0), F(10.0)});
+    text += Rec(103, {F(11.0), Absent(), F(12.0), F(13.0), F(14.0), F(15.0)});
+    qtest::TempDir dir;
+    auto sd = Load(dir, text);
+    const PhsDiffData& d = sd->d;
+
+    ASSERT_EQ(d.GetNEpoch(), 2);
+    ASSERT_EQ(d.GetNObs(), 5);
+    EXPECT_EQ(d.nsat(0), 2);
+    EXPECT_EQ(d.nsat(1), 3);
+    EXPECT_EQ(d.GetMJD(0).GetMJDay(), 58849u);
+    EXPECT_EQ(d.GetMJD(0).GetSecond(), 30.0L);
+    EXPECT_EQ(d.dtR_B(0), 0.0L);
+    EXPECT_NEAR(static_cast<double>(d.clkErB(0)), 1.5e-6, 1e-18);
+    EXPECT_NEAR(static_cast<double>(d.clkErR(0)), -2.5e-6, 1e-18);
+    EXPECT_NEAR(static_cast<double>(d.dtR_B(1)), 0.25e-6, 1e-18);
+
+    const short sats[] = {12, 5, 205, 5, 103};
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(d.sat(r), sats[r]);
+    ASSERT_EQ(d.GetNSat(), 4);
+    const short list[] = {5, 12, 103, 205};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(d.GetSat(i), list[i]);
+
+    EXPECT_DOUBLE_EQ(static_cast<double>(d.C1(0).obs), 21000000.123);
+    EXPECT_DOUBLE_EQ(static_cast<double>(d.L1(0).obs), 110000000.456);
+    EXPECT_TRUE(d.P2(0).IsNull());  // "*.***"
+    EXPECT_DOUBLE_EQ(static_cast<double>(d.D1(0).obs), -1234.5);
+    EXPECT_DOUBLE_EQ(static_cast<double>(d.L2(0).obs), 85000000.789);
+    EXPECT_EQ(d.L1(0).lli, 0);
+    EXPECT_EQ(d.L1(0).ss, 0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(d.L1(1).obs), -3.25);
+    EXPECT_TRUE(d.P2(1).IsNull());
+    EXPECT_TRUE(d.D1(1).IsNull());
+    EXPECT_TRUE(d.L2(1).IsNull());
+    EXPECT_DOUBLE_EQ(static_cast<double>(d.L2(4).obs), 15.0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(d.P2(3).obs), 8.0);
+
+    // Only the listed, stored types have columns; S1 is skipped.
+    EXPECT_EQ(d.C1.Length(), 5);
+    EXPECT_EQ(d.D1.Length(), 5);
+    EXPECT_EQ(d.P1.Length(), 0);
+    EXPECT_EQ(d.C2.Length(), 0);
+    EXPECT_EQ(d.D2.Length(), 0);
+    EXPECT_EQ(d.PC3.Length(), 0);
+    EXPECT_FLOAT_EQ(sd->h.GetInterval(), 30.0f);
+}
+
+TEST(PhsDiffData, IntervalIsTheSmallestSpacing) {
+    struct Case { std::vector<double> secs; float interval; };
+    const Case cases[] = {
+        {{0, 30, 60, 75}, 15.0f},
+        {{0, 30}, 30.0f},
+        {{0, 60, 120, 150, 210}, 30.0f},
+        {{45}, 0.0f},          // one epoch: no spacing
+        {{0, 0, 30}, 0.0f},    // equal epochs are accepted
+    };
+    for (const Case& c : cases) {
+        qtest::TempDir dir;
+        auto sd = Load(dir, EpochsAt(c.secs));
+        EXPECT_EQ(sd->d.GetNEpoch(), static_cast<long>(c.secs.size()));
+        EXPECT_FLOAT_EQ(sd->h.GetInterval(), c.interval) << c.secs.size();
+    }
+    // Spacing across midnight.
+    qtest::TempDir dir;
+    auto sd = Load(dir, Header({"C1"}) + Epoch(1, 58849, 86370.0) + Rec(5, {F(1.0)}) +
+                            Epoch(1, 58850, 0.0) + Rec(5, {F(1.0)}));
+    EXPECT_FLOAT_EQ(sd->h.GetInterval(), 30.0f);
+}
+
+TEST(PhsDiffData, EpochsOutOfOrderEndTheRun) {
+    qtest::RunResult res = LoadInChild(EpochsAt({0, 30, 20}));
+    EXPECT_EQ(res.exitCode, 1);
+    EXPECT_EQ(res.err, Frame("PROBLEMS WITH CONSECUTIVE EPOCHS IN SINGLE DIFFERENCES FILE "
+                             "(eph(i) < eph(i-1))"));
+}
+
+TEST(PhsDiffData, BlankLinesBetweenAndAfterEpochsAreNotEpochs) {
+    std::string text = Header({"C1"}) + Epoch(1, 58849, 0.0) + Rec(5, {F(1.0)}) + "\n  \n" +
+                       Epoch(1, 58849, 30.0) + Rec(7, {F(2.0)}) + "\n\n";
+    qtest::TempDir dir;
+    auto sd = Load(dir, text);
+    EXPECT_EQ(sd->f.nepoch, 2);
+    EXPECT_EQ(sd->d.GetNEpoch(), 2);
+    EXPECT_EQ(sd->d.GetNObs(), 2);
+    EXPECT_FLOAT_EQ(sd->h.GetInterval(), 30.0f);
+    EXPECT_EQ(sd->d.sat(1), 7);
+    // The last line may also lack its line end.
+    text = Header({"C1"}) + Epoch(1, 58849, 0.0) + "  5" + F(3.5);
+    auto sd2 = Load(dir, text);
+    ASSERT_EQ(sd2->d.GetNObs(), 1);
+    EXPECT_DOUBLE_EQ(static_cast<double>(sd2->d.C1(0).obs), 3.5);
+}
+
+TEST(PhsDiffData, MalformedRecordsEndTheRunWithAFrame) {
+    struct Case { std::string body; std::string msg; };
+    const std::string six = "EPOCH LINE DOES NOT HOLD SIX NUMBERS [NSAT MJD SOD dtR_B clkErB clkErR]";
+    const std::string ok = Epoch(1, 58849, 0.0) + Rec(5, {F(1.0)});
+    const Case cases[] = {
+        {ok + Epoch(3, 58849, 30.0) + Rec(5, {F(1.0)}) + Rec(6, {F(1.0)}),
+         "SINGLE DIFFERENCES FILE ENDS BEFORE ALL ANNOUNCED RECORDS (EPOCH 2)!"},
+        {ok + "  1 58849 30.0 0.0 0.0\n" + Rec(5, {F(1.0)}),
+         "SINGLE DIFFERENCES FILE " + six + " (EPOCH 2)!"},
+        {"  1 58849 abc 0.0 0.0 0.0\n" + Rec(5, {F(1.0)}),
+         "SINGLE DIFFERENCES FILE " + six + " (EPOCH 1)!"},
+        {"  1.5 58849 0.0 0.0 0.0 0.0\n" + Rec(5, {F(1.0)}),
+         "SINGLE DIFFERENCES FILE " + six + " (EPOCH 1)!"},
+        {Rec(5, {F(1.0)}), "SINGLE DIFFERENCES FILE " + six + " (EPOCH 1)!"},
+        {" -1 58849 0.0 0.0 0.0 0.0\n",
+         "SINGLE DIFFERENCES FILE EPOCH LINE ANNOUNCES AN INVALID NUMBER OF RECORDS (EPOCH 1)!"},
+        {ok + Epoch(1, 58849, 30.0) + "  5" + std::string(1030, ' ') + "\n",
+         "SINGLE DIFFERENCES FILE LINE LONGER THAN 1022 CHARACTERS (EPOCH 2)!"},
+    };
+    for (const Case& c : cases) {
+        qtest::RunResult res = LoadInChild(Header({"C1"}) + c.body);
+        EXPECT_EQ(res.exitCode, 1) << c.msg;
+        EXPECT_EQ(res.err, Frame(c.msg));
+    }
+    // Difference level other than 1.
+    qtest::RunResult res = LoadInChild(Header({"C1"}, true, "DIFFERENCE LEVEL:   2\n") + ok);
+    EXPECT_EQ(res.exitCode, 1);
+    EXPECT_EQ(res.err, Frame("SINGLE DIFFERENCES FILE WITH DIFFERENCE LEVEL 2 CAN NOT BE READ - "
+                             "ONLY LEVEL 1 IS SUPPORTED!"));
+}
+
+TEST(PhsDiffData, SatelliteNumberOutsideTheTableEndsTheRun) {
+    for (const char* sat : {"700", "999", " -1"}) {
+        const std::string text = Header({"C1"}) + Epoch(1, 58849, 0.0) + sat + F(1.0) + "\n";
+        qtest::RunResult res = LoadInChild(text);
+        EXPECT_EQ(res.exitCode, 1) << sat;
+        EXPECT_NE(res.out.find("MATRIX::ERROR:"), std::string::npos) << sat;
+    }
+    // Number 0 is stored but never listed.
+    qtest::TempDir dir;
+    auto sd = Load(dir, Header({"C1"}) + Epoch(2, 58849, 0.0) + Rec(0, {F(1.0)}) + Rec(699, {F(1.0)}));
+    EXPECT_EQ(sd->d.sat(0), 0);
+    ASSERT_EQ(sd->d.GetNSat(), 1);
+    EXPECT_EQ(sd->d.GetSat(0), 699);
+}
+
+TEST(PhsDiffData, WithoutObservationsNothingIsRead) {
+    qtest::TempDir dir;
+    auto sd = Load(dir, Header({"C1", "L1"}, false) + Epoch(1, 58849, 0.0) + Rec(5, {F(1.0), F(2.0)}));
+    EXPECT_FALSE(sd->h.HasObservations);
+    EXPECT_EQ(sd->d.GetNEpoch(), 0);
+    EXPECT_EQ(sd->d.GetNObs(), 0);
+    EXPECT_EQ(sd->d.C1.Length(), 0);
+    EXPECT_EQ(sd->d.epoch.Length(), 0);
+    EXPECT_EQ(sd->d.GetNSat(), 0);
+    EXPECT_FALSE(sd->d.HasGPSObs());
+}
+
+// n records of satellite a followed by m records of satellite b, one epoch.
+std::string Mix(int a, int n, int b, int m) {
+    std::string s = Header({"C1"}) + Epoch(n + m, 58849, 0.0);
+    for (int i = 0; i < n; ++i) s += Rec(a, {F(1.0)});
+    for (int i = 0; i < m; ++i) s += Rec(b, {F(1.0)});
+    return s;
+}
+
+TEST(PhsDiffData, SystemTestsNeedMoreThanATenth) {
+    qtest::TempDir dir;
+    auto tenth = Load(dir, Mix(5, 1, 110, 9));  // GPS exactly 10 %
+    EXPECT_FALSE(tenth->d.HasGPSObs());
+    EXPECT_TRUE(tenth->d.HasGLONASSObs());
+    auto more = Load(dir, Mix(5, 1, 110, 8));  // GPS 1 of 9
+    EXPECT_TRUE(more->d.HasGPSObs());
+    auto gln = Load(dir, Mix(101, 3, 199, 4));  // GLONASS only
+    EXPECT_FALSE(gln->d.HasGPSObs());
+    EXPECT_TRUE(gln->d.HasGLONASSObs());
+    EXPECT_FALSE(gln->d.HasGALILEOObs());
+    auto gal = Load(dir, Mix(211, 2, 305, 3));
+    EXPECT_TRUE(gal->d.HasGALILEOObs());
+    EXPECT_TRUE(gal->d.HasBDSObs());
+    EXPECT_FALSE(gal->d.HasGLONASSObs());
+    // Satellite 100 and 200 belong to no system.
+    auto edge = Load(dir, Mix(100, 5, 200, 5));
+    EXPECT_FALSE(edge->d.HasGPSObs() || edge->d.HasGLONASSObs() || edge->d.HasGALILEOObs());
+}
+
+TEST(PhsDiffData, WriterOutputReadsBackToTheSameRecords) {
+    std::string text = Header({"C1", "P2", "S1", "L1", "D2", "XX"});
+    text += Epoch(2, 58849, 30.5, 0.125, 1.5, -2.5);
+    text += Rec(5, {F(21000000.123), Absent(), F(45.0), F(110000000.456), F(-99.5), F(7.0)});
+    text += Rec(105, {F(22000000.5), F(22000001.25), Absent(), F(-3.25), Absent()});
+    text += Epoch(1, 58849, 60.5, 0.0, 2.0, 3.0);
+    text += Rec(207, {F(1.0), F(2.0), F(3.0), F(4.0), F(5.0)});
+    qtest::TempDir dir;
+    auto a = Load(dir, text);
+    std::ostringstream os;
+    os << a->h << a->d;
+    const std::string out = os.str();
+    // Epoch line: count in width 3, day and seconds with 7 decimals, clock
+    // terms in microseconds after a blank in width 9.
+    EXPECT_NE(out.find("  2 58849    30.5000000 0.1250000 1.5000000 -2.5000000\n"), std::string::npos)
+        << out;
+    // Record line: satellite in width 3, then 17-character fields.
+    EXPECT_NE(out.find("  5     21000000.123            *.***            *.***    110000000.456"
+                       "          -99.500            *.***\n"),
+              std::string::npos)
+        << out;
+    auto b = Load(dir, out);
+    ASSERT_EQ(b->d.GetNObs(), 3);
+    ASSERT_EQ(b->d.GetNEpoch(), 2);
+    for (long r = 0; r < 3; ++r) {
+        EXPECT_EQ(b->d.sat(r), a->d.sat(r));
+        EXPECT_EQ(b->d.C1(r).obs, a->d.C1(r).obs);
+        EXPECT_EQ(b->d.P2(r).obs, a->d.P2(r).obs);
+        EXPECT_EQ(b->d.L1(r).obs, a->d.L1(r).obs);
+        EXPECT_EQ(b->d.D2(r).obs, a->d.D2(r).obs);
+    }
+    for (long e = 0; e < 2; ++e) {
+        EXPECT_TRUE(b->d.GetMJD(e) == a->d.GetMJD(e));
+        EXPECT_NEAR(static_cast<double>(b->d.clkErR(e)), static_cast<double>(a->d.clkErR(e)), 1e-15);
+        EXPECT_NEAR(static_cast<double>(b->d.dtR_B(e)), static_cast<double>(a->d.dtR_B(e)), 1e-15);
+    }
+}
+
+}  // namespace
