@@ -1,0 +1,20 @@
+// Exclusion of problem satellites: nulls the phase and/or code values of the
+// single-differences records that a satellite problem list declares bad, and
+// reports what was removed.
+#pragma once
+
+#include "GNSS/PhsDiffData.h"
+#include "GNSS/PhsDiffHeader.h"
+#include "GNSS/SatCRX.h"
+
+// For every problem record (in list order) and every epoch within its
+// interval (both ends included), nulls the values of that satellite's
+// records: problem 1 L1 and L2, problem 2 C1, P1 and P2, problem 3 all five;
+// any other problem warns once per matching record and nulls nothing. A value
+// is nulled only when the header lists its type and it is not already null;
+// other columns are never changed. Writes the section "EXCLUDING PROBLEMATIC
+// SATELLITES:" with one line per problem record that nulled values and the
+// totals to the standard output; with verbose, progress and totals to the
+// standard error. Does nothing when isSCrx is false.
+void ExcludeProblemSat(PhsDiffHeader& sdh, PhsDiffData& sdd, const SatCRX& scrx, bool isSCrx,
+                       bool verbose);
