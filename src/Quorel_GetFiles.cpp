@@ -557,7 +557,10 @@ void CheckArgumetns(QuorelC& qc)
         ProgramWarning(kProg, "OCEAN LOADING TIDE FILE (BLQ) CAN NOT BE OPENED!");
         qc.isOTide = false;
     }
-    if (CantOpen(qc.gpt2file)) {
+    // A GPT2 model or mapping function without a grid would run on an empty
+    // grid: a missing grid file is treated as one that can't be opened.
+    const bool gpt2Chosen = qc.TrpModel == gTMns::GPT2 || qc.TrpMappFun == gTMns::GPT2MF;
+    if (CantOpen(qc.gpt2file) || (qc.gpt2file[0] == '\0' && gpt2Chosen)) {
         qc.isGPT2file = false;
         ProgramWarning(kProg, "GPT2 TROPOSPHERE MODEL FILE CAN NOT BE OPENED!");
         if (qc.TrpModel == gTMns::GPT2) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -384,6 +385,35 @@ TEST(Check, WarningsGoThroughTheirFrames)
                            "EPHEMERIS FILE!") +
                          frame("TROPOSPHERE PARAMETERS SET FOR ESTIMATION ON ROVER STATION ONLY!") +
                          frame("ONLY TROPOSPHERE GRADIENTS SET FOR ESTIMATION [BASE STATION] - ABORTING!"));
+}
+
+TEST(Check, Gpt2WithoutGridFallsBackAsForAnUnreadableGrid)
+{
+    Inputs in;
+    const auto frame = [](const std::string& t) {
+        return "\n#### Quorel: Warning -> " + t + " ####\n     Continuing Quorel ... \n\n";
+    };
+    const std::string fallback = frame("GPT2 TROPOSPHERE MODEL FILE CAN NOT BE OPENED!") +
+                                 frame("TROPOSPHERE MODEL SET TO DEFAULT - SAASTAMOINEN!") +
+                                 frame("TROPOSPHERE MAPPING FUNCTION SET TO DEFAULT - NIELL!");
+    for (const std::string& grid : {std::string(), "-g2" + in.missing}) {
+        const qtest::RunResult r = qtest::RunChild([&] {
+            std::vector<std::string> opts = {"-r" + in.sd, "-eg" + in.nav, "-csG", "-xSTA", "-lC1", "-tmGPT2,GLPT2"};
+            if (!grid.empty()) opts.push_back(grid);
+            auto qc = Parse(opts);
+            CheckArgumetns(*qc);
+            if (qc->TrpModel != gTMns::SAASTAMOINEN || qc->TrpMappFun != gTMns::NIELL || qc->isGPT2file) std::exit(2);
+        });
+        EXPECT_EQ(r.exitCode, 0) << grid;
+        EXPECT_EQ(r.err, fallback) << grid;
+    }
+
+    // Another model without a grid needs none and gives no warning.
+    const qtest::RunResult r = qtest::RunChild([&] {
+        auto qc = Parse({"-r" + in.sd, "-eg" + in.nav, "-csG", "-xSTA", "-lC1", "-tmSAAST,NIELL"});
+        CheckArgumetns(*qc);
+    });
+    EXPECT_EQ(r.err, "");
 }
 
 }  // namespace
