@@ -1,0 +1,170 @@
+// Precise satellite orbits (GNSSpEph): reader of an SP3 position file
+// (SP3-c, S. Hilla, "The Extended Standard Product 3 Orbit Format (SP3-c)",
+// NGS 2002; SP3-d, S. Hilla, IGS/RTCM 2016) for all systems, and Lagrange
+// interpolation of positions, velocities and clocks with the light-time
+// iteration of the signal path.
+//
+// Positions are Earth-fixed in metres, clocks in seconds, epochs (mjd) on the
+// GPS time scale of the file. Satellite numbers: 'G' + n -> n, 'R' -> 100 + n,
+// 'E' -> 200 + n, 'C' -> 300 + n, 'J' -> 500 + n, a blank letter -> n (old
+// GPS-only files); satellites of any other system are listed with number -1
+// and are never returned, so they can't stand in for a GPS satellite.
+//
+// Records are stored by satellite id (list position j of epoch i at index
+// j + i*nsat), every epoch line is checked against first epoch + i*interval,
+// and files that can't fill the 14-point window end the run with an error
+// frame. Velocity ('V') and correlation ('EP', 'EV') lines are skipped; a
+// satellite without a record in an epoch keeps a zero (missing) position.
+//
+// Call order: SetFile, ReadFile, then any CalcSatPosition.
+#pragma once
+
+#include "matrix/matrix.h"
+#include "PROGINC/prgutil.h"
+#include "GNSS/mjd.h"
+#include "GNSS/xyz.h"
+#include "GNSS/xyzt.h"
+#include "GNSS/neu.h"
+#include "GNSS/gnssobs.h"
+#include "GNSS/LuniSolarPosition.h"
+#include "GNSS/GNSSSatBasis.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+class GNSSpEph {
+public:
+    GNSSpEph();
+
+    // Stores the path of the SP3 file (at most 255 characters; a longer name
+    // ends the run with an error frame).
+    void SetFile(const char* path);
+    // Reads the whole file: counting, header, records, Lagrange denominators.
+    // Every reading or consistency error ends the run with a ProgramError frame.
+    void ReadFile();
+
+    short GetNSatList() const { return nsat; }
+    long GetNEpoch() const { return nepoch; }
+
+    // Light-time computation. sati: full satellite number (GPS 1-99, GLONASS
+    // 101-199, Galileo 201-299, ...); ephCalc: reception epoch (GPS time);
+    // prec: Earth-fixed receiver position [m].
+    // Outputs: psat = satellite position [m] at transmission time in the
+    // Earth-fixed frame of that time, psat.dt = interpolated clock [s] reduced
+    // by Relativity; vsat = velocity [m/s], vsat.dt = 0; Relativity [s];
+    // PSisOK, DTisOK. Returns the geometric range [m], or -1 without a
+    // position (PSisOK false; outputs and Relativity then untouched).
+    long double CalcSatPosition(unsigned short sati, const mjd& ephCalc, const xyz& prec,
+                                xyzt& psat, xyzt& vsat);
+    // Interpolation at the epoch t itself (no light time): psat [m] with the
+    // clock [s] in dt (0 when DTisOK is false), vsat [m/s] with dt 0. Outputs
+    // are left unchanged when PSisOK becomes false.
+    void CalcSatPosition(unsigned short sati, const mjd& t, xyzt& psat, xyzt& vsat);
+    // One computation at ephCalc - P/c (P: code observation [m]) with the
+    // receiver rotated by the same travel time; outputs and result as the
+    // light-time computation.
+    long double CalcSatPosition(unsigned short sati, const mjd& ephCalc, const xyz& prec,
+                                const gnssobs& P, xyzt& psat, xyzt& vsat);
+
+    // Shifts every stored position from the centre of mass to the satellite
+    // antenna phase centre: the antenna object's satellite offset (north,
+    // east, up = body x, y, z [m]; GPS carrier selector 0, GLONASS 2; other
+    // systems unchanged) in the body frame of GNSSSatBasis with the Sun of
+    // each epoch. Atx needs SetSatellite(short&, mjd&), GetAtxIndex() and
+    // GetAntennaOffset(neu&, short). The offset is selected at the first
+    // epoch of the file. print: warn for a satellite without calibration.
+    // Call after ReadFile.
+    template <class Atx>
+    void ApplyAntennaOffset(Atx& atx, bool print);
+
+    char sp3file[256];    // path
+    char version;         // SP3 version letter ('c', 'd')
+    char flag;            // position/velocity flag ('P', 'V')
+    long nepoch;          // epochs announced by the first line
+    long nSatListLines;   // satellite-list lines ("+ ")
+    long nComments;       // comment lines ("/*")
+    short nsat;           // satellites of the header list
+    matrix<short> satList;     // satellite numbers in header order (-1: other system)
+    matrix<short> satListSig;  // accuracy exponents of the header
+    mjd StartEpoch;            // first epoch; one interval after the last epoch once read
+    matrix<short> sat;         // satellite of each record (0: no record), j + i*nsat
+    matrix<mjd> epoch;         // epoch i = first epoch + i*interval
+    matrix<xyzt> sPos;         // x, y, z [m], clock [s] of each record
+    matrix<xyzt> sPosSig;      // standard deviations [m], [s]; 0 where none given
+    long double interval;      // epoch interval [s]
+    long double posBase;       // base of the position accuracy exponents
+    long double clkBase;       // base of the clock accuracy exponents
+    int nPtsPos;               // 7 points on each side for positions
+    int nPtsTime;              // 2 points on each side for clocks
+    matrix<long double> Lfact;    // 14 Lagrange denominators [h^13]
+    matrix<long double> LfactDT;  // 4 Lagrange denominators [h^3]
+    long double OMEGAz;           // Earth rotation [rad/s]
+    long double Relativity;       // 2 (r.v)/c^2 of the last light-time computation [s]
+    xyzt p0, v0;                  // work: position and velocity of the current pass
+    xyz ps;                       // work: rotated receiver of the last pass [m]
+    mjd ephr;                     // work: transmission epoch of the current pass
+    bool DTisOK;                  // clock of the last interpolation usable
+    bool PSisOK;                  // position of the last interpolation usable
+
+private:
+    long nEpochLines;  // epoch lines ('*') found while counting
+
+    void CountSomeLines();
+    void ReadFileHeader(std::FILE* f);
+    void ReadFileData(std::FILE* f);
+    void SetLfact();
+    void CheckInterval(const mjd& t) const;
+    long SatIndex(unsigned short sati) const;
+};
+
+// ---------------------------------------------------------------------------
+
+template <class Atx>
+void GNSSpEph::ApplyAntennaOffset(Atx& atx, bool print) {
+    if (nepoch <= 0 || nsat <= 0) return;
+    std::vector<neu> offset(nsat);
+    std::vector<bool> use(nsat, false);
+    mjd first = epoch(0);
+    for (long s = 0; s < nsat; ++s) {
+        short prn = satList(s);
+        short carrier;
+        if (prn >= 1 && prn <= 99)
+            carrier = 0;  // GPS L1
+        else if (prn >= 101 && prn <= 199)
+            carrier = 2;  // GLONASS L1
+        else
+            continue;
+        atx.SetSatellite(prn, first);
+        if (atx.GetAtxIndex() < 0) {
+            if (print) {
+                char txt[80];
+                std::snprintf(txt, sizeof txt,
+                              "SATELLITE PHASE CENTER OFFSET NOT FOUND IN ANTEX FILE: PRN: %3d", prn);
+                ProgramWarning("Quorel", txt);
+            }
+            continue;
+        }
+        atx.GetAntennaOffset(offset[s], carrier);
+        use[s] = true;
+    }
+    LuniSolarPosition lsp;
+    for (long i = 0; i < nepoch; ++i) {
+        xyz usun;
+        long double rsun = 0;
+        lsp.SunPosition(epoch(i), usun, rsun);
+        const xyz pSun = usun * rsun;
+        for (long s = 0; s < nsat; ++s) {
+            if (!use[s]) continue;
+            xyzt& p = sPos(s + i * nsat);
+            // a missing position stays missing
+            if (std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z) < 1.0L) continue;
+            xyz Xv, Yv, Zv;
+            GNSSSatBasis(Xv, Yv, Zv, p, pSun);
+            const xyz d = Xv * offset[s].n + Yv * offset[s].e + Zv * offset[s].u;
+            p.x += d.x;
+            p.y += d.y;
+            p.z += d.z;
+        }
+    }
+}

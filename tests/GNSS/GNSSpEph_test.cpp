@@ -1,0 +1,437 @@
+#include "GNSS/GNSSpEph.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "testutil.h"
+
+namespace {
+
+const long double kC = 299792458.0L;
+const long double kOmega = 7.2921151467e-5L;
+const int kStartMjd = 55378;  // 2010-07-01 00:00:00
+
+// Coordinate text of F14.6 km from a whole number of millimetres.
+std::string Km(long long mm) {
+    const bool neg = mm < 0;
+    const unsigned long long a = neg ? -mm : mm;
+    char body[40];
+    std::snprintf(body, sizeof body, "%s%llu.%06llu", neg ? "-" : "", a / 1000000ULL, a % 1000000ULL);
+    char out[40];
+    std::snprintf(out, sizeof out, "%14s", body);
+    return out;
+}
+
+std::string Us(double us) {
+    char out[40];
+    std::snprintf(out, sizeof out, "%14.6f", us);
+    return out;
+}
+
+// Record line of one satellite at epoch i; "" = no record.
+using RecordFn = std::function<std::string(int i, const std::string& id)>;
+
+struct Sp3Opt {
+    int nepochHeader = 16;    // epochs announced by line 1
+    int nepochWritten = 16;   // epoch blocks written
+    double interval = 900.0;  // seconds
+    // epoch line time of block i in seconds after the start
+    std::function<double(int)> epochSec;
+};
+
+// SP3-c position file in the published column layout.
+std::string Sp3(const std::vector<std::string>& ids, const Sp3Opt& o, const RecordFn& rec) {
+    std::string t;
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "#cP%4d %2d %2d %2d %2d %11.8f %7d ORBIT IGS05 HLM  IGS\n", 2010, 7, 1, 0,
+                  0, 0.0, o.nepochHeader);
+    t += buf;
+    std::snprintf(buf, sizeof buf, "## %4d %15.8f %14.8f %5d %15.13f\n", 1590, 345600.0, o.interval, kStartMjd,
+                  0.0);
+    t += buf;
+    const int nl = std::max<int>(5, (static_cast<int>(ids.size()) + 16) / 17);
+    for (int l = 0; l < nl; ++l) {
+        if (l == 0)
+            std::snprintf(buf, sizeof buf, "+  %3d   ", static_cast<int>(ids.size()));
+        else
+            std::snprintf(buf, sizeof buf, "+        ");
+        t += buf;
+        for (int j = 0; j < 17; ++j) {
+            const size_t k = 17 * l + j;
+            t += k < ids.size() ? ids[k] : "  0";
+        }
+        t += "\n";
+    }
+    for (int l = 0; l < nl; ++l) {
+        t += "++       ";
+        for (int j = 0; j < 17; ++j) t += 17 * l + j < static_cast<int>(ids.size()) ? "  2" : "  0";
+        t += "\n";
+    }
+    t += "%c G  cc GPS ccc cccc cccc cccc cccc ccccc ccccc ccccc ccccc\n";
+    t += "%c cc cc ccc ccc cccc cccc cccc cccc ccccc ccccc ccccc ccccc\n";
+    t += "%f  1.2500000  1.025000000  0.00000000000  0.000000000000000\n";
+    t += "%f  0.0000000  0.000000000  0.00000000000  0.000000000000000\n";
+    t += "%i    0    0    0    0      0      0      0      0         0\n";
+    t += "%i    0    0    0    0      0      0      0      0         0\n";
+    t += "/* TEST ORBIT                                              \n";
+    t += "/* SECOND COMMENT                                          \n";
+    for (int i = 0; i < o.nepochWritten; ++i) {
+        const double sec = o.epochSec ? o.epochSec(i) : i * o.interval;
+        const int s = static_cast<int>(sec);
+        std::snprintf(buf, sizeof buf, "*  %4d %2d %2d %2d %2d %11.8f\n", 2010, 7, 1, s / 3600, (s / 60) % 60,
+                      sec - 60.0 * (s / 60));
+        t += buf;
+        for (const std::string& id : ids) {
+            const std::string line = rec(i, id);
+            if (!line.empty()) t += line + "\n";
+        }
+    }
+    t += "EOF\n";
+    return t;
+}
+
+std::string PLine(const std::string& id, long long x, long long y, long long z, double clkUs,
+                  const std::string& tail = "") {
+    return "P" + id + Km(x) + Km(y) + Km(z) + Us(clkUs) + tail;
+}
+
+// Degree-13 polynomials of the epoch number tau (millimetres), integral at
+// every epoch; derivatives by the product rule.
+long double ProdPoly(long double tau, int m0) {
+    long double p = 1;
+    for (int m = m0; m < m0 + 13; ++m) p *= tau - m;
+    return p;
+}
+long double ProdPolyDer(long double tau, int m0) {
+    long double s = 0;
+    for (int k = m0; k < m0 + 13; ++k) {
+        long double p = 1;
+        for (int m = m0; m < m0 + 13; ++m)
+            if (m != k) p *= tau - m;
+        s += p;
+    }
+    return s;
+}
+long double Xmm(long double tau) { return 20000000000.0L + ProdPoly(tau, 1); }
+long double Ymm(long double tau) { return -15000000000.0L - ProdPoly(tau, 2); }
+long double Zmm(long double tau) { return 10000000000.0L + 123 * tau * tau * tau - 45 * tau * tau + 7 * tau; }
+long double Xder(long double tau) { return ProdPolyDer(tau, 1); }
+long double Yder(long double tau) { return -ProdPolyDer(tau, 2); }
+long double Zder(long double tau) { return 369 * tau * tau - 90 * tau + 7; }
+// clock [us]: cubic
+long double ClkUs(long double tau) { return 100 + 0.5L * tau - 0.25L * tau * tau + 0.125L * tau * tau * tau; }
+
+std::string PolyRecord(int i, const std::string& id) {
+    return PLine(id, static_cast<long long>(Xmm(i)), static_cast<long long>(Ymm(i)),
+                 static_cast<long long>(Zmm(i)), static_cast<double>(ClkUs(i)));
+}
+
+mjd At(long double sec) {
+    mjd t(kStartMjd, 0.0L);
+    t += sec;
+    return t;
+}
+
+class Sp3Test : public ::testing::Test {
+protected:
+    qtest::TempDir dir;
+    GNSSpEph eph;
+    void Load(const std::string& text) {
+        eph.SetFile(dir.write("orb.sp3", text).c_str());
+        eph.ReadFile();
+    }
+};
+
+TEST_F(Sp3Test, ReadsHeaderAndSatelliteIds) {
+    const std::vector<std::string> ids = {"R05", "E11", "C20", "J01", "G07", " 08", "S20", "G20"};
+    Load(Sp3(ids, Sp3Opt(), PolyRecord));
+    EXPECT_EQ(eph.version, 'c');
+    EXPECT_EQ(eph.flag, 'P');
+    EXPECT_EQ(eph.GetNEpoch(), 16);
+    EXPECT_EQ(eph.GetNSatList(), 8);
+    EXPECT_EQ(eph.nSatListLines, 5);
+    EXPECT_EQ(eph.nComments, 2);
+    EXPECT_DOUBLE_EQ(static_cast<double>(eph.interval), 900.0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(eph.posBase), 1.25);
+    EXPECT_DOUBLE_EQ(static_cast<double>(eph.clkBase), 1.025);
+    // S20 belongs to no numbered system: it must not become GPS 20
+    const short expect[] = {105, 211, 320, 501, 7, 8, -1, 20};
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(eph.satList(k), expect[k]) << ids[k];
+    EXPECT_EQ(eph.satListSig(0), 2);
+    // the start epoch ends one interval after the last epoch
+    EXPECT_NEAR(static_cast<double>(eph.StartEpoch - At(0)), 16 * 900.0, 1e-6);
+    EXPECT_NEAR(static_cast<double>(eph.epoch(15) - At(0)), 15 * 900.0, 1e-6);
+    // Lagrange denominators on 15-min nodes [h]: prod_{j != 0} (0 - j)/4 = 13!/4^13 (odd sign)
+    EXPECT_NEAR(static_cast<double>(eph.Lfact(0)), -6227020800.0 / 67108864.0, 1e-9);
+    EXPECT_NEAR(static_cast<double>(eph.LfactDT(1)), 2.0 / 64.0, 1e-15);
+}
+
+TEST_F(Sp3Test, LagrangeReproducesDegree13PolynomialAndItsVelocity) {
+    Load(Sp3({"G01"}, Sp3Opt(), PolyRecord));
+    // epoch numbers: before the file, inside, on a node, in the end window
+    for (long double tau : {-0.4L, 0.3L, 4.0L, 5.0L, 7.5L, 9.25L, 13.0L, 14.7L, 15.0L}) {
+        xyzt p, v;
+        eph.CalcSatPosition(1, At(tau * 900.0L), p, v);
+        ASSERT_TRUE(eph.PSisOK);
+        ASSERT_TRUE(eph.DTisOK);
+        EXPECT_NEAR(static_cast<double>(p.x), static_cast<double>(Xmm(tau) / 1000), 1e-5) << (double)tau;
+        EXPECT_NEAR(static_cast<double>(p.y), static_cast<double>(Ymm(tau) / 1000), 1e-5) << (double)tau;
+        EXPECT_NEAR(static_cast<double>(p.z), static_cast<double>(Zmm(tau) / 1000), 1e-5) << (double)tau;
+        // mm per epoch -> m/s
+        EXPECT_NEAR(static_cast<double>(v.x), static_cast<double>(Xder(tau) / 1000 / 900), 1e-7) << (double)tau;
+        EXPECT_NEAR(static_cast<double>(v.y), static_cast<double>(Yder(tau) / 1000 / 900), 1e-7) << (double)tau;
+        EXPECT_NEAR(static_cast<double>(v.z), static_cast<double>(Zder(tau) / 1000 / 900), 1e-7) << (double)tau;
+        EXPECT_NEAR(static_cast<double>(p.dt), static_cast<double>(ClkUs(tau) * 1e-6L), 1e-16) << (double)tau;
+        EXPECT_EQ(v.dt, 0.0L);
+    }
+}
+
+TEST_F(Sp3Test, WindowFollowsTheEpochNumber) {
+    // G02 follows the polynomial except at the last epoch: a window that
+    // reaches epoch 15 no longer reproduces it.
+    Load(Sp3({"G02"}, Sp3Opt(), [](int i, const std::string& id) {
+        const long long bump = i == 15 ? 1000000000000LL : 0;  // 1e6 km
+        return PLine(id, static_cast<long long>(Xmm(i)) + bump, static_cast<long long>(Ymm(i)),
+                     static_cast<long long>(Zmm(i)), 100.0);
+    }));
+    xyzt p, v;
+    eph.CalcSatPosition(2, At(7.9L * 900), p, v);  // n = 7: window 1 .. 14
+    EXPECT_NEAR(static_cast<double>(p.x), static_cast<double>(Xmm(7.9L) / 1000), 1e-5);
+    eph.CalcSatPosition(2, At(8.1L * 900), p, v);  // n = 8: window 2 .. 15
+    EXPECT_GT(std::fabs(static_cast<double>(p.x - Xmm(8.1L) / 1000)), 1000.0);
+}
+
+TEST_F(Sp3Test, RecordsAreStoredBySatelliteNotByLinePosition) {
+    // epoch 6 lists the satellites in reverse order; R03 is 1000 km further in x
+    std::vector<std::string> ids = {"G01", "R03"};
+    std::string text = Sp3(ids, Sp3Opt(), [](int i, const std::string& id) {
+        const std::string other = id == "G01" ? "R03" : "G01";
+        const std::string use = i == 6 ? other : id;
+        const long long off = use == "R03" ? 1000000000 : 0;
+        return PLine(use, static_cast<long long>(Xmm(i)) + off, static_cast<long long>(Ymm(i)),
+                     static_cast<long long>(Zmm(i)), 100.0);
+    });
+    Load(text);
+    xyzt p, v;
+    eph.CalcSatPosition(1, At(6 * 900), p, v);
+    EXPECT_NEAR(static_cast<double>(p.x), static_cast<double>(Xmm(6) / 1000), 1e-5);
+    eph.CalcSatPosition(103, At(6 * 900), p, v);
+    EXPECT_NEAR(static_cast<double>(p.x), static_cast<double>(Xmm(6) / 1000 + 1000000), 1e-5);
+}
+
+TEST_F(Sp3Test, MissingPositionOrClockInTheWindow) {
+    // G01: zero position at epoch 3; G02: no record at epoch 3;
+    // G03: missing clock (999999.999999) at epoch 3; velocity lines skipped
+    Sp3Opt o;
+    o.nepochHeader = o.nepochWritten = 20;
+    Load(Sp3({"G01", "G02", "G03"}, o, [](int i, const std::string& id) -> std::string {
+        if (i == 3 && id == "G01") return PLine(id, 0, 0, 0, 999999.999999);
+        if (i == 3 && id == "G02") return "";
+        const long long km = 1000000;  // mm
+        const std::string l = PLine(id, 20000 * km + i * km, -15000 * km, 10000 * km - i * km,
+                                    i == 3 ? 999999.999999 : 100.0, "  7  6  8 110");
+        return l + "\nV" + id + "  12345.678901  12345.678901  12345.678901      0.000000";
+    }));
+    const xyz rec(4000000, 1000000, 4800000);
+    for (unsigned short prn : {1, 2}) {
+        xyzt p(1, 2, 3, 4), v(5, 6, 7, 8);
+        eph.Relativity = 42;
+        EXPECT_EQ(eph.CalcSatPosition(prn, At(2.5L * 900), rec, p, v), -1.0L);
+        EXPECT_FALSE(eph.PSisOK);
+        EXPECT_FALSE(eph.DTisOK);
+        EXPECT_EQ(p, xyzt(1, 2, 3, 4));
+        EXPECT_EQ(v, xyzt(5, 6, 7, 8));
+        EXPECT_EQ(eph.Relativity, 42.0L);
+        // the window of epoch 12.5 (6 .. 19) lies clear of epoch 3
+        EXPECT_GT(eph.CalcSatPosition(prn, At(12.5L * 900), rec, p, v), 0.0L);
+        EXPECT_TRUE(eph.PSisOK);
+    }
+    xyzt p, v;
+    eph.CalcSatPosition(3, At(2.5L * 900), p, v);
+    EXPECT_TRUE(eph.PSisOK);
+    EXPECT_FALSE(eph.DTisOK);
+    eph.CalcSatPosition(3, At(6.5L * 900), p, v);  // clock window 5 .. 8
+    EXPECT_TRUE(eph.DTisOK);
+    EXPECT_NEAR(static_cast<double>(p.dt), 100e-6, 1e-16);
+    // accuracy exponents: 1.25^7 mm, 1.25^6 mm, 1.25^8 mm, 1.025^110 ps
+    const xyzt& sg = eph.sPosSig(2 + 5 * 3);
+    EXPECT_NEAR(static_cast<double>(sg.x), std::pow(1.25, 7) * 0.001, 1e-15);
+    EXPECT_NEAR(static_cast<double>(sg.y), std::pow(1.25, 6) * 0.001, 1e-15);
+    EXPECT_NEAR(static_cast<double>(sg.z), std::pow(1.25, 8) * 0.001, 1e-15);
+    EXPECT_NEAR(static_cast<double>(sg.dt), std::pow(1.025, 110) * 1e-12, 1e-22);
+    // a missing clock carries no accuracy
+    EXPECT_EQ(eph.sPosSig(2 + 3 * 3), xyzt());
+    // a satellite not in the list
+    EXPECT_EQ(eph.CalcSatPosition(9, At(900), rec, p, v), -1.0L);
+    EXPECT_FALSE(eph.PSisOK);
+}
+
+TEST_F(Sp3Test, LightTimeSolvesTheSignalPath) {
+    Load(Sp3({"G01"}, Sp3Opt(), PolyRecord));
+    const xyz rec(4194423.0, 1162702.0, 4647245.0);
+    const mjd t = At(6.37L * 900);
+    xyzt p, v;
+    const long double rho = eph.CalcSatPosition(1, t, rec, p, v);
+    ASSERT_TRUE(eph.PSisOK);
+    // position at the transmission epoch t - rho/c
+    const long double tau = rho / kC;
+    mjd tt = t;
+    tt += -tau;
+    xyzt q, w;
+    eph.CalcSatPosition(1, tt, q, w);
+    // receiver turned by the Earth's rotation during the travel time
+    const long double a = tau * kOmega;
+    const xyz r(rec.x * std::cos(a) - rec.y * std::sin(a), rec.x * std::sin(a) + rec.y * std::cos(a), rec.z);
+    const long double dist = (r - xyz(q.x, q.y, q.z)).GetLength();
+    EXPECT_NEAR(static_cast<double>(rho), static_cast<double>(dist), 1e-4);
+    EXPECT_NEAR(static_cast<double>(p.x), static_cast<double>(q.x), 1e-3);
+    const long double rel = 2 * (q.x * w.x + q.y * w.y + q.z * w.z) / (kC * kC);
+    EXPECT_NEAR(static_cast<double>(eph.Relativity), static_cast<double>(rel), 1e-15);
+    EXPECT_NEAR(static_cast<double>(p.dt), static_cast<double>(q.dt - rel), 1e-15);
+
+    // one computation at t - P/c
+    gnssobs P;
+    P = rho;
+    xyzt p2, v2;
+    const long double rho2 = eph.CalcSatPosition(1, t, rec, P, p2, v2);
+    EXPECT_NEAR(static_cast<double>(rho2), static_cast<double>(rho), 1e-4);
+}
+
+TEST_F(Sp3Test, EpochFarOutsideTheFileWarns) {
+    Load(Sp3({"G01"}, Sp3Opt(), PolyRecord));
+    const qtest::RunResult in = qtest::RunChild([&] {
+        xyzt p, v;
+        eph.CalcSatPosition(1, At(-899), p, v);
+        eph.CalcSatPosition(1, At(15 * 900 + 899), p, v);
+    });
+    EXPECT_EQ(in.err, "");
+    const qtest::RunResult out = qtest::RunChild([&] {
+        xyzt p, v;
+        eph.CalcSatPosition(1, At(-901), p, v);
+    });
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_EQ(out.err,
+              "\n#### Quorel: Warning -> CALCULATION EPOCH NOT IN EPOCH INTERVAL OF INPUT PRECISE ORBIT FILE! "
+              "####\n     Continuing Quorel ... \n\n");
+}
+
+// Malformed files end with an error frame and exit code 1.
+struct BadCase {
+    const char* name;
+    std::function<std::string()> text;
+    const char* message;
+};
+
+std::string WithEpochSec(std::function<double(int)> f, int nHeader, int nWritten) {
+    Sp3Opt o;
+    o.nepochHeader = nHeader;
+    o.nepochWritten = nWritten;
+    o.epochSec = std::move(f);
+    return Sp3({"G01", "G02"}, o, PolyRecord);
+}
+
+TEST(Sp3Errors, MalformedFilesGiveFrames) {
+    const BadCase cases[] = {
+        {"missing epoch", [] { return WithEpochSec([](int i) { return (i < 5 ? i : i + 1) * 900.0; }, 15, 15); },
+         "SP3 FILE - EPOCH LINE 6 IS NOT FIRST EPOCH + 5 INTERVALS"},
+        {"fewer epochs", [] { return WithEpochSec(nullptr, 16, 15); },
+         "SP3 FILE - FEWER EPOCHS (15) THAN ANNOUNCED IN THE HEADER (16)"},
+        {"more epochs", [] { return WithEpochSec(nullptr, 14, 15); },
+         "SP3 FILE - MORE EPOCHS (15) THAN ANNOUNCED IN THE HEADER (14)"},
+        {"short file", [] { return WithEpochSec(nullptr, 13, 13); },
+         "SP3 FILE - 13 EPOCHS CAN NOT FILL THE INTERPOLATION WINDOW OF 14 EPOCHS"},
+        {"zero interval",
+         [] {
+             Sp3Opt o;
+             o.interval = 0;
+             return Sp3({"G01"}, o, PolyRecord);
+         },
+         "SP3 FILE - EPOCH INTERVAL IS NOT POSITIVE"},
+        {"no epoch line", [] { return std::string("#cP2010  7  1  0  0  0.00000000      96 ORBIT\n## 1590\n"); },
+         "SP3 FILE - NO EPOCH LINE ('*') FOUND"},
+        {"unlisted satellite",
+         [] {
+             return Sp3({"G01"}, Sp3Opt(), [](int i, const std::string& id) {
+                 return PolyRecord(i, i == 4 ? "G09" : id);
+             });
+         },
+         "SP3 FILE - SATELLITE G09 NOT IN THE HEADER LIST (EPOCH 5)"},
+        {"satellite twice",
+         [] {
+             return Sp3({"G01", "G02"}, Sp3Opt(), [](int i, const std::string& id) {
+                 return PolyRecord(i, i == 2 ? "G01" : id);
+             });
+         },
+         "SP3 FILE - SATELLITE G01 TWICE IN EPOCH 3"},
+        {"bad coordinate",
+         [] {
+             return Sp3({"G01"}, Sp3Opt(), [](int i, const std::string& id) {
+                 return i == 7 ? "P" + id + "  12x45.000000" : PolyRecord(i, id);
+             });
+         },
+         "SP3 FILE - UNSUCCESFUL READING (DATA): SATELLITE G01 AT EPOCH 8"},
+        {"bad epoch line",
+         [] {
+             std::string t = Sp3({"G01"}, Sp3Opt(), PolyRecord);
+             t.replace(t.find("*  2010  7  1  0 15"), 19, "*  2010 13  1  0 15");
+             return t;
+         },
+         "SP3 FILE - UNSUCCESFUL READING (DATA): EPOCH LINE 2"},
+    };
+    for (const BadCase& c : cases) {
+        qtest::TempDir dir;
+        const std::string path = dir.write("bad.sp3", c.text());
+        const qtest::RunResult r = qtest::RunChild([&] {
+            GNSSpEph e;
+            e.SetFile(path.c_str());
+            e.ReadFile();
+        });
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_EQ(r.err, std::string("\n**** Quorel: Error -> ") + c.message + " ****\n     Exiting Quorel ... \n\n")
+            << c.name;
+    }
+    const qtest::RunResult r = qtest::RunChild([] {
+        GNSSpEph e;
+        e.SetFile("/nonexistent/orb.sp3");
+        e.ReadFile();
+    });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("SP3 FILE CAN NOT BE OPENED: /nonexistent/orb.sp3"), std::string::npos);
+}
+
+// Antenna calibration double with the lookup interface the offset shift uses.
+struct AtxDouble {
+    long ix = -1;
+    std::vector<short> carriers;
+    void SetSatellite(short& number, mjd&) { ix = (number == 1 || number == 103) ? 0 : -1; }
+    long GetAtxIndex() const { return ix; }
+    void GetAntennaOffset(neu& o, short carrier) {
+        carriers.push_back(carrier);
+        o = neu(0, 0, 1.5);  // 1.5 m towards the Earth
+    }
+};
+
+TEST_F(Sp3Test, AntennaOffsetShiftsAlongTheBodyAxes) {
+    Load(Sp3({"G01", "R03", "E05", "G04"}, Sp3Opt(), PolyRecord));
+    const xyzt before = eph.sPos(0 + 4 * 5);
+    AtxDouble atx;
+    const qtest::RunResult r = qtest::RunChild([&] { eph.ApplyAntennaOffset(atx, true); });
+    EXPECT_EQ(r.err,
+              "\n#### Quorel: Warning -> SATELLITE PHASE CENTER OFFSET NOT FOUND IN ANTEX FILE: PRN:   4 ####\n"
+              "     Continuing Quorel ... \n\n");
+    eph.ApplyAntennaOffset(atx, false);
+    EXPECT_EQ(atx.carriers, (std::vector<short>{0, 2}));
+    // an offset along the body Z axis moves the satellite 1.5 m towards the centre
+    const xyzt& g = eph.sPos(0 + 4 * 5);
+    EXPECT_NEAR(static_cast<double>(before.GetLength() - g.GetLength()), 1.5, 1e-6);
+    EXPECT_NEAR(static_cast<double>(eph.sPos(1 + 4 * 5).GetLength() - before.GetLength()), -1.5, 1e-6);
+    EXPECT_EQ(eph.sPos(2 + 4 * 5), before);  // Galileo unchanged
+    EXPECT_EQ(eph.sPos(3 + 4 * 5), before);  // no calibration
+}
+
+}  // namespace
