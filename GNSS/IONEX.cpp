@@ -1,0 +1,49 @@
+#include "GNSS/IONEX.h"
+
+#include <fstream>
+#include <string>
+
+#include "PROGINC/prgutil.h"
+
+IONEX::IONEX(IONEXHeader& head, IONEXData& data) : sattmp(0), ihead(head), idata(data) {
+    ifile[0] = '\0';
+}
+
+void IONEX::SetFile(const char* path) { CopyFileName(ifile, path, sizeof ifile); }
+
+void IONEX::CheckIFile() {
+    std::ifstream in(ifile);
+    if (!in) ProgramError("Quorel", std::string("IONEX file can not be opened [") + ifile + "]!!!");
+    ihead.nSat = 0;
+    ihead.nStats = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() > 255) line.resize(255);
+        if (line.find("END OF HEADER") != std::string::npos) return;
+        if (line.find("PRN / BIAS / RMS") != std::string::npos) ++ihead.nSat;
+        if (line.find("STATION / BIAS / RMS") != std::string::npos) ++ihead.nStats;
+    }
+    ProgramError("Quorel", "IONEX FILE ENDS BEFORE \"END OF HEADER\"!!");
+}
+
+void IONEX::ReadFile() {
+    CheckIFile();
+    std::ifstream in(ifile);
+    if (!in) ProgramError("Quorel", std::string("IONEX file can not be opened [") + ifile + "]!!!");
+    in >> ihead;
+    in >> idata;
+}
+
+long double IONEX::CalcIonDelay(const long double& secd, const long double& beta,
+                                const long double& la, const long double& elev, const int& Unit,
+                                int& Type, const int& tecv) {
+    return idata.CalcIonDelay(secd, beta, la, elev, Unit, Type, tecv);
+}
+
+double IONEX::GetDCB(unsigned short sat) { return ihead.GetDCB(sat); }
+
+double IONEX::GetDCB(short sat) {
+    if (sat < 0) return 0.0;
+    sattmp = static_cast<unsigned short>(sat);
+    return ihead.GetDCB(sattmp);
+}

@@ -1,0 +1,325 @@
+#include "GNSS/IONEXData.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <istream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GNSS/TimeConverse.h"
+#include "PROGINC/prgutil.h"
+
+namespace {
+
+const char* const kProg = "Quorel";
+// Largest number of values of one map set (maps x heights x rows x longitudes).
+const double kMaxGrid = 2.0e7;
+
+[[noreturn]] void Fail(const std::string& text) { ProgramError(kProg, text); }
+
+std::string Num(double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.4g", v);
+    return b;
+}
+
+// Calendar text of an epoch, "YYYY-MM-DD hh:mm:ss".
+std::string EpochText(const mjd& t) {
+    const ymdhms d = mjd2ymdhms(t);
+    char b[64];
+    std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02.0f", d.GetYear(), d.GetMonth(),
+                  d.GetDay(), d.GetHour(), d.GetMinute(), static_cast<double>(d.GetSecond()));
+    return b;
+}
+
+// Number of grid points from first to last with the step; the quotient is
+// rounded within 1e-6 so that a step like 0.1 does not lose its last point.
+long GridCount(double first, double last, double step) {
+    const double q = (last - first) / step;
+    if (!(q > -1e6 && q < 1e6)) return -1;
+    return static_cast<long>(std::floor(q + 1e-6)) + 1;
+}
+
+bool IsBlank(const std::string& s) {
+    return s.find_first_not_of(" \t\r") == std::string::npos;
+}
+
+// Reader of the data section: counts lines and names what it expects.
+class MapReader {
+public:
+    MapReader(std::istream& is) : is_(is) {}
+
+    // Next line that is not blank; false at the end of the file.
+    bool Next(std::string& line) {
+        while (std::getline(is_, line)) {
+            ++lineNo_;
+            if (!IsBlank(line)) return true;
+        }
+        return false;
+    }
+    // Next non-blank line, which must carry label.
+    void Expect(std::string& line, const char* label, const std::string& where) {
+        if (!Next(line))
+            Fail("IONEX FILE ENDS BEFORE \"" + std::string(label) + "\" OF " + where + "!");
+        if (line.find(label) == std::string::npos)
+            Fail("IONEX FILE: \"" + std::string(label) + "\" EXPECTED FOR " + where + " [line " +
+                 std::to_string(lineNo_) + "]!");
+    }
+    // n integer values of one latitude row, over as many lines as needed.
+    void Values(long n, long* out, const std::string& where) {
+        long k = 0;
+        std::string line;
+        while (k < n) {
+            if (!Next(line)) Fail("IONEX FILE ENDS WITHIN " + where + "!");
+            const char* p = line.c_str();
+            while (true) {
+                while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
+                if (*p == '\0') break;
+                char* end = nullptr;
+                const long v = std::strtol(p, &end, 10);
+                if (end == p || (*end != '\0' && *end != ' ' && *end != '\t' && *end != '\r'))
+                    Fail("IONEX FILE: WRONG MAP VALUE IN " + where + " [line " +
+                         std::to_string(lineNo_) + "]!");
+                if (k >= n)
+                    Fail("IONEX FILE: TOO MANY MAP VALUES IN " + where + " [line " +
+                         std::to_string(lineNo_) + "]!");
+                out[k++] = v;
+                p = end;
+            }
+        }
+    }
+    long LineNo() const { return lineNo_; }
+
+private:
+    std::istream& is_;
+    long lineNo_ = 0;  // lines after "END OF HEADER"
+};
+
+// One TEC or RMS map (all heights and rows) into grid t at map index e.
+void ReadMap(MapReader& rd, IONEXData& d, TEC& t, long e, const char* kind, mjd& epoch) {
+    const IONEXHeader& h = d.ihead;
+    const std::string startLabel = std::string("START OF ") + kind + " MAP";
+    const std::string endLabel = std::string("END OF ") + kind + " MAP";
+    const std::string where = std::string(kind) + " MAP " + std::to_string(e + 1);
+    std::string line;
+    rd.Expect(line, startLabel.c_str(), where);
+    rd.Expect(line, "EPOCH OF CURRENT MAP", where);
+    {
+        std::istringstream ss(line);
+        ymdhms date;
+        if (!(ss >> date)) Fail("IONEX FILE: WRONG EPOCH OF " + where + "!");
+        epoch = ymdhms2mjd(date);
+    }
+    const long double scale = std::pow(10.0L, static_cast<long double>(h.exponent));
+    std::vector<long> row(static_cast<std::size_t>(d.nlon));
+    for (long ih = 0; ih < d.nhgt; ++ih) {
+        for (long b = d.nlat - 1; b >= 0; --b) {
+            // The file gives rows from lat1 (north) southwards.
+            const double lat = h.lat1 + (d.nlat - 1 - b) * h.dlat;
+            const std::string rowWhere = where + " ROW " + Num(lat);
+            rd.Expect(line, "LAT/LON1/LON2/DLON/H", rowWhere);
+            const double rowLat = std::atof(line.size() > 2 ? line.substr(2, 6).c_str() : "");
+            if (std::fabs(rowLat - lat) >= 0.5 * std::fabs(h.dlat))
+                Fail("IONEX FILE: LATITUDE " + Num(rowLat) + " WHERE " + Num(lat) +
+                     " EXPECTED IN " + where + " [line " + std::to_string(rd.LineNo()) + "]!");
+            rd.Values(d.nlon, row.data(), rowWhere);
+            for (long l = 0; l < d.nlon; ++l)
+                t(e, ih, b, l) = row[l] == 9999 ? std::numeric_limits<long double>::quiet_NaN()
+                                                : row[l] * scale;
+        }
+    }
+    rd.Expect(line, endLabel.c_str(), where);
+}
+
+}  // namespace
+
+IONEXData::IONEXData(IONEXHeader& head) : neph(0), nhgt(0), nlat(0), nlon(0), ihead(head) {}
+
+void IONEXData::SetDimensions() {
+    const IONEXHeader& h = ihead;
+    if (h.nMaps < 2)
+        Fail("IONEX FILE NEEDS AT LEAST TWO MAPS [# OF MAPS IN FILE: " + std::to_string(h.nMaps) + "]!");
+    if (h.interval <= 0)
+        Fail("IONEX MAP INTERVAL MUST BE POSITIVE [INTERVAL: " + std::to_string(h.interval) + "]!");
+    if (!(h.BaseR > 0.0)) Fail("IONEX BASE RADIUS MUST BE POSITIVE!");
+    if (!(h.dlat < 0.0))
+        Fail("IONEX LATITUDE STEP MUST BE NEGATIVE (FIRST LATITUDE NORTH OF THE LAST) [DLAT: " +
+             Num(h.dlat) + "]!");
+    if (h.dlon == 0.0) Fail("IONEX LONGITUDE STEP IS ZERO!");
+    neph = h.nMaps;
+    nhgt = std::fabs(h.dhgt) < 0.0001 ? 1 : GridCount(h.hgt1, h.hgt2, h.dhgt);
+    nlat = GridCount(h.lat1, h.lat2, h.dlat);
+    nlon = GridCount(h.lon1, h.lon2, h.dlon);
+    if (nhgt < 1) Fail("IONEX HEIGHT GRID NOT VALID [HGT1 / HGT2 / DHGT]!");
+    if (nlat < 2) Fail("IONEX LATITUDE GRID NEEDS AT LEAST TWO ROWS [LAT1 / LAT2 / DLAT]!");
+    if (nlon < 2) Fail("IONEX LONGITUDE GRID NEEDS AT LEAST TWO POINTS [LON1 / LON2 / DLON]!");
+    if (static_cast<double>(neph) * nhgt * nlat * nlon > kMaxGrid) Fail("IONEX MAP GRID TOO LARGE!");
+    EPH.Resize(static_cast<int>(neph), 1);
+    TECVAL.Resize(neph, nhgt, nlat, nlon);
+    TECRMS.Resize(neph, nhgt, nlat, nlon);
+}
+
+std::istream& operator>>(std::istream& is, IONEXData& d) {
+    d.SetDimensions();
+    MapReader rd(is);
+    for (long e = 0; e < d.neph; ++e) {
+        ReadMap(rd, d, d.TECVAL, e, "TEC", d.EPH(e));
+        // Maps are spaced by the interval; the delay relies on it.
+        const long double off = d.EPH(e) - d.EPH(0);
+        if (std::fabs(off - static_cast<long double>(e) * d.ihead.interval) > 0.5L)
+            Fail("IONEX FILE: EPOCH OF TEC MAP " + std::to_string(e + 1) + " (" +
+                 EpochText(d.EPH(e)) + ") NOT AT THE MAP INTERVAL!");
+    }
+    // RMS maps are optional: without them every RMS value is not available.
+    std::string line;
+    const std::streampos mark = is.tellg();
+    bool haveRms = false;
+    while (std::getline(is, line)) {
+        if (IsBlank(line)) continue;
+        haveRms = line.find("START OF RMS MAP") != std::string::npos;
+        break;
+    }
+    if (!haveRms) {
+        d.TECRMS.Resize(d.neph, d.nhgt, d.nlat, d.nlon, std::numeric_limits<long double>::quiet_NaN());
+        is.clear();
+        return is;
+    }
+    is.clear();
+    is.seekg(mark);
+    for (long e = 0; e < d.neph; ++e) {
+        mjd epoch;
+        ReadMap(rd, d, d.TECRMS, e, "RMS", epoch);
+        if (std::fabs(epoch - d.EPH(e)) > 0.5L)
+            Fail("IONEX FILE: EPOCH OF RMS MAP " + std::to_string(e + 1) + " (" + EpochText(epoch) +
+                 ") DIFFERS FROM ITS TEC MAP!");
+    }
+    return is;
+}
+
+long double IONEXData::Node(const TEC& t, long e, long b, long l) const {
+    const long double v = t(e, 0, b, l);
+    if (std::isnan(v)) {
+        const double lat = ihead.lat2 + b * std::fabs(ihead.dlat);
+        const double lon = ihead.lon1 + l * ihead.dlon;
+        Fail("IONEX MAP VALUE NOT AVAILABLE (9999) AT EPOCH " + EpochText(EPH(e)) + ", LATITUDE " +
+             Num(lat) + ", LONGITUDE " + Num(lon) + "!");
+    }
+    return v;
+}
+
+long double IONEXData::InterpolateTECGrid(const TEC& t, long e, long iB1, long iB2, long iL1,
+                                          long iL2, long double dbeta, long double dla) const {
+    const long double w[4] = {(1 - dla) * (1 - dbeta), dla * (1 - dbeta), (1 - dla) * dbeta,
+                              dla * dbeta};
+    const long bb[4] = {iB1, iB1, iB2, iB2};
+    const long ll[4] = {iL1, iL2, iL1, iL2};
+    long double v = 0;
+    for (int k = 0; k < 4; ++k)
+        if (w[k] != 0) v += w[k] * Node(t, e, bb[k], ll[k]);
+    return v;
+}
+
+long double IONEXData::InterpolateTECTime(long double v1, long double v2, long double dsec) {
+    return (1 - dsec) * v1 + dsec * v2;
+}
+
+void IONEXData::LonIndex(long double la, long& iL1, long& iL2, long double& dla) const {
+    const long double lon1 = ihead.lon1, lon2 = ihead.lon2, dlon = ihead.dlon;
+    if (std::fabs(la - lon1) < 1e-6L) {
+        iL1 = 0; iL2 = 1; dla = 0;
+    } else if (std::fabs(la - lon2) < 1e-6L) {
+        iL1 = nlon - 2; iL2 = nlon - 1; dla = 1;
+    } else {
+        iL1 = static_cast<long>((la - lon1) / dlon);
+        iL2 = iL1 + 1;
+        dla = (la - lon1 - iL1 * dlon) / dlon;
+    }
+    if (iL1 >= nlon) Fail("LONGITUDE FOR IONOSPHERE DELAY INPROPER [iL1]!");
+    if (iL2 >= nlon) Fail("LONGITUDE FOR IONOSPHERE DELAY INPROPER [iL2]!");
+}
+
+long double IONEXData::CalcIonDelay(const long double& secd, const long double& beta,
+                                    const long double& la, const long double& elev,
+                                    const int& Unit, int& Type, const int& tecv) {
+    const IONEXHeader& h = ihead;
+    if (neph < 2 || h.interval <= 0) Fail("IONEX MAPS ARE NOT READ!");
+    const TEC& grid = tecv == 0 ? TECVAL : TECRMS;
+
+    // Seconds of the day of the first map.
+    const long double secd1 = EPH(0).GetSecond();
+    if (Type < 0 || Type > 2) {
+        Type = 2;
+        ProgramWarning(kProg, "IONEX DELAY TYPE INCORRECT - USING TYPE 3!");
+    }
+
+    // Maps around the epoch and the time fraction.
+    long iT1 = static_cast<long>(secd - secd1) / h.interval;
+    if (iT1 < -1) Fail("SECONDS OF DAY FOR IONOSPHERE DELAY INPROPER [iT1<-1]!");
+    if (iT1 == -1) iT1 = 0;
+    if (iT1 == h.nMaps - 1) iT1 = h.nMaps - 2;
+    const long iT2 = iT1 + 1;
+    const long double dsec = (secd - secd1 - static_cast<long double>(h.interval) * iT1) / h.interval;
+    if (iT1 >= h.nMaps) Fail("SECONDS OF DAY FOR IONOSPHERE DELAY INPROPER [iT1]!");
+    if (iT2 >= h.nMaps) Fail("SECONDS OF DAY FOR IONOSPHERE DELAY INPROPER [iT2]!");
+
+    // Latitude rows from the southern edge lat2.
+    const long double adlat = std::fabs(h.dlat);
+    long iB1 = static_cast<long>((beta - h.lat2) / adlat);
+    if (iB1 < -1) Fail("LATITUDE FOR IONOSPHERE DELAY INPROPER [iB1<-1]!");
+    if (iB1 == -1) iB1 = 0;
+    if (iB1 == nlat - 1) iB1 = nlat - 2;
+    const long iB2 = iB1 + 1;
+    const long double dbeta = (beta - h.lat2 - iB1 * adlat) / adlat;
+    if (iB1 >= nlat) Fail("LATITUDE FOR IONOSPHERE DELAY INPROPER [iB1]!");
+    if (iB2 >= nlat) Fail("LATITUDE FOR IONOSPHERE DELAY INPROPER [iB2]!");
+
+    long double V = 0;
+    if (Type == ionexns::PROC1) {
+        long iL1, iL2;
+        long double dla;
+        LonIndex(la, iL1, iL2, dla);
+        V = Node(grid, dsec < 0.5L ? iT1 : iT2, dbeta < 0.5L ? iB1 : iB2, dla < 0.5L ? iL1 : iL2);
+    } else if (Type == ionexns::PROC2) {
+        long iL1, iL2;
+        long double dla;
+        LonIndex(la, iL1, iL2, dla);
+        const long double V1 = dsec != 1 ? InterpolateTECGrid(grid, iT1, iB1, iB2, iL1, iL2, dbeta, dla) : 0;
+        const long double V2 = dsec != 0 ? InterpolateTECGrid(grid, iT2, iB1, iB2, iL1, iL2, dbeta, dla) : 0;
+        V = InterpolateTECTime(V1, V2, dsec);
+    } else {
+        // Each map is taken at the longitude that keeps the Sun fixed between
+        // the two map epochs (360 degrees per day), then the two are
+        // combined linearly in time.
+        const long double rot = static_cast<long double>(h.interval) * 360.0L / 86400.0L;
+        long double la1 = la + dsec * rot;
+        long double la2 = la - (1 - dsec) * rot;
+        for (long double* x : {&la1, &la2}) {
+            while (*x > 180) *x -= 360;
+            while (*x < -180) *x += 360;
+        }
+        long iL1, iL2;
+        long double dla;
+        long double V1 = 0, V2 = 0;
+        if (dsec != 1) {
+            LonIndex(la1, iL1, iL2, dla);
+            V1 = InterpolateTECGrid(grid, iT1, iB1, iB2, iL1, iL2, dbeta, dla);
+        }
+        if (dsec != 0) {
+            LonIndex(la2, iL1, iL2, dla);
+            V2 = InterpolateTECGrid(grid, iT2, iB1, iB2, iL1, iL2, dbeta, dla);
+        }
+        V = InterpolateTECTime(V1, V2, dsec);
+    }
+
+    // Single-layer mapping: sin z' = R / (R + H) sin z, z = 90 deg - elev.
+    const long double pi = 3.141592653589793;
+    const long double zp =
+        std::asin(h.BaseR / (h.BaseR + h.hgt1) * std::sin(pi / 2 - elev * pi / 180));
+    const long double S = V / std::cos(zp);
+    // 40.3e16 / f1^2: metres of L1 delay per TEC unit.
+    return Unit == ionexns::DIST ? S * 0.1623724475119947L : S;
+}

@@ -1,0 +1,56 @@
+// Broadcast ionosphere model of GPS (Klobuchar model).
+//
+// Klobuchar, J. A. (1987): Ionospheric time-delay algorithm for single-
+// frequency GPS users. IEEE Transactions on Aerospace and Electronic Systems
+// AES-23(3), 325-331; the same algorithm as IS-GPS-200, section 20.3.3.5.2.5
+// and figure 20-4 ("ionospheric time delay algorithm").
+//
+// The eight coefficients (ION ALPHA, ION BETA) and the UTC parameters come
+// from the header of a RINEX 2 navigation file, read with operator>>.
+// The delay is computed in double precision.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+class IonKlobuchar {
+public:
+    float version;        // format version ("RINEX VERSION / TYPE")
+    char type[20];        // file type, trimmed; must begin with 'N'
+    char pgm[21];         // program ("PGM / RUN BY / DATE")
+    char runby[21];       // agency
+    char date[21];        // creation date (20 columns and the terminator)
+    long double a0;       // UTC parameter A0 [s]
+    long double a1;       // UTC parameter A1 [s/s]
+    long T;               // reference time of the UTC parameters [s]
+    long W;               // reference week of the UTC parameters
+    short leaps;          // leap seconds
+    long double alfa[4];  // amplitude coefficients a0..a3 [s, s/sc, s/sc^2, s/sc^3]
+    long double beta[4];  // period coefficients b0..b3 [s, s/sc, s/sc^2, s/sc^3]
+
+    // Numbers 0, texts empty.
+    IonKlobuchar();
+
+    // Ionospheric delay on L1 [m] (positive).
+    // fi, la: geodetic latitude and longitude of the receiver [deg];
+    // elev, azimuth: elevation and azimuth of the satellite [deg];
+    // sod: GPS seconds of the day of the observation epoch [s].
+    double CalcIonDelay(double fi, double la, double elev, double azimuth, double sod) const;
+
+    // Header line parsers (the whole line; columns counted from 0; fields
+    // beyond the end of a short line read as absent).
+    void ParseRVersionType(const std::string& line);
+    void ParsePgmRunByDate(const std::string& line);
+    // Four coefficients: mantissa in the 8 columns from 2 + 12 i, exponent in
+    // the 3 columns from 11 + 12 i; value = mantissa * 10^exponent.
+    void ParseIon(const std::string& line, long double coef[4]);
+    void ParseDeltaUTC(const std::string& line);
+    void ParseLeapS(const std::string& line);
+    // Warning frame on the standard output with the class name.
+    void GLNbEphHeaderWarning(const std::string& text) const;
+};
+
+// Reads header lines up to "END OF HEADER". A type that is not navigation
+// data, or a stream that ends before "END OF HEADER", ends the run with an
+// error frame (exit code 1).
+std::istream& operator>>(std::istream& is, IonKlobuchar& ion);

@@ -1,0 +1,159 @@
+#include "GNSS/myDCB.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "PROGINC/prgutil.h"
+
+namespace {
+
+const char* const kProg = "Quorel";
+const std::size_t kEnd = std::string::npos;
+
+const char* FieldStart(const std::string& line, std::size_t col, std::size_t next) {
+    std::size_t p = col;
+    while (p < line.size() && p < next && (line[p] == ' ' || line[p] == '\t')) ++p;
+    if (p >= line.size() || p >= next) return nullptr;
+    return line.c_str() + p;
+}
+
+bool RealAt(const std::string& line, std::size_t col, std::size_t next, long double& v) {
+    const char* s = FieldStart(line, col, next);
+    if (s == nullptr) return false;
+    char* end = nullptr;
+    v = std::strtold(s, &end);
+    return end != s;
+}
+
+bool IntAt(const std::string& line, std::size_t col, std::size_t next, long& v) {
+    const char* s = FieldStart(line, col, next);
+    if (s == nullptr) return false;
+    char* end = nullptr;
+    v = std::strtol(s, &end, 10);
+    return end != s;
+}
+
+// The four values of a receiver or satellite line (columns 10, 21, 32, 43).
+void FourValues(const std::string& line, long lineNo, long double v[4]) {
+    const std::size_t col[5] = {10, 21, 32, 43, kEnd};
+    for (int k = 0; k < 4; ++k)
+        if (!RealAt(line, col[k], col[k + 1], v[k]))
+            ProgramError(kProg, "Ferwin DCB FILE: LINE WITH A MISSING NUMBER [line " +
+                                    std::to_string(lineNo) + "]!");
+}
+
+void NotListed(short satn) {
+    char text[128];
+    std::snprintf(text, sizeof text, "SATELLITE: %02d NOT LISTED IN DCB VALUES - SETTING 0.0s VALUES!", satn);
+    ProgramWarning(kProg, text);
+}
+
+}  // namespace
+
+myDCB::myDCB() : nsat(0), recP1C1(0), recP2C1(0), recP1C1rms(0), recP2C1rms(0) { file[0] = '\0'; }
+
+void myDCB::SetFile(const char* name) { CopyFileName(file, name, sizeof file); }
+
+void myDCB::ReadFile() {
+    std::string line;
+    // First pass: satellite lines and the reference epoch.
+    long count = 0;
+    long lineNo = 0;
+    {
+        std::ifstream in(file);
+        if (!in) ProgramError(kProg, std::string("Ferwin DCB FILE CAN NOT BE READ [") + file + "]!");
+        while (std::getline(in, line)) {
+            ++lineNo;
+            if (!line.empty() && line[0] == 'S') ++count;
+            if (line.find("#REFERECNE EPOCH:") != std::string::npos) {
+                long day = 0;
+                long double sec = 0;
+                if (!IntAt(line, 18, 24, day) || !RealAt(line, 24, kEnd, sec))
+                    ProgramError(kProg, "Ferwin DCB FILE: REFERENCE EPOCH WITH A MISSING NUMBER [line " +
+                                            std::to_string(lineNo) + "]!");
+                RefEpoch = mjd(day, sec);
+            }
+        }
+    }
+    if (count > 32767) ProgramError(kProg, std::string("Ferwin DCB FILE HAS TOO MANY SATELLITE LINES [") + file + "]!");
+    nsat = static_cast<short>(count);
+    sat.Resize(nsat, 1, 0);
+    VAL.Resize(nsat, 2, 0.0L);
+    RMS.Resize(nsat, 2, 0.0L);
+
+    // Second pass: receiver line (the last one wins) and satellite lines.
+    std::ifstream in(file);
+    if (!in) ProgramError(kProg, std::string("Ferwin DCB FILE CAN NOT BE READ [") + file + "]!");
+    int i = 0;
+    lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (line.empty()) continue;
+        long double v[4];
+        if (line[0] == 'R') {
+            FourValues(line, lineNo, v);
+            recP1C1 = v[0];
+            recP1C1rms = v[1];
+            recP2C1 = v[2];
+            recP2C1rms = v[3];
+        } else if (line[0] == 'S' && i < nsat) {
+            long prn = 0;
+            if (!IntAt(line, 7, 10, prn))
+                ProgramError(kProg, "Ferwin DCB FILE: SATELLITE LINE WITHOUT PRN [line " +
+                                        std::to_string(lineNo) + "]!");
+            const char sys = line.size() > 6 ? line[6] : ' ';
+            const long base = sys == 'R' ? 100 : (sys == 'E' ? 200 : 0);
+            sat(i) = static_cast<short>(base + prn);
+            FourValues(line, lineNo, v);
+            VAL(i, 0) = v[0];
+            RMS(i, 0) = v[1];
+            VAL(i, 1) = v[2];
+            RMS(i, 1) = v[3];
+            ++i;
+        }
+    }
+}
+
+long myDCB::Find(short satn) const {
+    for (int i = 0; i < nsat; ++i)
+        if (sat(i) == satn) return i;
+    return -1;
+}
+
+void myDCB::GetDCB(short satn, long double& p1c1, long double& p1c1rms, long double& p2c1,
+                   long double& p2c1rms) {
+    const long i = Find(satn);
+    if (i < 0) {
+        p1c1 = p1c1rms = p2c1 = p2c1rms = 0;
+        NotListed(satn);
+        return;
+    }
+    p1c1 = VAL(i, 0);
+    p1c1rms = RMS(i, 0);
+    p2c1 = VAL(i, 1);
+    p2c1rms = RMS(i, 1);
+}
+
+void myDCB::GetDCBRMS(short satn, long double& p1c1rms, long double& p2c1rms) {
+    const long i = Find(satn);
+    if (i < 0) {
+        p1c1rms = p2c1rms = 0;
+        NotListed(satn);
+        return;
+    }
+    p1c1rms = RMS(i, 0);
+    p2c1rms = RMS(i, 1);
+}
+
+void myDCB::GetDCBVAL(short satn, long double& p1c1, long double& p2c1) {
+    const long i = Find(satn);
+    if (i < 0) {
+        p1c1 = p2c1 = 0;
+        NotListed(satn);
+        return;
+    }
+    p1c1 = VAL(i, 0);
+    p2c1 = VAL(i, 1);
+}

@@ -1,0 +1,245 @@
+#include "GNSS/myIono.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "PROGINC/prgutil.h"
+
+namespace {
+
+const char* const kProg = "Quorel";
+
+bool IsBlank(const std::string& s) {
+    return s.find_first_not_of(" \t\r") == std::string::npos;
+}
+
+bool IsRecord(const std::string& s) { return !s.empty() && s[0] != '#' && !IsBlank(s); }
+
+// Start of a number at column col (after blanks, before column next), or
+// nullptr when the field is empty or beyond the end of the line.
+const char* FieldStart(const std::string& line, std::size_t col, std::size_t next) {
+    std::size_t p = col;
+    while (p < line.size() && p < next && (line[p] == ' ' || line[p] == '\t')) ++p;
+    if (p >= line.size() || p >= next) return nullptr;
+    return line.c_str() + p;
+}
+
+bool RealAt(const std::string& line, std::size_t col, std::size_t next, long double& v) {
+    const char* s = FieldStart(line, col, next);
+    if (s == nullptr) return false;
+    char* end = nullptr;
+    v = std::strtold(s, &end);
+    return end != s && std::isfinite(v);
+}
+
+bool IntAt(const std::string& line, std::size_t col, std::size_t next, long long& v) {
+    const char* s = FieldStart(line, col, next);
+    if (s == nullptr) return false;
+    char* end = nullptr;
+    v = std::strtoll(s, &end, 10);
+    return end != s;
+}
+
+[[noreturn]] void LineError(const char* text, long lineNo) {
+    ProgramError(kProg, std::string("myIONO FILE: ") + text + " [line " + std::to_string(lineNo) + "]!");
+}
+
+}  // namespace
+
+myIono::myIono() : neph(0), myIonoType(-1), IonoIx(-1), interval(-1), DeltaT(0) { file[0] = '\0'; }
+
+void myIono::SetFile(const char* name) { CopyFileName(file, name, sizeof file); }
+
+void myIono::ReadFile() {
+    std::string line;
+    // First pass: type and number of records.
+    {
+        std::ifstream in(file);
+        if (!in || !std::getline(in, line)) ProgramError(kProg, "myIONO FILE CAN NOT BE READ!");
+        if (line.find("LINEAR") != std::string::npos) myIonoType = myIonons::LINEAR;
+        else if (line.find("EPOCH BY EPOCH") != std::string::npos) myIonoType = myIonons::EPOCH;
+        else ProgramError(kProg, "myIONO FILE TYPE UNKNOWN - NEITHER \"LINEAR\" NOR \"EPOCH BY EPOCH\"!");
+        neph = 0;
+        while (std::getline(in, line))
+            if (IsRecord(line)) ++neph;
+    }
+    if (neph == 0) ProgramError(kProg, "myIONO FILE HOLDS NO RECORDS!");
+
+    const bool linear = myIonoType == myIonons::LINEAR;
+    const int ncol = linear ? 2 : 1;
+    eph.Resize(static_cast<int>(neph), 1);
+    VAL.Resize(static_cast<int>(neph), ncol, 0.0L);
+    RMS.Resize(static_cast<int>(neph), ncol, 0.0L);
+    IonoIx = -1;
+
+    // Second pass: the records.
+    std::ifstream in(file);
+    if (!in || !std::getline(in, line)) ProgramError(kProg, "myIONO FILE CAN NOT BE READ!");
+    long lineNo = 1;
+    long i = 0;
+    while (i < neph && std::getline(in, line)) {
+        ++lineNo;
+        if (!IsRecord(line)) continue;
+        long long day = 0;
+        long double sec = 0, val = 0, rms = 0;
+        if (!IntAt(line, 0, 8, day) || !RealAt(line, 8, 16, sec) || !RealAt(line, 16, 30, val) ||
+            !RealAt(line, 30, 39, rms))
+            LineError("RECORD WITH A MISSING OR WRONG NUMBER", lineNo);
+        const int ii = static_cast<int>(i);
+        eph(ii) = mjd(day, sec);
+        VAL(ii, 0) = val;
+        RMS(ii, 0) = rms;
+        if (linear) {
+            long double rate = 0, rateRms = 0;
+            if (!RealAt(line, 39, 55, rate) || !RealAt(line, 55, std::string::npos, rateRms))
+                LineError("LINEAR RECORD WITHOUT ITS RATE AND RATE RMS", lineNo);
+            VAL(ii, 1) = rate;
+            RMS(ii, 1) = rateRms;
+        }
+        if (i > 0 && !(eph(ii) > eph(ii - 1))) LineError("EPOCHS NOT INCREASING", lineNo);
+        ++i;
+    }
+    if (i < neph) ProgramError(kProg, "myIONO FILE CAN NOT BE READ!");
+
+    // Smallest spacing of consecutive records; a single record has none.
+    interval = 0;
+    for (int k = 1; k < static_cast<int>(neph); ++k) {
+        const long double d = eph(k) - eph(k - 1);
+        if (k == 1 || d < interval) interval = d;
+    }
+}
+
+void myIono::SetIonoIndex(const mjd& t) {
+    if (myIonoType == myIonons::LINEAR) SetIonoIxLINEAR(t);
+    else if (myIonoType == myIonons::EPOCH) SetIonoIxEPOCH(t);
+}
+
+void myIono::SetIonoIndex(const mjd& t, long ix) {
+    if (myIonoType == myIonons::LINEAR) SetIonoIxLINEAR(t, ix);
+    else if (myIonoType == myIonons::EPOCH) SetIonoIxEPOCH(t, ix);
+}
+
+void myIono::GetIonoDelay(const mjd& t, long double& delay) {
+    if (myIonoType == myIonons::LINEAR) GetIonoDelayLINEAR(t, delay);
+    else if (myIonoType == myIonons::EPOCH) GetIonoDelayEPOCH(t, delay);
+}
+
+namespace {
+const char* const kLinFirst =
+    "IONO INDEX SET TO ZERO (0) - INPUT EPOCH PRIOR TO FIRST IONO EPOCH (<900s)";
+const char* const kLinLast =
+    "IONO INDEX SET TO LAST (neph-1) - INPUT EPOCH LATER THAN LAST IONO EPOCH (>INTERVAL+900s)";
+const char* const kEpFirst =
+    "IONO INDEX SET TO ZERO (0) - INPUT EPOCH PRIOR TO FIRST IONO EPOCH (<3*INTERVALs)";
+const char* const kEpLast =
+    "IONO INDEX SET TO LAST (neph-1) - INPUT EPOCH LATER THAN LAST IONO EPOCH (>3*INTERVALs)";
+}  // namespace
+
+void myIono::SetIonoIxLINEAR(const mjd& t) {
+    if (neph < 1) return;
+    const int last = static_cast<int>(neph - 1);
+    if (t <= eph(0)) {
+        IonoIx = 0;
+        if (eph(0) - t > 900) ProgramWarning(kProg, kLinFirst);
+    } else if (t >= eph(last)) {
+        IonoIx = last;
+        if (t - eph(last) > interval + 900) ProgramWarning(kProg, kLinLast);
+    } else {
+        for (int i = 0; i < last; ++i)
+            if (eph(i) <= t && t < eph(i + 1)) {
+                IonoIx = i;
+                break;
+            }
+    }
+}
+
+void myIono::SetIonoIxLINEAR(const mjd& t, long ix) {
+    if (ix < 0 || ix >= neph) {
+        SetIonoIxLINEAR(t);
+        return;
+    }
+    const long last = neph - 1;
+    if ((ix == 0 && t <= eph(0)) || (ix == last && t >= eph(static_cast<int>(last)))) {
+        SetIonoIxLINEAR(t);
+        return;
+    }
+    if (t >= eph(static_cast<int>(ix))) {
+        while (ix + 1 < neph && t >= eph(static_cast<int>(ix + 1))) ++ix;
+    } else {
+        while (ix > 0 && t < eph(static_cast<int>(ix))) --ix;
+    }
+    IonoIx = ix;
+}
+
+void myIono::SetIonoIxEPOCH(const mjd& t) {
+    if (neph < 1) return;
+    const int last = static_cast<int>(neph - 1);
+    if (t <= eph(0)) {
+        IonoIx = 0;
+        if (eph(0) - t > 3 * interval) ProgramWarning(kProg, kEpFirst);
+    } else if (t >= eph(last)) {
+        IonoIx = last;
+        if (t - eph(last) > 3 * interval) ProgramWarning(kProg, kEpLast);
+    } else {
+        for (int i = 0; i < last; ++i) {
+            if (std::fabs(t - eph(i)) < 0.1L) { IonoIx = i; break; }
+            if (std::fabs(t - eph(i + 1)) < 0.1L) { IonoIx = i + 1; break; }
+            if (eph(i) <= t && t < eph(i + 1)) {
+                // The nearer record, the later one on a tie.
+                IonoIx = (t - eph(i)) < (eph(i + 1) - t) ? i : i + 1;
+                break;
+            }
+        }
+    }
+}
+
+void myIono::SetIonoIxEPOCH(const mjd& t, long ix) {
+    if (ix < 0 || ix >= neph) {
+        SetIonoIxEPOCH(t);
+        return;
+    }
+    const long last = neph - 1;
+    if ((ix == 0 && t <= eph(0)) || (ix == last && t >= eph(static_cast<int>(last)))) {
+        SetIonoIxEPOCH(t);
+        return;
+    }
+    if (std::fabs(t - eph(static_cast<int>(ix))) < 0.1L) {
+        IonoIx = ix;
+        return;
+    }
+    if (t > eph(static_cast<int>(ix))) {
+        for (long k = ix + 1; k <= last; ++k) {
+            const int kk = static_cast<int>(k);
+            if (std::fabs(t - eph(kk)) <= 0.1L) { IonoIx = k; return; }
+            if (eph(kk - 1) < t && t < eph(kk)) {
+                IonoIx = (t - eph(kk - 1)) < (eph(kk) - t) ? k - 1 : k;
+                return;
+            }
+        }
+        IonoIx = last;
+    } else {
+        for (long k = ix - 1; k >= 0; --k) {
+            const int kk = static_cast<int>(k);
+            if (std::fabs(t - eph(kk)) <= 0.1L) { IonoIx = k; return; }
+            if (eph(kk) < t && t < eph(kk + 1)) {
+                IonoIx = (t - eph(kk)) < (eph(kk + 1) - t) ? k : k + 1;
+                return;
+            }
+        }
+        IonoIx = 0;
+    }
+}
+
+void myIono::GetIonoDelayLINEAR(const mjd& t, long double& delay) {
+    const int ix = static_cast<int>(IonoIx);
+    // Hours from the record's epoch; outside the records this extrapolates
+    // along the record's rate.
+    DeltaT = (t - eph(ix)) / 3600.0L;
+    delay = VAL(ix, 0) + DeltaT * VAL(ix, 1);
+}
+
+void myIono::GetIonoDelayEPOCH(const mjd&, long double& delay) {
+    delay = VAL(static_cast<int>(IonoIx), 0);
+}
