@@ -1,0 +1,490 @@
+#include "GNSS/GPSbEph.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <vector>
+
+#include "GNSS/Azimut.h"
+#include "GNSS/TimeConverse.h"
+#include "PROGINC/prgutil.h"
+
+namespace {
+
+const long double kC = 299792458.0L;  // speed of light [m/s]
+
+// Names of the record parameters for messages, in column order.
+const char* const kParName[GPSbEphData::NPAR] = {
+    "A0", "A1", "A2", "IODE", "CRS", "DN", "M0", "CUC", "E", "CUS", "AS", "TOE", "CIC", "OMEGA",
+    "CIS", "I0", "CRC", "W", "OMEGADOT", "IDOT", "CODL2", "GPSW", "L2P", "SVACC", "SVHEALTH",
+    "TGD", "IODC", "TODD"};
+
+// Parameters that may be left blank in a record (read as 0): the status and
+// information fields. The orbit and clock parameters must be present.
+bool Optional(int j) { return j >= GPSbEphData::CODL2; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+namespace bEphRead {
+
+bool GetLine(std::istream& in, std::string& line) {
+    if (!std::getline(in, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+bool IsBlank(const std::string& line) {
+    return line.find_first_not_of(" \t\r") == std::string::npos;
+}
+
+std::string Columns(const std::string& line, std::size_t pos, std::size_t len) {
+    if (pos >= line.size()) return std::string();
+    return line.substr(pos, len);
+}
+
+int ReadField(const std::string& line, std::size_t pos, std::size_t len, long double& v) {
+    v = 0;
+    const std::string f = Columns(line, pos, len);
+    std::size_t i = f.find_first_not_of(" \t");
+    if (i == std::string::npos) return FIELD_BLANK;
+    const std::size_t end = f.find_last_not_of(" \t") + 1;
+    std::string num;
+    if (f[i] == '+' || f[i] == '-') num += f[i++];
+    std::size_t ndig = 0;
+    while (i < end && std::isdigit(static_cast<unsigned char>(f[i]))) { num += f[i++]; ++ndig; }
+    if (i < end && f[i] == '.') {
+        num += f[i++];
+        while (i < end && std::isdigit(static_cast<unsigned char>(f[i]))) { num += f[i++]; ++ndig; }
+    }
+    if (ndig == 0) return FIELD_BAD;
+    if (i < end && (f[i] == 'D' || f[i] == 'd' || f[i] == 'E' || f[i] == 'e')) {
+        num += 'E';
+        ++i;
+        if (i < end && (f[i] == '+' || f[i] == '-')) num += f[i++];
+        std::size_t nexp = 0;
+        while (i < end && std::isdigit(static_cast<unsigned char>(f[i]))) { num += f[i++]; ++nexp; }
+        if (nexp == 0) return FIELD_BAD;
+    }
+    if (i != end) return FIELD_BAD;
+    const double d = std::strtod(num.c_str(), nullptr);
+    if (!std::isfinite(d)) return FIELD_BAD;
+    v = d;
+    return FIELD_OK;
+}
+
+bool ReadFirstLine(const std::string& line, int& sat, int& y, int& m, int& d, int& h, int& mi,
+                   double& s, std::size_t& pstart) {
+    const char* b = line.c_str();
+    const char* p = b;
+    long item[6];
+    for (long& it : item) {
+        while (*p == ' ' || *p == '\t') ++p;
+        if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+        it = 0;
+        while (std::isdigit(static_cast<unsigned char>(*p))) {
+            if (it < 100000) it = it * 10 + (*p - '0');
+            ++p;
+        }
+        if (*p != ' ' && *p != '\t') return false;
+    }
+    while (*p == ' ' || *p == '\t') ++p;
+    const char* sb = p;
+    std::size_t ndig = 0;
+    while (std::isdigit(static_cast<unsigned char>(*p))) { ++p; ++ndig; }
+    if (*p == '.') {
+        ++p;
+        while (std::isdigit(static_cast<unsigned char>(*p))) { ++p; ++ndig; }
+    }
+    if (ndig == 0) return false;
+    s = std::strtod(std::string(sb, p).c_str(), nullptr);
+    pstart = static_cast<std::size_t>(p - b);
+
+    sat = static_cast<int>(item[0]);
+    y = static_cast<int>(item[1]);
+    if (y <= 99) y += (y > 79) ? 1900 : 2000;
+    m = static_cast<int>(item[2]);
+    d = static_cast<int>(item[3]);
+    h = static_cast<int>(item[4]);
+    mi = static_cast<int>(item[5]);
+    if (y < 1901 || y > 2199 || m < 1 || m > 12 || d < 1 || h > 23 || mi > 59 || !(s < 60.0)) return false;
+    static const int mdays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int dmax = mdays[m - 1] + ((m == 2 && LeapYear(y)) ? 1 : 0);
+    return d <= dmax;
+}
+
+long double ColReal(const std::string& line, std::size_t pos, std::size_t len) {
+    const std::string f = Columns(line, pos, len);
+    return std::strtod(f.c_str(), nullptr);
+}
+
+long ColInt(const std::string& line, std::size_t pos, std::size_t len) {
+    const std::string f = Columns(line, pos, len);
+    return std::strtol(f.c_str(), nullptr, 10);
+}
+
+void ColText(const std::string& line, std::size_t pos, std::size_t len, char* out, std::size_t n) {
+    std::string f = Columns(line, pos, len);
+    const std::size_t b = f.find_first_not_of(" \t");
+    if (b == std::string::npos) {
+        f.clear();
+    } else {
+        const std::size_t e = f.find_last_not_of(" \t");
+        f = f.substr(b, e - b + 1);
+    }
+    std::snprintf(out, n, "%s", f.c_str());
+}
+
+long double MantExp(const std::string& line, std::size_t mpos, std::size_t mlen, std::size_t epos) {
+    return ColReal(line, mpos, mlen) * std::pow(10.0L, static_cast<long double>(ColInt(line, epos, 3)));
+}
+
+std::string LineText(const char* file, unsigned long line) {
+    return std::string("NAVIGATION FILE ") + file + ", LINE " + std::to_string(line) + ": ";
+}
+
+}  // namespace bEphRead
+
+// ---------------------------------------------------------------------------
+GPSbEphHeader::GPSbEphHeader() : version(0), a0(0), a1(0), T(0), W(0), leaps(0) {
+    type[0] = pgm[0] = runby[0] = date[0] = '\0';
+    for (int i = 0; i < 4; ++i) alfa[i] = beta[i] = 0;
+}
+
+int GPSbEphHeader::Read(std::istream& in, unsigned long& nlines) {
+    std::string line;
+    nlines = 0;
+    while (bEphRead::GetLine(in, line)) {
+        ++nlines;
+        if (line.size() > bEphRead::MaxHeaderLine) return bEphRead::HEADER_LONG_LINE;
+        if (line.find("END OF HEADER") != std::string::npos) return bEphRead::HEADER_OK;
+        if (line.find("RINEX VERSION / TYPE") != std::string::npos) {
+            version = static_cast<float>(bEphRead::ColReal(line, 0, 9));
+            bEphRead::ColText(line, 20, 19, type, sizeof type);
+        } else if (line.find("PGM / RUN BY / DATE") != std::string::npos) {
+            bEphRead::ColText(line, 0, 20, pgm, sizeof pgm);
+            bEphRead::ColText(line, 20, 20, runby, sizeof runby);
+            bEphRead::ColText(line, 40, 20, date, sizeof date);
+        } else if (line.find("ION ALPHA") != std::string::npos) {
+            for (int i = 0; i < 4; ++i) alfa[i] = bEphRead::MantExp(line, 2 + 12 * i, 8, 11 + 12 * i);
+        } else if (line.find("ION BETA") != std::string::npos) {
+            for (int i = 0; i < 4; ++i) beta[i] = bEphRead::MantExp(line, 2 + 12 * i, 8, 11 + 12 * i);
+        } else if (line.find("DELTA-UTC: A0,A1,T,W") != std::string::npos) {
+            a0 = bEphRead::MantExp(line, 3, 15, 19);
+            a1 = bEphRead::MantExp(line, 22, 15, 38);
+            T = bEphRead::ColInt(line, 41, 9);
+            W = bEphRead::ColInt(line, 50, 9);
+        } else if (line.find("LEAP SECONDS") != std::string::npos) {
+            leaps = static_cast<short>(bEphRead::ColInt(line, 0, 6));
+        } else if (line.find("COMMENT") != std::string::npos) {
+            // ignored
+        } else {
+            const std::string text = bEphRead::Columns(line, 60, std::string::npos) + " -> UNKNOWN HEADER LABEL";
+            GLNbEphHeaderWarning(text.c_str());
+        }
+    }
+    return bEphRead::HEADER_NO_END;
+}
+
+void GPSbEphHeader::GLNbEphHeaderWarning(const char* text) {
+    std::cout << "\n#### GPSbEphHeader: Warning -> " << text << " ####\n"
+              << "     Continuing GPSbEphHeader ... \n";
+}
+
+// ---------------------------------------------------------------------------
+GPSbEphData::GPSbEphData() : nsatall(0) {}
+
+void GPSbEphData::SetNRecords(unsigned long n) {
+    if (n == 0) GPSbEphDataError("NUMBER OF RECORDS not set!");
+    nsatall = n;
+    const int rows = static_cast<int>(n);
+    sat.Resize(rows, 1, 0);
+    mjdo.Resize(rows, 1);
+    data.Resize(rows, NPAR, 0.0L);
+}
+
+void GPSbEphData::ReadRecords(std::istream& in, unsigned long firstLine, const char* file) {
+    std::string lines[8];
+    unsigned long lineNo = firstLine;
+    unsigned long k = 0;
+    while (bEphRead::GetLine(in, lines[0])) {
+        ++lineNo;
+        if (bEphRead::IsBlank(lines[0])) continue;
+        const unsigned long first = lineNo;
+        for (int j = 1; j < 8; ++j) {
+            if (!bEphRead::GetLine(in, lines[j]))
+                GPSbEphDataError((bEphRead::LineText(file, first) + "RECORD CUT SHORT BY THE END OF THE FILE!").c_str());
+            ++lineNo;
+        }
+        if (k >= nsatall)
+            GPSbEphDataError((bEphRead::LineText(file, first) + "MORE RECORDS THAN COUNTED!").c_str());
+
+        int s, y, m, d, h, mi;
+        double sec;
+        std::size_t pstart;
+        if (!bEphRead::ReadFirstLine(lines[0], s, y, m, d, h, mi, sec, pstart) || s < 1 || s > 999)
+            GPSbEphDataError((bEphRead::LineText(file, first) + "SATELLITE NUMBER OR EPOCH NOT READABLE!").c_str());
+
+        for (int j = 0; j < NPAR; ++j) {
+            // Three fields after the epoch on the first line, then four per line from column 3.
+            const int ln = (j < 3) ? 0 : 1 + (j - 3) / 4;
+            const std::size_t col = (j < 3) ? pstart + 19 * j : 3 + 19 * ((j - 3) % 4);
+            long double v;
+            const int st = bEphRead::ReadField(lines[ln], col, 19, v);
+            if (st == bEphRead::FIELD_BAD || (st == bEphRead::FIELD_BLANK && !Optional(j))) {
+                const std::string what = std::string("PARAMETER ") + kParName[j] + " IN COLUMNS " +
+                                         std::to_string(col + 1) + "-" + std::to_string(col + 19) +
+                                         (st == bEphRead::FIELD_BAD ? " NOT READABLE!" : " MISSING!");
+                GPSbEphDataError((bEphRead::LineText(file, first + ln) + what).c_str());
+            }
+            data(k, j) = v;
+        }
+        sat(k) = static_cast<short>(s);
+        mjdo(k) = ymdhms2mjd(ymdhms(y, m, d, h, mi, sec));
+        ++k;
+    }
+    if (k == 0) GPSbEphDataError("NUMBER OF RECORDS not set!");
+    if (k < nsatall) {
+        // Keep only the records that were read.
+        matrix<short> s2(static_cast<int>(k), 1);
+        matrix<mjd> t2(static_cast<int>(k), 1);
+        matrix<long double> d2(static_cast<int>(k), NPAR);
+        for (unsigned long i = 0; i < k; ++i) {
+            s2(i) = sat(i);
+            t2(i) = mjdo(i);
+            for (int j = 0; j < NPAR; ++j) d2(i, j) = data(i, j);
+        }
+        sat = std::move(s2);
+        mjdo = std::move(t2);
+        data = std::move(d2);
+        nsatall = k;
+    }
+    SetSatList();
+}
+
+void GPSbEphData::SetSatList() {
+    std::vector<short> v;
+    for (int i = 0; i < sat.NRow(); ++i) v.push_back(sat(i));
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    satList.Resize(static_cast<int>(v.size()), 1);
+    for (std::size_t i = 0; i < v.size(); ++i) satList(static_cast<long>(i)) = v[i];
+}
+
+void GPSbEphData::GPSbEphDataError(const char* text) {
+    std::cout << "\n#### GPSbEphData: Error -> " << text << " ####\n"
+              << "     Exiting GPSbEphData ... \n";
+    std::cout.flush();
+    std::exit(1);
+}
+
+void GPSbEphData::GPSbEphDataWarning(const char* text) {
+    std::cout << "\n#### GPSbEphData: Warning -> " << text << " ####\n"
+              << "     Continuing GPSbEphData ... \n";
+}
+
+// ---------------------------------------------------------------------------
+GPSbEph::GPSbEph()
+    : Relativity(0), nsatall(0), GMz(3.986005e14L), OMEGAz(7.2921151467e-5L), RelK(-4.442807633e-10L) {
+    navig[0] = '\0';
+}
+
+void GPSbEph::SetFile(const char* path) { CopyFileName(navig, path, sizeof navig); }
+
+void GPSbEph::CountNav() {
+    std::ifstream in;
+    bEphRead::OpenWithHeader(in, navig, ghead, GPSbEphError);
+    // A non-blank line begins a record of 8 lines.
+    std::string line;
+    nsatall = 0;
+    while (bEphRead::GetLine(in, line)) {
+        if (bEphRead::IsBlank(line)) continue;
+        ++nsatall;
+        for (int j = 1; j < 8; ++j)
+            if (!bEphRead::GetLine(in, line)) break;
+    }
+}
+
+void GPSbEph::ReadFile() {
+    CountNav();
+    gdata.SetNRecords(nsatall);
+    std::ifstream in;
+    const unsigned long nhead = bEphRead::OpenWithHeader(in, navig, ghead, GPSbEphError);
+    gdata.ReadRecords(in, nhead, navig);
+    nsatall = gdata.nsatall;
+}
+
+namespace {
+
+// Nearest record of satellite st to t0 (a tie takes the earlier epoch, equal
+// epochs the earlier record); only records with SVHEALTH 0 when healthy is
+// set. -1 when there is none; dist receives |t0 - toc| [s].
+long Nearest(const GPSbEphData& g, unsigned short st, const mjd& t0, bool healthy, long double& dist) {
+    long best = -1;
+    dist = 0;
+    const long n = g.sat.NRow();
+    for (long k = 0; k < n; ++k) {
+        if (g.sat(k) != static_cast<short>(st)) continue;
+        if (healthy && g.data(k, GPSbEphData::SVHEALTH) != 0) continue;
+        const long double d = std::fabs(t0 - g.mjdo(k));
+        if (best < 0 || d < dist - 1e-9L || (d <= dist + 1e-9L && (g.mjdo(k) - g.mjdo(best)) < -1e-9L)) {
+            best = k;
+            dist = d;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+unsigned long GPSbEph::GetDataIndex(unsigned short st, const mjd& t0) {
+    // A healthy record within the 2-hour validity wins over a nearer record
+    // flagged unhealthy (such records may carry another satellite's orbit).
+    long double d;
+    long best = Nearest(gdata, st, t0, true, d);
+    if (best < 0 || d > 7200.0L) best = Nearest(gdata, st, t0, false, d);
+    if (best < 0) {
+        char text[96];
+        std::snprintf(text, sizeof text, "SAT: G%02d IS NOT LISTED IN GPS NAVIGATION FILE!!!", static_cast<int>(st));
+        GPSbEphError(text);
+    }
+    return static_cast<unsigned long>(best);
+}
+
+void GPSbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tindex, xyzt& pos,
+                              long double* tgdout, int w, int izpis) {
+    (void)izpis;
+    const unsigned long k = GetDataIndex(st, tindex);
+    const matrix<long double>& D = gdata.data;
+    const long double sqrtA = D(k, GPSbEphData::AS);
+    const long double A = sqrtA * sqrtA;
+    const long double e = D(k, GPSbEphData::E);
+    if (!(sqrtA > 0) || !(e >= 0 && e < 1)) {
+        char text[128];
+        std::snprintf(text, sizeof text, "SAT: G%02d ORBIT PARAMETERS NOT VALID (SQRT(A) <= 0 OR E NOT IN [0, 1))!",
+                      static_cast<int>(st));
+        GPSbEphError(text);
+    }
+
+    // Time from the clock reference epoch toc of the record [s].
+    const long double tk = t0 - gdata.mjdo(k);
+    if (std::fabs(tk) > 8000.0L)
+        ProgramWarning("Quorel",
+                       "GPS BROADCAST EPHEMERIS: CALCULATION EPOCH NOT IN VALID INTERVAL (2H) WITH RESPECT TO EPOCHS OF DATA!");
+    if (w != 0 && std::fabs(tk) > 7200.0L) {
+        const ymdhms c = mjd2ymdhms(t0);
+        char text[160];
+        std::snprintf(text, sizeof text, "SAT: G%02d [%4d-%02d-%02d %02d:%02d:%04.1lf] -> DT = %5.2lf h PARAMETER TO BIG [>2h]",
+                      static_cast<int>(st), c.GetYear(), c.GetMonth(), c.GetDay(), c.GetHour(), c.GetMinute(),
+                      static_cast<double>(c.GetSecond()), static_cast<double>(tk / 3600.0L));
+        GPSbEphWarning(text);
+    }
+
+    // IS-GPS-200 table 20-IV: corrected mean motion and mean anomaly.
+    const long double n = std::sqrt(GMz / A) / A + D(k, GPSbEphData::DN);
+    const long double M = D(k, GPSbEphData::M0) + n * tk;
+
+    // Kepler's equation M = E - e sin E by fixed-point iteration.
+    long double Ek = 0, dE = 1;
+    int it = 1;
+    while (dE > 1e-14L) {
+        const long double En = M + e * std::sin(Ek);
+        dE = std::fabs(En - Ek);
+        Ek = En;
+        ++it;
+        if (it > 100) GPSbEphError("TO MANY ITERATIONS (E)");
+    }
+    const long double sinE = std::sin(Ek);
+    const long double cosE = std::cos(Ek);
+
+    // IS-GPS-200 20.3.3.3.3.1: clock polynomial plus relativistic term F e sqrt(A) sin E.
+    const long double rel = RelK * e * sqrtA * sinE;
+    const long double dt = D(k, GPSbEphData::A0) + D(k, GPSbEphData::A1) * tk + D(k, GPSbEphData::A2) * tk * tk + rel;
+    Relativity = -rel;
+    if (tgdout != nullptr) *tgdout = D(k, GPSbEphData::TGD);
+
+    // True anomaly and argument of latitude.
+    const long double v = Azimuth(0, 0, std::sqrt(1 - e * e) * sinE, cosE - e);
+    const long double phi = v + D(k, GPSbEphData::W);
+
+    // Second harmonic perturbations.
+    const long double s2 = std::sin(2 * phi), c2 = std::cos(2 * phi);
+    const long double du = D(k, GPSbEphData::CUS) * s2 + D(k, GPSbEphData::CUC) * c2;
+    const long double dr = D(k, GPSbEphData::CRS) * s2 + D(k, GPSbEphData::CRC) * c2;
+    const long double di = D(k, GPSbEphData::CIS) * s2 + D(k, GPSbEphData::CIC) * c2;
+    const long double u = phi + du;
+    const long double r = A * (1 - e * cosE) + dr;
+    const long double i = D(k, GPSbEphData::I0) + di + D(k, GPSbEphData::IDOT) * tk;
+
+    // Corrected longitude of the ascending node.
+    const long double Om = D(k, GPSbEphData::OMEGA) + (D(k, GPSbEphData::OMEGADOT) - OMEGAz) * tk -
+                           OMEGAz * D(k, GPSbEphData::TOE);
+
+    // Position in the orbital plane and Earth-fixed coordinates.
+    const long double xp = r * std::cos(u), yp = r * std::sin(u);
+    const long double cO = std::cos(Om), sO = std::sin(Om), ci = std::cos(i), si = std::sin(i);
+    pos.Set(xp * cO - yp * ci * sO, xp * sO + yp * ci * cO, yp * si, dt);
+}
+
+long double GPSbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
+                                     xyzt& psat, long double* tgd, int w, int iz) {
+    long double delta = -0.075L;  // transmission minus reception [s]
+    long double stop = 1;
+    long double rho = 0;
+    int cnt = 0;
+    while (stop > 1e-5L) {
+        ephr = eph;
+        ephr += delta;
+        CalcSatPosition(sati, ephr, tindex, psat, tgd, w, iz);
+        // Receiver in the Earth-fixed frame of the transmission epoch.
+        const long double a = -delta * OMEGAz;
+        ps.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);
+        rho = (ps - psat).GetLength();
+        stop = std::fabs(delta * kC + rho);
+        delta = -rho / kC;
+        ++cnt;
+        if (cnt > 10) {
+            GPSbEphWarning("GPSbEph::CalcSatPosition():      TO MANY ITERATIONS: > 10!!");
+            break;
+        }
+    }
+    return rho;
+}
+
+long double GPSbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
+                                     xyzt& psat, const gnssobs& P, long double* tgd, int w, int iz) {
+    const long double tau = P.obs / kC;
+    ephr = eph;
+    ephr += -tau;
+    CalcSatPosition(sati, ephr, tindex, psat, tgd, w, iz);
+    const long double a = tau * OMEGAz;
+    ps.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);
+    return (ps - psat).GetLength();
+}
+
+void GPSbEph::PrintParameter(const char* pars, long double par) {
+    const std::ios_base::fmtflags f = std::cout.flags();
+    const std::streamsize p = std::cout.precision();
+    std::cout << "GPSbEph:: " << std::setw(10) << pars << ": " << std::setw(30) << std::scientific
+              << std::setprecision(15) << par << '\n';
+    std::cout.flags(f);
+    std::cout.precision(p);
+}
+
+void GPSbEph::GPSbEphError(const char* text) {
+    std::cout << "\n**** GPSbEph: Error -> " << text << " ****\n"
+              << "     Exiting GPSbEph ... \n";
+    std::cout.flush();
+    std::exit(1);
+}
+
+void GPSbEph::GPSbEphWarning(const char* text) {
+    std::cout << "\n#### GPSbEph: Warning -> " << text << " ####\n"
+              << "     Continuing GPSbEph ... \n";
+}

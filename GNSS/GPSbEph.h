@@ -1,0 +1,214 @@
+// GPS and Galileo broadcast orbits from RINEX 2 navigation files.
+//
+// GPSbEph reads a navigation file in the RINEX 2 GPS layout (header, then
+// records of 8 lines) and computes the Earth-fixed satellite position and the
+// satellite clock correction with the broadcast ephemeris algorithm of the
+// GPS interface specification IS-GPS-200 (section 20.3.3.4.3, table 20-IV,
+// user algorithm for ephemeris determination; section 20.3.3.3.3.1, satellite
+// clock correction with the relativistic term), with a light-time iteration
+// from the receiver. The Galileo navigation file has the same layout; its
+// records carry the satellite numbers 201-299 (200 + PRN).
+//
+// Fields of the records are read within their columns (D19.12, three on the
+// first line after the epoch, four on each following line starting in
+// column 3); a field that can't be read, a record cut short and a header
+// without END OF HEADER end the run with an error frame.
+//
+// Frames of the classes go to the standard output; errors exit with code 1.
+#pragma once
+
+#include <cstddef>
+#include <fstream>
+#include <string>
+
+#include "GNSS/gnssobs.h"
+#include "GNSS/mjd.h"
+#include "GNSS/xyz.h"
+#include "GNSS/xyzt.h"
+#include "matrix/matrix.h"
+
+// Helpers shared by the broadcast-orbit readers (GPS and GLONASS layouts).
+namespace bEphRead {
+// Longest header line accepted (characters without the line end).
+constexpr std::size_t MaxHeaderLine = 99;
+
+// Reads one line of any length without its line end ('\n', and a '\r'
+// before it). False at the end of the file when nothing was read.
+bool GetLine(std::istream& in, std::string& line);
+// True when the line holds only blanks (or nothing).
+bool IsBlank(const std::string& line);
+// Columns [pos, pos + len) of the line (fewer where the line ends earlier).
+std::string Columns(const std::string& line, std::size_t pos, std::size_t len);
+
+// Result of ReadField.
+enum : int { FIELD_OK = 0, FIELD_BLANK = 1, FIELD_BAD = 2 };
+// Number written in columns [pos, pos + len) of the line: optional sign,
+// digits with an optional decimal point, optional exponent after D, d, E or
+// e. Blanks around it are allowed; columns past the end of the line count as
+// blank. FIELD_BLANK leaves v = 0; FIELD_BAD is anything else (v = 0).
+int ReadField(const std::string& line, std::size_t pos, std::size_t len, long double& v);
+
+// First line of a record: satellite number, epoch as year, month, day, hour,
+// minute (integers) and seconds, blank-separated. pstart is the column just
+// after the seconds, where the first parameter field begins. A two-digit year
+// above 79 becomes 19xx, otherwise 20xx. False when an item is missing or the
+// date is not valid (month 1-12, day of the month, hour 0-23, minute 0-59,
+// seconds [0, 60), year 1901-2199).
+bool ReadFirstLine(const std::string& line, int& sat, int& y, int& m, int& d, int& h, int& mi,
+                   double& s, std::size_t& pstart);
+
+// Lenient conversions of header columns (blank or garbage gives 0).
+long double ColReal(const std::string& line, std::size_t pos, std::size_t len);
+long ColInt(const std::string& line, std::size_t pos, std::size_t len);
+// Trimmed columns [pos, pos + len) into the terminated buffer out of n characters.
+void ColText(const std::string& line, std::size_t pos, std::size_t len, char* out, std::size_t n);
+// Mantissa in [mpos, mpos + mlen) times 10 to the integer in [epos, epos + 3).
+long double MantExp(const std::string& line, std::size_t mpos, std::size_t mlen, std::size_t epos);
+// "NAVIGATION FILE " + file + ", LINE " + line + ": " (start of record messages).
+std::string LineText(const char* file, unsigned long line);
+
+// Header lines: 0 when END OF HEADER was read, else one of these codes.
+enum : int { HEADER_OK = 0, HEADER_NO_END = 1, HEADER_LONG_LINE = 2 };
+
+// Opens the navigation file navig into in and reads its header with
+// head.Read; a file that can't be opened, a header without END OF HEADER and
+// a header line longer than MaxHeaderLine end the run through err (the
+// file class's error frame). Returns the number of header lines.
+template <class Header, class Err>
+unsigned long OpenWithHeader(std::ifstream& in, const char* navig, Header& head, Err err) {
+    in.open(navig);
+    if (!in) err((std::string("CAN'T OPEN NAVIGATION FILE: ") + navig).c_str());
+    unsigned long nlines = 0;
+    const int st = head.Read(in, nlines);
+    if (st == HEADER_NO_END)
+        err((std::string("END OF HEADER NOT FOUND IN NAVIGATION FILE: ") + navig).c_str());
+    if (st == HEADER_LONG_LINE)
+        err(("HEADER LINE " + std::to_string(nlines) + " LONGER THAN " + std::to_string(MaxHeaderLine) +
+             " CHARACTERS IN NAVIGATION FILE: " + navig).c_str());
+    return nlines;
+}
+}  // namespace bEphRead
+
+// Header of a GPS or Galileo navigation file (read but not used by the run).
+class GPSbEphHeader {
+public:
+    float version;        // RINEX version
+    char type[20];        // file type text
+    char pgm[21];         // program
+    char runby[21];       // agency
+    char date[21];        // creation date text
+    long double a0;       // UTC parameter A0 [s]
+    long double a1;       // UTC parameter A1 [s/s]
+    long T;               // reference time of the UTC parameters [s of week]
+    long W;               // reference week of the UTC parameters
+    short leaps;          // leap seconds [s]
+    long double alfa[4];  // ionosphere alpha coefficients [s, s/sc, s/sc^2, s/sc^3]
+    long double beta[4];  // ionosphere beta coefficients [s, s/sc, s/sc^2, s/sc^3]
+
+    GPSbEphHeader();
+
+    // Reads header lines up to and including END OF HEADER; nlines counts the
+    // lines read. Returns a bEphRead::HEADER_* code; the caller frames the
+    // error. Unknown labels give the header warning.
+    int Read(std::istream& in, unsigned long& nlines);
+
+    // Standard output: empty line, "#### GPSbEphHeader: Warning -> " + text +
+    // " ####", "     Continuing GPSbEphHeader ... ".
+    static void GLNbEphHeaderWarning(const char* text);
+};
+
+// Records of a GPS or Galileo navigation file.
+class GPSbEphData {
+public:
+    // Columns of data.
+    enum : int {
+        A0 = 0, A1, A2, IODE, CRS, DN, M0, CUC, E, CUS, AS, TOE, CIC, OMEGA, CIS, I0,
+        CRC, W, OMEGADOT, IDOT, CODL2, GPSW, L2P, SVACC, SVHEALTH, TGD, IODC, TODD,
+        NPAR = 28
+    };
+
+    unsigned long nsatall;    // number of records
+    matrix<mjd> mjdo;         // record epoch (toc), GPS time, nsatall x 1
+    matrix<short> sat;        // satellite number of each record, file order
+    matrix<short> satList;    // distinct satellite numbers, ascending
+    matrix<long double> data; // nsatall x 28 parameters (units in the enumeration table)
+
+    GPSbEphData();
+
+    // Sizes sat, mjdo (n x 1) and data (n x 28); n = 0 ends with the error
+    // "NUMBER OF RECORDS not set!".
+    void SetNRecords(unsigned long n);
+    // Reads every record after the header (line numbers in messages continue
+    // from firstLine) and forms satList. Call SetNRecords first with the
+    // counted number; blank lines between records are skipped. A record that
+    // can't be read ends with the GPSbEphData error frame.
+    void ReadRecords(std::istream& in, unsigned long firstLine, const char* file);
+    // Forms satList from sat (ascending, distinct).
+    void SetSatList();
+
+    [[noreturn]] static void GPSbEphDataError(const char* text);
+    static void GPSbEphDataWarning(const char* text);
+};
+
+class GPSbEph {
+public:
+    char navig[512];            // navigation file path
+    GPSbEphHeader ghead;
+    GPSbEphData gdata;
+    long double Relativity;     // relativistic clock term of the last orbit [s]
+    unsigned long nsatall;      // records counted
+    const long double GMz;      // 3.986005e14 m^3/s^2
+    const long double OMEGAz;   // 7.2921151467e-5 rad/s, Earth rotation
+    const long double RelK;     // -4.442807633e-10 s/m^0.5, relativistic constant F
+    xyzt p0;                    // work values
+    xyzt v0;
+    xyz ps;                     // rotated receiver position of the last light-time pass [m]
+    mjd ephr;                   // transmission epoch of the current light-time pass (GPS time)
+
+    GPSbEph();
+
+    // Stores the path (at most 511 characters).
+    void SetFile(const char* path);
+    // Counts the records, sizes the store and reads header and records.
+    void ReadFile();
+    // Opens the file, reads the header and counts the records into nsatall.
+    void CountNav();
+    // Number of records.
+    unsigned long GetNSat() const { return nsatall; }
+
+    // Position and clock at transmission time with the light-time iteration.
+    // sati: satellite number as in the file (1-99 GPS, 201-299 Galileo);
+    // eph: reception epoch (GPS time); tindex: epoch that chooses the record;
+    // prec: Earth-fixed receiver position [m].
+    // Outputs: psat = satellite position [m] in the Earth-fixed frame of the
+    // transmission epoch and clock correction [s] (relativistic term
+    // included, group delay not applied); *tgd = the record's TGD [s] (when
+    // tgd is not null). w: switch of the 2-hour class warning; iz: unused.
+    // Returns the geometric range [m] between the rotated receiver and the
+    // satellite.
+    long double CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
+                                xyzt& psat, long double* tgd, int w, int iz);
+    // Orbit and clock at epoch t0 (GPS time), no light time; record chosen
+    // with tindex. Outputs as above.
+    void CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tindex, xyzt& pos,
+                         long double* tgdout, int w, int izpis);
+    // With a code observation P [m]: orbit at eph - P/c once, receiver rotated
+    // by OMEGAz * P/c about Z; returns the distance [m].
+    long double CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
+                                xyzt& psat, const gnssobs& P, long double* tgd, int w, int iz);
+
+    // Index of the record of satellite st nearest to t0 (a tie takes the
+    // earlier epoch, equal epochs the earlier record in the file); the
+    // nearest record with SVHEALTH 0 is taken instead when it lies within
+    // 7200 s of t0. Ends with
+    // "SAT: G%02d IS NOT LISTED IN GPS NAVIGATION FILE!!!" when the satellite
+    // has no record.
+    unsigned long GetDataIndex(unsigned short st, const mjd& t0);
+
+    // Standard output: "GPSbEph:: ", pars in width 10, ": ", par in width 30,
+    // scientific with 15 digits, line end.
+    static void PrintParameter(const char* pars, long double par);
+
+    [[noreturn]] static void GPSbEphError(const char* text);
+    static void GPSbEphWarning(const char* text);
+};

@@ -1,0 +1,496 @@
+#include "GNSS/GPSbEph.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "GNSS/TimeConverse.h"
+#include "testutil.h"
+
+namespace {
+
+const long double kGM = 3.986005e14L;
+const long double kOmegaE = 7.2921151467e-5L;
+const long double kF = -4.442807633e-10L;
+const long double kC = 299792458.0L;
+const long double kPi = 3.141592653589793L;
+
+// One parameter as a RINEX D19.12 field.
+std::string D19(long double v) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%19.12E", static_cast<double>(v));
+    std::string s(b);
+    s[s.find('E')] = 'D';
+    return s;
+}
+
+// The value a D19.12 field holds after writing v.
+long double RT(long double v) {
+    std::string s = D19(v);
+    s[s.find('D')] = 'E';
+    return std::strtod(s.c_str(), nullptr);
+}
+
+std::string HLine(const std::string& content, const std::string& label) {
+    std::string s = content;
+    s.resize(60, ' ');
+    return s + label + "\n";
+}
+
+std::string Header() {
+    return HLine("     2.10           N: GPS NAV DATA", "RINEX VERSION / TYPE") +
+           HLine("handmade            TEST                20240101 00:00:00UTC", "PGM / RUN BY / DATE") +
+           HLine("", "END OF HEADER");
+}
+
+struct Rec {
+    int sat = 5;
+    int y = 2024, m = 3, d = 5, h = 12, mi = 0;
+    double s = 0;
+    long double p[GPSbEphData::NPAR] = {};
+};
+
+// A record written as RINEX 2 writes it: the epoch (I2,5I3,F5.1) and three
+// fields, then seven lines of "   " and up to four fields.
+std::string RecordText(const Rec& r) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%2d %02d%3d%3d%3d%3d%5.1f", r.sat, r.y % 100, r.m, r.d, r.h, r.mi, r.s);
+    std::string t = b + D19(r.p[0]) + D19(r.p[1]) + D19(r.p[2]) + "\n";
+    for (int l = 0; l < 6; ++l) {
+        t += "   ";
+        for (int k = 0; k < 4; ++k) t += D19(r.p[3 + 4 * l + k]);
+        t += "\n";
+    }
+    t += "   " + D19(r.p[27]) + D19(4.0) + "\n";
+    return t;
+}
+
+// A healthy circular orbit record with A = 26560 km.
+Rec Circular() {
+    Rec r;
+    r.p[GPSbEphData::AS] = 5153.64L;
+    r.p[GPSbEphData::I0] = 0.95L;
+    r.p[GPSbEphData::GPSW] = 2304;
+    r.p[GPSbEphData::TODD] = 86400;
+    return r;
+}
+
+mjd At(int h, int mi, long double s) { return ymdhms2mjd(ymdhms(2024, 3, 5, h, mi, s)); }
+
+struct NavFile {
+    qtest::TempDir dir;
+    std::string path;
+    explicit NavFile(const std::string& text) { path = dir.write("nav.24n", text); }
+};
+
+void Load(GPSbEph& g, const std::string& path) {
+    g.SetFile(path.c_str());
+    g.ReadFile();
+}
+
+// ---------------------------------------------------------------------------
+// Orbit and clock at an epoch against closed-form values of special orbits.
+
+TEST(GPSbEphOrbit, SpecialOrbitsMatchClosedForm) {
+    struct Case {
+        const char* name;
+        Rec rec;
+        long double tk;              // t0 - toc [s]
+        long double x, y, z, clk;    // expected [m], [s]
+        long double rel;             // expected Relativity [s]
+    };
+    std::vector<Case> cases;
+
+    {  // At perigee epoch: the harmonic corrections at 2 phi = 0 are CUC, CRC and CIC.
+        Rec r = Circular();
+        r.p[GPSbEphData::A0] = 1.5e-4L;
+        r.p[GPSbEphData::CUC] = 1e-6L;
+        r.p[GPSbEphData::CRC] = 100;
+        r.p[GPSbEphData::CIC] = 2e-6L;
+        const long double A = RT(5153.64L) * RT(5153.64L), rr = A + 100, u = 1e-6L, i = RT(0.95L) + 2e-6L;
+        cases.push_back({"corrections", r, 0, rr * std::cos(u), rr * std::sin(u) * std::cos(i),
+                         rr * std::sin(u) * std::sin(i), RT(1.5e-4L), 0});
+    }
+    {  // A quarter revolution later: u = pi/2, node and inclination move with time.
+        Rec r = Circular();
+        r.p[GPSbEphData::A0] = 1e-4L;
+        r.p[GPSbEphData::A1] = 1e-11L;
+        r.p[GPSbEphData::A2] = 1e-18L;
+        r.p[GPSbEphData::OMEGA] = 1.0L;
+        r.p[GPSbEphData::OMEGADOT] = -8e-9L;
+        r.p[GPSbEphData::TOE] = 216000;
+        r.p[GPSbEphData::IDOT] = 1e-10L;
+        const long double A = RT(5153.64L) * RT(5153.64L);
+        const long double n = std::sqrt(kGM / (A * A * A));
+        const long double tk = (kPi / 2) / n;
+        const long double Om = 1.0L + (RT(-8e-9L) - kOmegaE) * tk - kOmegaE * 216000;
+        const long double i = RT(0.95L) + RT(1e-10L) * tk;
+        const long double clk = RT(1e-4L) + RT(1e-11L) * tk + RT(1e-18L) * tk * tk;
+        cases.push_back({"quarter", r, tk, -A * std::cos(i) * std::sin(Om), A * std::cos(i) * std::cos(Om),
+                         A * std::sin(i), clk, 0});
+    }
+    {  // Eccentric orbit at E = pi/2: r = A, true anomaly atan2(sqrt(1-e^2), -e).
+        Rec r = Circular();
+        const long double e = 0.1L;
+        r.p[GPSbEphData::E] = e;
+        r.p[GPSbEphData::M0] = kPi / 2 - e;
+        r.p[GPSbEphData::W] = 0.3L;
+        r.p[GPSbEphData::I0] = 0.5L;
+        r.p[GPSbEphData::A0] = -2e-5L;
+        const long double sqrtA = RT(5153.64L), A = sqrtA * sqrtA;
+        // M0 as written differs from pi/2 - e by < 1e-12; E moves by the same order.
+        const long double u = std::atan2(std::sqrt(1 - e * e), -e) + 0.3L;
+        const long double rel = kF * e * sqrtA;
+        cases.push_back({"eccentric", r, 0, A * std::cos(u), A * std::sin(u) * std::cos(0.5L),
+                         A * std::sin(u) * std::sin(0.5L), RT(-2e-5L) + rel, -rel});
+    }
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavFile f(Header() + RecordText(c.rec));
+        GPSbEph g;
+        Load(g, f.path);
+        const mjd toc = At(12, 0, 0);
+        mjd t0 = toc;
+        t0 += c.tk;
+        xyzt p;
+        long double tgd = -1;
+        g.CalcSatPosition(5, t0, toc, p, &tgd, 0, 0);
+        EXPECT_NEAR(static_cast<double>(p.x), static_cast<double>(c.x), 2e-4);
+        EXPECT_NEAR(static_cast<double>(p.y), static_cast<double>(c.y), 2e-4);
+        EXPECT_NEAR(static_cast<double>(p.z), static_cast<double>(c.z), 2e-4);
+        EXPECT_NEAR(static_cast<double>(p.dt), static_cast<double>(c.clk), 1e-16);
+        EXPECT_NEAR(static_cast<double>(g.Relativity), static_cast<double>(c.rel), 1e-16);
+        EXPECT_EQ(tgd, 0);
+    }
+}
+
+TEST(GPSbEphOrbit, KeplerWithoutConvergenceEndsWithFrame) {
+    Rec r = Circular();
+    r.p[GPSbEphData::E] = 0.99L;
+    r.p[GPSbEphData::M0] = 0.05L;
+    NavFile f(Header() + RecordText(r));
+    const qtest::RunResult res = qtest::RunChild([&] {
+        GPSbEph g;
+        Load(g, f.path);
+        xyzt p;
+        g.CalcSatPosition(5, At(12, 0, 0), At(12, 0, 0), p, nullptr, 0, 0);
+    });
+    EXPECT_EQ(res.exitCode, 1);
+    EXPECT_EQ(res.out, "\n**** GPSbEph: Error -> TO MANY ITERATIONS (E) ****\n     Exiting GPSbEph ... \n");
+}
+
+TEST(GPSbEphOrbit, ValidIntervalWarningAbove8000s) {
+    NavFile f(Header() + RecordText(Circular()));
+    const std::string warn =
+        "\n#### Quorel: Warning -> GPS BROADCAST EPHEMERIS: CALCULATION EPOCH NOT IN VALID INTERVAL (2H) WITH "
+        "RESPECT TO EPOCHS OF DATA! ####\n     Continuing Quorel ... \n\n";
+    const struct {
+        long double tk;
+        bool warns;
+    } cases[] = {{8000, false}, {-8000, false}, {8000.5L, true}, {-8000.5L, true}};
+    for (const auto& c : cases) {
+        const qtest::RunResult res = qtest::RunChild([&] {
+            GPSbEph g;
+            Load(g, f.path);
+            mjd t = At(12, 0, 0);
+            t += c.tk;
+            xyzt p;
+            g.CalcSatPosition(5, t, t, p, nullptr, 0, 0);
+        });
+        EXPECT_EQ(res.exitCode, 0);
+        EXPECT_EQ(res.err, c.warns ? warn : "") << static_cast<double>(c.tk);
+    }
+}
+
+TEST(GPSbEphOrbit, ClassWarningAboveTwoHoursWithSwitch) {
+    NavFile f(Header() + RecordText(Circular()));
+    const qtest::RunResult res = qtest::RunChild([&] {
+        GPSbEph g;
+        Load(g, f.path);
+        xyzt p;
+        g.CalcSatPosition(5, At(14, 10, 0), At(14, 10, 0), p, nullptr, 1, 0);
+    });
+    EXPECT_EQ(res.exitCode, 0);
+    EXPECT_NE(res.out.find("\n#### GPSbEph: Warning -> SAT: G05 [2024-03-05 14:10:00.0] -> DT =  2.17 h "
+                           "PARAMETER TO BIG [>2h] ####\n     Continuing GPSbEph ... \n"),
+              std::string::npos)
+        << res.out;
+    EXPECT_EQ(res.err, "");
+}
+
+// ---------------------------------------------------------------------------
+// Record choice.
+
+TEST(GPSbEphRecords, NearestRecordOfTheSatellite) {
+    Rec a = Circular();  // sat 5, 12:00
+    a.p[GPSbEphData::A0] = 1e-4L;
+    Rec other = Circular();
+    other.sat = 7;
+    other.h = 13;
+    Rec b = Circular();  // sat 5, 14:00
+    b.h = 14;
+    b.p[GPSbEphData::A0] = 2e-4L;
+    Rec sick = Circular();  // sat 5, 13:30, flagged unhealthy
+    sick.h = 13;
+    sick.mi = 30;
+    sick.p[GPSbEphData::SVHEALTH] = 63;
+    Rec early = Circular();  // sat 5, 08:00, out of order at the end of the file
+    early.h = 8;
+    Rec lone = Circular();  // sat 9 has only an unhealthy record
+    lone.sat = 9;
+    lone.p[GPSbEphData::SVHEALTH] = 1;
+    NavFile f(Header() + RecordText(a) + RecordText(other) + RecordText(b) + RecordText(sick) +
+              RecordText(early) + RecordText(lone));
+    GPSbEph g;
+    Load(g, f.path);
+    ASSERT_EQ(g.GetNSat(), 6u);
+    ASSERT_EQ(g.gdata.satList.NRow(), 3);
+    EXPECT_EQ(g.gdata.satList(0), 5);
+    EXPECT_EQ(g.gdata.satList(1), 7);
+    EXPECT_EQ(g.gdata.satList(2), 9);
+
+    const struct {
+        int sat;
+        mjd t;
+        unsigned long idx;
+    } cases[] = {
+        {5, At(13, 0, 0), 0},   // tie between 12:00 and 14:00: the earlier
+        {5, At(13, 0, 1), 2},   // one second later: 14:00
+        {5, At(11, 0, 0), 0},   // 12:00 is nearer than 08:00
+        {5, At(15, 30, 0), 2},  // after every record: the last one
+        {5, At(9, 0, 0), 4},    // nearest is the out-of-order 08:00 record
+        {5, At(13, 25, 0), 2},  // the unhealthy 13:30 record is passed over
+        {7, At(2, 0, 0), 1},
+        {9, At(12, 0, 0), 5},   // no healthy record: the unhealthy one serves
+    };
+    for (const auto& c : cases) EXPECT_EQ(g.GetDataIndex(static_cast<unsigned short>(c.sat), c.t), c.idx);
+
+    // The chosen record decides the clock (A1 = A2 = 0, e = 0: clock = A0).
+    xyzt p;
+    g.CalcSatPosition(5, At(13, 0, 1), At(13, 0, 1), p, nullptr, 0, 0);
+    EXPECT_NEAR(static_cast<double>(p.dt), 2e-4, 1e-18);
+    g.CalcSatPosition(5, At(13, 0, 0), At(13, 0, 0), p, nullptr, 0, 0);
+    EXPECT_NEAR(static_cast<double>(p.dt), 1e-4, 1e-18);
+}
+
+TEST(GPSbEphRecords, GalileoNumbersAreSearchedInFull) {
+    Rec r = Circular();
+    r.sat = 211;
+    r.p[GPSbEphData::A0] = 3e-5L;
+    NavFile f(Header() + RecordText(r));
+    GPSbEph g;
+    Load(g, f.path);
+    ASSERT_EQ(g.gdata.sat(0), 211);
+    EXPECT_NEAR(static_cast<double>(g.gdata.data(0, GPSbEphData::A0)), 3e-5, 1e-18);
+    EXPECT_EQ(g.GetDataIndex(211, At(12, 0, 0)), 0u);
+
+    const qtest::RunResult res = qtest::RunChild([&] {
+        GPSbEph h;
+        Load(h, f.path);
+        xyzt p;
+        h.CalcSatPosition(11, At(12, 0, 0), At(12, 0, 0), xyz(), p, nullptr, 0, 0);
+    });
+    EXPECT_EQ(res.exitCode, 1);
+    EXPECT_EQ(res.out,
+              "\n**** GPSbEph: Error -> SAT: G11 IS NOT LISTED IN GPS NAVIGATION FILE!!! ****\n"
+              "     Exiting GPSbEph ... \n");
+}
+
+// ---------------------------------------------------------------------------
+// Light time.
+
+TEST(GPSbEphLightTime, ReceiverAtCentreSeesTheRadius) {
+    NavFile f(Header() + RecordText(Circular()));
+    GPSbEph g;
+    Load(g, f.path);
+    const long double A = RT(5153.64L) * RT(5153.64L);
+    const mjd eph = At(12, 10, 0);
+    xyzt p;
+    const long double rho = g.CalcSatPosition(5, eph, eph, xyz(0, 0, 0), p, nullptr, 0, 0);
+    EXPECT_NEAR(static_cast<double>(rho), static_cast<double>(A), 1e-5);
+    // The transmission epoch is the reception epoch minus the travel time.
+    EXPECT_NEAR(static_cast<double>(g.ephr - eph), static_cast<double>(-A / kC), 1e-9);
+    mjd tt = eph;
+    tt += -A / kC;
+    xyzt q;
+    g.CalcSatPosition(5, tt, eph, q, nullptr, 0, 0);
+    EXPECT_NEAR(static_cast<double>((p - q).GetLength()), 0.0, 1e-4);
+}
+
+TEST(GPSbEphLightTime, RangeSolvesTheLightTimeEquation) {
+    Rec r = Circular();
+    r.p[GPSbEphData::OMEGA] = 0.7L;
+    r.p[GPSbEphData::M0] = 0.4L;
+    NavFile f(Header() + RecordText(r));
+    GPSbEph g;
+    Load(g, f.path);
+    const xyz rec(4000000.0L, 1500000.0L, 4700000.0L);
+    const mjd eph = At(12, 20, 0);
+    xyzt p;
+    long double tgd;
+    const long double rho = g.CalcSatPosition(5, eph, eph, rec, p, &tgd, 0, 0);
+    const long double tau = rho / kC;
+    // Satellite at eph - tau; receiver turned with the Earth by omega * tau.
+    mjd tt = eph;
+    tt += -tau;
+    xyzt q;
+    g.CalcSatPosition(5, tt, eph, q, nullptr, 0, 0);
+    const long double a = kOmegaE * tau;
+    const xyz rr(rec.x * std::cos(a) - rec.y * std::sin(a), rec.x * std::sin(a) + rec.y * std::cos(a), rec.z);
+    EXPECT_NEAR(static_cast<double>((p - q).GetLength()), 0.0, 1e-3);
+    EXPECT_NEAR(static_cast<double>((rr - q).GetLength()), static_cast<double>(rho), 1e-4);
+    EXPECT_GT(rho, 1.9e7L);
+    EXPECT_LT(rho, 2.7e7L);
+}
+
+// ---------------------------------------------------------------------------
+// Reading real-world layouts and broken files.
+
+TEST(GPSbEphReader, HeaderValuesAndUnknownLabelWarnedInBothPasses) {
+    const std::string text =
+        HLine("     2.10           N: GPS NAV DATA", "RINEX VERSION / TYPE") +
+        HLine("teqc  2002Mar14     GSI, JAPAN          20050404 06:03:21UTC", "PGM / RUN BY / DATE") +
+        HLine("a comment", "COMMENT") +
+        HLine("    1.1180D-08  1.4900D-08 -5.9600D-08 -5.9600D-08", "ION ALPHA") +
+        HLine("    8.8060D+04  1.6380D+04 -1.9660D+05 -1.3110D+05", "ION BETA") +
+        HLine("   -2.793967723850D-09-5.329070518200D-15    61440     1061", "DELTA-UTC: A0,A1,T,W") +
+        HLine("    13", "LEAP SECONDS") + HLine("something", "ODD LABEL") + HLine("", "END OF HEADER") +
+        RecordText(Circular());
+    NavFile f(text);
+    const qtest::RunResult res = qtest::RunChild([&] {
+        GPSbEph g;
+        Load(g, f.path);
+        const GPSbEphHeader& h = g.ghead;
+        const bool ok = std::fabs(h.version - 2.10f) < 1e-6f && std::string(h.type) == "N: GPS NAV DATA" &&
+                        std::string(h.pgm) == "teqc  2002Mar14" && std::string(h.runby) == "GSI, JAPAN" &&
+                        std::string(h.date) == "20050404 06:03:21UTC" &&
+                        std::fabs(static_cast<double>(h.alfa[0] - 1.118e-8L)) < 1e-20 &&
+                        std::fabs(static_cast<double>(h.alfa[3] + 5.96e-8L)) < 1e-20 &&
+                        std::fabs(static_cast<double>(h.beta[2] + 1.966e5L)) < 1e-9 &&
+                        std::fabs(static_cast<double>(h.a0 + 2.79396772385e-9L)) < 1e-21 &&
+                        std::fabs(static_cast<double>(h.a1 + 5.3290705182e-15L)) < 1e-27 && h.T == 61440 &&
+                        h.W == 1061 && h.leaps == 13;
+        std::exit(ok ? 0 : 3);
+    });
+    EXPECT_EQ(res.exitCode, 0);
+    const std::string warn =
+        "\n#### GPSbEphHeader: Warning -> ODD LABEL -> UNKNOWN HEADER LABEL ####\n     Continuing GPSbEphHeader ... \n";
+    EXPECT_EQ(res.out, warn + warn);
+}
+
+TEST(GPSbEphReader, FieldsAreReadWithinTheirColumns) {
+    // Glued negative fields, an exponent with 'E', a plain number without
+    // exponent, blank information fields and a short last line must leave
+    // every other parameter in its column.
+    std::string t = Header();
+    t += " 3 05  4  2  0  0  0.0-9.673088788990D-05 3.069544618480E-12 0.0\n";
+    t += "    8.300000000000D+01 1.968750000000D+01 5.376652456590D-09 2.471116819930D+00\n";
+    t += "    1.018866896630D-06 6.735791102980D-03 7.564201951030D-06 5.153730749130D+03\n";
+    t += "    5.184000000000D+05-1.005828380580D-07 5.354931929380D-01-6.519258022310D-08\n";
+    t += "    9.274337998890D-01 2.158750000000D+02 6.038989687590D-01-8.278916219240D-09\n";
+    t += "   -1.525063547670D-10                    1.316000000000D+03\n";
+    t += "    0.000000000000D+00 0.000000000000D+00-4.190951585770D-09                   \n";
+    t += "    5.112180000000D+05\n";
+    t += "\n";  // trailing blank line: no record
+    NavFile f(t);
+    GPSbEph g;
+    Load(g, f.path);
+    ASSERT_EQ(g.GetNSat(), 1u);
+    const matrix<long double>& d = g.gdata.data;
+    EXPECT_EQ(g.gdata.sat(0), 3);
+    EXPECT_DOUBLE_EQ(static_cast<double>(d(0, GPSbEphData::A0)), -9.673088788990e-05);
+    EXPECT_DOUBLE_EQ(static_cast<double>(d(0, GPSbEphData::A1)), 3.069544618480e-12);
+    EXPECT_EQ(d(0, GPSbEphData::A2), 0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(d(0, GPSbEphData::IODE)), 83);
+    EXPECT_DOUBLE_EQ(static_cast<double>(d(0, GPSbEphData::AS)), 5.153730749130e+03);
+    EXPECT_DOUBLE_EQ(static_cast<double>(d(0, GPSbEphData::CIC)), -1.005828380580e-07);
+    EXPECT_DOUBLE_EQ(static_cast<double>(d(0, GPSbEphData::IDOT)), -1.525063547670e-10);
+    EXPECT_EQ(d(0, GPSbEphData::CODL2), 0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(d(0, GPSbEphData::GPSW)), 1316);
+    EXPECT_EQ(d(0, GPSbEphData::L2P), 0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(d(0, GPSbEphData::TGD)), -4.190951585770e-09);
+    EXPECT_EQ(d(0, GPSbEphData::IODC), 0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(d(0, GPSbEphData::TODD)), 5.112180000000e+05);
+    // 2005-04-02 00:00:00 is MJD 53462.
+    EXPECT_EQ(g.gdata.mjdo(0).GetMJDay(), 53462u);
+    EXPECT_EQ(g.gdata.mjdo(0).GetSecond(), 0);
+}
+
+TEST(GPSbEphReader, BrokenFilesEndWithFrames) {
+    const std::string good = RecordText(Circular());
+    const std::size_t nl1 = good.find('\n') + 1;  // start of the second line
+    std::string blankCus = good, badCus = good, letterSat = good;
+    // CUS is the third field of the third line: columns 41-59 of that line.
+    const std::size_t l3 = good.find('\n', nl1) + 1;
+    blankCus.replace(l3 + 41, 19, std::string(19, ' '));
+    badCus.replace(l3 + 41, 19, "  1.00000000000X-06");
+    letterSat[1] = 'X';
+    const std::string cut = good.substr(0, l3);  // first two lines only
+    const std::string longLine = std::string(120, 'x') + "COMMENT\n";
+
+    const std::string dataFrame = "\n#### GPSbEphData: Error -> ";
+    const std::string dataEnd = " ####\n     Exiting GPSbEphData ... \n";
+    const std::string ephFrame = "\n**** GPSbEph: Error -> ";
+    const std::string ephEnd = " ****\n     Exiting GPSbEph ... \n";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string frame;  // opening of the frame
+        const char* says;   // the message ({path}: the file)
+    } cases[] = {
+        {"blank orbit field", Header() + blankCus, dataFrame,
+         "NAVIGATION FILE {path}, LINE 6: PARAMETER CUS IN COLUMNS 42-60 MISSING!"},
+        {"malformed field", Header() + badCus, dataFrame,
+         "NAVIGATION FILE {path}, LINE 6: PARAMETER CUS IN COLUMNS 42-60 NOT READABLE!"},
+        {"cut short", Header() + good + cut, dataFrame,
+         "NAVIGATION FILE {path}, LINE 12: RECORD CUT SHORT BY THE END OF THE FILE!"},
+        {"bad first line", Header() + letterSat, dataFrame,
+         "NAVIGATION FILE {path}, LINE 4: SATELLITE NUMBER OR EPOCH NOT READABLE!"},
+        {"no records", Header() + "\n", dataFrame, "NUMBER OF RECORDS not set!"},
+        {"no end of header", Header().substr(0, 162) + good, ephFrame,
+         "END OF HEADER NOT FOUND IN NAVIGATION FILE: {path}"},
+        {"long header line", longLine + Header() + good, ephFrame,
+         "HEADER LINE 1 LONGER THAN 99 CHARACTERS IN NAVIGATION FILE: {path}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavFile f(c.text);
+        const qtest::RunResult res = qtest::RunChild([&] {
+            GPSbEph g;
+            Load(g, f.path);
+        });
+        EXPECT_EQ(res.exitCode, 1);
+        // The frame is the last thing written; the message ends the frame's text line.
+        std::string msg = c.says;
+        const std::size_t ph = msg.find("{path}");
+        if (ph != std::string::npos) msg.replace(ph, 6, f.path);
+        const std::string end = c.frame + msg + (c.frame == dataFrame ? dataEnd : ephEnd);
+        ASSERT_GE(res.out.size(), end.size()) << res.out;
+        EXPECT_EQ(res.out.compare(res.out.size() - end.size(), end.size(), end), 0) << res.out;
+    }
+
+    const qtest::RunResult missing = qtest::RunChild([] {
+        GPSbEph g;
+        Load(g, "/nonexistent/dir/nav.24n");
+    });
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out,
+              "\n**** GPSbEph: Error -> CAN'T OPEN NAVIGATION FILE: /nonexistent/dir/nav.24n ****\n"
+              "     Exiting GPSbEph ... \n");
+}
+
+TEST(GPSbEphReader, NoRecordsGivesTheStoreFrame) {
+    const qtest::RunResult res = qtest::RunChild([] {
+        GPSbEphData d;
+        d.SetNRecords(0);
+    });
+    EXPECT_EQ(res.exitCode, 1);
+    EXPECT_EQ(res.out, "\n#### GPSbEphData: Error -> NUMBER OF RECORDS not set! ####\n     Exiting GPSbEphData ... \n");
+}
+
+}  // namespace
