@@ -145,7 +145,7 @@ void PhsDiffHeader::ParseLine(const char* line, int len) {
         case TYPES_OF_OBS: {
             const long n = IntAt(line, len, 17, -1);
             // Type k stands in columns 21+3k .. 23+3k; all of them on this line.
-            if (n < 0 || 21 + 3 * n > len) {
+            if (n < 0 || (n > 0 && 21 + 3 * n > len)) {
                 const std::string msg =
                     "# & TYPES OF OBS LINE CAN NOT HOLD THE ANNOUNCED NUMBER OF OBSERVATION TYPES (" +
                     std::to_string(n) + ")!";

@@ -188,6 +188,7 @@ TEST(PhsDiffData, SatelliteNumberOutsideTheTableEndsTheRun) {
         qtest::RunResult res = LoadInChild(text);
         EXPECT_EQ(res.exitCode, 1) << sat;
         EXPECT_NE(res.out.find("MATRIX::ERROR:"), std::string::npos) << sat;
+        EXPECT_EQ(res.err, "") << sat;
     }
     // Number 0 is stored but never listed.
     qtest::TempDir dir;

@@ -124,7 +124,9 @@ TEST(PhsDiffHeader, TextsAreCutToTheLineAndTheMemberWidth) {
 
 TEST(PhsDiffHeader, ShortPositionLinesReadZeroBeyondTheLine) {
     PhsDiffHeader h = Read(
-        "SINGLE_DIFFERENCES\nXYZ POSITION    :  4194423.4391\nDELTA N/E/U     :\nEND OF HEADER 0\n");
+        "SINGLE_DIFFERENCES\nXYZ POSITION    :  4194423.4391\nDELTA N/E/U     :\n"
+        "# & TYPES OF OBS:0\nEND OF HEADER 0\n");
+    EXPECT_EQ(h.GetNObs(), 0);
     EXPECT_DOUBLE_EQ(static_cast<double>(h.X0(0).x), 4194423.4391);
     EXPECT_EQ(h.X0(0).y, 0.0L);
     EXPECT_EQ(h.X0(1).z, 0.0L);

@@ -150,4 +150,41 @@ TEST(PhsDiff, PrintFileWritesHeaderAndRecords) {
         << res.out;
 }
 
+// Damaged copies of a valid file (cut at many places, bytes replaced by
+// digits, signs and blanks) either read or end with exit code 1; none
+// crashes.
+TEST(PhsDiff, DamagedFilesEndWithAFrameNeverACrash) {
+    const std::string good = Header({"C1", "L1", "S1", "D2"}) + Epoch(2, 58849, 0.0, 0.1, 1.5, -2.5) +
+                             Rec(5, {F(2.1e7), F(1.1e8), F(45.0), F(-12.5)}) +
+                             Rec(110, {Absent(), F(9.5e7), F(40.0), F(3.0)}) +
+                             Epoch(1, 58849, 30.0) + Rec(205, {F(2.2e7), F(1.2e8)});
+    std::vector<std::string> damaged;
+    for (std::size_t n = 0; n < good.size(); n += 5) damaged.push_back(good.substr(0, n));
+    const char repl[] = {'9', '-', ' ', '\n', 'x'};
+    for (std::size_t pos = 0; pos < good.size(); pos += 11)
+        for (char c : repl) {
+            std::string s = good;
+            s[pos] = c;
+            damaged.push_back(s);
+        }
+    qtest::TempDir dir;
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        const std::string path = dir.write("d.sd", damaged[i]);
+        qtest::RunResult res = qtest::RunChild([&] {
+            Sd sd;
+            sd.f.SetFile(path.c_str());
+            sd.f.ReadFile();
+        });
+        EXPECT_TRUE(res.exitCode == 0 || res.exitCode == 1) << i << ": " << res.exitCode;
+        if (res.exitCode == 1) {
+            // A program frame on the standard error, or a class frame on the standard output.
+            EXPECT_TRUE(res.err.find("Error ->") != std::string::npos ||
+                        res.out.find("ERROR") != std::string::npos ||
+                        res.out.find("Error ->") != std::string::npos)
+                << i;
+        }
+        EXPECT_EQ(res.err.find("Sanitizer"), std::string::npos) << i;
+    }
+}
+
 }  // namespace
