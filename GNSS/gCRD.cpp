@@ -259,11 +259,13 @@ long gCRD::ReadConst(matrix<std::string>& PT, matrix<long double>& SIG, const ch
     if (n > 0) {
         PT.Resize(static_cast<int>(n), nname);
         for (long i = 0; i < n; ++i)
-            for (int j = 0; j < nname; ++j) PT(i, j) = names[static_cast<std::size_t>(i * nname + j)];
+            for (int j = 0; j < nname; ++j)
+                PT(i, j) = names[static_cast<std::size_t>(i * nname + j)];
         if (nsig > 0) {
             SIG.Resize(static_cast<int>(n), nsig);
             for (long i = 0; i < n; ++i)
-                for (int j = 0; j < nsig; ++j) SIG(i, j) = sigs[static_cast<std::size_t>(i * nsig + j)];
+                for (int j = 0; j < nsig; ++j)
+                    SIG(i, j) = sigs[static_cast<std::size_t>(i * nsig + j)];
         }
     }
     return n;

@@ -19,7 +19,8 @@ const char* kHead = "CLOCK ERROR FILE: BASE\nCLOCK REF. SYS. : G\n";
 TEST(ClkErr, ReadsEpochsAndErrorsInSeconds) {
     qtest::TempDir d;
     ClkErr c;
-    c.SetFile(d.write("c.clk", std::string(kHead) + "58849 0.0 1.5\n\n58849 30.0 -250.25\n").c_str());
+    c.SetFile(
+        d.write("c.clk", std::string(kHead) + "58849 0.0 1.5\n\n58849 30.0 -250.25\n").c_str());
     c.ReadFile();
     ASSERT_EQ(c.GetNEpoch(), 2);
     EXPECT_EQ(c.GetRefSystem(), 'G');
@@ -34,7 +35,8 @@ TEST(ClkErr, MalformedFilesEndWithFrames) {
         const char* text;
         const char* msg;
     } cases[] = {
-        {"CLOCK FILE\nCLOCK REF. SYS. : G\n", "Line 1 of clock file is not >CLOCK ERROR FILE:< line!"},
+        {"CLOCK FILE\nCLOCK REF. SYS. : G\n",
+         "Line 1 of clock file is not >CLOCK ERROR FILE:< line!"},
         {"CLOCK ERROR FILE:\n", "Line 2 of clock file is not >CLOCK REF. SYS. :< line!"},
         {"CLOCK ERROR FILE:\nCLOCK REF. SYS. : G\n58849 0.0 1.0\n58849 30.0\n",
          "CLOCK ERROR FILE - LINE 4 IS NOT VALID!"},

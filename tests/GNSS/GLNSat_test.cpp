@@ -36,8 +36,7 @@ TEST(GLNSat, ChannelsAcrossValidityIntervals) {
         " R07      this line begins with a blank and is skipped\n" +
         Rec(7, "2010 01 01 00 00  0.0", "2019 06 30 23 59 59", 5) + "\n" +
         Rec(7, "2019 07 01 00 00  0.0", "", -4) + "\n" +
-        Rec(9, "2010 01 01 00 00  0.0", "2015 01 01 00 00  0", -2) + "\n" +
-        "# trailing comment\n" +
+        Rec(9, "2010 01 01 00 00  0.0", "2015 01 01 00 00  0", -2) + "\n" + "# trailing comment\n" +
         Rec(9, "2016 01 01 00 00  0.0", "", 1) + "\n";
     GLNSat g;
     g.SetFile(d.write("gln.txt", text).c_str());
@@ -55,14 +54,14 @@ TEST(GLNSat, ChannelsAcrossValidityIntervals) {
     } cases[] = {
         {107, Epoch(2018, 5, 1), 5, true},
         {107, Epoch(2020, 5, 1), -4, true},
-        {107, Epoch(2019, 6, 30, 23, 59, 59), 5, true},   // end included
-        {107, Epoch(2019, 7, 1), -4, true},                // start included
+        {107, Epoch(2019, 6, 30, 23, 59, 59), 5, true},     // end included
+        {107, Epoch(2019, 7, 1), -4, true},                 // start included
         {107, Epoch(2019, 6, 30, 23, 59, 59.5), 0, false},  // between the intervals
         {109, Epoch(2014, 1, 1), -2, true},
         {109, Epoch(2015, 6, 1), 0, false},
         {109, Epoch(2016, 1, 1), 1, true},
         {107, Epoch(2009, 12, 31), 0, false},
-        {7, Epoch(2018, 5, 1), 0, false},                  // slot without 100
+        {7, Epoch(2018, 5, 1), 0, false},  // slot without 100
     };
     for (const auto& c : cases) {
         EXPECT_EQ(g.GetFreqNum(c.sat, c.t), c.channel) << c.sat << " " << c.t.GetMJDay();
@@ -99,8 +98,9 @@ TEST(GLNSat, MalformedFilesEndWithFrames) {
             g.ReadFile();
         });
         EXPECT_EQ(r.exitCode, 1) << b.what;
-        EXPECT_EQ(r.err,
-                  Frame("GLONASS FREQUENCY CHANNEL FILE - RECORD IN LINE 3 IS INCOMPLETE OR NOT VALID!"))
+        EXPECT_EQ(
+            r.err,
+            Frame("GLONASS FREQUENCY CHANNEL FILE - RECORD IN LINE 3 IS INCOMPLETE OR NOT VALID!"))
             << b.what;
     }
 }

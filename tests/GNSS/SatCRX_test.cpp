@@ -60,8 +60,8 @@ TEST(SatCRX, ReadsRecordsAndIntervals) {
     qtest::TempDir d;
     const std::string text =
         std::string(kHeader) + Rec(5, 1, Date(2019, 6, 1, 10, 0, 0), Date(2019, 6, 1, 10, 30, 0)) +
-        "\n" + "   a comment line that is not a record\n" +
-        Rec(7, 4, Date(2019, 6, 1, 0, 0, 0)) + "\n" +       // '4' in column 14: not a record
+        "\n" + "   a comment line that is not a record\n" + Rec(7, 4, Date(2019, 6, 1, 0, 0, 0)) +
+        "\n" +                                               // '4' in column 14: not a record
         Rec(112, 3, Date(2019, 6, 1, 12, 0, 30.5)) + "\n" +  // open end
         Rec(5, 2, Date(2019, 6, 2, 0, 0, 0), Date(2019, 6, 3, 0, 0, 0)) + "\n" + "  abc \n" +
         Rec(9, 1, Date(2019, 6, 1, 0, 0, 0)) + "\n";  // after the end of the list
@@ -88,18 +88,19 @@ TEST(SatCRX, ReadsRecordsAndIntervals) {
         mjd t;
         short problem;
     } cases[] = {
-        {5, Epoch(2019, 6, 1, 10, 0, 0), 1},    // both ends included
+        {5, Epoch(2019, 6, 1, 10, 0, 0), 1},  // both ends included
         {5, Epoch(2019, 6, 1, 10, 30, 0), 1},
-        {5, Epoch(2019, 6, 1, 10, 30, 1), 0},   // gap between the two records
+        {5, Epoch(2019, 6, 1, 10, 30, 1), 0},  // gap between the two records
         {5, Epoch(2019, 6, 2, 12, 0, 0), 2},
         {5, Epoch(2019, 6, 1, 9, 59, 59), 0},
-        {112, Epoch(2030, 1, 1, 0, 0, 0), 3},   // open end
+        {112, Epoch(2030, 1, 1, 0, 0, 0), 3},  // open end
         {112, Epoch(2019, 6, 1, 12, 0, 30), 0},
-        {9, Epoch(2019, 6, 1, 10, 0, 0), 0},    // listed after the end
+        {9, Epoch(2019, 6, 1, 10, 0, 0), 0},  // listed after the end
     };
     for (const auto& c : cases) {
         s.GetSatelliteProblem(c.prn, c.t, problem, action);
-        EXPECT_EQ(problem, c.problem) << c.prn << " " << c.t.GetMJDay() << " " << static_cast<double>(c.t.GetSecond());
+        EXPECT_EQ(problem, c.problem)
+            << c.prn << " " << c.t.GetMJDay() << " " << static_cast<double>(c.t.GetSecond());
         EXPECT_EQ(action, 0);
     }
 }
@@ -151,7 +152,8 @@ TEST(SatCRX, MalformedFilesEndWithFrames) {
             s.ReadFile();
         });
         EXPECT_EQ(r.exitCode, 1) << b.what;
-        EXPECT_EQ(r.err, Frame("SATELLITE PROBLEM FILE - RECORD IN LINE 8 IS INCOMPLETE OR NOT VALID!"))
+        EXPECT_EQ(r.err,
+                  Frame("SATELLITE PROBLEM FILE - RECORD IN LINE 8 IS INCOMPLETE OR NOT VALID!"))
             << b.what;
     }
 }

@@ -20,8 +20,8 @@ const char* kHead2 =
 
 // One record in the file's columns, cut to len characters (0: whole line).
 std::string Rec(int id, const char* name, const char* number, double x, double y, double z,
-                double vx = 0, double vy = 0, double vz = 0, const char* date = "2005-01-01 00:00:00",
-                std::size_t len = 0) {
+                double vx = 0, double vy = 0, double vz = 0,
+                const char* date = "2005-01-01 00:00:00", std::size_t len = 0) {
     char buf[400];
     std::snprintf(buf, sizeof(buf), "%4d %-20s %-60s%15.4f%15.4f%15.4f%10.4f%10.4f%10.4f  %s", id,
                   name, number, x, y, z, vx, vy, vz, date);
@@ -38,7 +38,9 @@ std::string Frame(const std::string& msg) {
     return "\n**** Quorel: Error -> " + msg + " ****\n     Exiting Quorel ... \n\n";
 }
 
-mjd Epoch(int y, int m, int d, int h = 0) { return ymdhms2mjd(ymdhms(y, m, d, h, 0, 0)); }
+mjd Epoch(int y, int m, int d, int h = 0) {
+    return ymdhms2mjd(ymdhms(y, m, d, h, 0, 0));
+}
 
 void ExpectXYZ(const xyz& p, double x, double y, double z) {
     EXPECT_NEAR(static_cast<double>(p.x), x, 1e-6);
@@ -51,13 +53,12 @@ void ExpectXYZ(const xyz& p, double x, double y, double z) {
 TEST(GCRD, LookupPropagatesWithVelocity) {
     qtest::TempDir d;
     gCRD c;
-    c.SetFile(d.write("a.crd",
-                      File(Rec(1, "STA1", "11001M001", 100.0, 200.0, 300.0, 0.02, -0.01, 0.004) +
-                           "\n" +
-                           Rec(2, "STA2", "", 10.0, 20.0, 30.0, 1.0, 2.0, 3.0,
-                               "2010-01-01 00:00:00") +
-                           "\n"))
-                  .c_str());
+    c.SetFile(
+        d.write("a.crd",
+                File(Rec(1, "STA1", "11001M001", 100.0, 200.0, 300.0, 0.02, -0.01, 0.004) + "\n" +
+                     Rec(2, "STA2", "", 10.0, 20.0, 30.0, 1.0, 2.0, 3.0, "2010-01-01 00:00:00") +
+                     "\n"))
+            .c_str());
 
     // 2007-07-02 12:00 is 2007.5: 2.5 years after the default epoch 2005.0.
     xyz vel;
@@ -79,12 +80,12 @@ TEST(GCRD, LookupPropagatesWithVelocity) {
 TEST(GCRD, NameMatchingAndListEnd) {
     qtest::TempDir d;
     gCRD c;
-    c.SetFile(d.write("a.crd",
-                      "# comment\n" +
-                          File(Rec(1, "ABCD", "", 1, 2, 3) + "\n" + Rec(2, "ABC", "", 4, 5, 6) +
-                               "\n" + Rec(3, "SHORT", "", 7, 8, 9, 0.5, 0.5, 0.5, "", 150) + "\n" +
-                               "\n" + Rec(4, "AFTER", "", 10, 11, 12) + "\n"))
-                  .c_str());
+    c.SetFile(
+        d.write("a.crd", "# comment\n" +
+                             File(Rec(1, "ABCD", "", 1, 2, 3) + "\n" + Rec(2, "ABC", "", 4, 5, 6) +
+                                  "\n" + Rec(3, "SHORT", "", 7, 8, 9, 0.5, 0.5, 0.5, "", 150) +
+                                  "\n" + "\n" + Rec(4, "AFTER", "", 10, 11, 12) + "\n"))
+            .c_str());
     const mjd t = Epoch(2020, 1, 1);
     // ABC finds ABCD because it comes first.
     ExpectXYZ(c.GetCRD("ABC", "", t), 1, 2, 3);
@@ -104,10 +105,10 @@ TEST(GCRD, EmptyNameAndIncompleteRecordsAreNotFound) {
     qtest::TempDir d;
     gCRD c;
     const std::string path =
-        d.write("a.crd", File(Rec(1, "CUT", "", 1, 2, 3, 0, 0, 0, "", 110) + "\n" +
-                              Rec(2, "NOZ", "", 1, 2, 3, 0, 0, 0, "", 131).replace(117, 14, 14, ' ') +
-                              "\n" + Rec(3, "STA", "", 4, 5, 6) + "\n" +
-                              Rec(4, "CUT", "", 7, 8, 9) + "\n"));
+        d.write("a.crd",
+                File(Rec(1, "CUT", "", 1, 2, 3, 0, 0, 0, "", 110) + "\n" +
+                     Rec(2, "NOZ", "", 1, 2, 3, 0, 0, 0, "", 131).replace(117, 14, 14, ' ') + "\n" +
+                     Rec(3, "STA", "", 4, 5, 6) + "\n" + Rec(4, "CUT", "", 7, 8, 9) + "\n"));
     c.SetFile(path.c_str());
     const mjd t = Epoch(2005, 1, 1);
 
@@ -149,8 +150,9 @@ TEST(GCRD, Errors) {
     EXPECT_EQ(r.err, Frame("COORDINATE FILE IS NOT SET!"));
 
     // Whole-list reading refuses a record cut short (line 4 of the file).
-    const std::string bad =
-        d.write("b.crd", File(Rec(1, "A", "", 1, 2, 3) + "\n" + Rec(2, "B", "", 1, 2, 3, 0, 0, 0, "", 95) + "\n"));
+    const std::string bad = d.write(
+        "b.crd",
+        File(Rec(1, "A", "", 1, 2, 3) + "\n" + Rec(2, "B", "", 1, 2, 3, 0, 0, 0, "", 95) + "\n"));
     r = qtest::RunChild([&] {
         gCRD c;
         c.SetFile(bad.c_str());
@@ -161,6 +163,18 @@ TEST(GCRD, Errors) {
     });
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, Frame("COORDINATE FILE RECORD IN LINE 4 IS INCOMPLETE!"));
+
+    // An impossible reference epoch in the matched record ends with the date's frame.
+    const std::string date =
+        d.write("d.crd", File(Rec(1, "A", "", 1, 2, 3, 0, 0, 0, "2010-13-01 00:00:00") + "\n"));
+    r = qtest::RunChild([&] {
+        gCRD c;
+        c.SetFile(date.c_str());
+        c.GetCRD("A", "", Epoch(2011, 1, 1));
+    });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out,
+              "\n**** ymdhms: Error -> MONTH not valid ****\n     Exiting class ymdhms ... \n");
 }
 
 TEST(GCRD, WriterOutputReadsBack) {
@@ -168,8 +182,8 @@ TEST(GCRD, WriterOutputReadsBack) {
     const std::string path = d.file("out.crd");
     gCRD w;
     w.OpenOutputFile(path.c_str());
-    w.PrintGPoint("GRAZ", "11001M002", xyz(4194424.1, 1162702.2, 4647245.3), xyz(-0.0123, 0.0171, 0.0105),
-                  Epoch(2010, 6, 15, 12));
+    w.PrintGPoint("GRAZ", "11001M002", xyz(4194424.1, 1162702.2, 4647245.3),
+                  xyz(-0.0123, 0.0171, 0.0105), Epoch(2010, 6, 15, 12));
     w.PrintGPoint("LJUB", "", xyz(-1.5, 2.25, 3.125), xyz(), Epoch(2000, 1, 1));
     w.CloseOutputFile();
 
@@ -199,10 +213,11 @@ TEST(GCRD, WriterOutputReadsBack) {
 TEST(GCRD, ConstraintBlocks) {
     qtest::TempDir d;
     char abs1[128], abs2[128], rel[128];
-    std::snprintf(abs1, sizeof(abs1), "%4d %-20s %14.6f %14.6f %14.6f", 1, "GRAZ", 0.001, 0.002, 0.0);
+    std::snprintf(abs1, sizeof(abs1), "%4d %-20s %14.6f %14.6f %14.6f", 1, "GRAZ", 0.001, 0.002,
+                  0.0);
     std::snprintf(abs2, sizeof(abs2), "%4d %-20s %14.6f %14.6f %14.6f", 2, "WTZR", 0.0, 0.01, 0.02);
-    std::snprintf(rel, sizeof(rel), "%4d %-20s %-20s %14.6f %14.6f %14.6f", 1, "GRAZ", "WTZR", 0.003,
-                  0.0, 0.004);
+    std::snprintf(rel, sizeof(rel), "%4d %-20s %-20s %14.6f %14.6f %14.6f", 1, "GRAZ", "WTZR",
+                  0.003, 0.0, 0.004);
     gCRD c;
     c.SetFile(d.write("c.crd", File(Rec(1, "GRAZ", "", 1, 2, 3) + "\n\n# ABSOLUTE CONSTRAINTS\n" +
                                     abs1 + "\n" + abs2 + "\n# RELATIVE CONSTRAINTS\n" + rel +

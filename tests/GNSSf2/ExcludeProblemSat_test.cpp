@@ -37,7 +37,9 @@ std::string Rec(int sat, int problem, const char* from, const char* to = "") {
 
 const char* kHeader = "PROBLEM LIST\n\n\n\n\n-------------------------------------------\n";
 
-mjd At(int h, int mi, int s) { return ymdhms2mjd(ymdhms(2020, 1, 1, h, mi, s)); }
+mjd At(int h, int mi, int s) {
+    return ymdhms2mjd(ymdhms(2020, 1, 1, h, mi, s));
+}
 
 // Single differences with C1, P2, L1, L2, C7, L7 (no P1): every value
 // 100 + record index, one column offset per type.
@@ -83,13 +85,13 @@ const char* kTitle = "EXCLUDING PROBLEMATIC SATELLITES:\n=======================
 
 TEST(ExcludeProblemSat, NullsListedValuesAndReports) {
     qtest::TempDir dir;
-    const std::string list =
-        std::string(kHeader) + Rec(5, 1, "10 00  0.0", "10 30  0.0") +  // phase, 3 epochs
-        Rec(7, 2, "10 00  0.0", "10 15  0.0") +                          // code; one C1 already null
-        Rec(212, 3, "10 30  0.0") +                                      // Galileo, open end
-        Rec(5, 11, "10 30 30.0") +                                       // unknown problem
-        Rec(30, 1, "00 00  0.0") +                                       // satellite without data
-        Rec(5, 1, "10 00  0.0", "10 30  0.0");                           // nothing left to null
+    const std::string list = std::string(kHeader) +
+                             Rec(5, 1, "10 00  0.0", "10 30  0.0") +  // phase, 3 epochs
+                             Rec(7, 2, "10 00  0.0", "10 15  0.0") +  // code; one C1 already null
+                             Rec(212, 3, "10 30  0.0") +              // Galileo, open end
+                             Rec(5, 11, "10 30 30.0") +               // unknown problem
+                             Rec(30, 1, "00 00  0.0") +               // satellite without data
+                             Rec(5, 1, "10 00  0.0", "10 30  0.0");   // nothing left to null
     SatCRX scrx;
     scrx.SetFile(dir.write("p.crx", list).c_str());
     scrx.ReadFile();
@@ -108,9 +110,8 @@ TEST(ExcludeProblemSat, NullsListedValuesAndReports) {
         // Expected null pattern per record, checked in the child.
         auto expectNull = [&](long e, short s, bool c1, bool p2, bool l1, bool l2) {
             const long r = x.Rec(e, s);
-            if (x.d.C1(r).IsNull() != c1 || x.d.P2(r).IsNull() != p2 ||
-                x.d.L1(r).IsNull() != l1 || x.d.L2(r).IsNull() != l2 || x.d.C7(r).IsNull() ||
-                x.d.L7(r).IsNull()) {
+            if (x.d.C1(r).IsNull() != c1 || x.d.P2(r).IsNull() != p2 || x.d.L1(r).IsNull() != l1 ||
+                x.d.L2(r).IsNull() != l2 || x.d.C7(r).IsNull() || x.d.L7(r).IsNull()) {
                 std::printf("WRONG VALUES: epoch %ld sat %d\n", e, s);
             }
         };
@@ -149,7 +150,8 @@ TEST(ExcludeProblemSat, NullsListedValuesAndReports) {
 TEST(ExcludeProblemSat, EmptyListAndSwitchedOff) {
     qtest::TempDir dir;
     SatCRX empty;
-    empty.SetFile(dir.write("e.crx", std::string(kHeader) + "   a line without a record\n").c_str());
+    empty.SetFile(
+        dir.write("e.crx", std::string(kHeader) + "   a line without a record\n").c_str());
     empty.ReadFile();
     const std::vector<mjd> epochs = {At(10, 0, 0)};
     const std::vector<std::vector<short>> sats = {{5}};
