@@ -1,0 +1,75 @@
+// Precise satellite clocks (GNSSpClk): reader of the satellite clock records
+// (AS) of a RINEX clock file (J. Ray, W. Gurtner, "RINEX Extensions to Handle
+// Clock Information", version 3.00 (2010) and 3.04 (2017, 9-character
+// name field)), and cubic Lagrange interpolation over four clock epochs.
+//
+// Clocks in seconds, epochs (mjd) on the time scale of the file, taken as
+// GPS time. Satellite numbers: 'G' + n -> n, 'R' -> 100 + n, 'E' -> 200 + n,
+// 'C' -> 300 + n, 'J' -> 500 + n; identifiers of any other system are listed
+// with number -1 and their records skipped, so they never land on a GPS
+// number. Records of satellites missing from the header list are skipped
+// (one warning). Epochs must increase strictly and there must be at least
+// four of them; otherwise the run ends with an error frame.
+//
+// Call order: SetFile, ReadFile, SetEpochIndex (full, then hinted), then
+// GetSatelliteClock for that epoch.
+#pragma once
+
+#include "matrix/matrix.h"
+#include "PROGINC/prgutil.h"
+#include "GNSS/mjd.h"
+
+#include <cstdio>
+
+class GNSSpClk {
+public:
+    GNSSpClk();
+
+    // Stores the path (at most 255 characters; longer ends the run).
+    void SetFile(const char* path);
+    // Reads header and AS records; errors end the run with a ProgramError frame.
+    void ReadFile();
+
+    short GetNSatList() const { return nsat; }
+    long GetNEpoch() const { return nepoch; }
+    long GetEpochIx() const { return EpochIx; }
+
+    // EpochIx = index of the clock epoch at or before reph (GPS time), by a
+    // full search; reph outside the file uses the end epochs (warning when
+    // more than 300 s outside).
+    void SetEpochIndex(const mjd& reph);
+    // The same, starting from a previous index EpochIxOld (any value; out of
+    // range values are clamped).
+    void SetEpochIndex(const mjd& reph, long EpochIxOld);
+    // Clock [s] of satellite prn at reph (GPS time) from the window around
+    // EpochIx into dt; DTisOK false (dt unchanged) when the satellite is not
+    // listed or a window value is missing.
+    void GetSatelliteClock(const short& prn, const mjd& reph, long double& dt);
+
+    char clkfile[256];          // path
+    char type;                  // file type letter, 'C'
+    float version;              // format version
+    long nepoch;                // clock epochs
+    short nsat;                 // satellites of the header list
+    matrix<short> satList;      // satellite numbers in header order (-1: other system)
+    matrix<short> satIx;        // 700 entries: column in SatClk, -1 when not listed
+    matrix<short> sat;          // not used
+    matrix<mjd> epoch;          // clock epochs in file order
+    matrix<long double> SatClk;  // nepoch x nsat clock biases [s], 999.999 = no value
+    long double interval;       // smallest epoch spacing [s]
+    long double intervalUnit;   // the same [min]
+    int nPtsInt;                // 2 points on each side
+    long EpochIx;               // selected epoch index
+    long double Lfact[4];       // Lagrange denominators (-6, 2, -2, 6) u^3 [min^3]
+    long double T[4];           // numerators of the last interpolation [min^3]
+    long double DX;             // minutes from the window's first epoch
+    long IxI[4];                // epoch indices of the window
+    bool DTisOK;                // the last interpolation gave a clock
+
+private:
+    int col;  // column shift of the record fields (5 for the 9-character name of 3.04)
+
+    void ReadFileHeader(std::FILE* f);
+    void CheckData(std::FILE* f);
+    void ReadFileData(std::FILE* f);
+};

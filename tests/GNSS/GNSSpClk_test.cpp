@@ -1,0 +1,260 @@
+#include "GNSS/GNSSpClk.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "testutil.h"
+
+namespace {
+
+const int kMjd = 55378;  // 2010-07-01
+
+mjd At(int h, int mi, long double s) { return mjd(kMjd, h * 3600 + mi * 60 + s); }
+
+std::string Header(const std::vector<std::string>& ids, const char* version = "     3.00") {
+    std::string t = std::string(version) + "           C                                       RINEX VERSION / TYPE\n";
+    t += "CCLOCK              IGSACC @ NOAA NGS                       PGM / RUN BY / DATE \n";
+    t += "     2    AR    AS                                          # / TYPES OF DATA   \n";
+    char buf[100];
+    std::snprintf(buf, sizeof buf, "%6d%54s# OF SOLN SATS      \n", static_cast<int>(ids.size()), "");
+    t += buf;
+    for (size_t k = 0; k < ids.size(); k += 15) {
+        std::string l;
+        for (size_t j = k; j < k + 15 && j < ids.size(); ++j) l += ids[j] + " ";
+        l.resize(60, ' ');
+        t += l + "PRN LIST            \n";
+    }
+    t += "G                   igs05_1585.atx                          SYS / PCVS APPLIED  \n";
+    t += "                                                            END OF HEADER       \n";
+    return t;
+}
+
+// AS record in the version 3.00 layout (name of 4 characters).
+std::string AS(const std::string& id, const mjd& t, long double v, int nameWidth = 4) {
+    ymdhms d = mjd2ymdhms(t);
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "AS %-*s %4d %02d %02d %02d %02d %9.6f  2   %19.12e  1.5e-11\n", nameWidth,
+                  id.c_str(), d.GetYear(), d.GetMonth(), d.GetDay(), d.GetHour(), d.GetMinute(),
+                  static_cast<double>(d.GetSecond()), static_cast<double>(v));
+    return buf;
+}
+
+// Cubic clock of the minutes x from 09:45 [s]; exact in the printed digits.
+long double Cubic(long double x) { return 1.25e-4L + 2e-9L * x + 3e-12L * x * x - 1e-14L * x * x * x; }
+long double CubicAt(const mjd& t) { return Cubic((t - At(9, 45, 0)) / 60.0L); }
+
+// Epochs 09:45 + 5 min * k, k < n; optional extra epoch after a gap.
+std::vector<mjd> Epochs(int n) {
+    std::vector<mjd> e;
+    for (int k = 0; k < n; ++k) e.push_back(At(9, 45 + 5 * k, 0));
+    return e;
+}
+
+std::string File(const std::vector<std::string>& ids, const std::vector<mjd>& ep,
+                 const std::function<std::string(int k, const mjd& t)>& records) {
+    std::string t = Header(ids);
+    for (size_t k = 0; k < ep.size(); ++k) {
+        t += "AR ALGO " + AS("G01", ep[k], 1e-6L).substr(8);  // a station record between
+        t += records(static_cast<int>(k), ep[k]);
+    }
+    return t;
+}
+
+class ClkTest : public ::testing::Test {
+protected:
+    qtest::TempDir dir;
+    GNSSpClk clk;
+    void Load(const std::string& text) {
+        clk.SetFile(dir.write("c.clk", text).c_str());
+        clk.ReadFile();
+    }
+};
+
+TEST_F(ClkTest, ReadsHeaderListAndRecords) {
+    std::vector<std::string> ids = {"G01", "R05", "E11", "C20", "J01", "S20", "G20", "G03", "G04",
+                                    "G05", "G06", "G07", "G08", "G09", "G10", "G11", "G12"};
+    Load(File(ids, Epochs(6), [](int k, const mjd& t) {
+        // S20 belongs to no numbered system: its value must not reach GPS 20
+        return AS("G20", t, 2e-5L + k * 1e-9L) + AS("S20", t, -7e-4L) + AS("R05", t, -3.5e-5L) +
+               AS("G31", t, 1e-3L);
+    }));
+    EXPECT_EQ(clk.type, 'C');
+    EXPECT_FLOAT_EQ(clk.version, 3.0f);
+    EXPECT_EQ(clk.GetNSatList(), 17);
+    EXPECT_EQ(clk.GetNEpoch(), 6);
+    const short expect[] = {1, 105, 211, 320, 501, -1, 20, 3};
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(clk.satList(k), expect[k]) << ids[k];
+    EXPECT_EQ(clk.satList(16), 12);
+    EXPECT_EQ(clk.satIx(105), 1);
+    EXPECT_EQ(clk.satIx(20), 6);
+    EXPECT_EQ(clk.satIx(31), -1);
+    EXPECT_DOUBLE_EQ(static_cast<double>(clk.interval), 300.0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(clk.intervalUnit), 5.0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(clk.Lfact[0]), -750.0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(clk.Lfact[3]), 750.0);
+    EXPECT_EQ(clk.epoch(2), At(9, 55, 0));
+    EXPECT_DOUBLE_EQ(static_cast<double>(clk.SatClk(3, 6)), 2.0e-5 + 3e-9);
+    EXPECT_DOUBLE_EQ(static_cast<double>(clk.SatClk(3, 1)), -3.5e-5);
+    EXPECT_DOUBLE_EQ(static_cast<double>(clk.SatClk(3, 0)), 999.999);  // G01 has no records
+}
+
+TEST_F(ClkTest, CubicIsReproducedAndNodesReturnTheirValues) {
+    Load(File({"G07"}, Epochs(8), [](int, const mjd& t) { return AS("G07", t, CubicAt(t)); }));
+    const short prn = 7;
+    long double dt = 0;
+    // 10:02:30 with the index at 10:00: window 09:55 .. 10:10, x = 7.5 min
+    clk.SetEpochIndex(At(10, 2, 30));
+    EXPECT_EQ(clk.GetEpochIx(), 3);
+    clk.GetSatelliteClock(prn, At(10, 2, 30), dt);
+    EXPECT_TRUE(clk.DTisOK);
+    EXPECT_EQ(clk.IxI[0], 2);
+    EXPECT_EQ(clk.IxI[3], 5);
+    EXPECT_DOUBLE_EQ(static_cast<double>(clk.DX), 7.5);
+    EXPECT_NEAR(static_cast<double>(dt), static_cast<double>(CubicAt(At(10, 2, 30))), 1e-18);
+    // first and last windows, and on the nodes
+    for (const mjd& t : {At(9, 45, 0), At(9, 46, 12.5), At(10, 15, 0), At(10, 17, 59), At(10, 20, 0)}) {
+        clk.SetEpochIndex(t);
+        clk.GetSatelliteClock(prn, t, dt);
+        EXPECT_TRUE(clk.DTisOK);
+        EXPECT_NEAR(static_cast<double>(dt), static_cast<double>(CubicAt(t)), 1e-18) << t.GetSecond();
+    }
+}
+
+TEST_F(ClkTest, GapInTheEpochsKeepsTheTrueNodes) {
+    // last spacing 600 s, the others 300 s
+    std::vector<mjd> ep = Epochs(6);
+    ep.push_back(At(10, 20, 0));
+    Load(File({"G07"}, ep, [](int, const mjd& t) { return AS("G07", t, CubicAt(t)); }));
+    EXPECT_DOUBLE_EQ(static_cast<double>(clk.interval), 300.0);
+    long double dt = 0;
+    const mjd t = At(10, 13, 0);
+    clk.SetEpochIndex(t);
+    clk.GetSatelliteClock(7, t, dt);
+    EXPECT_TRUE(clk.DTisOK);
+    EXPECT_NEAR(static_cast<double>(dt), static_cast<double>(CubicAt(t)), 1e-18);
+}
+
+TEST_F(ClkTest, EpochIndexFullAndHinted) {
+    Load(File({"G07"}, Epochs(8), [](int, const mjd& t) { return AS("G07", t, CubicAt(t)); }));
+    // 09:45 .. 10:20, indices 0 .. 7
+    struct Case {
+        mjd t;
+        long hint;
+        long full, hinted;
+    };
+    const Case cases[] = {
+        {At(10, 17, 0), 3, 6, 6},   // forward walk from 10:00 to 10:15
+        {At(9, 50, 0), 6, 1, 1},    // backward walk, on a node
+        {At(10, 2, 0), 3, 3, 3},    // inside the hinted interval
+        {At(10, 20, 0), 2, 7, 7},   // the last epoch itself
+        {At(10, 21, 0), 2, 6, 7},   // after the last epoch
+        {At(9, 44, 0), 5, 0, 0},    // before the first epoch
+        {At(10, 7, 0), 999, 4, 4},  // hint out of range
+        {At(10, 7, 0), -3, 4, 4},
+    };
+    for (const Case& c : cases) {
+        clk.SetEpochIndex(c.t);
+        EXPECT_EQ(clk.GetEpochIx(), c.full) << c.t.GetSecond();
+        clk.SetEpochIndex(c.t, c.hint);
+        EXPECT_EQ(clk.GetEpochIx(), c.hinted) << c.t.GetSecond();
+    }
+    const qtest::RunResult r = qtest::RunChild([&] {
+        clk.SetEpochIndex(At(9, 40, 0));   // 300 s before: no warning
+        clk.SetEpochIndex(At(9, 39, 59));  // 301 s before
+        clk.SetEpochIndex(At(10, 26, 0), 3);
+    });
+    EXPECT_EQ(r.err,
+              "\n#### Quorel: Warning -> RINEX CLOCK - GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL (<-300s) "
+              "####\n     Continuing Quorel ... \n\n"
+              "\n#### Quorel: Warning -> RINEX CLOCK - GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL (>300s) "
+              "####\n     Continuing Quorel ... \n\n");
+}
+
+TEST_F(ClkTest, MissingValuesAndUnknownSatellites) {
+    // G08 has no record at 10:00 (index 3)
+    Load(File({"G07", "G08"}, Epochs(8), [](int k, const mjd& t) {
+        return AS("G07", t, CubicAt(t)) + (k == 3 ? "" : AS("G08", t, CubicAt(t)));
+    }));
+    long double dt = 12.0L;
+    clk.SetEpochIndex(At(9, 56, 0));  // window 09:50 .. 10:05
+    clk.GetSatelliteClock(8, At(9, 56, 0), dt);
+    EXPECT_FALSE(clk.DTisOK);
+    EXPECT_EQ(dt, 12.0L);
+    clk.SetEpochIndex(At(10, 12, 0));  // window 10:05 .. 10:20
+    clk.GetSatelliteClock(8, At(10, 12, 0), dt);
+    EXPECT_TRUE(clk.DTisOK);
+    for (short prn : {9, 207, -5, 700, 32000}) {
+        dt = 12.0L;
+        clk.GetSatelliteClock(prn, At(10, 12, 0), dt);
+        EXPECT_FALSE(clk.DTisOK) << prn;
+        EXPECT_EQ(dt, 12.0L);
+    }
+}
+
+TEST_F(ClkTest, Version304NameField) {
+    std::string t = Header({"G07"}, "     3.04");
+    for (const mjd& e : Epochs(5)) t += AS("G07", e, CubicAt(e), 9);
+    Load(t);
+    EXPECT_EQ(clk.GetNEpoch(), 5);
+    long double dt = 0;
+    clk.SetEpochIndex(At(9, 52, 0));
+    clk.GetSatelliteClock(7, At(9, 52, 0), dt);
+    EXPECT_NEAR(static_cast<double>(dt), static_cast<double>(CubicAt(At(9, 52, 0))), 1e-18);
+}
+
+TEST(ClkErrors, MalformedFilesGiveFrames) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    const std::vector<mjd> ep = Epochs(5);
+    auto body = [&](const std::vector<mjd>& e) {
+        std::string t;
+        for (const mjd& x : e) t += AS("G07", x, 1e-4L);
+        return t;
+    };
+    std::string notC = Header({"G07"});
+    notC[20] = 'O';
+    std::string badClock = Header({"G07"}) + body(ep);
+    badClock.replace(badClock.rfind("1.000000000000e-04"), 18, "1.0000000000x0e-04");
+    const Case cases[] = {
+        {"type", notC + body(ep), "RINEX CLOCK FILE IS NOT IN RINEX CLOCK FORMAT - RINEX TYPE IS NOT 'C'"},
+        {"no end of header", Header({"G07"}).substr(0, 300), "RINEX CLOCK FILE - UNSUCCESFUL READING (HEADER)"},
+        {"epoch again later", Header({"G07"}) + body({ep[0], ep[1], ep[2], ep[1], ep[3]}),
+         "RINEX CLOCK FILE - EPOCHS DO NOT INCREASE (RECORD LINE 4)"},
+        {"decreasing epoch", Header({"G07"}) + body({ep[0], ep[2], ep[1], ep[3]}),
+         "RINEX CLOCK FILE - EPOCHS DO NOT INCREASE (RECORD LINE 3)"},
+        {"three epochs", Header({"G07"}) + body({ep[0], ep[1], ep[2]}),
+         "RINEX CLOCK FILE - 3 SATELLITE CLOCK EPOCHS, AT LEAST 4 ARE NEEDED"},
+        {"bad clock", badClock, "RINEX CLOCK FILE - UNSUCCESFUL READING (DATA): CLOCK OF RECORD LINE 5"},
+        {"bad month", Header({"G07"}) + body(ep).replace(13, 2, "13"),
+         "RINEX CLOCK FILE - UNSUCCESFUL READING (DATA): EPOCH OF RECORD LINE 1"},
+    };
+    for (const Case& c : cases) {
+        qtest::TempDir dir;
+        const std::string path = dir.write("bad.clk", c.text);
+        const qtest::RunResult r = qtest::RunChild([&] {
+            GNSSpClk k;
+            k.SetFile(path.c_str());
+            k.ReadFile();
+        });
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_EQ(r.err, std::string("\n**** Quorel: Error -> ") + c.message + " ****\n     Exiting Quorel ... \n\n")
+            << c.name;
+    }
+    const qtest::RunResult r = qtest::RunChild([] {
+        GNSSpClk k;
+        k.SetFile("/nonexistent/c.clk");
+        k.ReadFile();
+    });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("RINEX CLOCK FILE CAN NOT BE OPENED"), std::string::npos);
+}
+
+}  // namespace
