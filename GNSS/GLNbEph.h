@@ -1,0 +1,156 @@
+// GLONASS broadcast orbits from RINEX 2 navigation files.
+//
+// GLNbEph reads a GLONASS navigation file in the RINEX 2 layout (header,
+// then records of 4 lines) and computes the Earth-fixed position, velocity
+// and clock correction of a satellite by numerical integration of the
+// broadcast state vector: the PZ-90 equations of motion in the rotating
+// Earth-fixed frame of the GLONASS Interface Control Document (edition 5.1,
+// appendix A.3.1.2: central field with the second zonal harmonic,
+// centrifugal and Coriolis terms, constant luni-solar accelerations) with
+// the classical fourth-order Runge-Kutta method, and the light-time
+// iteration from a receiver. Record epochs (UTC) are converted to GPS time
+// with LeapSecond when read.
+//
+// The integration always ends at the requested epoch, however far it lies
+// from the record. Record fields are read within their columns as for the
+// GPS layout; unreadable records and headers end the run with error frames.
+//
+// Frames of the classes go to the standard output; errors exit with code 1.
+#pragma once
+
+#include <iosfwd>
+
+#include "GNSS/GPSbEph.h"
+#include "GNSS/gnssobs.h"
+#include "GNSS/mjd.h"
+#include "GNSS/xyz.h"
+#include "GNSS/xyzt.h"
+#include "GNSS/ymdhms.h"
+#include "matrix/matrix.h"
+
+// Header of a GLONASS navigation file.
+class GLNbEphHeader {
+public:
+    float version;        // RINEX version
+    char type[20];        // file type text
+    char pgm[21];         // program
+    char runby[21];       // agency
+    char date[21];        // creation date text
+    long double TauC;     // correction to system time [s]
+    ymdhms RefTimeCorr;   // reference date of TauC
+    short leaps;          // leap seconds [s]
+
+    GLNbEphHeader();
+
+    // Reads header lines up to and including END OF HEADER; nlines counts the
+    // lines read. Returns a bEphRead::HEADER_* code; the caller frames the
+    // error. Unknown labels give the header warning.
+    int Read(std::istream& in, unsigned long& nlines);
+
+    // Standard output: empty line, "#### GLNbEphHeader: Warning -> " + text +
+    // " ####", "     Continuing GLNbEphHeader ... ".
+    static void GLNbEphHeaderWarning(const char* text);
+};
+
+// Records of a GLONASS navigation file.
+class GLNbEphData {
+public:
+    // Columns of data (units as in the file: s, km, km/s, km/s^2, days).
+    enum : int {
+        TAUN = 0, GAMMAN, TK, X0, XD0, XDDS, HEALTH, Y0, YD0, YDDS, FRQNUM, Z0, ZD0, ZDDS, AGE,
+        NPAR = 15
+    };
+
+    long nsatall;             // number of records
+    matrix<mjd> mjdo;         // record epoch, GPS time, nsatall x 1
+    matrix<short> sat;        // slot of each record, file order
+    matrix<short> satList;    // distinct slots, ascending
+    matrix<long double> data; // nsatall x 15 parameters
+
+    GLNbEphData();
+
+    // Sizes sat, mjdo (n x 1) and data (n x 15); n <= 0 ends with the error
+    // "NUMBER OF RECORDS not set!".
+    void SetNRecords(long n);
+    // Reads every record after the header (line numbers in messages continue
+    // from firstLine), converts the epochs from UTC to GPS time and forms
+    // satList. Call SetNRecords first with the counted number; blank lines
+    // are skipped. A record that can't be read ends with the GLNbEphData
+    // error frame.
+    void ReadRecords(std::istream& in, unsigned long firstLine, const char* file);
+    // Forms satList from sat (ascending, distinct).
+    void SetSatList();
+
+    [[noreturn]] static void GLNbEphDataError(const char* text);
+    static void GLNbEphDataWarning(const char* text);
+};
+
+class GLNbEph {
+public:
+    char navig[512];            // navigation file path
+    long double diffinterval;   // integration step, 30 s
+    GLNbEphHeader rhead;
+    GLNbEphData rdata;
+    long nsatall;               // records counted
+    const long double GMz;      // 3.9860044e14 m^3/s^2 (PZ-90)
+    const long double OMEGAz;   // 7.292115e-5 rad/s, Earth rotation
+    const long double aE;       // 6378136 m, equatorial radius
+    const long double C20;      // -1.08263e-3, second zonal harmonic
+    long double Relativity;     // 2 (r.v) / c^2 of the last computation [s]
+    // State of the record in metres: position [m], velocity [m/s],
+    // luni-solar acceleration [m/s^2].
+    long double x0, y0, z0, vx0, vy0, vz0, asx, asy, asz;
+    // Integration vectors (6 x 1; Yp unused).
+    matrix<long double> Xp, Yp, D1, D2, D3, D4, tmp;
+    xyzt p0;                    // work values
+    xyzt v0;
+    xyz ps;                     // rotated receiver position of the last light-time pass [m]
+    mjd ephr;                   // transmission epoch of the current light-time pass (GPS time)
+
+    GLNbEph();
+
+    // Stores the path (at most 511 characters).
+    void SetFile(const char* path);
+    // Counts the records, sizes the store and reads header and records.
+    void ReadFile();
+    // Opens the file, reads the header and counts the records into nsatall.
+    void CountNav();
+    // Number of records.
+    long GetNSat() const { return nsatall; }
+
+    // Position, velocity and clock at transmission time with the light-time
+    // iteration. sati: slot (satellite number - 100); eph: reception epoch
+    // (GPS time); tindex: epoch that chooses the record; prec: Earth-fixed
+    // receiver position [m]; warning: switch of the 16-minute class warning.
+    // Outputs: psat = position [m] in the Earth-fixed frame of the
+    // transmission epoch and clock correction [s] (relativistic term
+    // applied); vsat = velocity [m/s], fourth term 0. Returns the geometric
+    // range [m].
+    long double CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
+                                xyzt& psat, xyzt& vsat, int warning);
+    // Position, velocity and clock at epoch t0 (GPS time), no light time.
+    void CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tindex, xyzt& pos, xyzt& vel,
+                         int warning);
+    // With a code observation P [m]: state at eph - P/c once, receiver rotated
+    // by OMEGAz * P/c about Z; returns the distance [m].
+    long double CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
+                                xyzt& psat, xyzt& vsat, const gnssobs& P, int warning);
+
+    // Index of the record of slot st nearest to t0 (a tie takes the earlier
+    // epoch, equal epochs the earlier record in the file). Ends with
+    // "SAT: R%02d IS NOT LISTED IN GLONASS NAVIGATION FILE!!!" when the slot
+    // has no record.
+    long GetDataIndex(unsigned short st, const mjd& t0);
+
+    // Derivative y (6 x 1) of the state x = (x, y, z, vx, vy, vz) [m, m/s]
+    // with the luni-solar accelerations ax, ay, az [m/s^2].
+    void DiffEqTwoBody(const matrix<long double>& x, long double ax, long double ay, long double az,
+                       matrix<long double>& y) const;
+
+    // Standard output: "GLNbEph:: ", pars in width 10, ": ", par in width 30,
+    // scientific with 15 digits, line end.
+    static void PrintParameter(const char* pars, long double par);
+
+    [[noreturn]] static void GLNbEphError(const char* text);
+    static void GLNbEphWarning(const char* text);
+};

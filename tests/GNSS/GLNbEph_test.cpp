@@ -1,0 +1,358 @@
+#include "GNSS/GLNbEph.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "GNSS/TimeConverse.h"
+#include "testutil.h"
+
+namespace {
+
+const long double kC = 299792458.0L;
+
+std::string D19(long double v) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%19.12E", static_cast<double>(v));
+    std::string s(b);
+    s[s.find('E')] = 'D';
+    return s;
+}
+
+std::string HLine(const std::string& content, const std::string& label) {
+    std::string s = content;
+    s.resize(60, ' ');
+    return s + label + "\n";
+}
+
+std::string Header(long double tauC = 0) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%6d%6d%6d   ", 2024, 3, 5);
+    return HLine("     2.10           G: GLONASS NAV DATA", "RINEX VERSION / TYPE") +
+           HLine("handmade            TEST                20240305 00:00:00UTC", "PGM / RUN BY / DATE") +
+           HLine(b + D19(tauC), "CORR TO SYSTEM TIME") + HLine("    18", "LEAP SECONDS") +
+           HLine("", "END OF HEADER");
+}
+
+struct Rec {
+    int slot = 3;
+    int y = 2024, m = 3, d = 5, h = 12, mi = 0;
+    double s = 0;
+    long double p[GLNbEphData::NPAR] = {};
+};
+
+// A record as RINEX 2 writes it: I2,5I3,F5.1,3D19.12 and three lines 3X,4D19.12.
+std::string RecordText(const Rec& r) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%2d %02d%3d%3d%3d%3d%5.1f", r.slot, r.y % 100, r.m, r.d, r.h, r.mi, r.s);
+    std::string t = b + D19(r.p[0]) + D19(r.p[1]) + D19(r.p[2]) + "\n";
+    for (int l = 0; l < 3; ++l) {
+        t += "   ";
+        for (int k = 0; k < 4; ++k) t += D19(r.p[3 + 4 * l + k]);
+        t += "\n";
+    }
+    return t;
+}
+
+// A state near the GLONASS orbit [km, km/s, km/s^2].
+Rec State() {
+    Rec r;
+    r.p[GLNbEphData::X0] = 12000.5L;
+    r.p[GLNbEphData::Y0] = -14000.25L;
+    r.p[GLNbEphData::Z0] = 16500.125L;
+    r.p[GLNbEphData::XD0] = 2.0L;
+    r.p[GLNbEphData::YD0] = 3.0L;
+    r.p[GLNbEphData::ZD0] = 1.0L;
+    r.p[GLNbEphData::XDDS] = 2.8e-9L;
+    r.p[GLNbEphData::YDDS] = -1.9e-9L;
+    r.p[GLNbEphData::ZDDS] = 9.3e-10L;
+    r.p[GLNbEphData::FRQNUM] = -7;
+    return r;
+}
+
+// Reference integration of the PZ-90 equations of motion in the rotating
+// frame, written with J2 = -C20 in the ICD form, by Runge-Kutta 4 with a
+// small step.
+struct RefState {
+    long double v[6];
+};
+
+void RefDeriv(const long double* s, const long double* acc, long double* ds) {
+    const long double mu = 3.9860044e14L, ae = 6378136.0L, J2 = 1.08263e-3L, w = 7.292115e-5L;
+    const long double r = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+    const long double r5 = r * r * r * r * r;
+    const long double k = 1.5L * J2 * mu * ae * ae / r5;
+    const long double zz = 5 * s[2] * s[2] / (r * r);
+    ds[0] = s[3];
+    ds[1] = s[4];
+    ds[2] = s[5];
+    ds[3] = -mu * s[0] / (r * r * r) - k * s[0] * (1 - zz) + w * w * s[0] + 2 * w * s[4] + acc[0];
+    ds[4] = -mu * s[1] / (r * r * r) - k * s[1] * (1 - zz) + w * w * s[1] - 2 * w * s[3] + acc[1];
+    ds[5] = -mu * s[2] / (r * r * r) - k * s[2] * (3 - zz) + acc[2];
+}
+
+RefState Reference(const Rec& rec, long double dt, long double step) {
+    RefState st;
+    const long double* p = rec.p;
+    long double s[6] = {p[GLNbEphData::X0] * 1000, p[GLNbEphData::Y0] * 1000, p[GLNbEphData::Z0] * 1000,
+                        p[GLNbEphData::XD0] * 1000, p[GLNbEphData::YD0] * 1000, p[GLNbEphData::ZD0] * 1000};
+    const long double acc[3] = {p[GLNbEphData::XDDS] * 1000, p[GLNbEphData::YDDS] * 1000,
+                                p[GLNbEphData::ZDDS] * 1000};
+    const long n = std::lround(std::fabs(dt) / step);
+    const long double h = dt / n;
+    for (long i = 0; i < n; ++i) {
+        long double k1[6], k2[6], k3[6], k4[6], t[6];
+        RefDeriv(s, acc, k1);
+        for (int j = 0; j < 6; ++j) t[j] = s[j] + 0.5L * h * k1[j];
+        RefDeriv(t, acc, k2);
+        for (int j = 0; j < 6; ++j) t[j] = s[j] + 0.5L * h * k2[j];
+        RefDeriv(t, acc, k3);
+        for (int j = 0; j < 6; ++j) t[j] = s[j] + h * k3[j];
+        RefDeriv(t, acc, k4);
+        for (int j = 0; j < 6; ++j) s[j] += h / 6 * (k1[j] + 2 * k2[j] + 2 * k3[j] + k4[j]);
+    }
+    for (int j = 0; j < 6; ++j) st.v[j] = s[j];
+    return st;
+}
+
+struct NavFile {
+    qtest::TempDir dir;
+    std::string path;
+    explicit NavFile(const std::string& text) { path = dir.write("nav.24g", text); }
+};
+
+void Load(GLNbEph& g, const std::string& path) {
+    g.SetFile(path.c_str());
+    g.ReadFile();
+}
+
+// 2024-03-05 12:00:00 UTC = 12:00:18 GPS time.
+mjd RecordEpochGps() { return ymdhms2mjd(ymdhms(2024, 3, 5, 12, 0, 18)); }
+
+// ---------------------------------------------------------------------------
+
+TEST(GLNbEphOrbit, BroadcastStateAtTheReferenceEpoch) {
+    const Rec r = State();
+    NavFile f(Header() + RecordText(r));
+    GLNbEph g;
+    Load(g, f.path);
+    xyzt p, v;
+    g.CalcSatPosition(3, RecordEpochGps(), RecordEpochGps(), p, v, 0);
+    EXPECT_EQ(p.x, 12000500.0L);
+    EXPECT_EQ(p.y, -14000250.0L);
+    EXPECT_EQ(p.z, 16500125.0L);
+    EXPECT_EQ(v.x, 2000.0L);
+    EXPECT_EQ(v.y, 3000.0L);
+    EXPECT_EQ(v.z, 1000.0L);
+    EXPECT_EQ(v.dt, 0);
+}
+
+TEST(GLNbEphOrbit, IntegrationMatchesFineStepReference) {
+    const Rec r = State();
+    NavFile f(Header() + RecordText(r));
+    GLNbEph g;
+    Load(g, f.path);
+    const struct {
+        long double dt;    // from the record epoch [s]
+        double tolPos;     // [m]
+        double tolVel;     // [m/s]
+    } cases[] = {{45, 1e-4, 1e-7}, {-45, 1e-4, 1e-7}, {600, 1e-3, 1e-6}, {-600, 1e-3, 1e-6},
+                 {9 * 3600, 0.5, 5e-4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<double>(c.dt));
+        mjd t = RecordEpochGps();
+        t += c.dt;
+        xyzt p, v;
+        g.CalcSatPosition(3, t, t, p, v, 0);
+        const RefState ref = Reference(r, c.dt, 0.5L);
+        EXPECT_NEAR(static_cast<double>(p.x), static_cast<double>(ref.v[0]), c.tolPos);
+        EXPECT_NEAR(static_cast<double>(p.y), static_cast<double>(ref.v[1]), c.tolPos);
+        EXPECT_NEAR(static_cast<double>(p.z), static_cast<double>(ref.v[2]), c.tolPos);
+        EXPECT_NEAR(static_cast<double>(v.x), static_cast<double>(ref.v[3]), c.tolVel);
+        EXPECT_NEAR(static_cast<double>(v.y), static_cast<double>(ref.v[4]), c.tolVel);
+        EXPECT_NEAR(static_cast<double>(v.z), static_cast<double>(ref.v[5]), c.tolVel);
+    }
+}
+
+TEST(GLNbEphOrbit, FarEpochIsIntegratedToTheEpochWithoutLimit) {
+    // 9 h is past the 1001 steps of 30 s; the state must still belong to t0.
+    const Rec r = State();
+    NavFile f(Header() + RecordText(r));
+    const qtest::RunResult res = qtest::RunChild([&] {
+        GLNbEph g;
+        Load(g, f.path);
+        mjd t = RecordEpochGps();
+        t += -9 * 3600.0L;
+        xyzt p, v;
+        g.CalcSatPosition(3, t, t, p, v, 0);
+        const RefState ref = Reference(r, -9 * 3600.0L, 1.0L);
+        const long double d = std::sqrt((p.x - ref.v[0]) * (p.x - ref.v[0]) + (p.y - ref.v[1]) * (p.y - ref.v[1]) +
+                                        (p.z - ref.v[2]) * (p.z - ref.v[2]));
+        std::exit(d < 0.5L ? 0 : 3);
+    });
+    EXPECT_EQ(res.exitCode, 0);
+    EXPECT_EQ(res.out, "");
+}
+
+TEST(GLNbEphOrbit, ClockTermAndRelativity) {
+    const struct {
+        long double tauC;
+    } cases[] = {{0}, {2e-6L}};
+    for (const auto& c : cases) {
+        Rec r = State();
+        r.p[GLNbEphData::TAUN] = 1e-4L;
+        r.p[GLNbEphData::GAMMAN] = 1e-12L;
+        NavFile f(Header(c.tauC) + RecordText(r));
+        GLNbEph g;
+        Load(g, f.path);
+        // dt counts from the record epoch plus TauC.
+        mjd t = RecordEpochGps();
+        t += 600.0L + c.tauC;
+        xyzt p, v;
+        g.CalcSatPosition(3, t, t, p, v, 0);
+        const long double rel = 2 * (p.x * v.x + p.y * v.y + p.z * v.z) / (kC * kC);
+        EXPECT_NEAR(static_cast<double>(g.Relativity), static_cast<double>(rel), 1e-20);
+        EXPECT_NEAR(static_cast<double>(p.dt + g.Relativity), static_cast<double>(1e-4L - 6e-10L + c.tauC), 1e-17);
+    }
+}
+
+TEST(GLNbEphOrbit, SixteenMinuteWarningWithSwitch) {
+    NavFile f(Header() + RecordText(State()));
+    const qtest::RunResult res = qtest::RunChild([&] {
+        GLNbEph g;
+        Load(g, f.path);
+        mjd t = RecordEpochGps();
+        t += 990.0L;  // 12:16:48 GPS
+        xyzt p, v;
+        g.CalcSatPosition(3, t, t, p, v, 0);
+        g.CalcSatPosition(3, t, t, p, v, 1);
+    });
+    EXPECT_EQ(res.exitCode, 0);
+    EXPECT_EQ(res.out,
+              "\n#### GLNbEph: Warning -> SAT: G03 [2024-03-05 12:16:48.0] -> DT = 16.50' PARAMETER TO BIG [>16'] ####\n"
+              "     Continuing GLNbEph ... \n");
+}
+
+TEST(GLNbEphLightTime, RangeSolvesTheLightTimeEquation) {
+    const Rec r = State();
+    NavFile f(Header() + RecordText(r));
+    GLNbEph g;
+    Load(g, f.path);
+    const xyz rec(3000000.0L, -3500000.0L, 4300000.0L);
+    mjd eph = RecordEpochGps();
+    eph += 120.0L;
+    xyzt p, v;
+    const long double rho = g.CalcSatPosition(3, eph, eph, rec, p, v, 0);
+    const long double tau = rho / kC;
+    mjd tt = eph;
+    tt += -tau;
+    xyzt q, w;
+    g.CalcSatPosition(3, tt, eph, q, w, 0);
+    const long double a = 7.292115e-5L * tau;
+    const xyz rr(rec.x * std::cos(a) - rec.y * std::sin(a), rec.x * std::sin(a) + rec.y * std::cos(a), rec.z);
+    EXPECT_NEAR(static_cast<double>((p - q).GetLength()), 0.0, 1e-3);
+    EXPECT_NEAR(static_cast<double>((rr - q).GetLength()), static_cast<double>(rho), 1e-4);
+    EXPECT_GT(rho, 1.5e7L);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(GLNbEphReader, EpochsToGpsTimeAndHeaderValues) {
+    Rec a = State();
+    Rec b = State();
+    b.slot = 14;
+    b.y = 2005;
+    b.m = 4;
+    b.d = 2;
+    b.h = 0;
+    b.mi = 15;
+    b.s = 30;
+    std::string text = HLine("     2.10           G: GLONASS NAV DATA", "RINEX VERSION / TYPE") +
+                       HLine("  2012    10    30    1.597218215466D-07", "CORR TO SYSTEM TIME") +
+                       HLine("    16", "LEAP SECONDS") + HLine("", "ION ALPHA") + HLine("", "END OF HEADER") +
+                       RecordText(b) + RecordText(a) + "\n\n";
+    NavFile f(text);
+    const qtest::RunResult res = qtest::RunChild([&] {
+        GLNbEph g;
+        Load(g, f.path);
+        const GLNbEphHeader& h = g.rhead;
+        const GLNbEphData& d = g.rdata;
+        const bool ok =
+            std::fabs(static_cast<double>(h.TauC - 1.597218215466e-7L)) < 1e-20 && h.RefTimeCorr.GetYear() == 2012 &&
+            h.RefTimeCorr.GetMonth() == 10 && h.RefTimeCorr.GetDay() == 30 && h.leaps == 16 &&
+            std::string(h.type) == "G: GLONASS NAV DATA" && g.GetNSat() == 2 && d.nsatall == 2 &&
+            d.satList.NRow() == 2 && d.satList(0) == 3 && d.satList(1) == 14 &&
+            // 2005: GPS - UTC = 13 s; 2024: 18 s.
+            d.mjdo(0).GetMJDay() == 53462u && d.mjdo(0).GetSecond() == 930 + 13 &&
+            d.mjdo(1).GetSecond() == 43200 + 18 && d.data(1, GLNbEphData::FRQNUM) == -7;
+        std::exit(ok ? 0 : 3);
+    });
+    EXPECT_EQ(res.exitCode, 0);
+    EXPECT_EQ(res.err,
+              "\n#### Quorel: Warning -> GLONASS EPHEMERIS DATA: SATELLITE R14 EPOCH SECONDS  30.0 [NOT FULL MINUTES] "
+              "####\n     Continuing Quorel ... \n\n");
+    const std::string warn =
+        "\n#### GLNbEphHeader: Warning -> ION ALPHA -> UNKNOWN HEADER LABEL ####\n     Continuing GLNbEphHeader ... \n";
+    EXPECT_EQ(res.out, warn + warn);
+}
+
+TEST(GLNbEphReader, BrokenFilesEndWithFrames) {
+    const std::string good = RecordText(State());
+    const std::size_t l2 = good.find('\n') + 1;
+    std::string badField = good;
+    badField.replace(l2 + 3, 19, " 1.2.3000000000D+04");  // X0
+    std::string blankFreq = good;
+    const std::size_t l3 = good.find('\n', l2) + 1;
+    blankFreq.replace(l3 + 60, 19, std::string(19, ' '));  // FRQNUM
+    const std::string dataEnd = " ####\n     Exiting GLNbEphData ... \n";
+    const std::string ephEnd = " ****\n     Exiting GLNbEph ... \n";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string tail;  // {path}: the file
+    } cases[] = {
+        {"malformed field", Header() + badField,
+         "\n#### GLNbEphData: Error -> NAVIGATION FILE {path}, LINE 7: PARAMETER X0 IN COLUMNS 4-22 NOT READABLE!" +
+             dataEnd},
+        {"blank channel", Header() + blankFreq,
+         "\n#### GLNbEphData: Error -> NAVIGATION FILE {path}, LINE 8: PARAMETER FRQNUM IN COLUMNS 61-79 MISSING!" +
+             dataEnd},
+        {"cut short", Header() + good + good.substr(0, l3),
+         "\n#### GLNbEphData: Error -> NAVIGATION FILE {path}, LINE 10: RECORD CUT SHORT BY THE END OF THE FILE!" +
+             dataEnd},
+        {"no records", Header() + "   \n",
+         "\n#### GLNbEphData: Error -> NUMBER OF RECORDS not set!" + dataEnd},
+        {"no end of header", HLine("     2.10           G: GLONASS NAV DATA", "RINEX VERSION / TYPE"),
+         "\n**** GLNbEph: Error -> END OF HEADER NOT FOUND IN NAVIGATION FILE: {path}" + ephEnd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavFile f(c.text);
+        std::string tail = c.tail;
+        const std::size_t ph = tail.find("{path}");
+        if (ph != std::string::npos) tail.replace(ph, 6, f.path);
+        const qtest::RunResult res = qtest::RunChild([&] {
+            GLNbEph g;
+            Load(g, f.path);
+        });
+        EXPECT_EQ(res.exitCode, 1);
+        EXPECT_EQ(res.out, tail);
+    }
+
+    NavFile f(Header() + good);
+    const qtest::RunResult res = qtest::RunChild([&] {
+        GLNbEph g;
+        Load(g, f.path);
+        xyzt p, v;
+        g.CalcSatPosition(105, RecordEpochGps(), RecordEpochGps(), xyz(), p, v, 0);
+    });
+    EXPECT_EQ(res.exitCode, 1);
+    EXPECT_EQ(res.out,
+              "\n**** GLNbEph: Error -> SAT: R105 IS NOT LISTED IN GLONASS NAVIGATION FILE!!! ****\n"
+              "     Exiting GLNbEph ... \n");
+}
+
+}  // namespace
