@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "GNSS/IONEX.h"
+#include "testutil.h"
+
+namespace {
+
+std::string L(const std::string& content, const std::string& label) {
+    std::string s = content;
+    s.resize(60, ' ');
+    return s + label + "\n";
+}
+
+// Raw map value (0.1 TECU) of a 3 x 3 grid (latitudes 10, 0, -10; longitudes
+// -10, 0, 10): linear in latitude and longitude, map 1 (one hour later) 60
+// higher and with a ridge of 20 along longitude 0.
+int Raw(int map, int lat, int lon) {
+    return map == 0 ? 100 + 2 * lat + lon : 160 + 2 * lat + lon + (lon == 0 ? 20 : 0);
+}
+
+std::string Map(const char* kind, int e, bool rms) {
+    char b[128];
+    std::string s = L("     " + std::to_string(e + 1), std::string("START OF ") + kind + " MAP");
+    s += L(e == 0 ? "  2010    12     4     0     0     0" : "  2010    12     4     1     0     0",
+           "EPOCH OF CURRENT MAP");
+    for (int lat = 10; lat >= -10; lat -= 10) {
+        std::snprintf(b, sizeof b, "  %6.1f%6.1f%6.1f%6.1f%6.1f", lat * 1.0, -10.0, 10.0, 10.0, 450.0);
+        s += L(b, "LAT/LON1/LON2/DLON/H");
+        std::string row;
+        for (int lon = -10; lon <= 10; lon += 10) {
+            std::snprintf(b, sizeof b, "%5d", rms ? 20 : Raw(e, lat, lon));
+            row += b;
+        }
+        s += row + "\n";
+    }
+    return s + L("     " + std::to_string(e + 1), std::string("END OF ") + kind + " MAP");
+}
+
+std::string Header() {
+    return L("     1.0            IONOSPHERE MAPS     GNSS", "IONEX VERSION / TYPE") +
+           L("TESTPROG            TESTLAB             04-DEC-10 23:12UT", "PGM / RUN BY / DATE") +
+           L("Two maps on a small grid", "DESCRIPTION") +
+           L("  2010    12     4     0     0     0", "EPOCH OF FIRST MAP") +
+           L("  2010    12     4     1     0     0", "EPOCH OF LAST MAP") + L("  3600", "INTERVAL") +
+           L("     2", "# OF MAPS IN FILE") + L("  COSZ", "MAPPING FUNCTION") +
+           L("    10.0", "ELEVATION CUTOFF") + L("  6371.0", "BASE RADIUS") +
+           L("     2", "MAP DIMENSION") + L("   450.0 450.0   0.0", "HGT1 / HGT2 / DHGT") +
+           L("    10.0 -10.0 -10.0", "LAT1 / LAT2 / DLAT") +
+           L("   -10.0  10.0  10.0", "LON1 / LON2 / DLON") + L("TEST", "SOMETHING ODD") +
+           L("DIFFERENTIAL CODE BIASES", "START OF AUX DATA") +
+           L("   G01     2.005     0.231", "PRN / BIAS / RMS") +
+           L("   R05    -3.307     0.018", "PRN / BIAS / RMS") +
+           L("   E11     1.500     0.100", "PRN / BIAS / RMS") +
+           L("   C07     9.999     0.100", "PRN / BIAS / RMS") +
+           L("   G  ALGO 40104M002     1.234     0.050", "STATION / BIAS / RMS") +
+           L("DIFFERENTIAL CODE BIASES", "END OF AUX DATA") + L("", "END OF HEADER");
+}
+
+std::string File(bool withRms = true) {
+    std::string s = Header() + Map("TEC", 0, false) + Map("TEC", 1, false);
+    if (withRms) s += Map("RMS", 0, true) + Map("RMS", 1, true);
+    return s + L("", "END OF FILE");
+}
+
+std::string Replace(std::string s, const std::string& from, const std::string& to) {
+    const std::size_t p = s.find(from);
+    EXPECT_NE(p, std::string::npos) << from;
+    if (p != std::string::npos) s.replace(p, from.size(), to);
+    return s;
+}
+
+struct Ionex {
+    IONEXHeader h;
+    IONEXData d{h};
+    IONEX x{h, d};
+    explicit Ionex(const std::string& path) {
+        x.SetFile(path.c_str());
+        x.ReadFile();
+    }
+    long double Tecu(long double secd, long double lat, long double lon, int type = ionexns::PROC2,
+                     int tecv = 0) {
+        const long double el = 90;
+        return x.CalcIonDelay(secd, lat, lon, el, ionexns::TEC, type, tecv);
+    }
+};
+
+class IONEXTest : public ::testing::Test {
+protected:
+    qtest::TempDir dir;
+    std::string Write(const std::string& text) { return dir.write("igsg3380.10i", text); }
+};
+
+TEST_F(IONEXTest, HeaderAndCodeBiases) {
+    auto r = qtest::RunChild([&] {
+        Ionex io(Write(File()));
+        std::printf("%s|%s|%s|%s|%d|%d|%d|%d|%d\n", io.h.type, io.h.pgm, io.h.runby, io.h.MapFun,
+                    io.h.nSat, io.h.nStats, io.h.exponent, io.h.interval, io.h.nMaps);
+        std::printf("%ld %ld %ld %ld\n", io.d.neph, io.d.nhgt, io.d.nlat, io.d.nlon);
+        std::printf("%.3e %.3e %.3e %.3e %.3e\n", io.x.GetDCB(static_cast<unsigned short>(1)),
+                    io.x.GetDCB(static_cast<short>(105)), io.x.GetDCB(static_cast<short>(211)),
+                    io.h.SatDCB(0, 1), io.x.GetDCB(static_cast<short>(7)));
+        std::printf("%d\n", io.h.Sat(3));  // unknown system letter: no satellite
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out,
+              "IONOSPHERE MAPS|TESTPROG|TESTLAB|COSZ|4|1|-1|3600|2\n"
+              "2 1 3 3\n"
+              "2.005e-09 -3.307e-09 1.500e-09 2.310e-10 0.000e+00\n"
+              "0\n");
+    EXPECT_EQ(r.err,
+              "\n#### IONEXHeader: Warning -> SOMETHING ODD -> UNKNOWN HEADER LABEL ####\n"
+              "     Continuing IONEXHeader ... \n\n");
+}
+
+TEST_F(IONEXTest, InterpolationInSpaceAndTime) {
+    Ionex io(Write(File()));
+    // Map 0: (100 + 2 lat + lon) / 10; map 1: (160 + 2 lat + lon (+20 at lon 0)) / 10.
+    struct Case { long double secd, lat, lon, tecu; const char* what; };
+    const Case cases[] = {
+        {0, 0, 0, 10.0L, "node at the first epoch"},
+        {1800, 5, 5, 15.0L, "mid-cell, mid-time: (115 + 185) / 2"},
+        {3600, 0, 0, 18.0L, "last map, dsec 1"},
+        {0, 0, -10, 9.0L, "first longitude"},
+        {0, 0, 10, 11.0L, "last longitude"},
+        {0, 10, 0, 12.0L, "northern edge row"},
+        {0, 15, 0, 13.0L, "half a step north of the edge: dbeta 1.5"},
+        {0, -10, 0, 8.0L, "southern edge row"},
+        {-1800, 0, 0, 6.0L, "half an interval before the first map: 1.5 * 100 - 0.5 * 180"},
+        {5400, 0, -10, 18.0L, "half an interval after the last map: -0.5 * 90 + 1.5 * 150"},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(static_cast<double>(io.Tecu(c.secd, c.lat, c.lon)), static_cast<double>(c.tecu), 1e-12)
+            << c.what;
+    // Nearest grid value: map 0, row 0, longitude 10.
+    EXPECT_NEAR(static_cast<double>(io.Tecu(1000, 4, 6, ionexns::PROC1)), 11.0, 1e-12);
+    // Rotated maps: map 0 at longitude 3.75, map 1 at -11.25, weights 0.75 and 0.25.
+    EXPECT_NEAR(static_cast<double>(io.Tecu(900, 0, 0, ionexns::PROC3)), 11.4375, 1e-12);
+    EXPECT_NEAR(static_cast<double>(io.Tecu(900, 0, 0, ionexns::PROC2)), 12.0, 1e-12);
+    // RMS maps.
+    EXPECT_NEAR(static_cast<double>(io.Tecu(1800, 5, 5, ionexns::PROC2, 1)), 2.0, 1e-12);
+}
+
+TEST_F(IONEXTest, SlantDelayInMetres) {
+    Ionex io(Write(File()));
+    int type = ionexns::PROC2;
+    const long double secd = 0, lat = 0, lon = 0, zenith = 90, el30 = 30;
+    // 10 TECU at the zenith.
+    EXPECT_NEAR(static_cast<double>(io.x.CalcIonDelay(secd, lat, lon, zenith, ionexns::DIST, type, 0)),
+                1.623724475119947, 1e-14);
+    // Elevation 30: 1 / cos(asin(6371 / 6821 sin 60)) = 1.70080129992796.
+    EXPECT_NEAR(static_cast<double>(io.x.CalcIonDelay(secd, lat, lon, el30, ionexns::DIST, type, 0)),
+                2.7616326980088512, 1e-12);
+}
+
+TEST_F(IONEXTest, InvalidTypeWarnsAndUsesRotatedMaps) {
+    const std::string path = Write(File());
+    auto r = qtest::RunChild([&] {
+        Ionex io(path);
+        int type = 7;
+        const long double secd = 900, lat = 0, lon = 0, el = 90;
+        const long double v = io.x.CalcIonDelay(secd, lat, lon, el, ionexns::TEC, type, 0);
+        std::printf("%d %.4f\n", type, static_cast<double>(v));
+    });
+    EXPECT_EQ(r.out, "2 11.4375\n");
+    EXPECT_EQ(r.err,
+              "\n#### IONEXHeader: Warning -> SOMETHING ODD -> UNKNOWN HEADER LABEL ####\n"
+              "     Continuing IONEXHeader ... \n\n"
+              "\n#### Quorel: Warning -> IONEX DELAY TYPE INCORRECT - USING TYPE 3! ####\n"
+              "     Continuing Quorel ... \n\n");
+}
+
+TEST_F(IONEXTest, DelayOutsideTheMaps) {
+    const std::string path = Write(File());
+    struct Case { long double secd, lat, lon; const char* text; };
+    const Case cases[] = {
+        {-7200, 0, 0, "SECONDS OF DAY FOR IONOSPHERE DELAY INPROPER [iT1<-1]!"},
+        {7200, 0, 0, "SECONDS OF DAY FOR IONOSPHERE DELAY INPROPER [iT1]!"},
+        {0, -31, 0, "LATITUDE FOR IONOSPHERE DELAY INPROPER [iB1<-1]!"},
+        {0, 20, 0, "LATITUDE FOR IONOSPHERE DELAY INPROPER [iB1]!"},
+        {0, 0, 25, "LONGITUDE FOR IONOSPHERE DELAY INPROPER [iL1]!"},
+        {0, 0, 15, "LONGITUDE FOR IONOSPHERE DELAY INPROPER [iL2]!"},
+    };
+    for (const Case& c : cases) {
+        auto r = qtest::RunChild([&] {
+            Ionex io(path);
+            io.Tecu(c.secd, c.lat, c.lon);
+        });
+        EXPECT_EQ(r.exitCode, 1) << c.text;
+        EXPECT_NE(r.err.find(std::string("**** Quorel: Error -> ") + c.text + " ****"), std::string::npos)
+            << r.err;
+    }
+}
+
+TEST_F(IONEXTest, NotAvailableValueIsNeverInterpolated) {
+    // Map 0, latitude 10, longitude 10 not available.
+    const std::string text = Replace(File(), "  120  130\n", "  120 9999\n");
+    const std::string path = Write(text);
+    Ionex io(path);
+    EXPECT_NEAR(static_cast<double>(io.Tecu(0, 0, 0)), 10.0, 1e-12);  // weight 0 on that cell
+    EXPECT_NEAR(static_cast<double>(io.Tecu(3600, 5, 5)), 18.5, 1e-12);  // map 1 only
+    auto r = qtest::RunChild([&] { Ionex(path).Tecu(0, 5, 5); });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("IONEX MAP VALUE NOT AVAILABLE (9999) AT EPOCH 2010-12-04 00:00:00, LATITUDE 10, "
+                         "LONGITUDE 10!"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(IONEXTest, FileWithoutRmsMapsOrCodeBiasBlock) {
+    std::string text = File(false);
+    const std::size_t a = text.find(L("DIFFERENTIAL CODE BIASES", "START OF AUX DATA"));
+    const std::size_t b = text.find(L("", "END OF HEADER"));
+    text.erase(a, b - a);
+    const std::string path = Write(text);
+    auto r = qtest::RunChild([&] {
+        Ionex io(path);
+        std::printf("%d %.1f\n", io.h.Sat.NRow(), static_cast<double>(io.Tecu(1800, 5, 5)));
+        io.Tecu(0, 0, 0, ionexns::PROC2, 1);
+    });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "0 15.0\n");
+    EXPECT_NE(r.err.find("IONEX MAP VALUE NOT AVAILABLE (9999) AT EPOCH 2010-12-04 00:00:00"), std::string::npos);
+}
+
+TEST_F(IONEXTest, MalformedFilesEndWithErrorFrame) {
+    const std::string good = File();
+    struct Case { std::string text; const char* error; };
+    const Case cases[] = {
+        {Replace(good, L("  3600", "INTERVAL"), L("     0", "INTERVAL")), "IONEX MAP INTERVAL MUST BE POSITIVE"},
+        {Replace(good, L("     2", "# OF MAPS IN FILE"), L("     1", "# OF MAPS IN FILE")),
+         "IONEX FILE NEEDS AT LEAST TWO MAPS"},
+        {Replace(good, L("     2", "# OF MAPS IN FILE"), L("     3", "# OF MAPS IN FILE")),
+         "\"START OF TEC MAP\" EXPECTED FOR TEC MAP 3"},
+        {good.substr(0, good.find("  170  200  190\n") + 10), "IONEX FILE ENDS WITHIN TEC MAP 2 ROW 10!"},
+        {Replace(good, "  120  130\n", "  120  13x\n"), "WRONG MAP VALUE"},
+        {Replace(good, "  120  130\n", "  120\n"), "WRONG MAP VALUE"},
+        {Replace(good, "    10.0 -10.0 -10.0", "   -10.0  10.0  10.0"), "IONEX LATITUDE STEP MUST BE NEGATIVE"},
+        {Replace(good, "   -10.0  10.0  10.0", "   -10.0  10.0   0.0"), "IONEX LONGITUDE STEP IS ZERO"},
+        {Replace(good, L("  2010    12     4     1     0     0", "EPOCH OF CURRENT MAP"),
+                 L("  2010    12     4     2     0     0", "EPOCH OF CURRENT MAP")),
+         "EPOCH OF TEC MAP 2 (2010-12-04 02:00:00) NOT AT THE MAP INTERVAL"},
+        {Replace(good, "IONOSPHERE MAPS     GNSS", "OBSERVATION DATA    GNSS"),
+         "FILE VERSION IS NOT \"IONOSPHERE MAPS\"!!"},
+        {good.substr(0, good.find("END OF HEADER") - 60), "IONEX FILE ENDS BEFORE \"END OF HEADER\""},
+        {Replace(good, L("     2", "END OF TEC MAP"), L("     2", "END OF RMS MAP")),
+         "\"END OF TEC MAP\" EXPECTED FOR TEC MAP 2"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write(c.text);
+        auto r = qtest::RunChild([&] { Ionex io(path); });
+        EXPECT_EQ(r.exitCode, 1) << c.error;
+        EXPECT_NE(r.err.find("**** Quorel: Error -> "), std::string::npos) << c.error;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << c.error << "\n" << r.err;
+    }
+    auto missing = qtest::RunChild([&] { Ionex io(dir.file("none.10i")); });
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("IONEX file can not be opened [" + dir.file("none.10i") + "]!!!"),
+              std::string::npos);
+}
+
+}  // namespace

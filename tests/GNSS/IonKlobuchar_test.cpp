@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "GNSS/IonKlobuchar.h"
+#include "testutil.h"
+
+namespace {
+
+// A header line: content padded to 60 columns, then the label.
+std::string L(const std::string& content, const std::string& label) {
+    std::string s = content;
+    s.resize(60, ' ');
+    return s + label + "\n";
+}
+
+const std::string kVersion = L("     2              NAVIGATION DATA", "RINEX VERSION / TYPE");
+const std::string kIon =
+    L("    0.4657D-08  0.1490D-07 -0.5960D-07 -0.1192D-06", "ION ALPHA") +
+    L("    0.8192D+05  0.8192D+05 -0.6554D+05 -0.5243D+06", "ION BETA");
+
+IonKlobuchar Read(const std::string& text) {
+    IonKlobuchar k;
+    std::istringstream in(text);
+    in >> k;
+    return k;
+}
+
+TEST(IonKlobucharTest, ReadsNavigationHeader) {
+    const std::string text =
+        kVersion +
+        L("CCRINEXN V1.6.0 UX  CDDIS               02-JUL-10 15:33:59", "PGM / RUN BY / DATE") +
+        kIon +
+        L("   -0.838190317154D-08-0.213162820728D-13   503808      566", "DELTA-UTC: A0,A1,T,W") +
+        L("    15", "LEAP SECONDS") + L("", "END OF HEADER") +
+        " 1 10  7  1  0  0  0.0-0.136290676892D-03-0.397903932026D-11 0.000000000000D+00\n";
+    const IonKlobuchar k = Read(text);
+    EXPECT_FLOAT_EQ(k.version, 2.0f);
+    EXPECT_STREQ(k.type, "NAVIGATION DATA");
+    EXPECT_STREQ(k.pgm, "CCRINEXN V1.6.0 UX");
+    EXPECT_STREQ(k.runby, "CDDIS");
+    EXPECT_STREQ(k.date, "02-JUL-10 15:33:59");  // a full 20-column date
+    const double alfa[4] = {0.4657e-8, 0.1490e-7, -0.5960e-7, -0.1192e-6};
+    const double beta[4] = {0.8192e5, 0.8192e5, -0.6554e5, -0.5243e6};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(static_cast<double>(k.alfa[i]), alfa[i], 1e-15 * std::abs(alfa[i]));
+        EXPECT_NEAR(static_cast<double>(k.beta[i]), beta[i], 1e-15 * std::abs(beta[i]));
+    }
+    EXPECT_NEAR(static_cast<double>(k.a0), -0.838190317154e-8, 1e-22);
+    EXPECT_NEAR(static_cast<double>(k.a1), -0.213162820728e-13, 1e-27);
+    EXPECT_EQ(k.T, 503808);
+    EXPECT_EQ(k.W, 566);
+    EXPECT_EQ(k.leaps, 15);
+}
+
+TEST(IonKlobucharTest, LabelsCommentsAndShortLines) {
+    auto r = qtest::RunChild([] {
+        const std::string text =
+            kVersion +
+            // A comment carrying a known label is read by that label.
+            L("    0.1000D-07  0.2000D-07", "ION ALPHA COMMENT") +
+            // A line cut after the first coefficient: the others are absent.
+            "    0.5000D+05  0.1\n" + L("", "ION BETA") + L("XYZ", "STRANGE LABEL") +
+            L("", "END OF HEADER");
+        IonKlobuchar k = Read(text);
+        std::printf("%.3e %.3e %.3e\n", static_cast<double>(k.alfa[0]), static_cast<double>(k.alfa[1]),
+                    static_cast<double>(k.alfa[2]));
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out,
+              // A line shorter than 60 columns has no label text.
+              "\n#### IonKlobuchar: Warning ->  -> UNKNOWN HEADER LABEL ####\n"
+              "     Continuing IonKlobuchar ... \n"
+              "\n#### IonKlobuchar: Warning -> STRANGE LABEL -> UNKNOWN HEADER LABEL ####\n"
+              "     Continuing IonKlobuchar ... \n"
+              "1.000e-08 2.000e-08 0.000e+00\n");
+    // An ION BETA line of 24 columns: the fields past its end are absent.
+    const IonKlobuchar k2 = Read(kVersion + "    0.5000D+05  ION BETA\n" + L("", "END OF HEADER"));
+    EXPECT_NEAR(static_cast<double>(k2.beta[0]), 50000.0, 1e-9);
+    EXPECT_EQ(k2.beta[1], 0);
+    EXPECT_EQ(k2.beta[2], 0);
+    EXPECT_EQ(k2.beta[3], 0);
+}
+
+TEST(IonKlobucharTest, ReadErrors) {
+    auto notNav = qtest::RunChild([] {
+        Read(L("     2              OBSERVATION DATA    G", "RINEX VERSION / TYPE") + L("", "END OF HEADER"));
+    });
+    EXPECT_EQ(notNav.exitCode, 1);
+    EXPECT_EQ(notNav.err,
+              "\n**** Klobuchar iono: Error -> FILE VERSION IS NOT \"NAVIGATION DATA\"!! ****\n"
+              "     Exiting Klobuchar iono ... \n\n");
+    auto noEnd = qtest::RunChild([] { Read(kVersion + kIon); });
+    EXPECT_EQ(noEnd.exitCode, 1);
+    EXPECT_NE(noEnd.err.find("Quorel: Error -> KLOBUCHAR NAVIGATION FILE ENDS BEFORE \"END OF HEADER\""),
+              std::string::npos);
+}
+
+TEST(IonKlobucharTest, DelayWithoutCoefficientsIsNightValue) {
+    // No ION lines: AMP 0, P 72000; at the zenith F = 1 + 16 * 0.03^3.
+    const IonKlobuchar k = Read(kVersion + L("", "END OF HEADER"));
+    const double night = (1 + 16 * 0.03 * 0.03 * 0.03) * 5e-9 * 299792458.0;  // 1.49960984... m
+    EXPECT_NEAR(k.CalcIonDelay(0, 0, 90, 0, 0), night, 1e-12);
+    EXPECT_NEAR(k.CalcIonDelay(46, 14, 90, 0, 50400), night, 1e-12);
+}
+
+TEST(IonKlobucharTest, HandEvaluatedDelays) {
+    // Values evaluated step by step from the published algorithm.
+    const IonKlobuchar k = Read(kVersion + kIon + L("", "END OF HEADER"));
+    struct Case { double fi, la, el, az, sod, expect; };
+    const Case cases[] = {
+        {46, 14.5, 30, 135, 50400, 4.266802888156098},  // afternoon, slanted
+        {40, 170, 45, 120, 86000, 3.53771536352804},    // local time above 86400 wraps
+        {40, 170, 45, 120, -400, 3.53771536352804},     // the same local time unwrapped
+        {-30, -170, 45, 300, 100, 2.3459440476785853},  // local time below 0 wraps
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(k.CalcIonDelay(c.fi, c.la, c.el, c.az, c.sod), c.expect, 1e-9)
+            << c.fi << " " << c.la << " " << c.sod;
+
+    // Latitude of the ionospheric point limited to +-0.416 semicircles:
+    // AMP = 1e-8 + 1e-8 * phim makes the limit visible.
+    IonKlobuchar lin;
+    lin.alfa[0] = lin.alfa[1] = 1e-8;
+    lin.beta[0] = 72000;
+    EXPECT_NEAR(lin.CalcIonDelay(90, 15, 90, 0, 50400), 5.557925105936144, 1e-9);
+    EXPECT_NEAR(lin.CalcIonDelay(80, 15, 90, 0, 50400), 5.557925105936144, 1e-9);
+    EXPECT_NEAR(lin.CalcIonDelay(70, 15, 90, 0, 50400), 5.4819018335170195, 1e-9);  // not limited
+    EXPECT_NEAR(lin.CalcIonDelay(-90, 15, 90, 0, 50400), 3.18470216332141, 1e-9);
+}
+
+}  // namespace
