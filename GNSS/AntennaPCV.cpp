@@ -1,0 +1,427 @@
+#include "GNSS/AntennaPCV.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <istream>
+
+#include "GNSS/TimeConverse.h"
+#include "GNSS/ymdhms.h"
+#include "PROGINC/prgutil.h"
+
+namespace antexns {
+short PrintWarns = YES;
+
+bool ReadLine(std::istream& in, std::string& line) {
+    if (!std::getline(in, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+bool IsComment(const std::string& line) { return line.find("COMMENT") != std::string::npos; }
+}  // namespace antexns
+
+namespace {
+
+// Largest grid the reader accepts in either direction (nodes).
+constexpr long kMaxNodes = 100000;
+
+bool Has(const std::string& line, const char* label) {
+    return line.find(label) != std::string::npos;
+}
+
+// Plain decimal "[-+]ddd.ddd" in [p, end): the digits as an integer divided
+// by a power of ten, which is the correctly rounded value while both are
+// exact doubles (at most 15 digits, at most 22 decimals). False for any
+// other text, which is then left to strtod.
+bool PlainDecimal(const char* p, const char* end, double& v, const char*& stop) {
+    static const double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    bool neg = false;
+    if (p < end && (*p == '-' || *p == '+')) neg = *p++ == '-';
+    long long mant = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (; p < end; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++digits > 15) return false;
+            mant = mant * 10 + (*p - '0');
+            if (point) ++decimals;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return false;
+    if (p < end && (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D')) return false;
+    const double m = static_cast<double>(mant) / kPow10[decimals];
+    v = neg ? -m : m;
+    stop = p;
+    return true;
+}
+
+// Number in the fixed-column field [col, col + width) (0-based col). A field
+// past the end of the line, blank, or not starting with a number is absent
+// (false); text after the number inside the field is tolerated unless strict.
+bool FieldNum(const std::string& line, std::size_t col, std::size_t width, double& v,
+              bool strict = false) {
+    if (col >= line.size()) return false;
+    const char* p = line.data() + col;
+    const char* end = line.data() + std::min(line.size(), col + width);
+    while (p < end && *p == ' ') ++p;
+    if (p == end) return false;
+    double d = 0;
+    const char* stop = nullptr;
+    if (!PlainDecimal(p, end, d, stop)) {
+        char buf[64];
+        const std::size_t n = std::min<std::size_t>(end - p, sizeof(buf) - 1);
+        std::memcpy(buf, p, n);
+        buf[n] = '\0';
+        char* e = nullptr;
+        d = std::strtod(buf, &e);
+        if (e == buf) return false;
+        stop = p + (e - buf);
+    }
+    if (strict) {
+        for (const char* q = stop; q < end; ++q)
+            if (*q != ' ') return false;
+        if (!std::isfinite(d)) return false;
+    }
+    v = d;
+    return true;
+}
+
+bool FieldInt(const std::string& line, std::size_t col, std::size_t width, long& v) {
+    if (col >= line.size()) return false;
+    char buf[64];
+    const std::size_t n = std::min(width, std::min(line.size() - col, sizeof(buf) - 1));
+    std::memcpy(buf, line.data() + col, n);
+    buf[n] = '\0';
+    char* end = nullptr;
+    const long l = std::strtol(buf, &end, 10);
+    if (end == buf) return false;
+    v = l;
+    return true;
+}
+
+// Field [col, col + 20) copied with its blanks; missing columns become blanks.
+void Field20(const std::string& line, std::size_t col, char out[21]) {
+    for (std::size_t k = 0; k < 20; ++k) {
+        const std::size_t i = col + k;
+        out[k] = (i < line.size() && line[i] != '\0') ? line[i] : ' ';
+    }
+    out[20] = '\0';
+}
+
+// Satellite block texts of columns 1-11 and their kinds.
+struct BlockText {
+    const char* text;
+    short type;
+};
+constexpr BlockText kBlocks[] = {
+    {"BLOCK I    ", SATTYPENS::BLOCK_I},     {"BLOCK II   ", SATTYPENS::BLOCK_II},
+    {"BLOCK IIA  ", SATTYPENS::BLOCK_IIA},   {"BLOCK IIR  ", SATTYPENS::BLOCK_IIR},
+    {"BLOCK IIR-A", SATTYPENS::BLOCK_IIRA},  {"BLOCK IIR-B", SATTYPENS::BLOCK_IIRB},
+    {"BLOCK IIR-M", SATTYPENS::BLOCK_IIRM},  {"BLOCK IIF  ", SATTYPENS::BLOCK_IIF},
+    {"BLOCK IIIA ", SATTYPENS::BLOCK_IIIA},  {"GLONASS    ", SATTYPENS::GLONASS},
+    {"GLONASS-M  ", SATTYPENS::GLONASS_M},   {"GLONASS-K  ", SATTYPENS::GLONASS_K},
+    {"GLONASS-K1 ", SATTYPENS::GLONASS_K1},
+};
+
+void CopyCarrier(neu& pcTo, matrix<double>& zenTo, matrix<double>& aziTo, const neu& pcFrom,
+                 const matrix<double>& zenFrom, const matrix<double>& aziFrom, bool withAzi) {
+    pcTo = pcFrom;
+    zenTo = zenFrom;
+    if (withAzi) aziTo = aziFrom;
+}
+
+}  // namespace
+
+AntennaPCV::AntennaPCV()
+    : SatID(0),
+      PCVType(-1),
+      dazi(0),
+      zen1(0),
+      zen2(0),
+      dzen(0),
+      nZen(0),
+      nAzi(0),
+      nFreq(0),
+      ixZen(-1),
+      ixAzm(-1),
+      hasAzimuthPCV(false),
+      ValidFrom(44250, 0.0L),
+      ValidTo(85000, 0.0L) {
+    AntennaName[0] = '\0';
+    AntennaSerial[0] = '\0';
+}
+
+void AntennaPCV::Corrupted(const std::string& what) const {
+    char name[21];
+    char serial[21];
+    std::strcpy(name, AntennaName);
+    std::strcpy(serial, AntennaSerial);
+    trim(name);
+    trim(serial);
+    std::string id = std::string(">") + name + "<";
+    if (serial[0] != '\0') id += std::string(" >") + serial + "<";
+    ProgramError("Quorel", "ANTEX FILE CORRUPTED - ANTENNA " + id + ": " + what + "!");
+}
+
+void AntennaPCV::SetType(const std::string& line) {
+    Field20(line, 0, AntennaName);
+    Field20(line, 20, AntennaSerial);
+
+    // Satellite code in columns 21-23: system letter and PRN.
+    SatID = 0;
+    long prn = 0;
+    if (line.size() > 20 && FieldInt(line, 21, 2, prn) && prn > 0) {
+        switch (line[20]) {
+            case 'G': SatID = static_cast<short>(prn); break;
+            case 'R': SatID = static_cast<short>(100 + prn); break;
+            case 'E': SatID = static_cast<short>(200 + prn); break;
+            default: break;
+        }
+    }
+
+    for (const BlockText& b : kBlocks) {
+        if (std::strncmp(line.c_str(), b.text, 11) == 0) {
+            PCVType = b.type;
+            return;
+        }
+    }
+    if (Has(line, "GALILEO")) {
+        PCVType = SATTYPENS::GALILEO;
+        return;
+    }
+    if (Has(line, "BLOCK")) {
+        ProgramError("Quorel", std::string("GPS SATELLITE TYPE >") + AntennaName +
+                                   "< UNDETERMINED - NEW TYPE OF GPS SATELLITE?!? ");
+    }
+    if (Has(line, "GLONASS")) {
+        ProgramError("Quorel", std::string("GLONASS SATELLITE TYPE >") + AntennaName +
+                                   "< UNDETERMINED - NEW TYPE OF GPS SATELLITE?!? ");
+    }
+    PCVType = SATTYPENS::RECEIVER;
+}
+
+void AntennaPCV::ReadCarrier(std::ifstream& in, std::string& line, neu& pc,
+                             matrix<double>& pvzen, matrix<double>& pvazi, const char* carrier) {
+    const std::string car = carrier;
+
+    // Grid sizes: whole node counts, rounded so that a step written with few
+    // decimals still spans the full range.
+    if (!(dzen > 0.0) || !(zen2 >= zen1) || !std::isfinite(zen2 - zen1))
+        Corrupted(car + " NEEDS ZEN1 / ZEN2 / DZEN WITH POSITIVE DZEN");
+    const double zsteps = (zen2 - zen1) / dzen;
+    if (!(zsteps < kMaxNodes)) Corrupted(car + " ZENITH GRID TOO LARGE");
+    nZen = std::lround(zsteps) + 1;
+    nAzi = 0;
+    if (hasAzimuthPCV) {
+        const double asteps = 360.0 / dazi;
+        if (!(asteps < kMaxNodes)) Corrupted(car + " AZIMUTH GRID TOO LARGE");
+        nAzi = std::lround(asteps) + 1;
+    }
+
+    // NORTH / EAST / UP [mm]
+    double n = 0, e = 0, u = 0;
+    if (!antexns::ReadLine(in, line) || !Has(line, "NORTH / EAST / UP"))
+        Corrupted(car + " HAS NO NORTH / EAST / UP LINE");
+    if (!FieldNum(line, 0, 10, n) || !FieldNum(line, 10, 10, e) || !FieldNum(line, 20, 10, u))
+        Corrupted(car + " NORTH / EAST / UP LINE INCOMPLETE");
+    pc.Set(n / 1000.0, e / 1000.0, u / 1000.0);
+
+    // NOAZI: nZen values of 8 columns from column 9 [mm]
+    if (!antexns::ReadLine(in, line) || line.size() < 8 || line.compare(3, 5, "NOAZI") != 0)
+        Corrupted(car + " HAS NO NOAZI LINE");
+    pvzen.Resize(static_cast<int>(nZen), 1);
+    for (long k = 0; k < nZen; ++k) {
+        double v = 0;
+        if (!FieldNum(line, 8 + 8 * k, 8, v, true)) Corrupted(car + " NOAZI LINE INCOMPLETE");
+        pvzen(k) = v / 1000.0;
+    }
+
+    // Azimuth rows 0, dazi, ..., 360: azimuth in columns 1-8, then the
+    // zenith values as in NOAZI [mm]
+    if (!hasAzimuthPCV) return;
+    pvazi.Resize(static_cast<int>(nAzi), static_cast<int>(nZen));
+    for (long i = 0; i < nAzi; ++i) {
+        const double azi = i * dazi;
+        double a = 0;
+        bool ok = antexns::ReadLine(in, line) && FieldNum(line, 0, 8, a, true) &&
+                  std::fabs(a - azi) <= 0.05;
+        for (long k = 0; ok && k < nZen; ++k) {
+            double v = 0;
+            ok = FieldNum(line, 8 + 8 * k, 8, v, true);
+            pvazi(i, k) = v / 1000.0;
+        }
+        if (!ok) {
+            char what[96];
+            std::snprintf(what, sizeof(what), "%s AZIMUTH LINE %.1f INCOMPLETE", carrier, azi);
+            Corrupted(what);
+        }
+    }
+}
+
+void AntennaPCV::FillMissingCarriers() {
+    const bool az = hasAzimuthPCV;
+    if (!HasCarrier(PVZEN_G02)) CopyCarrier(PC_G02, PVZEN_G02, PVAZI_G02, PC_G01, PVZEN_G01, PVAZI_G01, az);
+    if (!HasCarrier(PVZEN_R01)) CopyCarrier(PC_R01, PVZEN_R01, PVAZI_R01, PC_G01, PVZEN_G01, PVAZI_G01, az);
+    if (!HasCarrier(PVZEN_R02)) CopyCarrier(PC_R02, PVZEN_R02, PVAZI_R02, PC_G02, PVZEN_G02, PVAZI_G02, az);
+    if (!HasCarrier(PVZEN_E01)) CopyCarrier(PC_E01, PVZEN_E01, PVAZI_E01, PC_G01, PVZEN_G01, PVAZI_G01, az);
+    if (!HasCarrier(PVZEN_E07)) CopyCarrier(PC_E07, PVZEN_E07, PVAZI_E07, PC_G02, PVZEN_G02, PVAZI_G02, az);
+}
+
+void AntennaPCV::ReadFile(std::ifstream& in) {
+    std::string line;
+    ReadFile(in, line);
+}
+
+void AntennaPCV::ReadFile(std::ifstream& in, std::string& line) {
+    hasAzimuthPCV = false;
+    bool ended = false;
+    while (antexns::ReadLine(in, line)) {
+        if (antexns::IsComment(line)) continue;
+        if (Has(line, "END OF ANTENNA")) {
+            ended = true;
+            break;
+        }
+        if (Has(line, "START OF ANTENNA")) Corrupted("END OF ANTENNA MISSING");
+
+        if (Has(line, "TYPE / SERIAL NO")) {
+            SetType(line);
+        } else if (Has(line, "DAZI")) {
+            FieldNum(line, 2, 6, dazi);
+            hasAzimuthPCV = dazi > 0.0001;
+        } else if (Has(line, "ZEN1 / ZEN2 / DZEN")) {
+            FieldNum(line, 2, 6, zen1);
+            FieldNum(line, 8, 6, zen2);
+            FieldNum(line, 14, 6, dzen);
+        } else if (Has(line, "# OF FREQUENCIES")) {
+            long nf = 0;
+            if (FieldInt(line, 0, 6, nf)) nFreq = static_cast<int>(nf);
+        } else if (Has(line, "VALID FROM") || Has(line, "VALID UNTIL")) {
+            const bool from = Has(line, "VALID FROM");
+            long f[5];
+            for (int k = 0; k < 5; ++k)
+                if (!FieldInt(line, 6 * k, 6, f[k]))
+                    Corrupted(from ? "VALID FROM LINE INCOMPLETE" : "VALID UNTIL LINE INCOMPLETE");
+            double sec = 0;
+            FieldNum(line, 30, 30, sec);
+            const ymdhms date(static_cast<int>(f[0]), static_cast<int>(f[1]), static_cast<int>(f[2]),
+                              static_cast<int>(f[3]), static_cast<int>(f[4]), sec);
+            (from ? ValidFrom : ValidTo) = ymdhms2mjd(date);
+        } else if (Has(line, "START OF FREQUENCY")) {
+            const char sys = line.size() > 3 ? line[3] : ' ';
+            const char dig = line.size() > 5 ? line[5] : ' ';
+            if (sys == 'G' && dig == '1') ReadCarrier(in, line, PC_G01, PVZEN_G01, PVAZI_G01, "G01");
+            else if (sys == 'G' && dig == '2') ReadCarrier(in, line, PC_G02, PVZEN_G02, PVAZI_G02, "G02");
+            else if (sys == 'R' && dig == '1') ReadCarrier(in, line, PC_R01, PVZEN_R01, PVAZI_R01, "R01");
+            else if (sys == 'R' && dig == '2') ReadCarrier(in, line, PC_R02, PVZEN_R02, PVAZI_R02, "R02");
+            else if (sys == 'E' && dig == '1') ReadCarrier(in, line, PC_E01, PVZEN_E01, PVAZI_E01, "E01");
+            else if (sys == 'E' && dig == '7') ReadCarrier(in, line, PC_E07, PVZEN_E07, PVAZI_E07, "E07");
+            // other carriers: the block's lines carry no label handled here
+        }
+        // SINEX CODE, METH / BY / # / DATE, END OF FREQUENCY, RMS blocks: skipped
+    }
+    if (!ended) Corrupted("END OF ANTENNA MISSING");
+
+    if (PCVType < SATTYPENS::RECEIVER || PCVType > SATTYPENS::GALILEO)
+        ProgramWarning("Quorel", "TYPE OF ANTENNA SENSOR NOT DEFINED [RECEIVER|GPS|GLONASS|GALILEO]!");
+    if (PCVType == SATTYPENS::RECEIVER) FillMissingCarriers();
+}
+
+void AntennaPCV::SetIX(double zen) {
+    // Written so that a NaN angle falls below the grid.
+    if (!(zen >= zen1 + 0.001) || !(dzen > 0.0)) {
+        ixZen = antexns::IX_OUT_BELOW;
+    } else if (zen > zen2 - 0.001) {
+        ixZen = antexns::IX_OUT_ABOVE;
+    } else {
+        ixZen = static_cast<long>((zen - zen1) / dzen);
+        // A grid whose span is no whole multiple of the step has no node
+        // past the last one: use the last node.
+        if (ixZen >= nZen - 1) ixZen = antexns::IX_OUT_ABOVE;
+    }
+}
+
+void AntennaPCV::SetIX(double zen, double azm) {
+    SetIX(zen);
+    if (!(azm >= 0.001) || !(dazi > 0.0)) {
+        ixAzm = antexns::IX_OUT_BELOW;
+    } else if (azm > 359.999) {
+        ixAzm = antexns::IX_OUT_ABOVE;
+    } else {
+        ixAzm = static_cast<long>(azm / dazi);
+        if (ixAzm >= nAzi - 1) ixAzm = antexns::IX_OUT_ABOVE;
+    }
+}
+
+// Linear interpolation between the zenith nodes iz and iz + 1.
+double AntennaPCV::InterpolateZen(const matrix<double>& v, double zen) const {
+    const long iz = ixZen;
+    if (iz == antexns::IX_OUT_BELOW) return v(0);
+    if (iz == antexns::IX_OUT_ABOVE) return v(nZen - 1);
+    const double f = (zen - zen1 - iz * dzen) / dzen;
+    return v(iz) + f * (v(iz + 1) - v(iz));
+}
+
+// Bilinear interpolation in the cell (ia, iz) of the azimuth table; linear
+// along the edge where one angle lies outside the grid.
+double AntennaPCV::InterpolateAzi(const matrix<double>& m, double zen, double azm) const {
+    const long iz = ixZen;
+    const long ia = ixAzm;
+    const long zLast = nZen - 1;
+    const long aLast = nAzi - 1;
+    const double f = (zen - zen1 - iz * dzen) / dzen;
+    const double g = (azm - ia * dazi) / dazi;
+
+    if (iz == antexns::IX_OUT_BELOW || iz == antexns::IX_OUT_ABOVE) {
+        const long z = (iz == antexns::IX_OUT_BELOW) ? 0 : zLast;
+        if (ia == antexns::IX_OUT_BELOW) return m(0, z);
+        if (ia == antexns::IX_OUT_ABOVE) return m(aLast, z);
+        return m(ia, z) + g * (m(ia + 1, z) - m(ia, z));
+    }
+    if (ia == antexns::IX_OUT_BELOW || ia == antexns::IX_OUT_ABOVE) {
+        const long a = (ia == antexns::IX_OUT_BELOW) ? 0 : aLast;
+        return m(a, iz) + f * (m(a, iz + 1) - m(a, iz));
+    }
+    const double m00 = m(ia, iz);
+    const double m01 = m(ia, iz + 1);
+    const double m10 = m(ia + 1, iz);
+    const double m11 = m(ia + 1, iz + 1);
+    return m00 + f * (m01 - m00) + g * (m10 - m00) + f * g * (m00 + m11 - m01 - m10);
+}
+
+void AntennaPCV::GetAntennaPCV(double zen, double azm, double& g1, double& g2, double& r1,
+                               double& r2, double& e1, double& e7) {
+    g1 = g2 = r1 = r2 = e1 = e7 = 0.0;
+    if (PCVType < SATTYPENS::RECEIVER || PCVType > SATTYPENS::GALILEO) return;
+
+    if (hasAzimuthPCV) SetIX(zen, azm);
+    else SetIX(zen);
+    auto pcv = [&](const matrix<double>& pvzen, const matrix<double>& pvazi) {
+        return hasAzimuthPCV ? InterpolateAzi(pvazi, zen, azm) : InterpolateZen(pvzen, zen);
+    };
+
+    const bool rec = PCVType == SATTYPENS::RECEIVER;
+    const bool gps = PCVType >= SATTYPENS::BLOCK_I && PCVType <= SATTYPENS::BLOCK_IIIA;
+    const bool gln = PCVType >= SATTYPENS::GLONASS && PCVType <= SATTYPENS::GLONASS_K1;
+    const bool gal = PCVType == SATTYPENS::GALILEO;
+    if (rec || gps) {
+        g1 = pcv(PVZEN_G01, PVAZI_G01);
+        g2 = pcv(PVZEN_G02, PVAZI_G02);
+    }
+    if (rec || gln) {
+        r1 = pcv(PVZEN_R01, PVAZI_R01);
+        r2 = pcv(PVZEN_R02, PVAZI_R02);
+    }
+    if (rec || gal) {
+        e1 = pcv(PVZEN_E01, PVAZI_E01);
+        e7 = pcv(PVZEN_E07, PVAZI_E07);
+    }
+}
