@@ -258,6 +258,25 @@ TEST(GLNbEphLightTime, RangeSolvesTheLightTimeEquation) {
     EXPECT_GT(rho, 1.5e7L);
 }
 
+TEST(GLNbEphLightTime, CodeObservationAndParameterLine) {
+    NavFile f(Header() + RecordText(State()));
+    GLNbEph g;
+    Load(g, f.path);
+    const xyz rec(3000000.0L, -3500000.0L, 4300000.0L);
+    mjd eph = RecordEpochGps();
+    eph += 120.0L;
+    xyzt p, v, q, w;
+    const long double rho = g.CalcSatPosition(3, eph, eph, rec, p, v, 0);
+    gnssobs P;
+    P = rho;
+    const long double d = g.CalcSatPosition(3, eph, eph, rec, q, w, P, 0);
+    EXPECT_NEAR(static_cast<double>(d), static_cast<double>(rho), 1e-4);
+    EXPECT_NEAR(static_cast<double>((p - q).GetLength()), 0.0, 1e-3);
+
+    const qtest::RunResult res = qtest::RunChild([] { GLNbEph::PrintParameter("TAUN", -1.5e-4L); });
+    EXPECT_EQ(res.out, "GLNbEph::       TAUN:         -1.500000000000000e-04\n");
+}
+
 // ---------------------------------------------------------------------------
 
 TEST(GLNbEphReader, EpochsToGpsTimeAndHeaderValues) {

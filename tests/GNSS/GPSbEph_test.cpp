@@ -348,6 +348,30 @@ TEST(GPSbEphLightTime, RangeSolvesTheLightTimeEquation) {
     EXPECT_LT(rho, 2.7e7L);
 }
 
+TEST(GPSbEphLightTime, CodeObservationGivesTheTravelTime) {
+    NavFile f(Header() + RecordText(Circular()));
+    GPSbEph g;
+    Load(g, f.path);
+    const xyz rec(4000000.0L, 1500000.0L, 4700000.0L);
+    const mjd eph = At(12, 20, 0);
+    xyzt p, q;
+    const long double rho = g.CalcSatPosition(5, eph, eph, rec, p, nullptr, 0, 0);
+    gnssobs P;
+    P = rho + 300.0L;  // a code with 1 us of clocks: the travel time it gives is used once
+    const long double d = g.CalcSatPosition(5, eph, eph, rec, q, P, nullptr, 0, 0);
+    mjd tt = eph;
+    tt += -(rho + 300.0L) / kC;
+    EXPECT_NEAR(static_cast<double>(g.ephr - tt), 0.0, 1e-9);
+    // About 3.9 km/s along the orbit during 1 us more of travel: centimetres.
+    EXPECT_NEAR(static_cast<double>(d), static_cast<double>(rho), 0.05);
+    EXPECT_GT((p - q).GetLength(), 1e-3L);
+}
+
+TEST(GPSbEphPrint, ParameterLine) {
+    const qtest::RunResult res = qtest::RunChild([] { GPSbEph::PrintParameter("AS", 5153.64L); });
+    EXPECT_EQ(res.out, "GPSbEph::         AS:          5.153640000000000e+03\n");
+}
+
 // ---------------------------------------------------------------------------
 // Reading real-world layouts and broken files.
 
