@@ -272,6 +272,10 @@ void GNSSpClk::ReadFileData(std::FILE* f) {
 }
 
 void GNSSpClk::SetEpochIndex(const mjd& reph) {
+    if (nepoch < 1 || epoch.Length() < nepoch) {  // nothing read
+        EpochIx = 0;
+        return;
+    }
     if (reph < epoch(0)) {
         EpochIx = 0;
         if (epoch(0) - reph > 300.0L)
@@ -293,6 +297,10 @@ void GNSSpClk::SetEpochIndex(const mjd& reph) {
 }
 
 void GNSSpClk::SetEpochIndex(const mjd& reph, long EpochIxOld) {
+    if (nepoch < 1 || epoch.Length() < nepoch) {  // nothing read
+        EpochIx = 0;
+        return;
+    }
     if (reph < epoch(0)) {
         EpochIx = 0;
         if (epoch(0) - reph > 300.0L)

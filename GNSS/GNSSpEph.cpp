@@ -312,7 +312,9 @@ void GNSSpEph::ReadFileData(std::FILE* f) {
         seen[j] = 1;
 
         long double x = 0, yv = 0, z = 0, clk = 0;
-        if (!ParseReal(Field(s, 4, 14), x) || !ParseReal(Field(s, 18, 14), yv) ||
+        // a line cut inside the coordinates or the clock is not a record
+        const bool cut = s.size() < 46 || (s.size() < 60 && !IsBlank(Field(s, 46, 14)));
+        if (cut || !ParseReal(Field(s, 4, 14), x) || !ParseReal(Field(s, 18, 14), yv) ||
             !ParseReal(Field(s, 32, 14), z))
             FailId("SP3 FILE - UNSUCCESFUL READING (DATA): SATELLITE %s AT EPOCH %ld", id, i + 1);
         if (!ParseReal(Field(s, 46, 14), clk)) clk = 999999.999999L;  // no clock given

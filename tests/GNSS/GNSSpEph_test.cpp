@@ -375,6 +375,13 @@ TEST(Sp3Errors, MalformedFilesGiveFrames) {
              });
          },
          "SP3 FILE - UNSUCCESFUL READING (DATA): SATELLITE G01 AT EPOCH 8"},
+        {"record cut inside z",
+         [] {
+             std::string t = Sp3({"G01"}, Sp3Opt(), PolyRecord);
+             const size_t last = t.rfind("\nPG01");
+             return t.substr(0, last + 41);
+         },
+         "SP3 FILE - UNSUCCESFUL READING (DATA): SATELLITE G01 AT EPOCH 16"},
         {"bad epoch line",
          [] {
              std::string t = Sp3({"G01"}, Sp3Opt(), PolyRecord);
