@@ -241,7 +241,9 @@ void GLNbEph::DiffEqTwoBody(const matrix<long double>& x, long double ax, long d
     const long double r = std::sqrt(r2);
     const long double mu_r2 = GMz / r2;
     const long double q = 5 * pz * pz / r2;
-    // Second zonal harmonic factor 1.5 C20 (mu / r^2) (aE / r)^2 / r.
+    // GLONASS ICD A.3.1.2, equations of motion in the rotating PZ-90 frame:
+    // central term, second zonal harmonic 1.5 C20 (mu / r^2) (aE / r)^2 (x / r),
+    // centrifugal and Coriolis terms, luni-solar accelerations.
     const long double j2 = 1.5L * C20 * mu_r2 * (aE / r) * (aE / r) / r;
     const long double w2 = OMEGAz * OMEGAz;
     y(0) = vx;
@@ -289,8 +291,9 @@ void GLNbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tinde
     Xp(4) = vy0;
     Xp(5) = vz0;
 
-    // Fourth-order Runge-Kutta from tb to t0 in steps of diffinterval; the
-    // last step is shortened so that the integration ends on t0.
+    // Classical fourth-order Runge-Kutta from tb to t0 in steps of
+    // diffinterval; the last step is shortened so that the integration ends
+    // on t0, however many steps that takes.
     const long double step = std::fabs(diffinterval);
     if (!(step >= 1e-3L)) GLNbEphError("INTEGRATION STEP NOT VALID!");
     const long double sgn = (dt < 0) ? -1.0L : 1.0L;

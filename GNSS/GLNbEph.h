@@ -92,10 +92,10 @@ public:
     GLNbEphHeader rhead;
     GLNbEphData rdata;
     long nsatall;               // records counted
-    const long double GMz;      // 3.9860044e14 m^3/s^2 (PZ-90)
-    const long double OMEGAz;   // 7.292115e-5 rad/s, Earth rotation
-    const long double aE;       // 6378136 m, equatorial radius
-    const long double C20;      // -1.08263e-3, second zonal harmonic
+    long double GMz;            // 3.9860044e14 m^3/s^2 (PZ-90)
+    long double OMEGAz;         // 7.292115e-5 rad/s, Earth rotation
+    long double aE;             // 6378136 m, equatorial radius
+    long double C20;            // -1.08263e-3, second zonal harmonic
     long double Relativity;     // 2 (r.v) / c^2 of the last computation [s]
     // State of the record in metres: position [m], velocity [m/s],
     // luni-solar acceleration [m/s^2].

@@ -386,11 +386,11 @@ void GPSbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tinde
         GPSbEphWarning(text);
     }
 
-    // IS-GPS-200 table 20-IV: corrected mean motion and mean anomaly.
+    // IS-GPS-200 table 20-IV: corrected mean motion n = sqrt(mu / A^3) + dn, mean anomaly Mk = M0 + n tk.
     const long double n = std::sqrt(GMz / A) / A + D(k, GPSbEphData::DN);
     const long double M = D(k, GPSbEphData::M0) + n * tk;
 
-    // Kepler's equation M = E - e sin E by fixed-point iteration.
+    // Table 20-IV, Kepler's equation Mk = Ek - e sin Ek, solved by fixed-point iteration.
     long double Ek = 0, dE = 1;
     int it = 1;
     while (dE > 1e-14L) {
@@ -409,11 +409,11 @@ void GPSbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tinde
     Relativity = -rel;
     if (tgdout != nullptr) *tgdout = D(k, GPSbEphData::TGD);
 
-    // True anomaly and argument of latitude.
+    // Table 20-IV, true anomaly vk and argument of latitude PHIk = vk + omega.
     const long double v = Azimuth(0, 0, std::sqrt(1 - e * e) * sinE, cosE - e);
     const long double phi = v + D(k, GPSbEphData::W);
 
-    // Second harmonic perturbations.
+    // Table 20-IV, second harmonic perturbations and corrected u, r, i.
     const long double s2 = std::sin(2 * phi), c2 = std::cos(2 * phi);
     const long double du = D(k, GPSbEphData::CUS) * s2 + D(k, GPSbEphData::CUC) * c2;
     const long double dr = D(k, GPSbEphData::CRS) * s2 + D(k, GPSbEphData::CRC) * c2;
@@ -422,11 +422,11 @@ void GPSbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tinde
     const long double r = A * (1 - e * cosE) + dr;
     const long double i = D(k, GPSbEphData::I0) + di + D(k, GPSbEphData::IDOT) * tk;
 
-    // Corrected longitude of the ascending node.
+    // Table 20-IV, corrected longitude of the ascending node (time counted from toc).
     const long double Om = D(k, GPSbEphData::OMEGA) + (D(k, GPSbEphData::OMEGADOT) - OMEGAz) * tk -
                            OMEGAz * D(k, GPSbEphData::TOE);
 
-    // Position in the orbital plane and Earth-fixed coordinates.
+    // Table 20-IV, position in the orbital plane and Earth-fixed coordinates.
     const long double xp = r * std::cos(u), yp = r * std::sin(u);
     const long double cO = std::cos(Om), sO = std::sin(Om), ci = std::cos(i), si = std::sin(i);
     pos.Set(xp * cO - yp * ci * sO, xp * sO + yp * ci * cO, yp * si, dt);

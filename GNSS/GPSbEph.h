@@ -157,9 +157,9 @@ public:
     GPSbEphData gdata;
     long double Relativity;     // relativistic clock term of the last orbit [s]
     unsigned long nsatall;      // records counted
-    const long double GMz;      // 3.986005e14 m^3/s^2
-    const long double OMEGAz;   // 7.2921151467e-5 rad/s, Earth rotation
-    const long double RelK;     // -4.442807633e-10 s/m^0.5, relativistic constant F
+    long double GMz;            // 3.986005e14 m^3/s^2
+    long double OMEGAz;         // 7.2921151467e-5 rad/s, Earth rotation
+    long double RelK;           // -4.442807633e-10 s/m^0.5, relativistic constant F
     xyzt p0;                    // work values
     xyzt v0;
     xyz ps;                     // rotated receiver position of the last light-time pass [m]
