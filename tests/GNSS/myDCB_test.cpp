@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "GNSS/myDCB.h"
+#include "testutil.h"
+
+namespace {
+
+// Receiver or satellite line: a 10-column head, values from columns 10, 21, 32, 43.
+std::string Line(const char* head, double a, double b, double c, double d) {
+    char s[128];
+    std::snprintf(s, sizeof s, "%-10s%-11.4f%-11.4f%-11.4f%.4f\n", head, a, b, c, d);
+    return s;
+}
+
+TEST(MyDCBTest, ReadsReferenceReceiverAndSatellites) {
+    qtest::TempDir dir;
+    const std::string path = dir.write(
+        "dcb.txt", "#REFERECNE EPOCH: 55000 43200.0\n" + Line("R  FIRST", 9, 9, 9, 9) +
+                       Line("S     G05", 0.5, 0.01, 0.6, 0.02) + "# a comment\n" +
+                       Line("R  RECV", 1.23, 0.01, -2.34, 0.02) + Line("S     R03", -1, 0.1, -2, 0.2) +
+                       Line("S     E11", 3, 0.3, 4, 0.4));
+    myDCB m;
+    m.SetFile(path.c_str());
+    m.ReadFile();
+    EXPECT_EQ(m.RefEpoch.GetMJDay(), 55000u);
+    EXPECT_EQ(m.RefEpoch.GetSecond(), 43200);
+    ASSERT_EQ(m.nsat, 3);
+    EXPECT_EQ(m.sat(0), 5);
+    EXPECT_EQ(m.sat(1), 103);
+    EXPECT_EQ(m.sat(2), 211);
+    // The last receiver line wins; values stay in the file's unit.
+    EXPECT_NEAR(static_cast<double>(m.recP1C1), 1.23, 1e-15);
+    EXPECT_NEAR(static_cast<double>(m.recP2C1rms), 0.02, 1e-15);
+    long double a, b, c, d;
+    m.GetDCB(211, a, b, c, d);
+    EXPECT_EQ(a, 3);
+    EXPECT_NEAR(static_cast<double>(b), 0.3, 1e-15);
+    EXPECT_EQ(c, 4);
+    EXPECT_NEAR(static_cast<double>(d), 0.4, 1e-15);
+    m.GetDCBVAL(103, a, c);
+    EXPECT_EQ(a, -1);
+    EXPECT_EQ(c, -2);
+    m.GetDCBRMS(5, b, d);
+    EXPECT_NEAR(static_cast<double>(b), 0.01, 1e-15);
+    EXPECT_NEAR(static_cast<double>(d), 0.02, 1e-15);
+
+    auto miss = qtest::RunChild([&] {
+        long double x = 1, y = 1;
+        m.GetDCBVAL(12, x, y);
+        std::printf("%g %g\n", static_cast<double>(x), static_cast<double>(y));
+    });
+    EXPECT_EQ(miss.out, "0 0\n");
+    EXPECT_EQ(miss.err,
+              "\n#### Quorel: Warning -> SATELLITE: 12 NOT LISTED IN DCB VALUES - SETTING 0.0s VALUES! ####\n"
+              "     Continuing Quorel ... \n\n");
+}
+
+TEST(MyDCBTest, ShortLinesEndWithErrorFrame) {
+    qtest::TempDir dir;
+    struct Case { std::string text; const char* error; };
+    const Case cases[] = {
+        {"#REFERECNE EPOCH:\n", "REFERENCE EPOCH WITH A MISSING NUMBER [line 1]!"},
+        {Line("S     G05", 1, 1, 1, 1) + "S     G06   0.5\n", "LINE WITH A MISSING NUMBER [line 2]!"},
+        {"S\n", "SATELLITE LINE WITHOUT PRN [line 1]!"},
+        {"R  RECV    1.0\n", "LINE WITH A MISSING NUMBER [line 1]!"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.write("dcb.txt", c.text);
+        auto r = qtest::RunChild([&] {
+            myDCB m;
+            m.SetFile(path.c_str());
+            m.ReadFile();
+        });
+        EXPECT_EQ(r.exitCode, 1) << c.error;
+        EXPECT_NE(r.err.find(std::string("**** Quorel: Error -> Ferwin DCB FILE: ") + c.error), std::string::npos)
+            << r.err;
+    }
+}
+
+}  // namespace

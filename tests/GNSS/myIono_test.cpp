@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "GNSS/myIono.h"
+#include "testutil.h"
+
+namespace {
+
+// One record: day from column 0, seconds from 8, value from 16, RMS from 30,
+// rate from 39 and rate RMS from 55.
+std::string Rec(long day, double sec, double val, double rms, bool linear = false, double rate = 0,
+                double rrms = 0) {
+    char b[160];
+    std::snprintf(b, sizeof b, "%-5ld   %7.1f %13.4f %8.4f", day, sec, val, rms);
+    std::string s = b;
+    if (linear) {
+        std::snprintf(b, sizeof b, " %15.6f %10.6f", rate, rrms);
+        s += b;
+    }
+    return s + "\n";
+}
+
+const char* const kWarnLinFirst =
+    "IONO INDEX SET TO ZERO (0) - INPUT EPOCH PRIOR TO FIRST IONO EPOCH (<900s)";
+const char* const kWarnLinLast =
+    "IONO INDEX SET TO LAST (neph-1) - INPUT EPOCH LATER THAN LAST IONO EPOCH (>INTERVAL+900s)";
+const char* const kWarnEpFirst =
+    "IONO INDEX SET TO ZERO (0) - INPUT EPOCH PRIOR TO FIRST IONO EPOCH (<3*INTERVALs)";
+
+std::string Warning(const char* text) {
+    return std::string("\n#### Quorel: Warning -> ") + text + " ####\n     Continuing Quorel ... \n\n";
+}
+
+class MyIonoTest : public ::testing::Test {
+protected:
+    qtest::TempDir dir;
+    myIono Read(const std::string& text) {
+        myIono m;
+        m.SetFile(dir.write("ion.txt", text).c_str());
+        m.ReadFile();
+        return m;
+    }
+    // Hourly LINEAR records at 1, 2 and 3 h with values 1, 2, 3 and rates
+    // 0.5, 1, -1 per hour; comments and blank lines between them.
+    std::string Linear() {
+        return "FERWIN IONO - LINEAR MODEL\n# day  sec  value  rms  rate  rms\n" +
+               Rec(55000, 3600, 1.0, 0.1, true, 0.5, 0.01) + "\n# comment\n" +
+               Rec(55000, 7200, 2.0, 0.1, true, 1.0, 0.01) + "   \n" +
+               Rec(55000, 10800, 3.0, 0.1, true, -1.0, 0.01);
+    }
+    // EPOCH BY EPOCH records every 300 s with values 10, 11, 12.
+    std::string Epoch() {
+        return "EPOCH BY EPOCH\n" + Rec(55000, 0, 10, 0.1) + "#\n" + Rec(55000, 300, 11, 0.1) +
+               Rec(55000, 600, 12, 0.1);
+    }
+};
+
+TEST_F(MyIonoTest, LinearRecordsAndDelay) {
+    myIono m = Read(Linear());
+    EXPECT_EQ(m.neph, 3);
+    EXPECT_EQ(m.myIonoType, myIonons::LINEAR);
+    EXPECT_EQ(m.interval, 3600);
+    long double d = -1;
+    struct Case { long double sec; long ix; double delay; };
+    const Case cases[] = {
+        {3000, 0, 1.0 - 600.0 / 3600 * 0.5},  // 600 s before the first record: extrapolated back
+        {3600, 0, 1.0},
+        {7200, 1, 2.0},                       // a record's own epoch starts its interval
+        {9000, 1, 2.5},
+        {10800 + 1800, 2, 2.5},               // after the last, within interval + 900 s
+    };
+    for (const Case& c : cases) {
+        m.SetIonoIndex(mjd(55000, c.sec));
+        EXPECT_EQ(m.GetIonoIndex(), c.ix) << static_cast<double>(c.sec);
+        m.GetIonoDelay(mjd(55000, c.sec), d);
+        EXPECT_NEAR(static_cast<double>(d), c.delay, 1e-15) << static_cast<double>(c.sec);
+    }
+    // Search from a previous index, forwards and backwards.
+    m.SetIonoIndex(mjd(55000, 10000), 0);
+    EXPECT_EQ(m.GetIonoIndex(), 1);
+    m.SetIonoIndex(mjd(55000, 3700), 2);
+    EXPECT_EQ(m.GetIonoIndex(), 0);
+    m.SetIonoIndex(mjd(55000, 11000), 1);
+    EXPECT_EQ(m.GetIonoIndex(), 2);
+}
+
+TEST_F(MyIonoTest, LinearWarningsOutsideTheRecords) {
+    const std::string text = Linear();
+    auto r = qtest::RunChild([&] {
+        myIono m = Read(text);
+        m.SetIonoIndex(mjd(55000, 3000));          // 600 s before: quiet
+        m.SetIonoIndex(mjd(55000, 2600));          // 1000 s before
+        m.SetIonoIndex(mjd(55000, 10800 + 4400));  // within 3600 + 900 s: quiet
+        m.SetIonoIndex(mjd(55000, 10800 + 4600), 2);
+        std::printf("%ld\n", m.GetIonoIndex());
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "2\n");
+    EXPECT_EQ(r.err, Warning(kWarnLinFirst) + Warning(kWarnLinLast));
+}
+
+TEST_F(MyIonoTest, EpochRecordsNearestLaterOnTie) {
+    myIono m = Read(Epoch());
+    EXPECT_EQ(m.myIonoType, myIonons::EPOCH);
+    EXPECT_EQ(m.interval, 300);
+    // Observations every 30 s: the nearer record, the later one on a tie,
+    // by the full search and by the search from the previous index.
+    long prev = -1;
+    for (int s = 0; s <= 600; s += 30) {
+        const long expect = (s + 150) / 300;
+        m.SetIonoIndex(mjd(55000, s));
+        EXPECT_EQ(m.GetIonoIndex(), expect) << s;
+        if (prev >= 0) {
+            m.SetIonoIndex(mjd(55000, s), prev);
+            EXPECT_EQ(m.GetIonoIndex(), expect) << s;
+        }
+        prev = m.GetIonoIndex();
+    }
+    // Within 0.1 s of a record, and searching backwards with a tie.
+    m.SetIonoIndex(mjd(55000, 299.95L), 0);
+    EXPECT_EQ(m.GetIonoIndex(), 1);
+    m.SetIonoIndex(mjd(55000, 150), 2);
+    EXPECT_EQ(m.GetIonoIndex(), 1);
+    m.SetIonoIndex(mjd(55000, 140), 2);
+    EXPECT_EQ(m.GetIonoIndex(), 0);
+    long double d = 0;
+    m.GetIonoDelay(mjd(55000, 140), d);
+    EXPECT_EQ(d, 10);
+}
+
+TEST_F(MyIonoTest, EpochWarningBeyondThreeIntervals) {
+    const std::string text = Epoch();
+    auto r = qtest::RunChild([&] {
+        myIono m = Read(text);
+        m.SetIonoIndex(mjd(54999, 86400 - 800));  // 800 s before: quiet
+        m.SetIonoIndex(mjd(54999, 86400 - 1000), 0);
+        std::printf("%ld\n", m.GetIonoIndex());
+    });
+    EXPECT_EQ(r.out, "0\n");
+    EXPECT_EQ(r.err, Warning(kWarnEpFirst));
+}
+
+TEST_F(MyIonoTest, SingleRecord) {
+    const std::string text = "LINEAR\n" + Rec(55000, 3600, 1.0, 0.1, true, 0.5, 0.01);
+    auto r = qtest::RunChild([&] {
+        myIono m = Read(text);
+        long double d = 0;
+        m.SetIonoIndex(mjd(55000, 4200));
+        m.GetIonoDelay(mjd(55000, 4200), d);
+        std::printf("%ld %.4f %.4f\n", m.neph, static_cast<double>(m.interval), static_cast<double>(d));
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "1 0.0000 1.0833\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(MyIonoTest, MalformedFilesEndWithErrorFrame) {
+    struct Case { std::string text; std::string error; };
+    const Case cases[] = {
+        {"", "myIONO FILE CAN NOT BE READ!"},
+        {"SOMETHING ELSE\n" + Rec(55000, 0, 1, 0.1), "myIONO FILE TYPE UNKNOWN"},
+        {"LINEAR\n# only a comment\n\n", "myIONO FILE HOLDS NO RECORDS!"},
+        {"LINEAR\n" + Rec(55000, 0, 1, 0.1), "LINEAR RECORD WITHOUT ITS RATE AND RATE RMS [line 2]!"},
+        {"EPOCH BY EPOCH\n" + Rec(55000, 0, 1, 0.1) + "#\n" + Rec(55000, 0, 2, 0.1),
+         "EPOCHS NOT INCREASING [line 4]!"},
+        {"EPOCH BY EPOCH\n" + Rec(55000, 300, 1, 0.1) + Rec(55000, 0, 2, 0.1), "EPOCHS NOT INCREASING [line 3]!"},
+        {"EPOCH BY EPOCH\n55000      300.0\n", "RECORD WITH A MISSING OR WRONG NUMBER [line 2]!"},
+        {"EPOCH BY EPOCH\n55000      300.0         abc    0.1\n", "RECORD WITH A MISSING OR WRONG NUMBER [line 2]!"},
+    };
+    for (const Case& c : cases) {
+        auto r = qtest::RunChild([&] { Read(c.text); });
+        EXPECT_EQ(r.exitCode, 1) << c.error;
+        EXPECT_NE(r.err.find("**** Quorel: Error -> "), std::string::npos) << c.error;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << c.error << "\n" << r.err;
+    }
+    // A delay before any record was selected: the matrix frame.
+    const std::string text = Epoch();
+    auto r = qtest::RunChild([&] {
+        myIono m = Read(text);
+        long double d = 0;
+        m.GetIonoDelay(mjd(55000, 0), d);
+    });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("MATRIX::ERROR:"), std::string::npos);
+}
+
+}  // namespace
