@@ -1,0 +1,217 @@
+#include "GNSS/antex.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "PROGINC/prgutil.h"
+
+namespace {
+
+bool Has(const std::string& line, const char* label) {
+    return line.find(label) != std::string::npos;
+}
+
+// Header lines up to END OF HEADER: version (columns 1-9), system letter
+// (column 21), PCV type (column 1). False when the file ends first.
+bool ReadHeader(std::ifstream& in, std::string& line, float& version, char& satsystem,
+                char& pvctype) {
+    while (antexns::ReadLine(in, line)) {
+        if (Has(line, "END OF HEADER")) return true;
+        if (Has(line, "ANTEX VERSION / SYST")) {
+            char buf[10];
+            const std::size_t n = std::min<std::size_t>(9, line.size());
+            std::memcpy(buf, line.data(), n);
+            buf[n] = '\0';
+            version = static_cast<float>(std::strtod(buf, nullptr));
+            if (line.size() > 20) satsystem = line[20];
+        } else if (Has(line, "PCV TYPE / REFANT")) {
+            if (!line.empty()) pvctype = line[0];
+        }
+    }
+    return false;
+}
+
+// A 20-character field that is empty or blank names nothing.
+bool IsBlank(const char* s) {
+    for (; *s != '\0'; ++s)
+        if (*s != ' ') return false;
+    return true;
+}
+
+}  // namespace
+
+antex::antex()
+    : version(0),
+      satsystem(' '),
+      pvctype(' '),
+      nAntenna(0),
+      nGPSSat(0),
+      nGLNSat(0),
+      nGALSat(0),
+      nRec(0),
+      IxAnt(-1) {
+    antfile[0] = '\0';
+}
+
+void antex::SetFile(const char* path) {
+    CopyFileName(antfile, path, sizeof(antfile));
+    if (!FileExists(antfile)) ProgramError("Quorel", "ANTEX FILE DOES NOT EXISTS!");
+}
+
+void antex::ReadFile() {
+    std::string line;
+    line.reserve(512);
+
+    // Pass 1: count the records by kind.
+    std::ifstream in(antfile);
+    if (!in) ProgramError("Quorel", "ANTEX FILE CAN NOT BE OPENED!");
+    if (!ReadHeader(in, line, version, satsystem, pvctype))
+        ProgramError("Quorel", "ANTEX FILE CORRUPTED - END OF HEADER NOT FOUND!");
+    nGPSSat = nGLNSat = nGALSat = nRec = 0;
+    long nStart = 0;
+    while (antexns::ReadLine(in, line)) {
+        if (antexns::IsComment(line)) continue;
+        if (Has(line, "START OF ANTENNA")) {
+            ++nStart;
+        } else if (Has(line, "TYPE / SERIAL NO")) {
+            if (Has(line, "BLOCK")) ++nGPSSat;
+            else if (Has(line, "GLONASS")) ++nGLNSat;
+            else if (Has(line, "GALILEO")) ++nGALSat;
+            else ++nRec;
+        }
+    }
+    in.close();
+    // A record without TYPE / SERIAL NO still has its own table row.
+    nAntenna = nGPSSat + nGLNSat + nGALSat + nRec;
+    if (nStart > nAntenna) nAntenna = nStart;
+
+    // Pass 2: read them.
+    AT_PCV = matrix<AntennaPCV>(static_cast<int>(nAntenna), 1);
+    IxAnt = -1;
+    std::ifstream in2(antfile);
+    if (!in2) ProgramError("Quorel", "ANTEX FILE CAN NOT BE OPENED!");
+    ReadHeader(in2, line, version, satsystem, pvctype);
+    for (long i = 0; i < nAntenna; ++i) {
+        bool start = false;
+        while (antexns::ReadLine(in2, line)) {
+            if (!antexns::IsComment(line) && Has(line, "START OF ANTENNA")) {
+                start = true;
+                break;
+            }
+        }
+        if (!start) {
+            char msg[128];
+            std::snprintf(msg, sizeof(msg),
+                          "ANTEX FILE CORRUPTED - START OF ANTENNA OF RECORD %ld NOT FOUND!", i + 1);
+            ProgramError("Quorel", msg);
+        }
+        AT_PCV(i).ReadFile(in2, line);
+    }
+}
+
+void antex::NameCheck(const char* name) const {
+    if (antexns::PrintWarns && std::strlen(name) != 20)
+        ProgramError("Quorel", "ANTENNA NAME MUST HAVE 20 CHARACTERS!");
+}
+
+bool antex::NameMatches(const AntennaPCV& rec, const char* name) const {
+    if (rec.PCVType < 0 || IsBlank(rec.AntennaName)) return false;
+    return std::strstr(name, rec.AntennaName) != nullptr;
+}
+
+void antex::SetAntenna(const char* name) {
+    IxAnt = -1;
+    NameCheck(name);
+    for (long i = 0; i < nAntenna; ++i) {
+        if (NameMatches(AT_PCV(i), name)) {
+            IxAnt = i;
+            return;
+        }
+    }
+    if (antexns::PrintWarns) {
+        const std::string msg = std::string("ANTENNA: ") + name +
+                                " NOT FOUND IN ANTEX FILE - SETING ALL CALIBRATION PARAMETERS TO ZERO!";
+        ProgramWarningCout("Quorel", msg);
+    }
+}
+
+void antex::SetAntenna(const char* name, const char* serial) {
+    IxAnt = -1;
+    NameCheck(name);
+    for (long i = 0; i < nAntenna; ++i) {
+        const AntennaPCV& rec = AT_PCV(i);
+        if (NameMatches(rec, name) && std::strstr(serial, rec.AntennaSerial) != nullptr) {
+            IxAnt = i;
+            return;
+        }
+    }
+}
+
+void antex::SetAntenna(const char* name, const char* serial, const mjd& epoch) {
+    IxAnt = -1;
+    NameCheck(name);
+    for (long i = 0; i < nAntenna; ++i) {
+        const AntennaPCV& rec = AT_PCV(i);
+        if (NameMatches(rec, name) && std::strstr(serial, rec.AntennaSerial) != nullptr &&
+            rec.ValidFrom <= epoch && epoch <= rec.ValidTo) {
+            IxAnt = i;
+            return;
+        }
+    }
+}
+
+void antex::SetSatellite(const short& number, const mjd& epoch) {
+    IxAnt = -1;
+    // Receiver records carry number 0; no satellite has it.
+    if (number > 0) {
+        for (long i = 0; i < nAntenna; ++i) {
+            const AntennaPCV& rec = AT_PCV(i);
+            if (rec.SatID == number && rec.ValidFrom <= epoch && epoch <= rec.ValidTo) {
+                IxAnt = i;
+                return;
+            }
+        }
+    }
+    if (antexns::PrintWarns) {
+        char msg[128];
+        std::snprintf(msg, sizeof(msg),
+                      "SATELLITE: %d NOT FOUND IN ANTEX FILE - SETING ALL CALIBRATION PARAMETERS TO ZERO!",
+                      static_cast<int>(number));
+        ProgramWarningCout("Quorel", msg);
+    }
+}
+
+void antex::GetAntennaOffset(neu& offset, short carrier) {
+    offset = neu(0, 0, 0);
+    if (carrier < antexns::FREQ1G || carrier > antexns::FREQ7E) {
+        ProgramWarningCout("Quorel", "FREQUENCY TYPE NOT PROPER (GETTING ANTENNA OFFSET)!");
+        return;
+    }
+    if (IxAnt < 0) return;
+    const AntennaPCV& rec = AT_PCV(IxAnt);
+    switch (carrier) {
+        case antexns::FREQ1G: offset = rec.PC_G01; break;
+        case antexns::FREQ2G: offset = rec.PC_G02; break;
+        case antexns::FREQ1R: offset = rec.PC_R01; break;
+        case antexns::FREQ2R: offset = rec.PC_R02; break;
+        case antexns::FREQ1E: offset = rec.PC_E01; break;
+        default: offset = rec.PC_E07; break;
+    }
+}
+
+void antex::GetAntennaPCV(double zen, double azm, double& g1, double& g2, double& r1, double& r2,
+                          double& e1, double& e7) {
+    g1 = g2 = r1 = r2 = e1 = e7 = 0.0;
+    if (IxAnt < 0) return;
+    AT_PCV(IxAnt).GetAntennaPCV(zen, azm, g1, g2, r1, r2, e1, e7);
+}
+
+bool antex::IsBlockIIR() const {
+    if (IxAnt < 0) return false;
+    const short t = AT_PCV(IxAnt).PCVType;
+    return t >= SATTYPENS::BLOCK_IIR && t <= SATTYPENS::BLOCK_IIRM;
+}

@@ -1,0 +1,83 @@
+// ANTEX antenna calibration file held in memory: one AntennaPCV record per
+// antenna (receiver antennas and GPS, GLONASS and Galileo satellite
+// antennas). One record is selected at a time, a receiver antenna by type,
+// serial and date or a satellite by number and date, and the getters answer
+// for the selected record.
+//
+// File format: ANTEX, The Antenna Exchange Format, versions 1.3 and 1.4
+// (M. Rothacher, R. Schmid, IGS Central Bureau).
+//
+// Units: angles in degrees, offsets and variations in metres.
+// Call order: SetFile, ReadFile, then any number of selections and getters.
+#pragma once
+
+#include "GNSS/AntennaPCV.h"
+#include "GNSS/mjd.h"
+#include "GNSS/neu.h"
+#include "matrix/matrix.h"
+
+class antex {
+public:
+    char antfile[512];  // path
+    float version;      // format version (header)
+    char satsystem;     // satellite system letter of the header
+    char pvctype;       // 'A' absolute, 'R' relative (PCV TYPE / REFANT)
+    long nAntenna;      // antenna records
+    long nGPSSat, nGLNSat, nGALSat, nRec;  // GPS, GLONASS, Galileo satellite and other antennas
+    long IxAnt;         // selected record, -1 for none
+    matrix<AntennaPCV> AT_PCV;  // records in file order, nAntenna x 1
+
+    antex();
+
+    // Stores the path (at most 511 characters); a file that does not exist
+    // ends the run with "ANTEX FILE DOES NOT EXISTS!".
+    void SetFile(const char* path);
+
+    // Reads the whole file in two passes: the first counts the records, the
+    // second reads them. A file that can't be opened, has no END OF HEADER,
+    // or ends before the START OF ANTENNA of a counted record ends the run
+    // with an error frame, as do the record errors of AntennaPCV::ReadFile.
+    void ReadFile();
+
+    // Selects the first receiver antenna whose 20-character type (radome
+    // included) occurs in name; no validity test. Records without a type
+    // are never selected. With antexns::PrintWarns: a name of other than 20
+    // characters ends the run; nothing found draws a warning on the
+    // standard output.
+    void SetAntenna(const char* name);
+    // As SetAntenna(name); the record's 20-character serial must also occur
+    // in serial. No warning when nothing is found.
+    void SetAntenna(const char* name, const char* serial);
+    // As SetAntenna(name, serial), and the record's validity interval must
+    // hold epoch. No warning when nothing is found.
+    void SetAntenna(const char* name, const char* serial, const mjd& epoch);
+
+    // Selects the first record of satellite number (PRN, 100 + slot,
+    // 200 + PRN) whose validity interval holds epoch; with
+    // antexns::PrintWarns nothing found draws a warning on the standard
+    // output.
+    void SetSatellite(const short& number, const mjd& epoch);
+
+    // Offset [m] of carrier (antexns::FREQ1G .. FREQ7E) of the selected
+    // record; 0 without a selection. Another carrier value draws a warning
+    // on the standard output and gives 0.
+    void GetAntennaOffset(neu& offset, short carrier);
+
+    // Variations [m] of the six carriers at zenith (nadir) angle zen [deg]
+    // and azimuth azm [deg] for the selected record (see
+    // AntennaPCV::GetAntennaPCV); all 0 without a selection.
+    void GetAntennaPCV(double zen, double azm, double& g1, double& g2, double& r1, double& r2,
+                       double& e1, double& e7);
+
+    // True when a record is selected and it is of block IIR, IIR-A, IIR-B or IIR-M.
+    bool IsBlockIIR() const;
+
+    long GetAtxIndex() const { return IxAnt; }
+    long GetNGPSSat() const { return nGPSSat; }
+    long GetNGLNSat() const { return nGLNSat; }
+    long GetNRec() const { return nRec; }
+
+private:
+    void NameCheck(const char* name) const;
+    bool NameMatches(const AntennaPCV& rec, const char* name) const;
+};

@@ -1,0 +1,284 @@
+#include "GNSS/antex.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AntexFixture.h"
+#include "GNSS/TimeConverse.h"
+#include "testutil.h"
+
+using namespace atxfix;
+
+namespace {
+
+const std::string kGrid = Dazi(0.0) + Zen(0.0, 10.0, 5.0);
+
+// Records in file order:
+// 0 receiver with G01 only, 1 type mean with G01 and G02, 2 the same type
+// with a serial and a validity interval, 3 and 4 two antennas of G05
+// (block IIA until 2008, IIR-M from 2009), 5 GLONASS-M R07, 6 Galileo E11
+// from 2012-10-12.
+const std::string kFile =
+    Header() +
+    Start() + Type("RECV_G1         NONE", "") + kGrid + Freq("G01", 1.0, 2.0, 50.0, {0, -1, -3}) + End() +
+    Start() + Type("RECV_G1G2       NONE", "") + kGrid +
+    L("ATTENTION: NOT A TYPE / SERIAL NO LINE", "COMMENT") +
+    Freq("G01", 0.5, -0.5, 60.0, {0, 1, 2}) + Freq("G02", 1.5, 2.5, 70.0, {0, 2, 4}) + End() +
+    Start() + Type("RECV_G1G2       NONE", "SN12345") + kGrid +
+    Valid("VALID FROM", 2010, 1, 1, 0, 0, 0.0) + Valid("VALID UNTIL", 2012, 12, 31, 23, 59, 59.9999999) +
+    Freq("G01", 0.7, -0.7, 61.0, {0, 1, 2}) + Freq("G02", 1.7, 2.7, 71.0, {0, 2, 4}) + End() +
+    Start() + Type("BLOCK IIA", "G05") + kGrid +
+    Valid("VALID FROM", 1993, 3, 30, 0, 0, 0.0) + Valid("VALID UNTIL", 2008, 12, 31, 23, 59, 59.9999999) +
+    Freq("G01", 279.0, 0.0, 2319.5, {-0.8, -0.9, -1.0}) + Freq("G02", 279.0, 0.0, 2319.5, {-0.8, -0.9, -1.0}) +
+    End() +
+    Start() + Type("BLOCK IIR-M", "G05") + kGrid + Valid("VALID FROM", 2009, 1, 1, 0, 0, 0.0) +
+    Freq("G01", 0.0, 0.0, 894.0, {8.0, 6.0, 4.0}) + Freq("G02", 0.0, 0.0, 894.0, {8.0, 6.0, 4.0}) + End() +
+    Start() + Type("GLONASS-M", "R07") + kGrid +
+    Freq("R01", -545.0, 0.0, 2450.0, {1.0, 2.0, 3.0}) + Freq("R02", -545.0, 0.0, 2450.0, {1.5, 2.5, 3.5}) +
+    End() +
+    Start() + Type("GALILEO-1", "E11") + kGrid + Valid("VALID FROM", 2012, 10, 12, 0, 0, 0.0) +
+    Freq("E01", 200.0, 0.0, 600.0, {5.0, 5.0, 5.0}) + Freq("E05", 9.0, 9.0, 9.0, {9, 9, 9}) +
+    Freq("E07", 210.0, 0.0, 610.0, {7.0, 7.0, 7.0}) + End();
+
+mjd Ep(int y, int m, int d, int h = 0) { return ymdhms2mjd(ymdhms(y, m, d, h, 0, 0)); }
+
+struct Atx {
+    qtest::TempDir dir;
+    antex a;
+    explicit Atx(const std::string& text = kFile) {
+        a.SetFile(dir.write("mini.atx", text).c_str());
+        a.ReadFile();
+    }
+};
+
+void ExpectNeu(const neu& v, double n, double e, double u) {
+    EXPECT_NEAR(static_cast<double>(v.n), n, 1e-12);
+    EXPECT_NEAR(static_cast<double>(v.e), e, 1e-12);
+    EXPECT_NEAR(static_cast<double>(v.u), u, 1e-12);
+}
+
+}  // namespace
+
+TEST(antex, ReadsHeaderAndCountsRecordsByKind) {
+    antex empty;
+    EXPECT_EQ(empty.GetAtxIndex(), -1);
+    EXPECT_EQ(empty.nAntenna, 0);
+
+    Atx t;
+    EXPECT_FLOAT_EQ(t.a.version, 1.4f);
+    EXPECT_EQ(t.a.satsystem, 'M');
+    EXPECT_EQ(t.a.pvctype, 'A');
+    EXPECT_EQ(t.a.nAntenna, 7);
+    EXPECT_EQ(t.a.GetNGPSSat(), 2);
+    EXPECT_EQ(t.a.GetNGLNSat(), 1);
+    EXPECT_EQ(t.a.nGALSat, 1);
+    EXPECT_EQ(t.a.GetNRec(), 3);
+    EXPECT_EQ(t.a.GetAtxIndex(), -1);
+    EXPECT_EQ(t.a.AT_PCV(6).SatID, 211);
+    EXPECT_STREQ(t.a.AT_PCV(2).AntennaSerial, "SN12345             ");
+}
+
+TEST(antex, ReceiverSelectionByTypeSerialAndDate) {
+    Atx t;
+    t.a.SetAntenna("RECV_G1G2       NONE");
+    EXPECT_EQ(t.a.GetAtxIndex(), 1);  // first in file order, no date test
+
+    struct Case {
+        const char* serial;
+        mjd epoch;
+        long ix;
+    };
+    const Case cases[] = {
+        {"SN12345             ", Ep(2011, 6, 1), 2},
+        {"SN12345             ", Ep(2012, 12, 31, 23), 2},
+        {"SN12345             ", Ep(2013, 1, 1), -1},   // after VALID UNTIL
+        {"SN12345             ", Ep(2009, 12, 31), -1},  // before VALID FROM
+        {"                    ", Ep(2011, 6, 1), 1},    // blank serial: the type mean
+        {"SN99999             ", Ep(2011, 6, 1), -1},
+    };
+    for (const Case& c : cases) {
+        t.a.SetAntenna("RECV_G1G2       NONE", c.serial, c.epoch);
+        EXPECT_EQ(t.a.GetAtxIndex(), c.ix) << c.serial;
+    }
+    t.a.SetAntenna("RECV_G1G2       NONE", "SN12345             ");
+    EXPECT_EQ(t.a.GetAtxIndex(), 2);
+
+    // Nothing found by serial: no warning.
+    const qtest::RunResult res = qtest::RunChild([&] {
+        t.a.SetAntenna("RECV_G1G2       NONE", "SN99999             ", Ep(2011, 6, 1));
+        t.a.SetAntenna("RECV_G1G2       NONE", "SN99999             ");
+    });
+    EXPECT_EQ(res.exitCode, 0);
+    EXPECT_EQ(res.out + res.err, "");
+}
+
+TEST(antex, ReceiverOffsetsAndVariationsOfTheSelection) {
+    Atx t;
+    neu o;
+    t.a.SetAntenna("RECV_G1G2       NONE");
+    t.a.GetAntennaOffset(o, antexns::FREQ2R);  // filled from G02
+    ExpectNeu(o, 0.0015, 0.0025, 0.070);
+    t.a.GetAntennaOffset(o, antexns::FREQ1E);  // filled from G01
+    ExpectNeu(o, 0.0005, -0.0005, 0.060);
+    double g1, g2, r1, r2, e1, e7;
+    t.a.GetAntennaPCV(7.5, 0.0, g1, g2, r1, r2, e1, e7);
+    EXPECT_NEAR(g1, 0.0015, 1e-15);
+    EXPECT_NEAR(r1, 0.0015, 1e-15);
+    EXPECT_NEAR(e1, 0.0015, 1e-15);
+    EXPECT_NEAR(g2, 0.003, 1e-15);
+    EXPECT_NEAR(r2, 0.003, 1e-15);
+    EXPECT_NEAR(e7, 0.003, 1e-15);
+
+    t.a.SetAntenna("RECV_G1         NONE");
+    for (short c = antexns::FREQ1G; c <= antexns::FREQ7E; ++c) {
+        t.a.GetAntennaOffset(o, c);
+        ExpectNeu(o, 0.001, 0.002, 0.050);
+    }
+}
+
+TEST(antex, SatelliteSelectionByNumberAndDate) {
+    Atx t;
+    struct Case {
+        short sat;
+        mjd epoch;
+        long ix;
+        bool iir;
+    };
+    const Case cases[] = {
+        {5, Ep(2005, 1, 1), 3, false},
+        {5, Ep(2008, 12, 31, 23), 3, false},
+        {5, Ep(2009, 1, 1), 4, true},
+        {5, Ep(2020, 1, 1), 4, true},
+        {107, Ep(1985, 1, 1), 5, false},  // no validity lines: valid from 1980-01-12
+        {211, Ep(2012, 10, 12), 6, false},
+    };
+    for (const Case& c : cases) {
+        t.a.SetSatellite(c.sat, c.epoch);
+        EXPECT_EQ(t.a.GetAtxIndex(), c.ix) << c.sat;
+        EXPECT_EQ(t.a.IsBlockIIR(), c.iir) << c.sat;
+    }
+    neu o;
+    double g1, g2, r1, r2, e1, e7;
+    t.a.SetSatellite(107, Ep(2010, 1, 1));
+    t.a.GetAntennaOffset(o, antexns::FREQ1R);
+    ExpectNeu(o, -0.545, 0.0, 2.450);
+    t.a.GetAntennaOffset(o, antexns::FREQ1G);
+    ExpectNeu(o, 0.0, 0.0, 0.0);
+    t.a.GetAntennaPCV(2.5, 0.0, g1, g2, r1, r2, e1, e7);
+    EXPECT_NEAR(r1, 0.0015, 1e-15);
+    EXPECT_NEAR(r2, 0.002, 1e-15);
+    EXPECT_EQ(g1 + g2 + e1 + e7, 0.0);
+
+    t.a.SetSatellite(211, Ep(2013, 1, 1));
+    t.a.GetAntennaOffset(o, antexns::FREQ7E);
+    ExpectNeu(o, 0.210, 0.0, 0.610);
+    t.a.GetAntennaPCV(2.5, 0.0, g1, g2, r1, r2, e1, e7);
+    EXPECT_NEAR(e1, 0.005, 1e-15);
+    EXPECT_NEAR(e7, 0.007, 1e-15);  // the E05 block is not taken
+}
+
+TEST(antex, NotFoundClearsTheSelectionAndWarnsOnTheStandardOutput) {
+    Atx t;
+    const qtest::RunResult res = qtest::RunChild([&] {
+        t.a.SetSatellite(107, Ep(2010, 1, 1));
+        t.a.SetSatellite(211, Ep(2012, 10, 11));  // before its VALID FROM
+        if (t.a.GetAtxIndex() != -1 || t.a.IsBlockIIR()) std::_Exit(3);
+        neu o(1, 1, 1);
+        double g1 = 1, g2 = 1, r1 = 1, r2 = 1, e1 = 1, e7 = 1;
+        t.a.GetAntennaOffset(o, antexns::FREQ1R);
+        t.a.GetAntennaPCV(2.5, 0.0, g1, g2, r1, r2, e1, e7);
+        if (o.GetLength() != 0 || g1 + g2 + r1 + r2 + e1 + e7 != 0) std::_Exit(4);
+        t.a.SetAntenna("NOSUCHANT       NONE");
+        t.a.SetSatellite(0, Ep(2010, 1, 1));  // receivers carry number 0
+        if (t.a.GetAtxIndex() != -1) std::_Exit(5);
+    });
+    EXPECT_EQ(res.exitCode, 0);
+    EXPECT_EQ(res.err, "");
+    EXPECT_EQ(res.out,
+              WarnFrame("SATELLITE: 211 NOT FOUND IN ANTEX FILE - SETING ALL CALIBRATION PARAMETERS TO ZERO!") +
+                  WarnFrame("ANTENNA: NOSUCHANT       NONE NOT FOUND IN ANTEX FILE - SETING ALL "
+                            "CALIBRATION PARAMETERS TO ZERO!") +
+                  WarnFrame("SATELLITE: 0 NOT FOUND IN ANTEX FILE - SETING ALL CALIBRATION PARAMETERS TO ZERO!"));
+}
+
+TEST(antex, ImproperCarrierWarnsAndGivesZero) {
+    Atx t;
+    t.a.SetAntenna("RECV_G1         NONE");
+    const qtest::RunResult res = qtest::RunChild([&] {
+        neu o(1, 1, 1);
+        t.a.GetAntennaOffset(o, 6);
+        if (o.GetLength() != 0) std::_Exit(3);
+        t.a.GetAntennaOffset(o, -1);
+    });
+    EXPECT_EQ(res.exitCode, 0);
+    const std::string w = WarnFrame("FREQUENCY TYPE NOT PROPER (GETTING ANTENNA OFFSET)!");
+    EXPECT_EQ(res.out, w + w);
+}
+
+TEST(antex, NameLengthCheckFollowsPrintWarns) {
+    Atx t;
+    qtest::RunResult res = qtest::RunChild([&] { t.a.SetAntenna("RECV_G1"); });
+    EXPECT_EQ(res.exitCode, 1);
+    EXPECT_EQ(res.err, Frame("ANTENNA NAME MUST HAVE 20 CHARACTERS!"));
+    res = qtest::RunChild([&] { t.a.SetAntenna("RECV_G1", "", Ep(2010, 1, 1)); });
+    EXPECT_EQ(res.exitCode, 1);
+
+    // Without warnings: no length check, no not-found warning; a name that
+    // holds the 20-character type still selects it.
+    res = qtest::RunChild([&] {
+        antexns::PrintWarns = antexns::NO;
+        t.a.SetAntenna("X");
+        if (t.a.GetAtxIndex() != -1) std::_Exit(3);
+        t.a.SetAntenna("<<RECV_G1         NONE>>");
+        if (t.a.GetAtxIndex() != 0) std::_Exit(4);
+        t.a.SetSatellite(33, Ep(2010, 1, 1));
+    });
+    EXPECT_EQ(res.exitCode, 0);
+    EXPECT_EQ(res.out + res.err, "");
+}
+
+TEST(antex, RecordsWithoutNameAreNeverSelected) {
+    const std::string file = Header() + Start() + kGrid + Freq("G01", 1, 1, 1, {1, 1, 1}) + End() +
+                             Start() + Type("", "") + kGrid + Freq("G01", 1, 1, 1, {1, 1, 1}) + End() +
+                             Start() + Type("RECV_X          NONE", "") + End();
+    const qtest::RunResult res = qtest::RunChild([&] {
+        Atx t(file);
+        if (t.a.nAntenna != 3 || t.a.AT_PCV(0).PCVType != -1) std::_Exit(3);
+        t.a.SetAntenna("RECV_Y          NONE");
+        if (t.a.GetAtxIndex() != -1) std::_Exit(4);
+        t.a.SetAntenna("                    ", "                    ", Ep(2010, 1, 1));
+        if (t.a.GetAtxIndex() != -1) std::_Exit(5);
+        t.a.SetAntenna("RECV_X          NONE");
+        if (t.a.GetAtxIndex() != 2) std::_Exit(6);
+    });
+    EXPECT_EQ(res.exitCode, 0);
+    EXPECT_EQ(res.err, WarnFrame("TYPE OF ANTENNA SENSOR NOT DEFINED [RECEIVER|GPS|GLONASS|GALILEO]!"));
+    EXPECT_EQ(res.out, WarnFrame("ANTENNA: RECV_Y          NONE NOT FOUND IN ANTEX FILE - SETING ALL "
+                                 "CALIBRATION PARAMETERS TO ZERO!"));
+}
+
+TEST(antex, FileErrorsEndTheRun) {
+    struct Case {
+        std::string text, msg;
+    };
+    const std::string rec = Start() + Type("RECV_X          NONE", "") + End();
+    const Case cases[] = {
+        {rec, "ANTEX FILE CORRUPTED - END OF HEADER NOT FOUND!"},
+        {Header() + rec + Type("RECV_Z          NONE", ""),
+         "ANTEX FILE CORRUPTED - START OF ANTENNA OF RECORD 2 NOT FOUND!"},
+        {Header() + rec + Start() + kGrid + Freq("G01", 1, 1, 1, {1, 1}) + End(),
+         "ANTEX FILE CORRUPTED - ANTENNA ><: G01 NOAZI LINE INCOMPLETE!"},
+    };
+    for (const Case& c : cases) {
+        const qtest::RunResult res = qtest::RunChild([&] { Atx t(c.text); });
+        EXPECT_EQ(res.exitCode, 1) << c.msg;
+        EXPECT_EQ(res.err, Frame(c.msg)) << c.msg;
+    }
+    const qtest::RunResult res = qtest::RunChild([] {
+        antex a;
+        a.SetFile("/nonexistent/dir/none.atx");
+    });
+    EXPECT_EQ(res.exitCode, 1);
+    EXPECT_EQ(res.err, Frame("ANTEX FILE DOES NOT EXISTS!"));
+}
