@@ -18,6 +18,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <vector>
 
 #include "GNSS/PhsDiffHeader.h"
 #include "GNSS/gnssobs.h"
@@ -89,10 +90,109 @@ public:
     // the epoch with 7 decimals, clock terms in microseconds).
     friend std::ostream& operator<<(std::ostream& os, const PhsDiffData& d);
 
+    // ---- Processing of the records (combination step and ambiguity arcs) ----
+    // Call order within a run: CorrMSJumps, SetLC_PC3, SetLC_PP3, SetLC_L3,
+    // SetLC_L4, SetLC_MW, then SetAmbFile, ScreenL4Linear, ScreenMW. A column
+    // that the file does not have counts as null in every method. GPS 1-99,
+    // GLONASS 100-199 (table row = number - 101; a number outside the per-slot
+    // tables counts as a slot without a known frequency channel), Galileo
+    // 201-299 (200-299 in SetLC_MW).
+
+    // Finds epochs at which the receiver clock difference jumped by whole
+    // milliseconds (codes jump, phases don't) and adds the running sum of the
+    // jumps [m] to the L1 and L2 phases [cycles] from the jump epoch on (GPS;
+    // GLONASS only in epochs without a jump of their own; Galileo unchanged).
+    // Needs C1, P2, L1 and L2. nMSJumps: number of epochs with a jump. Sets
+    // the fixed flag of the standard output.
+    void CorrMSJumps(long& nMSJumps);
+    // Ionosphere-free code [m] from C1 (SetLC_PC3) or P1 (SetLC_PP3) with P2,
+    // Galileo with C7; sets iPC3 / iPP3. Loads LCion1, LCion2 into GLC.
+    void SetLC_PC3();
+    void SetLC_PP3();
+    // Ionosphere-free phase [m] from L1, L2 (Galileo L7); sets iL3.
+    void SetLC_L3();
+    // Geometry-free phase [m] from L1, L2 (Galileo L7); sets iL4. A GPS or
+    // GLONASS value below 1e-4 m in magnitude is stored as 0.0005 m.
+    void SetLC_L4();
+    // Melbourne-Wuebbena [m] from L1, L2 (L7), the first code (C1 when UseC1,
+    // else P1) and P2 (C7); sets iMW, or clears it when the header lacks the
+    // types (the column is then left alone).
+    void SetLC_MW(bool UseC1);
+    // C1 minus phase L1 in metres; sets iCL1.
+    void SetLC_CL1();
+    // Wide-lane phase [m] from L1, L2; sets iLC5.
+    void SetLC_L5();
+
+    // Path of the scratch arc file (at most 511 characters; longer paths end
+    // the run through ProgramError).
+    void SetAmbFile(const char* name);
+    // Cuts every satellite's L4 record into arcs and writes them to AmbFile
+    // (created or truncated). Elev: elevations [rad], one row per record,
+    // column 0 base, column 1 rover; MinElev [rad]; MinObsAmb: least number
+    // of epochs of an arc; dL40, ddL4 [m]; MaxTimeGap [s]. NAmbAll receives
+    // the number of arcs written. Without an L4 column the file stays empty.
+    void ScreenL4Linear(matrix<long double>& Elev, long double MinElev, long MinObsAmb,
+                        long double dL40, long double ddL4, long double MaxTimeGap,
+                        long& NAmbAll);
+    // From epoch iS (first record ioS) on, the first epoch in which prn has a
+    // non-null L4 above the mask me [rad] at both receivers; sets iS, ioS.
+    bool FirstSatObsL4(short& prn, long& iS, long& ioS, matrix<long double>& E,
+                       long double& me);
+    // Last epoch iL (first record ioL) of the run of prn that starts at iS:
+    // the run ends before an epoch without a usable L4 of prn or after an
+    // epoch spacing above MaxDt [s].
+    void LastSatObsL4(short& prn, long& iS, long& ioS, long& iL, long& ioL,
+                      matrix<long double>& E, long double& me, long double& MaxDt);
+    // Moves iS/ioS to the first epoch (up to iL - 2) whose three-epoch L4
+    // window is smooth; false (iS unchanged) when none is.
+    bool FindContStart(short& prn, long& iS, long& ioS, long& iL, long double& dVL4Max,
+                       long double& dL4Max);
+    // End iAL (first record ioAL) of the slip-free part of the arc starting at
+    // iS; true when an L4 second difference above dAL4Max [m] ended it.
+    bool FindCSlipL4(short& prn, long& iS, long& ioS, long& iL, long& iAL, long& ioAL,
+                     long double& dAL4Max);
+    // Reads the NAmbAll arcs of AmbFile, copies the arcs whose MW scatter is
+    // at most RMS [m], re-splits the others at wide-lane jumps and rewrites
+    // the file; NAmbAll receives the number written. Without an MW column the
+    // arcs pass unchanged.
+    void ScreenMW(long double RMS, long MinObsAmb, long& NAmbAll);
+    // Simple screens (not used by the run): a new arc where the time since
+    // the previous value exceeds MaxTimeGap [s] or the L4 change exceeds
+    // dL40 + ddL4*sqrt(|dt - 1|) [m] (ScreenL4); on CL1 of GPS and GLONASS
+    // with the jump limit lam1Mult*lambda1 and the gap limit
+    // intMult*interval + 0.7 s (ScreenCL1). Both write arcs of at least
+    // MinObsAmb values to AmbFile and return their number.
+    long ScreenL4(matrix<long double>& Elev, long double MinElev, long MinObsAmb,
+                  long double dL40, long double ddL4, long double MaxTimeGap);
+    long ScreenCL1(matrix<long double>& Elev, long double MinElev, long MinObsAmb,
+                   long double lam1Mult, long double intMult);
+
 private:
     // Share test of one system: satellite numbers lo..hi.
     bool HasSystemObs(int lo, int hi) const;
 };
+
+// One record of the scratch arc file: 18 bytes, little-endian, no padding:
+// satellite (int16), start epoch, first record of the start epoch, end epoch
+// (inclusive), count (int32 each). Epochs and records count from 0.
+struct AmbArcRecord {
+    short sat = 0;
+    long start = 0;
+    long firstRec = 0;
+    long end = 0;
+    long count = 0;
+};
+constexpr int AMBARC_RECSIZE = 18;
+
+// Byte image of one record (buf holds AMBARC_RECSIZE bytes), and back.
+void PackAmbArc(const AmbArcRecord& a, unsigned char* buf);
+AmbArcRecord UnpackAmbArc(const unsigned char* buf);
+// Writes all records to the file name (created or truncated); reads the n
+// records that the writer reported. A file that can't be opened, written or
+// closed, or that holds fewer than n records, ends the run through
+// ProgramError naming the file.
+void WriteAmbFile(const char* name, const std::vector<AmbArcRecord>& arcs);
+std::vector<AmbArcRecord> ReadAmbFile(const char* name, long n);
 
 // Longest record or epoch line (characters, without the line end).
 constexpr int SD_MAXLINE = 1022;
