@@ -284,6 +284,12 @@ void GLNbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tinde
     asx = D(k, GLNbEphData::XDDS) * 1000;
     asy = D(k, GLNbEphData::YDDS) * 1000;
     asz = D(k, GLNbEphData::ZDDS) * 1000;
+    if (std::sqrt(x0 * x0 + y0 * y0 + z0 * z0) < 1.0e6L) {
+        char text[96];
+        std::snprintf(text, sizeof text, "SAT: R%02d STATE VECTOR NOT VALID (POSITION NEAR THE GEOCENTRE)!",
+                      static_cast<int>(st));
+        GLNbEphError(text);
+    }
     Xp(0) = x0;
     Xp(1) = y0;
     Xp(2) = z0;

@@ -129,6 +129,8 @@ public:
     long double CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
                                 xyzt& psat, xyzt& vsat, int warning);
     // Position, velocity and clock at epoch t0 (GPS time), no light time.
+    // A record whose position lies within 1000 km of the geocentre ends with
+    // the GLNbEph error frame.
     void CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tindex, xyzt& pos, xyzt& vel,
                          int warning);
     // With a code observation P [m]: state at eph - P/c once, receiver rotated

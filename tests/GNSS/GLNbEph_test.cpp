@@ -361,6 +361,21 @@ TEST(GLNbEphReader, BrokenFilesEndWithFrames) {
         EXPECT_EQ(res.out, tail);
     }
 
+    Rec zero = State();
+    zero.slot = 4;
+    zero.p[GLNbEphData::X0] = zero.p[GLNbEphData::Y0] = zero.p[GLNbEphData::Z0] = 0;
+    NavFile fz(Header() + RecordText(zero));
+    const qtest::RunResult rz = qtest::RunChild([&] {
+        GLNbEph g;
+        Load(g, fz.path);
+        xyzt p, v;
+        g.CalcSatPosition(4, RecordEpochGps(), RecordEpochGps(), xyz(), p, v, 0);
+    });
+    EXPECT_EQ(rz.exitCode, 1);
+    EXPECT_EQ(rz.out,
+              "\n**** GLNbEph: Error -> SAT: R04 STATE VECTOR NOT VALID (POSITION NEAR THE GEOCENTRE)! ****\n"
+              "     Exiting GLNbEph ... \n");
+
     NavFile f(Header() + good);
     const qtest::RunResult res = qtest::RunChild([&] {
         GLNbEph g;

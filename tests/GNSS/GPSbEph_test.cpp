@@ -169,19 +169,30 @@ TEST(GPSbEphOrbit, SpecialOrbitsMatchClosedForm) {
     }
 }
 
-TEST(GPSbEphOrbit, KeplerWithoutConvergenceEndsWithFrame) {
-    Rec r = Circular();
-    r.p[GPSbEphData::E] = 0.99L;
-    r.p[GPSbEphData::M0] = 0.05L;
-    NavFile f(Header() + RecordText(r));
-    const qtest::RunResult res = qtest::RunChild([&] {
-        GPSbEph g;
-        Load(g, f.path);
-        xyzt p;
-        g.CalcSatPosition(5, At(12, 0, 0), At(12, 0, 0), p, nullptr, 0, 0);
-    });
-    EXPECT_EQ(res.exitCode, 1);
-    EXPECT_EQ(res.out, "\n**** GPSbEph: Error -> TO MANY ITERATIONS (E) ****\n     Exiting GPSbEph ... \n");
+TEST(GPSbEphOrbit, OrbitsThatCanNotBeComputedEndWithFrames) {
+    const struct {
+        long double as, e, m0;
+        const char* msg;
+    } cases[] = {
+        {5153.64L, 0.99L, 0.05L, "TO MANY ITERATIONS (E)"},  // fixed point too slow near e = 1
+        {0, 0, 0, "SAT: G05 ORBIT PARAMETERS NOT VALID (SQRT(A) <= 0 OR E NOT IN [0, 1))!"},
+        {5153.64L, 1.2L, 0, "SAT: G05 ORBIT PARAMETERS NOT VALID (SQRT(A) <= 0 OR E NOT IN [0, 1))!"},
+    };
+    for (const auto& c : cases) {
+        Rec r = Circular();
+        r.p[GPSbEphData::AS] = c.as;
+        r.p[GPSbEphData::E] = c.e;
+        r.p[GPSbEphData::M0] = c.m0;
+        NavFile f(Header() + RecordText(r));
+        const qtest::RunResult res = qtest::RunChild([&] {
+            GPSbEph g;
+            Load(g, f.path);
+            xyzt p;
+            g.CalcSatPosition(5, At(12, 0, 0), At(12, 0, 0), p, nullptr, 0, 0);
+        });
+        EXPECT_EQ(res.exitCode, 1);
+        EXPECT_EQ(res.out, std::string("\n**** GPSbEph: Error -> ") + c.msg + " ****\n     Exiting GPSbEph ... \n");
+    }
 }
 
 TEST(GPSbEphOrbit, ValidIntervalWarningAbove8000s) {
