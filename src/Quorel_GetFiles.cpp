@@ -2,6 +2,7 @@
 // the usage decision, and the checks that complete the settings.
 #include "src/Quorel_GetFiles.h"
 
+#include "GNSS/gTropModel.h"
 #include "src/ParseArgMurx.h"
 #include "src/Quorel.h"
 #include "src/Quorel_Help.h"
@@ -674,4 +675,206 @@ void CheckArgumetns(QuorelC& qc)
     qc.p0L3E = Weight(qc.sig0, qc.sigL3E);
 }
 
-void PrintArgumetns(QuorelC&) {}
+namespace {
+
+// Report line of one file: the label, then the name when the file was given,
+// else " ---".
+void FileLine(const char* label, bool given, const char* name)
+{
+    std::cout << label << (given ? name : " ---") << '\n';
+}
+
+void YesLine(const char* label, bool yes) { std::cout << label << (yes ? "YES" : " ---") << '\n'; }
+
+// Stations of an estimated troposphere parameter: "YES [BASE,ROVER]",
+// "YES [BASE]" or "YES [ROVER]"; " ---" when it is not estimated or no
+// station is left to estimate it at.
+const char* StationsText(bool estimated, bool base, bool rover)
+{
+    if (!estimated || (!base && !rover)) return " ---";
+    if (base && rover) return "YES [BASE,ROVER]";
+    return base ? "YES [BASE]" : "YES [ROVER]";
+}
+
+}  // namespace
+
+void PrintArgumetns(QuorelC& qc)
+{
+    Verbose(qc, "::PrintArgumetns(): PRINTING INPUT ARGUMENTS!");
+
+    std::snprintf(POut::ProgramName, sizeof POut::ProgramName, "%s", kProg);
+    std::snprintf(POut::ProgramDescription, sizeof POut::ProgramDescription, "%s",
+                  "GNSS SINGLE DIFF. POSITIONING (CODE+PHASE)");
+    ProgramTitle();  // the standard output prints fixed from here on
+
+    std::ostream& out = std::cout;
+    ProgramSubTitle("PROGRAM SETTINGS AND INPUT PARAMETERS:", 0);
+    out << '\n';
+
+    ProgramSubSubTitle("INPUT DATA (FILE NAMES):", 0);
+    FileLine("  Apriori coordinate file             : ", qc.isAprCrd, qc.aprcrdfile);
+    FileLine("  Observation (SINGLE DIF.) file      : ", true, qc.sdfile);
+    FileLine("  Satellite problem file              : ", qc.isSCrx, qc.scrxfile);
+    FileLine("  GPS broadcast navigation file       : ", qc.isGPSnav, qc.gnavfile);
+    FileLine("  GLONASS broadcast navigation file   : ", qc.isGLNnav, qc.rnavfile);
+    FileLine("  GALILEO broadcast navigation file   : ", qc.isGALnav, qc.enavfile);
+    FileLine("  MULTI-GNSS precise ephemeris file   : ", qc.isPEph, qc.sp3file);
+    FileLine("  MULTI-GNSS precise clock file       : ", qc.isPclk, qc.pclkfile);
+    FileLine("  GLONASS frequency channel file      : ", qc.isGLNfrch, qc.glnfreqch);
+    FileLine("  Earth rotation parameters file      : ", qc.isPTide, qc.ptidefile);
+    FileLine("  Ocean tide loading file (BLQ)       : ", qc.isOTide, qc.otidefile);
+    FileLine("  GPT2 mapping function / model file  : ", qc.isGPT2file, qc.gpt2file);
+    FileLine("  Ionosphere IONEX model file         : ", qc.isIonx, qc.ionxfile);
+    FileLine("  Ionosphere Klobuchar model file     : ", qc.isKlob, qc.ionkfile);
+    FileLine("  Ionosphere MyIono model file        : ", qc.isMyion, qc.myionfile);
+    FileLine("  Antenna phase center variation file : ", qc.isAtx, qc.atxfile);
+    FileLine("  Differential code bias file (P1P2)  : ", qc.isP1P2, qc.dcbp1p2file);
+    FileLine("  Differential code bias file (P1C1)  : ", qc.isP1C1, qc.dcbp1c1file);
+    FileLine("  Differential code bias file (P2C2)  : ", qc.isP2C2, qc.dcbp2c2file);
+    FileLine("  Receiver code tracking type file    : ", qc.isRCodTrc, qc.rctrackfile);
+    out << '\n';
+
+    ProgramSubSubTitle("OUTPUT/RESULT FILES:", 0);
+    FileLine("  Clock correction file               : ", qc.isClkFile, qc.clkfile);
+    FileLine("  Differential code bias output file  : ", qc.isOutDCBFile, qc.estdcbfile);
+    FileLine("  Estimated troposphere delays file   : ", qc.isOutTropFile, qc.esttropfile);
+    FileLine("  Estimated epoch tropo. delays file  : ", qc.isOutTropEphFile, qc.esttropephfile);
+    out << "\n\n";
+
+    ProgramSubSubTitle("PLOTING FILES (GNUPLOT):", 0);
+    FileLine("  Kinematic coordinates GNU Plot file : ", qc.isGNUPlotKin, qc.gnuplotKin);
+    FileLine("  Static coordinates GNU Plot file    : ", qc.isGNUPlotStat, qc.gnuplotStat);
+    FileLine("  Skyplot GNU Plot file               : ", qc.isSkyPlot, qc.skyplotfile);
+    out << "\n\n";
+
+    ProgramSubSubTitle("PROCESSING SETTINGS USED:", 0);
+    out << "  Satellite systems used in processing:";
+    if (qc.isGPS) out << " GPS";
+    if (qc.isGLN) out << " GLONASS";
+    if (qc.isGAL) out << " GALILEO";
+    out << '\n';
+
+    out << "  Code observations used in program   :";
+    if (qc.ifC1) out << " C/A";
+    if (qc.ifP1) out << " P1";
+    if (qc.ifP2) out << " P2";
+    if (qc.ifPc3) out << " P3[C/A,P2]";
+    if (qc.ifPp3) out << " P3[P1,P2]";
+    out << '\n';
+
+    out << "  Phase observations used in program  :";
+    if (qc.ifL3) out << " L3";
+    if (qc.ifL2) out << " L2";
+    if (qc.ifL1) out << " L1";
+    out << '\n';
+
+    out << "  Minimum elevation angle             : " << std::setprecision(1) << qc.MinElevation
+        << (qc.isMinElev ? " [MANUALLY SET]" : " [DEFAULT VALUE]") << '\n';
+
+    // The options choose the codes; the troposphere object gets them only
+    // when the input files are set, so the names come from the codes.
+    const char* trpModel = qc.isTrpModel ? gTropModel::TropModelName(qc.TrpModel) : " ---";
+    const char* trpMappF = qc.isTrpModel ? gTropModel::TropMappFName(qc.TrpMappFun) : " ---";
+    out << "  Troposphere modeling                :" << '\n';
+    out << "     Troposphere model                : " << trpModel << '\n';
+    out << "     Troposphere mapping function     : " << trpMappF << '\n';
+
+    out << "  Ionosphere modeling                 :" << '\n';
+    YesLine("     IONEX model                      : ", qc.isIonx);
+    YesLine("     Global Klobuchar parameters      : ", qc.isKlob);
+    YesLine("     Iono-free linear combination     : ", qc.ifPc3 || qc.ifPp3 || qc.ifL3);
+
+    // The last applicable source wins.
+    const char* dcbSource = " ---";
+    if (qc.isGPSnav) dcbSource = "Navigation time group delay";
+    if (qc.isIonx) dcbSource = "IONEX DCB values";
+    if (qc.isP1P2 || qc.isP1C1 || qc.isP2C2) dcbSource = "DCB values provided by CODE";
+    out << "  Differential code biases            : " << dcbSource << '\n';
+
+    out << "  Differential code biases - Ferwin   : ";
+    if (qc.isMyDCB)
+        out << "YES - " << qc.mydbcfile << '\n';
+    else
+        out << " ---" << '\n';
+
+    YesLine("  Solid Earth Tide modelling          : ", qc.isSolidTide);
+    YesLine("  Modell Phase Wind-Up for phase obs. : ", qc.isPhaseWindUp);
+    YesLine("  Remove ecclipsing satelites obs.    : ", qc.isEcclipsing);
+
+    out << "  Observation weighting               : ";
+    if (qc.obsP == 0) out << " ---";
+    if (qc.obsP == 1) out << "COS(Z) model";
+    out << '\n';
+
+    out << "  Reference standard deviatons        :" << '\n' << std::setprecision(4);
+    out << "      observation C/A             [m] : " << std::setw(6) << qc.sigC << '\n';
+    out << "      observation P1/P2           [m] : " << std::setw(6) << qc.sigP << '\n';
+    out << "      observation L1/L2           [m] : " << std::setw(6) << qc.sigL1 << '\n';
+    out << "      reference std. dev. apriori [m] : " << std::setw(6) << qc.sig0 << '\n';
+
+    out << "  Blunder detection in observations   : " << '\n';
+    out << "      Misclosure vector f [threshold] : ";
+    if (qc.isMaxfDiff)
+        out << "YES [" << std::setprecision(3) << std::setw(6) << qc.MaxfDiff << " m]" << '\n';
+    else
+        out << "NO" << '\n';
+    out << "      Residual vector v [threshold]   : ";
+    if (qc.isThresBlunder)
+        out << "YES [" << std::setprecision(2) << std::setw(6) << qc.ThresBlunder << " * STD_V]" << '\n';
+    else
+        out << "NO" << '\n';
+
+    YesLine("  Antenna phase center modelling      : ", qc.isAtx);
+
+    out << "  Type of processing solution         :" << '\n';
+    YesLine("      KINEMATIC                       : ", qc.ifEstKin);
+    YesLine("      STATIC                          : ", qc.ifEstSta);
+
+    out << "  Estimation of DCB values            :";
+    if (qc.isGPSxdcb) out << " GPS";
+    if (qc.isGLNxdcb) out << " GLONASS";
+    if (qc.isGALxdcb) out << " GALILEO";
+    out << '\n';
+
+    out << "  Estimation of troposphere parameters: "
+        << StationsText(qc.ifEstTropo, qc.ifEstTropoB, qc.ifEstTropoR) << '\n';
+    out << "      Troposphere interval            : ";
+    if (qc.ifEstTropo)
+        out << std::setprecision(1) << qc.TropoInterval << " s" << '\n';
+    else
+        out << " ---" << '\n';
+    out << "      Troposphere epoch shift         : ";
+    if (qc.ifEstTropo)
+        out << std::setprecision(1) << qc.TropoShift << " s" << '\n';
+    else
+        out << " ---" << '\n';
+
+    // The option checks may leave gradients switched on with no station to
+    // estimate them at; such gradients are not estimated.
+    const char* gradText = StationsText(qc.ifEstTropoGrad, qc.ifEstTropoGradB, qc.ifEstTropoGradR);
+    const bool gradients = std::strcmp(gradText, " ---") != 0;
+    out << "  Estimation of gradient tropo. par.  : " << gradText << '\n';
+    out << "      Number of gradient intervals    : ";
+    if (!gradients)
+        out << " ---";
+    else if (qc.nTropoGradInt == 0)
+        out << " same as ZTDs";
+    else
+        out << qc.nTropoGradInt;
+    out << '\n';
+
+    out << "  Apriori troposphere constraints     : ";
+    if (qc.ifTropoSigma)
+        out << "YES [" << std::setprecision(3) << std::setw(6) << qc.TropoSigma << " m]" << '\n';
+    else
+        out << " ---" << '\n';
+    out << "\n\n";
+
+    ProgramSubSubTitle("ITERATION PROCESS:", 0);
+    out << "  Maximum number of iteration         : " << qc.MaxIter << '\n';
+    out.setf(std::ios::scientific, std::ios::floatfield);
+    out << "  Iteration process threshold         : " << std::setprecision(2) << qc.IterThres << '\n';
+    out.setf(std::ios::fixed, std::ios::floatfield);
+    out << "\n\n";
+    out.flush();
+}
