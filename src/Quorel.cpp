@@ -1,6 +1,7 @@
 // Quorel: GNSS baseline estimation from single-differenced code and phase.
 #include <memory>
 
+#include "GNSSf2/ExcludeProblemSat.h"
 #include "src/Quorel.h"
 #include "src/Quorel_AntennaPhaseCenter.h"
 #include "src/Quorel_ApplyCorrections.h"
@@ -21,9 +22,16 @@
 
 int main(int argc, char** argv)
 {
-    // The settings-and-state object grows with the readers and tables it
-    // holds; it lives on the heap for the whole run.
-    std::unique_ptr<QuorelC> qcp = std::make_unique<QuorelC>();
+    // The containers of the run, in this order, then the settings-and-state
+    // object on them; all are large and live on the heap for the whole run
+    // (destroyed in the reverse order when main returns).
+    auto sdh = std::make_unique<PhsDiffHeader>();
+    auto sdd = std::make_unique<PhsDiffData>(*sdh);
+    auto sd = std::make_unique<PhsDiff>(*sdh, *sdd);
+    auto ionxh = std::make_unique<IONEXHeader>();
+    auto ionxd = std::make_unique<IONEXData>(*ionxh);
+    auto ionx = std::make_unique<IONEX>(*ionxh, *ionxd);
+    auto qcp = std::make_unique<QuorelC>(*sdh, *sdd, *sd, *ionxh, *ionxd, *ionx);
     QuorelC& qc = *qcp;
 
     ParseArgumetns(qc, argc, const_cast<const char**>(argv));
@@ -37,8 +45,7 @@ int main(int argc, char** argv)
         ProgramSubTitle("PREPROCESSING OF PHASE/CODE GNSS DATA:", 0);
         std::cout << std::endl;
 
-        // The exclusion of problem satellites runs here once the
-        // single-differences records and the problem list are held by qc.
+        ExcludeProblemSat(*sdh, *sdd, qc.GetSatCRX(), qc.GetIsSCRX(), qc.GetVerbose());
         GetReceiverProperties(qc);
         ApplyCorrections(qc);
         ApplyATXVal(qc);

@@ -12,8 +12,35 @@
 
 #include "src/QuorelInclude.h"
 
+#include "GNSS/GLNSat.h"
+#include "GNSS/GLNbEph.h"
+#include "GNSS/GNSSpClk.h"
+#include "GNSS/GNSSpEph.h"
+#include "GNSS/GPSbEph.h"
+#include "GNSS/IONEX.h"
+#include "GNSS/IONEXData.h"
+#include "GNSS/IONEXHeader.h"
+#include "GNSS/LuniSolarPosition.h"
+#include "GNSS/PhsDiff.h"
+#include "GNSS/PhsDiffData.h"
+#include "GNSS/PhsDiffHeader.h"
+#include "GNSS/RecCodeTrack.h"
+#include "GNSS/SatCRX.h"
+#include "GNSS/flh.h"
+#include "GNSS/gCRD.h"
+#include "GNSS/neu.h"
+#include "GNSS/xyz.h"
+#include "GNSS/xyzt.h"
+#include "matrix/matrix.h"
+
 class QuorelC {
 public:
+    // ---- containers owned by main -------------------------------------------
+    PhsDiffHeader& sdh;  // single-differences header
+    PhsDiffData& sdd;    // single-difference records
+    PhsDiff& sd;         // single-differences file
+
+
     // Size of every file-name buffer (a name has at most 511 characters).
     static constexpr std::size_t FileNameSize = 512;
 
@@ -100,13 +127,67 @@ public:
     char gnuplotKin[FileNameSize];                               // -gpk (flag isGNUPlotKin)
     char gnuplotStat[FileNameSize];                              // -gps (flag isGNUPlotStat)
 
-    // ---- reference ellipsoids per system (every conversion uses eGPS) ------
+    // ---- readers of the observation, orbit and list inputs ----------------
+    GPSbEph gpsnav;        // GPS broadcast orbits
+    GLNbEph glnnav;        // GLONASS broadcast orbits
+    GPSbEph galnav;        // Galileo broadcast orbits (GPS layout, numbers 201-299)
+    GNSSpEph pephM;        // precise orbits (SP3)
+    SatCRX scrx;           // satellite problem list
+    GNSSpClk pclkM;        // precise satellite clocks
+
+    IONEXHeader& ionxh;    // IONEX header
+    IONEXData& ionxd;      // IONEX maps
+    IONEX& ionx;           // IONEX file
+
+    RecCodeTrack rctrack;  // receiver code-tracking list (only its name is set)
+    gCRD acrd;             // a-priori coordinate file, scanned at each lookup
+    GLNSat glnfc;          // GLONASS frequency-channel list
+
+    // ---- Sun and Moon ---------------------------------------------------------
+    LuniSolarPosition lsp;
+
+    // ---- per-observation tables (row = record, column 0 base, 1 rover) -------
+    matrix<long double> ELV;       // n x 2 elevation [rad]
+    matrix<long double> AZM;       // n x 2 azimuth [rad]
+    matrix<long double> WGHT;      // n x 1 weight factor of the single difference
+    matrix<long double> SETIDE;    // n x 2 solid Earth tide range term [m]
+    matrix<long double> PTIDE;     // n x 2 pole tide range term [m]
+    matrix<long double> OTIDE;     // n x 2 ocean loading range term [m]
+    matrix<long double> TROP;      // n x 2 tropospheric slant delay [m]
+    matrix<long double> MFTROP;    // n x 2 wet mapping function
+    matrix<long double> MFGRAD;    // n x 4 gradient factors: base N, E, rover N, E
+    matrix<long double> ION;       // n x 2 ionospheric delay [m]
+    matrix<long double> REL2;      // n x 2 relativistic path range term [m]
+    matrix<long double> SAT_DIST;  // n x 2 geocentric distance of the satellite [m]
+    matrix<xyzt> SAT_POS;          // n x 2 satellite position [m] and clock at transmission
+    matrix<bool> OKSAT;            // n x 1 a satellite position is available
+    matrix<xyz> posSunUnit;        // E x 1 unit vector to the Sun, Earth-fixed
+    matrix<long double> SunMag;    // E x 1 distance of the Sun [m]
+
+    // ---- a-priori receiver positions [m] (geodetic on eGPS) ------------------
     elipsoid eGPS, eGLN, eGAL;              // GRS80, PZ90, GRS80
+    xyz RecPosFC_BASE, RecPosFC_ROVER;      // antenna reference points
+    xyz Delta_RecPosFC;                     // rover minus base, reference points
+    flh RecPosFCG_BASE, RecPosFCG_ROVER;    // geodetic reference points
+    xyz RecPos0_BASE, RecPos0_ROVER;        // markers
+    xyz Delta_RecPos0;                      // rover minus base, markers: a-priori baseline
+    flh RecPos0G_BASE, RecPos0G_ROVER;      // geodetic markers
+    neu RecPosEccLG_BASE, RecPosEccLG_ROVER;  // antenna eccentricities N, E, U
+    xyz RecPosUnit_BASE, RecPosUnit_ROVER;  // unit vectors of the markers
+    long double RecMag_BASE, RecMag_ROVER;  // geocentric distances of the markers
+
+    // ---- a-priori receiver clock differences -----------------------------------
+    matrix<long double> dtAll;     // E x 1 [m]
+
+    // ---- static solution -------------------------------------------------------
+    xyz Delta_RecPosEst;                    // current baseline estimate [m]
 
     // ---- residual test -----------------------------------------------------
     long NObsOutl;                          // outliers flagged by ResCheck
 
-    QuorelC();
+    // Keeps the six containers; they must outlive the object.
+    QuorelC(PhsDiffHeader& sdh_, PhsDiffData& sdd_, PhsDiff& sd_, IONEXHeader& ionxh_,
+            IONEXData& ionxd_, IONEX& ionx_);
     ~QuorelC();
     QuorelC(const QuorelC&) = delete;
     QuorelC& operator=(const QuorelC&) = delete;
@@ -120,4 +201,5 @@ public:
     bool GetVerbose() const { return verbose; }
     bool GetIsSCRX() const { return isSCrx; }
     bool GetNOutl() const { return NObsOutl != 0; }
+    SatCRX& GetSatCRX() { return scrx; }
 };

@@ -5,8 +5,9 @@ namespace {
 const long double kPi = 3.141592653589793;  // the double value, widened
 }
 
-QuorelC::QuorelC()
-    : isCoutFile(false), isCerrFile(false), verbose(false), isTrpModel(false),
+QuorelC::QuorelC(PhsDiffHeader& sdh_, PhsDiffData& sdd_, PhsDiff& sd_, IONEXHeader& ionxh_,
+                 IONEXData& ionxd_, IONEX& ionx_)
+    : sdh(sdh_), sdd(sdd_), sd(sd_), isCoutFile(false), isCerrFile(false), verbose(false), isTrpModel(false),
       isPhaseWindUp(false), isEcclipsing(false),
       isGPS(false), isGLN(false), isGAL(false),
       isGPSxdcb(false), isGLNxdcb(false), isGALxdcb(false),
@@ -35,7 +36,9 @@ QuorelC::QuorelC()
       isAtx(false), isRCodTrc(false), isAprCrd(false), isGLNfrch(false), isPTide(false),
       isOTide(false), isClkFile(false), isresfile(false), isOutDCBFile(false),
       isOutTropFile(false), isOutTropEphFile(false), isSkyPlot(false),
+      ionxh(ionxh_), ionxd(ionxd_), ionx(ionx_),
       eGPS(elipsoidns::GRS80), eGLN(elipsoidns::PZ90), eGAL(elipsoidns::GRS80),
+      RecMag_BASE(0), RecMag_ROVER(0),
       NObsOutl(0)
 {
     // The phase sigma and the reference sigma derive from the code sigmas.

@@ -9,16 +9,17 @@
 
 #include "src/Quorel.h"
 #include "src/Quorel_GetFiles.h"
+#include "tests/src/QuorelTestObject.h"
 #include "testutil.h"
 
 namespace {
 
 // Parses the given options (the program name is added) into a fresh object.
-std::unique_ptr<QuorelC> Parse(const std::vector<std::string>& options)
+std::unique_ptr<qtest::TestQuorel> Parse(const std::vector<std::string>& options)
 {
     std::vector<const char*> argv = {"quorel"};
     for (const std::string& o : options) argv.push_back(o.c_str());
-    auto qc = std::make_unique<QuorelC>();
+    auto qc = std::make_unique<qtest::TestQuorel>();
     testing::internal::CaptureStderr();
     ParseArgumetns(*qc, static_cast<int>(argv.size()), argv.data());
     testing::internal::GetCapturedStderr();
@@ -36,7 +37,7 @@ struct Inputs {
 
 // Parses and checks; the base options name a single-differences file and a
 // GPS navigation file.
-std::unique_ptr<QuorelC> Check(const Inputs& in, std::vector<std::string> options)
+std::unique_ptr<qtest::TestQuorel> Check(const Inputs& in, std::vector<std::string> options)
 {
     options.insert(options.begin(), {"-r" + in.sd, "-eg" + in.nav});
     auto qc = Parse(options);
@@ -50,7 +51,7 @@ const long double kPi = 3.141592653589793;
 
 TEST(QuorelC, StartValues)
 {
-    QuorelC qc;
+    qtest::TestQuorel qc;
     EXPECT_TRUE(qc.RunProg);
     EXPECT_TRUE(qc.CorrAmbig);
     EXPECT_FALSE(qc.verbose || qc.isGPS || qc.isGLN || qc.isGAL || qc.ifEstKin || qc.ifEstSta);
