@@ -151,6 +151,10 @@ std::istream& operator>>(std::istream& is, IONEXHeader& h) {
         }
     }
 
+    // A header without "IONEX VERSION / TYPE" is no IONEX file either.
+    if (std::strstr(h.type, "IONOSPHERE MAPS") == nullptr)
+        ProgramError("Quorel", "FILE VERSION IS NOT \"IONOSPHERE MAPS\"!!");
+
     const int n = biasBlock ? h.nSat : 0;
     h.Sat.Resize(n, 1, 0);
     h.SatDCB.Resize(n, 2, 0.0);

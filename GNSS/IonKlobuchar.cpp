@@ -76,7 +76,12 @@ std::istream& operator>>(std::istream& is, IonKlobuchar& ion) {
     std::string line;
     while (std::getline(is, line)) {
         if (line.size() > 100) line.resize(100);  // header lines are read up to 100 characters
-        if (line.find("END OF HEADER") != std::string::npos) return is;
+        if (line.find("END OF HEADER") != std::string::npos) {
+            // A header without "RINEX VERSION / TYPE" is no navigation file either.
+            if (ion.type[0] != 'N')
+                ProgramError("Klobuchar iono", "FILE VERSION IS NOT \"NAVIGATION DATA\"!!");
+            return is;
+        }
         if (line.find("RINEX VERSION / TYPE") != std::string::npos) ion.ParseRVersionType(line);
         else if (line.find("PGM / RUN BY / DATE") != std::string::npos) ion.ParsePgmRunByDate(line);
         else if (line.find("ION ALPHA") != std::string::npos) ion.ParseIon(line, ion.alfa);

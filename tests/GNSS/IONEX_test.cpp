@@ -244,6 +244,7 @@ TEST_F(IONEXTest, MalformedFilesEndWithErrorFrame) {
          "EPOCH OF TEC MAP 2 (2010-12-04 02:00:00) NOT AT THE MAP INTERVAL"},
         {Replace(good, "IONOSPHERE MAPS     GNSS", "OBSERVATION DATA    GNSS"),
          "FILE VERSION IS NOT \"IONOSPHERE MAPS\"!!"},
+        {Replace(good, "IONEX VERSION / TYPE", "SOMETHING ELSE      "), "FILE VERSION IS NOT \"IONOSPHERE MAPS\"!!"},
         {good.substr(0, good.find("END OF HEADER") - 60), "IONEX FILE ENDS BEFORE \"END OF HEADER\""},
         {Replace(good, L("     2", "END OF TEC MAP"), L("     2", "END OF RMS MAP")),
          "\"END OF TEC MAP\" EXPECTED FOR TEC MAP 2"},

@@ -91,6 +91,10 @@ TEST(IonKlobucharTest, ReadErrors) {
     EXPECT_EQ(notNav.err,
               "\n**** Klobuchar iono: Error -> FILE VERSION IS NOT \"NAVIGATION DATA\"!! ****\n"
               "     Exiting Klobuchar iono ... \n\n");
+    // No version line at all.
+    auto noType = qtest::RunChild([] { Read(kIon + L("", "END OF HEADER")); });
+    EXPECT_EQ(noType.exitCode, 1);
+    EXPECT_EQ(noType.err, notNav.err);
     auto noEnd = qtest::RunChild([] { Read(kVersion + kIon); });
     EXPECT_EQ(noEnd.exitCode, 1);
     EXPECT_NE(noEnd.err.find("Quorel: Error -> KLOBUCHAR NAVIGATION FILE ENDS BEFORE \"END OF HEADER\""),
