@@ -179,6 +179,14 @@ public:
     // ---- a-priori receiver clock differences -----------------------------------
     matrix<long double> dtAll;     // E x 1 [m]
 
+    // ---- ambiguity arcs (one row per arc, rows grouped by satellite) ------------
+    matrix<short> AmbSat;                   // N x 1 satellite number of the arc
+    matrix<long> AmbIndex;                  // N x 4 start epoch, first record of the start
+                                            // epoch, end epoch (inclusive), number of pairs
+    matrix<long double> xAmbL1, xAmbL2, xAmbL3;  // N x 1 a-priori ambiguities [m]
+    long nAmbL1, nAmbL2, nAmbL3;            // arcs per phase type (at most N)
+    long nAmbCorrL1, nAmbCorrL2, nAmbCorrL3;  // arcs connected to their predecessor
+
     // ---- static solution -------------------------------------------------------
     xyz Delta_RecPosEst;                    // current baseline estimate [m]
 

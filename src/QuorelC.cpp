@@ -39,6 +39,7 @@ QuorelC::QuorelC(PhsDiffHeader& sdh_, PhsDiffData& sdd_, PhsDiff& sd_, IONEXHead
       ionxh(ionxh_), ionxd(ionxd_), ionx(ionx_),
       eGPS(elipsoidns::GRS80), eGLN(elipsoidns::PZ90), eGAL(elipsoidns::GRS80),
       RecMag_BASE(0), RecMag_ROVER(0),
+      nAmbL1(0), nAmbL2(0), nAmbL3(0), nAmbCorrL1(0), nAmbCorrL2(0), nAmbCorrL3(0),
       NObsOutl(0)
 {
     // The phase sigma and the reference sigma derive from the code sigmas.
