@@ -187,11 +187,66 @@ public:
     long nAmbL1, nAmbL2, nAmbL3;            // arcs per phase type (at most N)
     long nAmbCorrL1, nAmbCorrL2, nAmbCorrL3;  // arcs connected to their predecessor
 
-    // ---- static solution -------------------------------------------------------
+    // ---- vector of unknowns (SetUnknowns); index -1: no such unknown ---------
+    long ixX, ixY, ixZ, NXcrd;              // rover coordinate corrections: 0, 1, 2; 3
+    long ixDTsys[3];                        // inter-system bias index: GPS, GLONASS, Galileo
+    long nDTsys;                            // number of inter-system biases
+    long double dtGNSS[3];                  // inter-system biases [m]
+    bool isdcbC1, isdcbP1, isdcbP2, isdcbPc3, isdcbPp3;        // code biases of the type estimated
+    matrix<long> ixdcbC1, ixdcbP1, ixdcbP2, ixdcbPc3, ixdcbPp3;  // L x 1, row = satList position
+    matrix<long double> dcbC1, dcbP1, dcbP2, dcbPc3, dcbPp3;   // L x 1 code biases [m]
+    long ndcbC1, ndcbP1, ndcbP2, ndcbPc3, ndcbPp3, NUnkDCB;    // code-bias unknowns per type, all
+    bool isDCB_Gc, isDCB_Rc, isDCB_Ec;      // zero-sum constraint on the system's code biases
+    long ndcbConstr;                        // number of code-bias constraints
+    matrix<mjd> TropoEpoch;                 // troposphere node epochs
+    long nTropoUnkB, nTropoUnkR;            // zenith delay nodes estimated at base / rover
+    matrix<long double> xTropoB, xTropoR;   // wet zenith delays of the nodes [m]
+    matrix<long> ixTropoB, ixTropoR;
+    long double TropoGradInterval;          // gradient node spacing [s]
+    matrix<mjd> TropoGradEpoch;             // gradient node epochs
+    long nTropoUnkGradEB, nTropoUnkGradNB, nTropoUnkGradER, nTropoUnkGradNR;
+    matrix<long double> xTropoGradEB, xTropoGradNB, xTropoGradER, xTropoGradNR;  // gradients [m]
+    matrix<long> ixTropoGradEB, ixTropoGradNB, ixTropoGradER, ixTropoGradNR;
+    matrix<long> ixAmbL1, ixAmbL2, ixAmbL3; // per arc of the arc table
+    long NUnk;                              // non-clock unknowns
+    long NClk;                              // epoch clocks (pre-eliminated)
+
+    // ---- static solution ---------------------------------------------------
+    // M = NUnk + ndcbConstr; the rows from NUnk on are the code-bias constraints.
+    matrix<long double> NFin, tall;         // reduced normal matrix M x M, right-hand side M x 1
+    matrix<long double> Nc, Nt, tc, tt;     // NUnk x NUnk / NUnk x 1 accumulations
+    matrix<long double> QxxAll;             // inverse of NFin (cofactors)
+    matrix<long double> xtemp, xAll;        // corrections of the last iteration / of all [M x 1]
+    matrix<bool> IsUnkOK;                   // NUnk x 1: the unknown is determined
+    long NUnkUndef;                         // undetermined unknowns of the last iteration
+    // Per record: misclosures computed - observed [m] (P2/L2 hold C7/L7 for
+    // Galileo), use flags and exclusion flags (set only, never cleared).
+    matrix<long double> fc1, fp1, fp2, fc3, fp3, fl3, fl1, fl2;
+    matrix<bool> ifOc1, ifOp1, ifOp2, ifOc3, ifOp3, ifOl3, ifOl1, ifOl2;
+    matrix<bool> ifXc1, ifXp1, ifXp2, ifXc3, ifXp3, ifXl3, ifXl1, ifXl2;
+    matrix<long double> mB;                 // n x 20 design coefficients per record
+    matrix<long> mIB;                       // n x 20 unknown index per slot (-1: unused)
+    long double vtPv, s0apost;              // weighted square sum, variance of unit weight [m^2]
+    long double s0apost_C1, s0apost_P1, s0apost_P2, s0apost_Pc3, s0apost_Pp3;
+    long double s0apost_L1, s0apost_L2, s0apost_L3;  // per-type variances [m^2]
+    long NObs, NObsG, NObsR, NObsE;         // observations used: all, GPS, GLONASS, Galileo
+    int IterDone;                           // iterations of the last static run
+    double IterThresFin;                    // correction norm of its last iteration [m]
+    xyz RecPosCorr;                         // total rover correction [m]
+    neu RecPosCorrG;                        // the same in north, east, up [m]
+    xyz RecPosEst;                          // estimated rover marker [m]
+    flh RecPosEstG;                         // its geodetic form
     xyz Delta_RecPosEst;                    // current baseline estimate [m]
 
     // ---- residual test -----------------------------------------------------
     long NObsOutl;                          // outliers flagged by ResCheck
+    long NObsOutlGCd, NObsOutlRCd, NObsOutlECd;  // code outliers per system
+    long NObsOutlGPh, NObsOutlRPh, NObsOutlEPh;  // phase outliers per system
+    long NObsOutlCd, NObsOutlPh;                 // code / phase outliers of all systems
+    long NObsOutlG, NObsOutlR, NObsOutlE;        // outliers per system
+
+    // ---- kinematic solution ------------------------------------------------
+    std::ofstream gplotKin;                 // GNUPlot kinematic file
 
     // Keeps the six containers; they must outlive the object.
     QuorelC(PhsDiffHeader& sdh_, PhsDiffData& sdd_, PhsDiff& sd_, IONEXHeader& ionxh_,

@@ -40,7 +40,19 @@ QuorelC::QuorelC(PhsDiffHeader& sdh_, PhsDiffData& sdd_, PhsDiff& sd_, IONEXHead
       eGPS(elipsoidns::GRS80), eGLN(elipsoidns::PZ90), eGAL(elipsoidns::GRS80),
       RecMag_BASE(0), RecMag_ROVER(0),
       nAmbL1(0), nAmbL2(0), nAmbL3(0), nAmbCorrL1(0), nAmbCorrL2(0), nAmbCorrL3(0),
-      NObsOutl(0)
+      ixX(0), ixY(1), ixZ(2), NXcrd(0), ixDTsys{-1, -1, -1}, nDTsys(0), dtGNSS{0, 0, 0},
+      isdcbC1(false), isdcbP1(false), isdcbP2(false), isdcbPc3(false), isdcbPp3(false),
+      ndcbC1(0), ndcbP1(0), ndcbP2(0), ndcbPc3(0), ndcbPp3(0), NUnkDCB(0),
+      isDCB_Gc(false), isDCB_Rc(false), isDCB_Ec(false), ndcbConstr(0),
+      nTropoUnkB(0), nTropoUnkR(0), TropoGradInterval(0),
+      nTropoUnkGradEB(0), nTropoUnkGradNB(0), nTropoUnkGradER(0), nTropoUnkGradNR(0),
+      NUnk(0), NClk(0), NUnkUndef(0), vtPv(0), s0apost(0),
+      s0apost_C1(0), s0apost_P1(0), s0apost_P2(0), s0apost_Pc3(0), s0apost_Pp3(0),
+      s0apost_L1(0), s0apost_L2(0), s0apost_L3(0),
+      NObs(0), NObsG(0), NObsR(0), NObsE(0), IterDone(0), IterThresFin(0),
+      NObsOutl(0), NObsOutlGCd(0), NObsOutlRCd(0), NObsOutlECd(0),
+      NObsOutlGPh(0), NObsOutlRPh(0), NObsOutlEPh(0), NObsOutlCd(0), NObsOutlPh(0),
+      NObsOutlG(0), NObsOutlR(0), NObsOutlE(0)
 {
     // The phase sigma and the reference sigma derive from the code sigmas.
     sigL1 = sigC / 100.0L;
