@@ -146,6 +146,7 @@ void IONEXData::SetDimensions() {
     if (h.interval <= 0)
         Fail("IONEX MAP INTERVAL MUST BE POSITIVE [INTERVAL: " + std::to_string(h.interval) + "]!");
     if (!(h.BaseR > 0.0)) Fail("IONEX BASE RADIUS MUST BE POSITIVE!");
+    if (!(h.hgt1 >= 0.0)) Fail("IONEX LAYER HEIGHT MUST NOT BE NEGATIVE [HGT1 / HGT2 / DHGT]!");
     if (!(h.dlat < 0.0))
         Fail("IONEX LATITUDE STEP MUST BE NEGATIVE (FIRST LATITUDE NORTH OF THE LAST) [DLAT: " +
              Num(h.dlat) + "]!");
