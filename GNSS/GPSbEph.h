@@ -3,7 +3,7 @@
 // GPSbEph reads a navigation file in the RINEX 2 GPS layout (header, then
 // records of 8 lines) and computes the Earth-fixed satellite position and the
 // satellite clock correction with the broadcast ephemeris algorithm of the
-// GPS interface specification IS-GPS-200 (section 20.3.3.4.3, table 20-IV,
+// GPS interface document IS-GPS-200 (section 20.3.3.4.3, table 20-IV,
 // user algorithm for ephemeris determination; section 20.3.3.3.3.1, satellite
 // clock correction with the relativistic term), with a light-time iteration
 // from the receiver. The Galileo navigation file has the same layout; its
