@@ -478,6 +478,12 @@ long SatRecord(const PhsDiffData& d, const matrix<gnssobs>& c, short prn, long i
     return -1;
 }
 
+// The elevation table must hold both receivers for every record.
+void CheckElevations(const matrix<long double>& E, long nobs) {
+    if (E.NRow() < nobs || E.NCol() < 2)
+        ProgramError("Quorel", "ELEVATION TABLE DOES NOT COVER ALL OBSERVATIONS!");
+}
+
 }  // namespace
 
 bool PhsDiffData::FirstSatObsL4(short& prn, long& iS, long& ioS, matrix<long double>& E,
@@ -589,6 +595,7 @@ void PhsDiffData::ScreenL4Linear(matrix<long double>& Elev, long double MinElev,
     std::vector<AmbArcRecord> arcs;
     // Without an L4 column there are no arcs: the file is left empty.
     if (Present(L4, nobs) && neph > 0) {
+        CheckElevations(Elev, nobs);
         const std::vector<long> first = FirstRecords(nsat, neph);
         for (long is = 0; is < satList.Length(); ++is) {
             short prn = satList(is);
@@ -731,6 +738,7 @@ long PhsDiffData::ScreenL4(matrix<long double>& Elev, long double MinElev, long 
                            long double dL40, long double ddL4, long double MaxTimeGap) {
     std::vector<AmbArcRecord> arcs;
     if (Present(L4, nobs) && neph > 0) {
+        CheckElevations(Elev, nobs);
         const std::vector<long> first = FirstRecords(nsat, neph);
         for (long is = 0; is < satList.Length(); ++is) {
             const short prn = satList(is);
@@ -776,6 +784,7 @@ long PhsDiffData::ScreenCL1(matrix<long double>& Elev, long double MinElev, long
     std::vector<AmbArcRecord> arcs;
     const long double gap = intMult * static_cast<long double>(rhead.interval) + 0.7L;
     if (Present(CL1, nobs) && neph > 0) {
+        CheckElevations(Elev, nobs);
         const std::vector<long> first = FirstRecords(nsat, neph);
         for (long is = 0; is < satList.Length(); ++is) {
             const short prn = satList(is);

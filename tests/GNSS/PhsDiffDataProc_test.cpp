@@ -628,6 +628,19 @@ TEST(ScreenL4Linear, UnwritableFolderEndsTheRun) {
     EXPECT_EQ(r.err, Frame("CAN NOT OPEN AMBIGUITY SCRATCH FILE FOR WRITING [" + name + "]!"));
 }
 
+TEST(ScreenL4Linear, ShortElevationTableEndsTheRun) {
+    qtest::TempDir dir;
+    L4Data x({5}, {Smooth(40, 1.0)}, Secs(40));
+    x.d.SetAmbFile(dir.file("Ambiq.b").c_str());
+    matrix<long double> shortElev(39, 2, 0.5L);
+    const auto r = qtest::RunChild([&] {
+        long n = 0;
+        x.d.ScreenL4Linear(shortElev, 0.17L, 15, 0.03L, 0.01L, 60.5L, n);
+    });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, Frame("ELEVATION TABLE DOES NOT COVER ALL OBSERVATIONS!"));
+}
+
 // ---------------------------------------------------------------------------
 // MW screen
 
