@@ -1,0 +1,372 @@
+// Observation geometry: elevations, azimuths, relativistic term and weights
+// of a record against hand values, skipped records, the choice of the
+// navigation record, and the GLONASS frequency channels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GNSS/GNSSconst.h"
+#include "src/Quorel_ApplyCorrections.h"
+#include "src/Quorel_GetInitPos.h"
+#include "src/Quorel_ReadFiles.h"
+#include "tests/GNSS/PhsDiffFixture.h"
+#include "tests/src/QuorelTestObject.h"
+#include "testutil.h"
+
+namespace {
+
+const long double kPi = 3.141592653589793L;
+const long double R = 6378137.0L;
+const long double kGM = 3.986005e14L;          // GPS value of the broadcast orbit
+const long double kOmegaE = 7.2921151467e-5L;  // Earth rotation of the broadcast orbit
+const long double kC = 299792458.0L;
+const long double k2GMc2 = 0.008870056078235343L;
+
+std::string WarningFrame(const std::string& text)
+{
+    return "\n#### Quorel: Warning -> " + text + " ####\n     Continuing Quorel ... \n\n";
+}
+
+std::string XyzLine(long double bx, long double by, long double bz, long double rx, long double ry, long double rz)
+{
+    char b[160];
+    std::snprintf(b, sizeof b, "XYZ POSITION    :%14.4Lf%14.4Lf%14.4Lf  %14.4Lf%14.4Lf%14.4Lf\n", bx, by, bz, rx, ry,
+                  rz);
+    return b;
+}
+
+struct Epoch {
+    double sec;                     // seconds of day 60374 (2024-03-05)
+    double dt, clkB, clkR;          // [us]
+    std::vector<int> sats;
+};
+
+// Single-differences file with zero eccentricities and C1, L1, L2 values.
+std::string SdText(const std::string& xyzLine, const std::vector<Epoch>& epochs)
+{
+    std::string s = "SINGLE_DIFFERENCES\n";
+    s += sdfix::Pair("MARKER NAME", "BASE", "ROVER");
+    s += xyzLine;
+    s += sdfix::Types({"C1", "L1", "L2"});
+    s += "END OF HEADER 1\n";
+    for (const Epoch& e : epochs) {
+        s += sdfix::Epoch(static_cast<int>(e.sats.size()), 60374, e.sec, e.dt, e.clkB, e.clkR);
+        for (int sat : e.sats) s += sdfix::Rec(sat, {sdfix::F(20000000.0), sdfix::F(1000.0), sdfix::F(2000.0)});
+    }
+    return s;
+}
+
+// Reads the file (GPS, and GLONASS when gln), places the receivers; the
+// reports are swallowed.
+std::unique_ptr<qtest::TestQuorel> Prepare(const std::string& sd, const std::string& gpsNav, bool gln = false)
+{
+    auto qc = std::make_unique<qtest::TestQuorel>();
+    qc->isGPS = !gln;
+    qc->isGLN = gln;
+    qc->isSDfile = true;
+    std::snprintf(qc->sdfile, sizeof qc->sdfile, "%s", sd.c_str());
+    if (!gpsNav.empty()) {
+        qc->isGPSnav = true;
+        std::snprintf(qc->gnavfile, sizeof qc->gnavfile, "%s", gpsNav.c_str());
+    }
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    SetFiles(*qc);
+    ReadFiles(*qc);
+    if (!gln) GetReceiverProperties(*qc);
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    return qc;
+}
+
+// Hand geometry of the fixture orbit: circular (A = 5153.6^2 m), equatorial,
+// over longitude 0 at 12:00:00 GPS time. Seen from a receiver on the equator
+// at longitude lam, the signal leaves tau = rho / c earlier, when the
+// satellite stood at longitude (n - omegaE)(-tau) in the Earth-fixed frame of
+// that moment; in that frame the receiver, at reception, stands at longitude
+// lam + omegaE tau (the range is taken there, the angles from lam).
+struct Hand {
+    long double e, a, rho, dist;
+};
+Hand HandGeometry(long double lam)
+{
+    const long double A = 5153.6L * 5153.6L;
+    const long double n = std::sqrt(kGM / (A * A * A));
+    const long double px = R * std::cos(lam), py = R * std::sin(lam);
+    long double phi = 0, rho = 0;
+    for (int i = 0; i < 5; ++i) {
+        const long double lr = lam + kOmegaE * rho / kC;
+        rho = std::hypot(A * std::cos(phi) - R * std::cos(lr), A * std::sin(phi) - R * std::sin(lr));
+        phi = -(n - kOmegaE) * rho / kC;
+    }
+    const long double dx = A * std::cos(phi) - px, dy = A * std::sin(phi) - py;
+    const long double d = std::hypot(dx, dy);
+    const long double up = (dx * std::cos(lam) + dy * std::sin(lam)) / d;
+    const long double east = -dx * std::sin(lam) + dy * std::cos(lam);
+    Hand h;
+    h.e = std::asin(up);
+    h.a = east < 0 ? 3 * kPi / 2 : kPi / 2;  // the satellite is due west or east: no north component
+    h.rho = rho;
+    h.dist = A;
+    return h;
+}
+
+TEST(CalculateAE, OneRecordAgainstHandValues)
+{
+    qtest::TempDir dir;
+    // Base on the equator at longitude 0, rover at longitude 30 degrees.
+    const long double rx = 5523628.6708L, ry = 3189068.5L;
+    const std::string sd = dir.write("a.sdf", SdText(XyzLine(R, 0, 0, rx, ry, 0), {{43200, 0, 0, 0, {5, 205, 305}}}));
+    auto qc = Prepare(sd, qtest::DataPath("inputs_equator.24n"));
+    testing::internal::CaptureStdout();
+    ApplyCorrections(*qc);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "MODELING GNSS BIASES:\n=====================\n\n  Relativistic path range effect\n"
+                   "  Elevation dependent observation weighting\n\n\n");
+
+    const Hand b = HandGeometry(0), r = HandGeometry(std::atan2(ry, rx));
+    ASSERT_EQ(qc->ELV.NRow(), 3);
+    ASSERT_TRUE(qc->OKSAT(0));
+    EXPECT_NEAR(static_cast<double>(qc->ELV(0, 0)), static_cast<double>(b.e), 1e-9);
+    EXPECT_NEAR(static_cast<double>(qc->ELV(0, 1)), static_cast<double>(r.e), 1e-9);
+    EXPECT_NEAR(static_cast<double>(qc->ELV(0, 1)), 0.8964, 1e-3);  // about 51.4 degrees
+    EXPECT_NEAR(static_cast<double>(qc->AZM(0, 0)), static_cast<double>(b.a), 1e-9);
+    EXPECT_NEAR(static_cast<double>(qc->AZM(0, 1)), static_cast<double>(r.a), 1e-9);
+    EXPECT_NEAR(static_cast<double>(qc->SAT_DIST(0, 0)), static_cast<double>(b.dist), 1e-6);
+    EXPECT_NEAR(static_cast<double>(qc->SAT_DIST(0, 1)), static_cast<double>(r.dist), 1e-6);
+    // REL2 = 2GM/c^2 ln((rs + rr + rho) / (rs + rr - rho)); for the base
+    // nearly ln(A / R).
+    const long double relB = k2GMc2 * std::log((b.dist + R + b.rho) / (b.dist + R - b.rho));
+    const long double relR = k2GMc2 * std::log((r.dist + R + r.rho) / (r.dist + R - r.rho));
+    EXPECT_NEAR(static_cast<double>(qc->REL2(0, 0)), static_cast<double>(relB), 1e-9);
+    EXPECT_NEAR(static_cast<double>(qc->REL2(0, 1)), static_cast<double>(relR), 1e-9);
+    EXPECT_NEAR(static_cast<double>(qc->REL2(0, 0)), 0.0126533, 1e-7);
+    const long double sB = std::sin(b.e) * std::sin(b.e), sR = std::sin(r.e) * std::sin(r.e);
+    EXPECT_NEAR(static_cast<double>(qc->WGHT(0)), static_cast<double>(2 * sB * sR / (sB + sR)), 1e-9);
+    // The satellite clock of a circular orbit with A0 = 0 is 0.
+    EXPECT_NEAR(static_cast<double>(qc->SAT_POS(0, 0).dt), 0.0, 1e-15);
+
+    // Galileo while only GPS is processed, and number 305: no position.
+    for (int k : {1, 2}) {
+        SCOPED_TRACE(k);
+        EXPECT_FALSE(qc->OKSAT(k));
+        EXPECT_EQ(qc->ELV(k, 0), 0.0L);
+        EXPECT_EQ(qc->ELV(k, 1), 0.0L);
+        EXPECT_EQ(qc->AZM(k, 0), 0.0L);
+        EXPECT_EQ(qc->WGHT(k), 1.0L);
+        EXPECT_EQ(qc->REL2(k, 1), 0.0L);
+        EXPECT_EQ(qc->SAT_DIST(k, 0), 0.0L);
+        EXPECT_EQ(qc->SAT_POS(k, 1).x, 0.0L);
+    }
+    // Model tables sized with zeros, the Sun per epoch about 1 AU away.
+    EXPECT_EQ(qc->MFGRAD.NCol(), 4);
+    EXPECT_EQ(qc->TROP(0, 1), 0.0L);
+    ASSERT_EQ(qc->SunMag.NRow(), 1);
+    EXPECT_NEAR(static_cast<double>(qc->SunMag(0)), 1.486e11, 0.01e11);  // early March
+    EXPECT_NEAR(static_cast<double>(qc->posSunUnit(0).GetLength()), 1.0, 1e-12);
+}
+
+TEST(CalculateAE, ElevationWeight)
+{
+    const struct {
+        long double eB, eR, w;
+    } cases[] = {
+        {kPi / 2, kPi / 2, 1.0L},                     // zenith at both receivers
+        {kPi / 6, kPi / 6, 0.25L},                    // equal elevations: sin^2(e)
+        {kPi / 2, kPi / 6, 2 * 0.25L / 1.25L},        // 2 * 1 * 1/4 / (1 + 1/4)
+        {0, 0, 0},                                    // both on the horizon: no 0/0
+        {0, kPi / 4, 0},
+    };
+    for (const auto& c : cases) {
+        const long double w = ElevationWeight(c.eB, c.eR);
+        EXPECT_TRUE(std::isfinite(w));
+        EXPECT_NEAR(static_cast<double>(w), static_cast<double>(c.w), 1e-15) << static_cast<double>(c.eB);
+    }
+}
+
+// Navigation text with records of satellite 5 at the given hours of
+// 2024-03-05 (Tuesday, week 2304), each with its own node longitude.
+std::string NavText(const std::vector<std::pair<int, double>>& records)
+{
+    const auto D19 = [](double v) {
+        char b[40];
+        std::snprintf(b, sizeof b, "%19.12E", v);
+        std::string s(b);
+        s[s.find('E')] = 'D';
+        return s;
+    };
+    const auto H = [](std::string c, const std::string& l) {
+        c.resize(60, ' ');
+        return c + l + "\n";
+    };
+    std::string t = H("     2.10           N: GPS NAV DATA", "RINEX VERSION / TYPE") + H("", "END OF HEADER");
+    for (const auto& rec : records) {
+        double p[28] = {};
+        p[3] = 1;
+        p[10] = 5153.6;
+        p[11] = 2 * 86400 + rec.first * 3600;
+        p[13] = rec.second;
+        p[15] = 0.95;
+        p[21] = 2304;
+        p[27] = p[11];
+        char b[64];
+        std::snprintf(b, sizeof b, " 5 24  3  5%3d  0  0.0", rec.first);
+        t += b + D19(p[0]) + D19(p[1]) + D19(p[2]) + "\n";
+        for (int l = 0; l < 6; ++l) {
+            t += "   ";
+            for (int k = 0; k < 4; ++k) t += D19(p[3 + 4 * l + k]);
+            t += "\n";
+        }
+        t += "   " + D19(p[27]) + D19(4.0) + "\n";
+    }
+    return t;
+}
+
+TEST(CalculateAE, BothReceiversUseTheRecordOfTheBaseEpoch)
+{
+    // Records at 00:00 and 02:00 whose orbits differ by 0.3 rad in the node.
+    // At 01:00:00 with receiver clocks of +0.5 ms (base) and -0.5 ms (rover)
+    // the base's signal epoch lies before and the rover's after the midpoint.
+    qtest::TempDir dir;
+    const std::string nav = dir.write("a.24n", NavText({{0, 1.0}, {2, 1.3}}));
+    const std::string sd = dir.write(
+        "a.sdf", SdText(XyzLine(4194423.4391L, 1162702.4957L, 4647245.2291L, 4194420.1L, 1162710.2L, 4647250.3L),
+                        {{3600, 0, 500.0, -500.0, {5}}, {3630, 0, -500.0, 500.0, {5}}}));
+    auto qc = Prepare(sd, nav);
+    testing::internal::CaptureStdout();
+    CalculateAE(*qc);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(qc->OKSAT(0));
+    // Same record: the two positions differ only by about 1 ms of motion.
+    for (int k : {0, 1}) {
+        const xyz d = xyz(qc->SAT_POS(k, 1).x, qc->SAT_POS(k, 1).y, qc->SAT_POS(k, 1).z) -
+                      xyz(qc->SAT_POS(k, 0).x, qc->SAT_POS(k, 0).y, qc->SAT_POS(k, 0).z);
+        EXPECT_LT(static_cast<double>(d.GetLength()), 20.0) << k;
+    }
+}
+
+// GLONASS frequency-channel list line: slot, validity start, open end, channel.
+std::string ChannelRec(int slot, int channel)
+{
+    char b[128];
+    std::snprintf(b, sizeof b, "R%02d       %-21s%-20s%3d\n", slot, "2024 01 01 00 00  0.0", "", channel);
+    return b;
+}
+
+void ResetGlonassTables()
+{
+    GLONASSc::freq.Resize(32, 2, 0.0L);
+    GLONASSc::lamb.Resize(32, 2, 0.0L);
+    GLONASSc::lambWL.Resize(32, 1, 0.0L);
+    GLONASSc::lambNL.Resize(32, 1, 0.0L);
+    GLONASSc::alphaG.Resize(32, 2, 0.0L);
+}
+
+struct GlnRun {
+    std::string out, err;
+    std::unique_ptr<qtest::TestQuorel> qc;
+};
+
+GlnRun RunChannels(const qtest::TempDir& dir, const std::vector<int>& sats, const std::string& list,
+                   const std::string& nav)
+{
+    ResetGlonassTables();
+    const std::string sd =
+        dir.write("g.sdf", SdText(XyzLine(R, 0, 0, R, 10, 0), {{0, 0, 0, 0, sats}, {30, 0, 0, 0, sats}}));
+    GlnRun g;
+    g.qc = Prepare(sd, "", true);
+    if (!list.empty()) {
+        g.qc->isGLNfrch = true;
+        std::snprintf(g.qc->glnfreqch, sizeof g.qc->glnfreqch, "%s", list.c_str());
+        g.qc->glnfc.SetFile(list.c_str());
+        g.qc->glnfc.ReadFile();
+    }
+    if (!nav.empty()) {
+        g.qc->isGLNnav = true;
+        std::snprintf(g.qc->rnavfile, sizeof g.qc->rnavfile, "%s", nav.c_str());
+        testing::internal::CaptureStderr();
+        g.qc->glnnav.SetFile(nav.c_str());
+        g.qc->glnnav.ReadFile();
+        testing::internal::GetCapturedStderr();
+    }
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    SetGlonassFrequency(*g.qc);
+    g.err = testing::internal::GetCapturedStderr();
+    g.out = testing::internal::GetCapturedStdout();
+    return g;
+}
+
+const long double kF1 = 1602e6L, kDf1 = 562500.0L;
+
+TEST(SetGlonassFrequency, ChannelListWinsOverTheNavigationFile)
+{
+    qtest::TempDir dir;
+    const std::string list = dir.write("gln.frq", "# channels\n" + ChannelRec(3, 1) + ChannelRec(9, -7));
+    const std::string nav = qtest::DataPath("inputs_glonass.24g");  // slot 3: -4, slot 7: 5
+    const GlnRun g = RunChannels(dir, {103, 107}, list, nav);
+    EXPECT_EQ(g.out, "SETTING GLONASS FREQUENCY CHANNEL:\n==================================\n\n"
+                     "  GLONASS frequency channel source    : GLONASS frequency channel file [" + list + "]\n"
+                     "    Satellite:  103    f. channel:        1.0\n"
+                     " NOT FOUND -> SETTING TO 0.0\n\n");
+    EXPECT_EQ(g.err, WarningFrame("GLONASS SATELLITE 107 NOT LISTED IN GLONASS FREQUENCY CHANNEL FILE - USING FREQ. "
+                                  "CHANNEL k = 0!"));
+    EXPECT_EQ(GLONASSc::freq(2, 0), kF1 + kDf1);  // slot 3, channel 1
+    EXPECT_EQ(GLONASSc::freq(6, 0), kF1);         // slot 7, channel 0
+    EXPECT_EQ(GLONASSc::freq(8, 0), 0.0L);        // slot 9 is not in the data
+}
+
+TEST(SetGlonassFrequency, NavigationFileGivesTheFirstRecordOfEachSlot)
+{
+    qtest::TempDir dir;
+    const std::string nav = qtest::DataPath("inputs_glonass.24g");  // slot 3: -4 then 2, slot 7: 5
+    const GlnRun g = RunChannels(dir, {103, 107, 109}, "", nav);
+    EXPECT_EQ(g.out, "SETTING GLONASS FREQUENCY CHANNEL:\n==================================\n\n"
+                     "  GLONASS frequency channel source    : GLONASS broadcast navigation file [" + nav + "]\n"
+                     "    Satellite:    3    f. channel:       -4.0\n"
+                     "    Satellite:    7    f. channel:        5.0\n"
+                     "    Satellite:    9    f. channel:  NOT FOUND -> SETTING TO 0.0\n\n\n");
+    EXPECT_EQ(g.err, WarningFrame("GLONASS SATELLITE 109 NOT LISTED IN GLONASS BROADCAST EPHEMERIS FILE - USING FREQ. "
+                                  "CHANNEL k = 0!"));
+    EXPECT_EQ(GLONASSc::freq(2, 0), kF1 - 4 * kDf1);
+    EXPECT_EQ(GLONASSc::freq(6, 1), 1246e6L + 5 * 437500.0L);
+    EXPECT_EQ(GLONASSc::freq(8, 0), kF1);
+    // The phases keep their values: every satellite has a wavelength.
+    EXPECT_EQ(g.qc->sdd.L1(0).obs, 1000.0L);
+}
+
+TEST(SetGlonassFrequency, WithoutChannelSourceThePhasesAreLeftOut)
+{
+    qtest::TempDir dir;
+    const GlnRun g = RunChannels(dir, {103, 140}, "", "");
+    EXPECT_EQ(g.out, "");
+    EXPECT_EQ(g.err, WarningFrame("GLONASS SATELLITE 103 HAS NO FREQUENCY CHANNEL (NO CHANNEL SOURCE OR SLOT OUTSIDE "
+                                  "1-32) - NOT USING ITS PHASE OBSERVATIONS!") +
+                         WarningFrame("GLONASS SATELLITE 140 HAS NO FREQUENCY CHANNEL (NO CHANNEL SOURCE OR SLOT "
+                                      "OUTSIDE 1-32) - NOT USING ITS PHASE OBSERVATIONS!"));
+    for (int r = 0; r < 32; ++r) EXPECT_EQ(GLONASSc::lamb(r, 0), 0.0L) << r;
+    const PhsDiffData& d = g.qc->sdd;
+    for (long k = 0; k < d.nobs; ++k) {
+        EXPECT_TRUE(d.L1(k).IsNull()) << k;
+        EXPECT_TRUE(d.L2(k).IsNull()) << k;
+        EXPECT_EQ(d.C1(k).obs, 20000000.0L) << k;  // codes stay
+    }
+}
+
+TEST(SetGlonassFrequency, SlotBeyondTheTablesDoesNotIndexPastThem)
+{
+    qtest::TempDir dir;
+    const std::string list = dir.write("gln.frq", "# channels\n" + ChannelRec(3, 1) + ChannelRec(40, 2));
+    const GlnRun g = RunChannels(dir, {103, 140}, list, "");
+    EXPECT_EQ(GLONASSc::freq(2, 0), kF1 + kDf1);
+    EXPECT_EQ(g.err, WarningFrame("GLONASS SATELLITE 140 HAS NO FREQUENCY CHANNEL (NO CHANNEL SOURCE OR SLOT OUTSIDE "
+                                  "1-32) - NOT USING ITS PHASE OBSERVATIONS!"));
+    const PhsDiffData& d = g.qc->sdd;
+    for (long k = 0; k < d.nobs; ++k) EXPECT_EQ(d.L1(k).IsNull(), d.sat(k) == 140) << k;
+}
+
+}  // namespace
