@@ -26,6 +26,7 @@
 #include "GNSS/PhsDiffHeader.h"
 #include "GNSS/RecCodeTrack.h"
 #include "GNSS/SatCRX.h"
+#include "GNSS/antex.h"
 #include "GNSS/flh.h"
 #include "GNSS/gCRD.h"
 #include "GNSS/neu.h"
@@ -146,6 +147,9 @@ public:
     // ---- Sun and Moon ---------------------------------------------------------
     LuniSolarPosition lsp;
 
+    // ---- antenna calibrations --------------------------------------------------
+    antex atx;             // ANTEX calibrations (-pv)
+
     // ---- per-observation tables (row = record, column 0 base, 1 rover) -------
     matrix<long double> ELV;       // n x 2 elevation [rad]
     matrix<long double> AZM;       // n x 2 azimuth [rad]
@@ -186,6 +190,11 @@ public:
     matrix<long double> xAmbL1, xAmbL2, xAmbL3;  // N x 1 a-priori ambiguities [m]
     long nAmbL1, nAmbL2, nAmbL3;            // arcs per phase type (at most N)
     long nAmbCorrL1, nAmbCorrL2, nAmbCorrL3;  // arcs connected to their predecessor
+
+    // ---- eclipsing satellites (GetEclipsing) ----------------------------------
+    matrix<short> EclipsSat;                // 100 x 1 eclipsing satellites in list order
+    matrix<long> EclipsNObs;                // 100 x 1 their numbers of eclipsing records
+    long NEclipsSat;                        // number of eclipsing satellites
 
     // ---- vector of unknowns (SetUnknowns); index -1: no such unknown ---------
     long ixX, ixY, ixZ, NXcrd;              // rover coordinate corrections: 0, 1, 2; 3

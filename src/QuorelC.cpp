@@ -40,6 +40,7 @@ QuorelC::QuorelC(PhsDiffHeader& sdh_, PhsDiffData& sdd_, PhsDiff& sd_, IONEXHead
       eGPS(elipsoidns::GRS80), eGLN(elipsoidns::PZ90), eGAL(elipsoidns::GRS80),
       RecMag_BASE(0), RecMag_ROVER(0),
       nAmbL1(0), nAmbL2(0), nAmbL3(0), nAmbCorrL1(0), nAmbCorrL2(0), nAmbCorrL3(0),
+      EclipsSat(100, 1, short(0)), EclipsNObs(100, 1, 0L), NEclipsSat(0),
       ixX(0), ixY(1), ixZ(2), NXcrd(0), ixDTsys{-1, -1, -1}, nDTsys(0), dtGNSS{0, 0, 0},
       isdcbC1(false), isdcbP1(false), isdcbP2(false), isdcbPc3(false), isdcbPp3(false),
       ndcbC1(0), ndcbP1(0), ndcbP2(0), ndcbPc3(0), ndcbPp3(0), NUnkDCB(0),
