@@ -49,13 +49,15 @@ const std::string kStartBanner =
     "\nQuorel: ***** GNSS CODE/PHASE SINGLE DIFFERENCES POSITIONING - STARTING APPLICATION *****\n";
 const std::string kEndLines = "Quorel: ***** SUCCESFULLY ENDING PROGRAM *****!\n\n\n";
 const std::string kSubTitleRow(110, '=');
+const std::string kTitleRow(110, '_');  // first row of the title block
 
-// Directory with a readable single-differences file and navigation files.
+// Directory with a readable single-differences file (GPS only) and GPS and
+// GLONASS navigation files.
 struct Inputs {
     qtest::TempDir dir;
-    std::string sd = dir.write("base_rover.sdf", "single differences\n");
-    std::string nav = dir.write("brdc1200.12n", "navigation\n");
-    std::string glnNav = dir.write("brdc1200.12g", "navigation\n");
+    std::string sd = dir.write("base_rover.sdf", qtest::ReadAll(qtest::DataPath("inputs_equator.sdf")));
+    std::string nav = dir.write("brdc1200.12n", qtest::ReadAll(qtest::DataPath("inputs_equator.24n")));
+    std::string glnNav = dir.write("brdc1200.12g", qtest::ReadAll(qtest::DataPath("inputs_glonass.24g")));
     std::string any = dir.write("any.txt", "content\n");
     std::string missing = dir.file("missing.txt");
 };
@@ -134,10 +136,29 @@ TEST(Run, MinimalRunSelectsDefaultsWithWarningsInOrder)
                                "ESTIMATION!") +
                   WarningFrame("CODE OBSERVATIONS MUST USED IN PROCESSING [SINGULARITY!] - BUT NOT SET [-l "
                                "option]: USING C1 OBSERVATIONS!"));
+    // The settings report opens the output with the title block and ends
+    // with the iteration settings; the processing titles follow it.
+    const std::string reportEnd = "  Iteration process threshold         : 1.00e-03\n\n\n";
+    const std::string::size_type cut = r.out.find(reportEnd);
+    ASSERT_NE(cut, std::string::npos) << r.out;
+    const std::string report = r.out.substr(0, cut + reportEnd.size());
+    EXPECT_EQ(report.rfind(kTitleRow + "\n", 0), 0u);
+    EXPECT_TRUE(Contains(report, "\nPROGRAM SETTINGS AND INPUT PARAMETERS:\n"));
+    EXPECT_TRUE(Contains(report, "\n  Observation (SINGLE DIF.) file      : " + in.sd + "\n"));
+    EXPECT_TRUE(Contains(report, "\n  Satellite systems used in processing: GPS\n"));
     const auto title = [&](const std::string& t) { return kSubTitleRow + "\n" + t + "\n" + kSubTitleRow + "\n\n\n"; };
-    EXPECT_EQ(r.out, title("PREPROCESSING OF PHASE/CODE GNSS DATA:") +
-                         title("FINAL PROCESSING OF PHASE/CODE GNSS DATA:") +
-                         title("GNSS SINGLE DIFFERENCES PROCESSING RESULTS:"));
+    // The three processing titles follow in the order of the run, the
+    // pre-processing sections between the first two.
+    const std::string rest = r.out.substr(report.size());
+    EXPECT_EQ(rest.rfind(title("PREPROCESSING OF PHASE/CODE GNSS DATA:"), 0), 0u);
+    std::string::size_type at = 0;
+    for (const std::string& section : std::vector<std::string>
+         {"\nGETTING BASE AND ROVER RECEIVER PROPERTIES:\n", "\nMODELING GNSS BIASES:\n",
+          "\nDETERMINATION OF A-PRIORI CLOCK ERORRS:\n", "\n" + title("FINAL PROCESSING OF PHASE/CODE GNSS DATA:"),
+          "\n" + title("GNSS SINGLE DIFFERENCES PROCESSING RESULTS:")}) {
+        at = rest.find(section, at);
+        ASSERT_NE(at, std::string::npos) << section;
+    }
 }
 
 TEST(Parse, FatalOptionErrorsStopAtTheirArgument)
@@ -286,9 +307,32 @@ TEST(Verbose, OptionLineIsEchoed)
         "Quorel::SetFiles():         A-priori coordinate file!\n"
         "Quorel::SetFiles():         GLONASS frequency channel file!\n"
         "Quorel::SetFiles():         Estimation type!!\n"
-        "Quorel::SetFiles():         Observations in processing!!\n" +
-        kEndLines;
-    EXPECT_EQ(r.err, expected);
+        "Quorel::SetFiles():         Observations in processing!!\n"
+        "Quorel::PrintArgumetns(): PRINTING INPUT ARGUMENTS!\n"
+        "Quorel::SetFiles(): SETTING INPUT FILE NAMES AND PROCESSING SETTINGS!\n"
+        "Quorel::SetFiles():         setting SINGLE DIFFERENCES file!\n"
+        "Quorel::SetFiles():         setting GPS NAVIGATION file!\n"
+        "Quorel::SetFiles():         setting GLONASS NAVIGATION file!\n"
+        "Quorel::ReadFiles(): READING INPUT DATA FILES!\n"
+        "Quorel::ReadFiles():        reading SINGLE DIFFERENCES file - 3 epochs, 18 C1 observations, 2 obs types\n"
+        "Quorel::ReadFiles():        reading GPS NAVIGATION file - 6 records\n"
+        "Quorel::ReadFiles():        reading GLONASS NAVIGATION file - 3 records\n" +
+        WarningFrame("NO OR NOT ENOUGH GLONASS DATA IN SINGLE DIFFERENCES FILE - NOT USING GLONASS OBSERVATIONS IN "
+                     "PROCESSING!") +
+        "Quorel::GetReceiverProperties(): RECEIVER POSITION PARAMETERS!!\n"
+        "Quorel::GetReceiverProperties():         Setting a-priori coordinates!\n"
+        "Quorel::GetReceiverProperties():         SINGLE DIFFERENCES eccentricity Delta H/E/N!\n"
+        "Quorel::GetReceiverProperties():         BASE/ROVER Receiver unit vector and magnitude - solid earth "
+        "tide!\n"
+        "Quorel::ApplyCorrections(): OBSERVATIONS AND COORDINATE CORRECTIONS!\n"
+        "Quorel::ApplyCorrections():         Azimuths, Elevation angles, Solid Earth Tide, Troposphere, "
+        "Ionosphere!\n"
+        "Quorel::ApplyCorrections():         Process:       \b\b\b\b\b\b   0 %\b\b\b\b\b\b 100 %\n";
+    // The later steps add their own lines; the run ends with the end lines.
+    EXPECT_EQ(r.err.substr(0, expected.size()), expected);
+    EXPECT_TRUE(Contains(r.err.substr(expected.size()),
+                         "\nQuorel::ProcClock(): DETERMINING A-PRIORI VALUE OF CLOCK CORRECTION!\n"));
+    EXPECT_TRUE(EndsWith(r.err, kEndLines));
 }
 
 TEST(Redirect, BothStreamsIntoFiles)
@@ -301,7 +345,9 @@ TEST(Redirect, BothStreamsIntoFiles)
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
     const std::string outText = qtest::ReadAll(out), errText = qtest::ReadAll(err);
-    EXPECT_EQ(outText.rfind(kSubTitleRow + "\nPREPROCESSING OF PHASE/CODE GNSS DATA:\n", 0), 0u);
+    // The whole report goes to the file, from the title block on.
+    EXPECT_EQ(outText.rfind(kTitleRow + "\n", 0), 0u);
+    EXPECT_TRUE(Contains(outText, "\n" + kSubTitleRow + "\nPREPROCESSING OF PHASE/CODE GNSS DATA:\n"));
     EXPECT_EQ(errText.rfind(kStartBanner, 0), 0u);
     EXPECT_TRUE(Contains(errText, WarningFrame("NO SATELLITE SYSTEM SET [-cs[G|R|E]] - SETTING ALL!")));
     EXPECT_TRUE(EndsWith(errText, kEndLines));

@@ -121,7 +121,7 @@ TEST(CalculateAE, OneRecordAgainstHandValues)
     // Base on the equator at longitude 0, rover at longitude 30 degrees.
     const long double rx = 5523628.6708L, ry = 3189068.5L;
     const std::string sd = dir.write("a.sdf", SdText(XyzLine(R, 0, 0, rx, ry, 0), {{43200, 0, 0, 0, {5, 205, 305}}}));
-    auto qc = Prepare(sd, qtest::DataPath("inputs_equator.24n"));
+    auto qc = Prepare(sd, qtest::DataPath("inputs_zenith.24n"));
     testing::internal::CaptureStdout();
     ApplyCorrections(*qc);
     const std::string out = testing::internal::GetCapturedStdout();
