@@ -1,6 +1,218 @@
 // Kinematic solution.
 #include "src/Quorel_ProcKinematic.h"
 
+#include <cmath>
+
+#include "GNSS/g_lg.h"
 #include "src/Quorel.h"
 
-void ProcKinematic(QuorelC&) {}
+namespace {
+const long double kMicroSecPerMetre = 0.0033356409519815205L;  // 1000000 / 299792458
+}
+
+void SetNormalSystem(matrix<long double>& N, matrix<long double>& t, long double& bx, long double& by,
+                     long double& bz, long double& f, long double& p, long double& ff, int& ixT)
+{
+    const long double b[3] = {bx, by, bz};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = i; j < 3; ++j) N(i, j) += b[i] * b[j] * p;
+        t(i) += b[i] * f * p;
+        N(i, ixT) += -b[i] * p;
+    }
+    N(ixT, ixT) += p;
+    t(ixT) += -f * p;
+    ff += f * p * f;
+}
+
+void ProcKinematic(QuorelC& qc)
+{
+    if (!qc.ifEstKin) return;
+    PhsDiffHeader& h = qc.sdh;
+    PhsDiffData& d = qc.sdd;
+    const long E = d.GetNEpoch();
+
+    // Set-up.
+    qc.Nc.Resize(6, 6, 0.0L);
+    qc.tc.Resize(6, 1, 0.0L);
+    if (qc.verbose) {
+        std::cerr << "Quorel" << "::ProcKinematic(): PROCESSING OF CODE/PHASE OBSERVATIONS!" << std::endl;
+        std::cerr << "Quorel" << "::ProcKinematic():         Process:       ";
+    }
+    ProgramSubSubTitle("KINEMATIC SOLUTION:");
+    std::cout << "     EPOCH[MJD]    NOBS   #GPS   #GLN   #GAL           dX[m]           dY[m]           dZ[m]      "
+                 "dTG[mics]      dTR[mics]      dTE[mics]          s0[m]     sX[m]     sY[m]     sZ[m]  sdTG[mics]  "
+                 "sdTR[mics]  sdTE[mics]"
+              << std::endl;
+    std::ofstream& gp = qc.gplotKin;
+    if (qc.isGNUPlotKin) {
+        gp.open(qc.gnuplotKin, std::ios::out | std::ios::trunc);
+        if (!gp.is_open())
+            ProgramError("Quorel", std::string("CANNOT OPEN GNUPLOT KINEMATIC FILE: ") + qc.gnuplotKin);
+        gp << std::fixed;
+        gp << "#   EPOCH[MJD]   NOBS   #GPS   #GLN   #GAL           dX[m]           dY[m]           dZ[m]      "
+              "dTG[mics]      dTR[mics]      dTE[mics]          s0[m]    sdX[m]    sdY[m]    sdZ[m] sdTG[mics] "
+              "sdTR[mics] sdTE[mics]     dN[m]     dE[m]     dU[m]    sdN[m]    sdE[m]    sdU[m]"
+           << std::endl;
+    }
+    mjdns::NDecSecond = 1;
+
+    const bool sysOn[3] = {qc.isGPS, qc.isGLN, qc.isGAL};
+    long* sysCount[3] = {&qc.NObsG, &qc.NObsR, &qc.NObsE};
+    const long double pc3[3] = {qc.p0Pc3G, qc.p0Pc3R, qc.p0Pc3E};
+    const long double pp3[3] = {qc.p0Pp3G, qc.p0Pp3R, qc.p0Pp3E};
+    const long double pl3[3] = {qc.p0L3G, qc.p0L3R, qc.p0L3E};
+    struct KinType {
+        bool on;
+        matrix<long double>& f;
+        matrix<bool>& ifO;
+        matrix<bool>& ifX;
+        const long double* p0;  // per system
+    };
+    const long double pC[3] = {qc.p0C, qc.p0C, qc.p0C};
+    const long double pP[3] = {qc.p0P, qc.p0P, qc.p0P};
+    const long double pL[3] = {qc.p0L1, qc.p0L1, qc.p0L1};
+    const bool haveRows = qc.mB.NRow() == d.GetNObs() && qc.mB.NCol() >= 3;
+    KinType types[8] = {
+        {qc.ifC1 && h.iC1, qc.fc1, qc.ifOc1, qc.ifXc1, pC},
+        {qc.ifP1 && h.iP1, qc.fp1, qc.ifOp1, qc.ifXp1, pP},
+        {qc.ifP2 && h.iP2, qc.fp2, qc.ifOp2, qc.ifXp2, pP},
+        {qc.ifPc3 && h.iPC3, qc.fc3, qc.ifOc3, qc.ifXc3, pc3},
+        {qc.ifPp3 && h.iPP3, qc.fp3, qc.ifOp3, qc.ifXp3, pp3},
+        {qc.ifL1 && h.iL1, qc.fl1, qc.ifOl1, qc.ifXl1, pL},
+        {qc.ifL2 && h.iL2, qc.fl2, qc.ifOl2, qc.ifXl2, pL},
+        {qc.ifL3 && h.iL3, qc.fl3, qc.ifOl3, qc.ifXl3, pl3},
+    };
+    for (KinType& ty : types)
+        if (ty.f.Length() == 0 || !haveRows) ty.on = false;
+
+    bool negativeSum = false;
+    long last = -1;
+    long k = 0;
+    for (long i = 0; i < E; ++i) {
+        const long nrec = d.nsat(i);
+        // 1. Start of the epoch.
+        for (int a = 0; a < 6; ++a) {
+            qc.tc(a) = 0.0L;
+            for (int b = 0; b < 6; ++b) qc.Nc(a, b) = 0.0L;
+        }
+        qc.NObs = qc.NObsG = qc.NObsR = qc.NObsE = 0;
+        long double ff = 0.0L;
+
+        // 2. Progress.
+        if (qc.verbose) {
+            const long p = static_cast<long>(100.0L * i / E);
+            if (p % 5 == 0 && p != last) {
+                std::cerr << "\b\b\b\b\b\b" << std::setw(4) << p << " %";
+                last = p;
+            }
+        }
+
+        // 3. Observations of the epoch.
+        for (long r = 0; r < nrec; ++r, ++k) {
+            const short prn = d.sat(k);
+            const int sys = prn <= 99 ? 0 : (prn <= 199 ? 1 : (prn <= 299 ? 2 : -1));
+            if (sys < 0 || !sysOn[sys]) continue;
+            int ixT = 3 + sys;
+            for (KinType& ty : types) {
+                if (!ty.on || !ty.ifO(k) || ty.ifX(k)) continue;
+                long double p = qc.WGHT(k) * ty.p0[sys];
+                long double f = ty.f(k);
+                long double bx = qc.mB(k, 0), by = qc.mB(k, 1), bz = qc.mB(k, 2);
+                ++qc.NObs;
+                ++*sysCount[sys];
+                SetNormalSystem(qc.Nc, qc.tc, bx, by, bz, f, p, ff, ixT);
+            }
+        }
+
+        // 4. Too few observations: an empty line.
+        if (qc.NObs <= 3) {
+            std::cout << std::endl;
+            continue;
+        }
+
+        // 5. Unknowns without observations take the value 0.
+        long ndet = 0;
+        for (int j = 0; j < 6; ++j) {
+            if (std::fabs(qc.Nc(j, j)) < 1e-6L)
+                qc.Nc(j, j) = 1.0L;
+            else
+                ++ndet;
+        }
+        for (int a = 0; a < 6; ++a)
+            for (int b = a + 1; b < 6; ++b) qc.Nc(b, a) = qc.Nc(a, b);
+
+        // 6. Solution. A singular matrix (e.g. two satellites with one code
+        // and one phase each) or fewer observations than determined unknowns
+        // give no solution and are shown like an epoch with too few.
+        invns::IsSingular = false;
+        matrix<long double> Q = inv(qc.Nc);
+        const long red = qc.NObs - ndet;
+        if (invns::IsSingular || red < 0) {
+            std::cout << std::endl;
+            continue;
+        }
+        qc.QxxAll = Q;
+        matrix<long double> x = qc.QxxAll * qc.tc;
+
+        // 7, 8. Corrections, clocks and local values.
+        xyz dX(x(0), x(1), x(2));
+        const long double dt[3] = {qc.isGPS ? x(3) : 0.0L, qc.isGLN ? x(4) : 0.0L, qc.isGAL ? x(5) : 0.0L};
+        const neu dL = g2lg(dX, qc.RecPosFCG_ROVER);
+        matrix<long double> Q3(3, 3), Qneu(3, 3);
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b) Q3(a, b) = qc.QxxAll(a, b);
+        g2lg(Q3, qc.RecPosEstG, Qneu);
+
+        // 9. Variance of unit weight (0 without redundancy; a slightly
+        // negative sum of noise-free data counts as 0).
+        long double xt = 0.0L;
+        for (int a = 0; a < 6; ++a) xt += x(a) * qc.tc(a);
+        qc.vtPv = ff - xt;
+        qc.s0apost = red > 0 ? qc.vtPv / red : 0.0L;
+        if (qc.s0apost < 0.0L) {
+            negativeSum = true;
+            qc.s0apost = 0.0L;
+        }
+
+        // 10. Baseline and sigmas.
+        const xyz bl = qc.Delta_RecPosEst + dX;
+        long double sg[6], sl[3];
+        for (int a = 0; a < 6; ++a) sg[a] = std::sqrt(qc.s0apost * std::fabs(qc.QxxAll(a, a)));
+        for (int a = 0; a < 3; ++a) sl[a] = std::sqrt(qc.s0apost * std::fabs(Qneu(a, a)));
+        const long double s0 = std::sqrt(qc.s0apost);
+        const long double sClk[3] = {sysOn[0] ? sg[3] * kMicroSecPerMetre : 0.0L,
+                                     sysOn[1] ? sg[4] * kMicroSecPerMetre : 0.0L,
+                                     sysOn[2] ? sg[5] * kMicroSecPerMetre : 0.0L};
+
+        // 11. Table row.
+        std::cout << std::fixed << "  " << d.epoch(i);
+        std::cout << std::setw(7) << qc.NObs << std::setw(7) << qc.NObsG << std::setw(7) << qc.NObsR << std::setw(7)
+                  << qc.NObsE << std::setprecision(4) << std::setw(16) << bl.x << std::setw(16) << bl.y
+                  << std::setw(16) << bl.z << std::setprecision(6);
+        for (int a = 0; a < 3; ++a) std::cout << std::setw(15) << dt[a] * kMicroSecPerMetre;
+        std::cout << std::setprecision(4) << std::setw(15) << s0;
+        for (int a = 0; a < 3; ++a) std::cout << std::setw(10) << sg[a];
+        std::cout << std::setprecision(6);
+        for (int a = 0; a < 3; ++a) std::cout << std::setw(12) << sClk[a];
+        std::cout << std::endl;
+
+        // 12. File row.
+        if (qc.isGNUPlotKin) {
+            gp << d.epoch(i) << std::setw(7) << qc.NObs << std::setw(7) << qc.NObsG << std::setw(7) << qc.NObsR
+               << std::setw(7) << qc.NObsE << std::setprecision(4) << std::setw(16) << bl.x << std::setw(16) << bl.y
+               << std::setw(16) << bl.z << std::setprecision(6);
+            for (int a = 0; a < 3; ++a) gp << std::setw(15) << dt[a] * kMicroSecPerMetre;
+            gp << std::setw(15) << s0;
+            for (int a = 0; a < 3; ++a) gp << std::setw(10) << sg[a];
+            for (int a = 0; a < 3; ++a) gp << std::setw(11) << sClk[a];
+            gp << std::setprecision(4) << std::setw(10) << dL.n << std::setw(10) << dL.e << std::setw(10) << dL.u;
+            for (int a = 0; a < 3; ++a) gp << std::setw(10) << sl[a];
+            gp << "   " << h.mname[0] << "   " << h.mname[1] << std::endl;
+        }
+    }
+
+    if (qc.verbose) std::cerr << "\b\b\b\b\b\b" << std::setw(4) << 100 << " %" << std::endl;
+    if (negativeSum)
+        ProgramWarning("Quorel", "NEGATIVE SUM OF SQUARED RESIDUALS IN KINEMATIC EPOCHS - THEIR VARIANCE SET TO 0!");
+    if (gp.is_open()) gp.close();
+}

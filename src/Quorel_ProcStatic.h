@@ -1,7 +1,52 @@
-// Static least-squares solution.
+// Static least-squares solution of the single differences: observation model
+// and misclosures (computed minus observed) of every observation type, the
+// misclosure limit test, the normal equations with the receiver clock
+// difference of every epoch eliminated epoch by epoch, the troposphere
+// constraint, the iterations and the variances of unit weight.
+//
+// Design rows have 20 slots (coefficient, unknown index; index -1 = slot not
+// used). The coefficients are the negative partial derivatives of the
+// computed single difference; the epoch clock has the coefficient -1 and no
+// slot. The solution of the normal equations is the correction to add to
+// every unknown.
 #pragma once
+
+#include "GNSS/mjd.h"
+#include "matrix/matrix.h"
 
 class QuorelC;
 
-// Iterated static solution with pre-eliminated epoch clocks.
+// Number of slots of a design row.
+constexpr int NDesignSlots = 20;
+
+// Iterated static solution. Call after SetUnknowns; a second call starts from
+// the estimates and flags the first one left.
 void ProcStatic(QuorelC& qc);
+
+// itro = the first k with TI(k) <= ieph < TI(k + 1), or -1 when none is.
+void GetTropoIndex(mjd& ieph, matrix<mjd>& TI, long& itro);
+
+// k = the first position 0 .. nsat - 1 of prnList holding prn and ixdcb =
+// ixbSAT(k); when prn is not in the list ixdcb = -1 and k = nsat.
+void GetIndexSatDCB(short& prn, matrix<short>& prnList, matrix<long>& ixbSAT, long& nsat,
+                    long& ixdcb, long& k);
+
+// Adds one observation of epoch ieph: design row B / iB (NDesignSlots slots),
+// misclosure f [m], weight p. N, t: non-clock normal matrix (both triangles)
+// and right-hand side; N21 (E x NUnk), N22 (E x 1), t2 (E x 1): the epoch
+// clock's cross terms, diagonal and right-hand side.
+void SetCRDNormalSystem(matrix<long double>& N, matrix<long double>& t, long double* B, long double& f,
+                        long double& p, long* iB, matrix<long double>& N21, matrix<long double>& N22,
+                        matrix<long double>& t2, long& ieph);
+
+// Adds the elimination terms of epoch ieph to N (upper triangle, i <= j) and
+// t: N(i, j) += N21(ieph, i) N21(ieph, j) / N22(ieph), t(i) += N21(ieph, i)
+// t2(ieph) / N22(ieph) for i, j < nunk; nothing when |N22(ieph)| <= 1e-12.
+// The reduced system is then (Nc - N, tc - t).
+void SetElimNormalSystem(matrix<long double>& N, matrix<long double>& t, matrix<long double>& N21,
+                         matrix<long double>& N22, matrix<long double>& t2, long& ieph, long& nunk);
+
+// nxx = sum_j N21(ieph, j) x(j); nx = sum_j (sum_i N21(ieph, i) Qxx(i, j))
+// N21(ieph, j), over i, j < n.
+void N21QxxN22(matrix<long double> N21, matrix<long double> Qxx, matrix<long double> x, long& ieph,
+               long& n, long double& nx, long double& nxx);
