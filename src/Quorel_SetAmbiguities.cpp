@@ -159,17 +159,33 @@ void PrintAmbTable(QuorelC& qc, bool onlyProcessed)
     }
 }
 
-void SetAmbiguities(QuorelC& qc)
+void SetAmbThresholds(long double I, long double& MaxGap, long& MinObs)
 {
-    if (!(qc.ifL3 || qc.ifL1 || qc.ifL2)) return;
+    if (I < 2.0L) {
+        MaxGap = 15.0L * I + 0.5L;
+        MinObs = 120;
+    } else if (I < 3.0L) {
+        MaxGap = 10.0L * I + 0.5L;
+        MinObs = 60;
+    } else if (I < 4.0L) {
+        MaxGap = 8.0L * I + 0.5L;
+        MinObs = 40;
+    } else if (I < 10.0L) {
+        MaxGap = 5.0L * I + 0.5L;
+        MinObs = 30;
+    } else if (I < 20.0L) {
+        MaxGap = 3.0L * I + 0.5L;
+        MinObs = 25;
+    } else {
+        MaxGap = 2.0L * I + 0.5L;
+        MinObs = 15;
+    }
+}
+
+long ScreenAmbArcs(QuorelC& qc)
+{
     PhsDiffData& d = qc.sdd;
-    PhsDiffHeader& h = qc.sdh;
     const char* tag = "Quorel::SetAmbiguities():         ";
-
-    if (qc.verbose)
-        std::cerr << "Quorel" << "::SetAmbiguities(): SETTING AMBIGUITIES FOR PHASE OBSERVATIONS!" << std::endl;
-    ProgramSubSubTitle("DETERMINING PHASE AMBIGUITIES:", 0);
-
     const long double mask = static_cast<long double>(qc.MinElevation) * kPi / 180.0L;
     std::cout << "  Minimum elevation angle             : " << std::fixed << std::setprecision(1)
               << std::setw(6) << qc.MinElevation << std::endl;
@@ -178,26 +194,8 @@ void SetAmbiguities(QuorelC& qc)
     d.SetAmbFile(kAmbFile);
 
     // Arc thresholds from the observation interval [s].
-    const long double I = static_cast<long double>(h.interval);
-    if (I < 2.0L) {
-        qc.MaxAmbTimeGap = 15.0L * I + 0.5L;
-        qc.MinObsAmb = 120;
-    } else if (I < 3.0L) {
-        qc.MaxAmbTimeGap = 10.0L * I + 0.5L;
-        qc.MinObsAmb = 60;
-    } else if (I < 4.0L) {
-        qc.MaxAmbTimeGap = 8.0L * I + 0.5L;
-        qc.MinObsAmb = 40;
-    } else if (I < 10.0L) {
-        qc.MaxAmbTimeGap = 5.0L * I + 0.5L;
-        qc.MinObsAmb = 30;
-    } else if (I < 20.0L) {
-        qc.MaxAmbTimeGap = 3.0L * I + 0.5L;
-        qc.MinObsAmb = 25;
-    } else {
-        qc.MaxAmbTimeGap = 2.0L * I + 0.5L;
-        qc.MinObsAmb = 15;
-    }
+    const long double I = static_cast<long double>(qc.sdh.interval);
+    SetAmbThresholds(I, qc.MaxAmbTimeGap, qc.MinObsAmb);
 
     long n = 0;
     d.ScreenL4Linear(qc.ELV, mask, qc.MinObsAmb, qc.ThresL40, qc.dThresL4, qc.MaxAmbTimeGap, n);
@@ -221,6 +219,22 @@ void SetAmbiguities(QuorelC& qc)
               << std::setw(6) << qc.MWRMSThres << std::endl;
     std::cout << "   Number of MW ambiguities           : " << std::setw(4) << n << std::endl
               << std::endl;
+
+    return n;
+}
+
+void SetAmbiguities(QuorelC& qc)
+{
+    if (!(qc.ifL3 || qc.ifL1 || qc.ifL2)) return;
+    PhsDiffData& d = qc.sdd;
+    PhsDiffHeader& h = qc.sdh;
+    const char* tag = "Quorel::SetAmbiguities():         ";
+
+    if (qc.verbose)
+        std::cerr << "Quorel" << "::SetAmbiguities(): SETTING AMBIGUITIES FOR PHASE OBSERVATIONS!" << std::endl;
+    ProgramSubSubTitle("DETERMINING PHASE AMBIGUITIES:", 0);
+
+    const long n = ScreenAmbArcs(qc);
 
     // Final arcs of the screens.
     const std::vector<AmbArcRecord> arcs = ReadAmbFile(d.AmbFile, n);

@@ -20,6 +20,16 @@ class QuorelC;
 // nothing unless a phase type (L1, L2 or L3) is used.
 void SetAmbiguities(QuorelC& qc);
 
+// Arc thresholds from the observation interval I [s]: the largest epoch
+// spacing inside an arc MaxGap [s] and the least number of epochs MinObs.
+void SetAmbThresholds(long double I, long double& MaxGap, long& MinObs);
+
+// The two arc screens with their report (elevation mask, interval table
+// into MaxAmbTimeGap and MinObsAmb, L4 and MW screens); leaves the arcs in
+// the scratch file "Ambiq.b" and returns their number. Part of
+// SetAmbiguities, which reads the file afterwards and removes it.
+long ScreenAmbArcs(QuorelC& qc);
+
 // iamb receives the first row k < namb with AP(k) = prn and
 // AI(k,0) <= ieph <= AI(k,2) (ieph an epoch index), or -1. Rows beyond the
 // tables AI and AP are never looked at, whatever namb says.
