@@ -249,6 +249,89 @@ TEST(CalculateAE, BothReceiversUseTheRecordOfTheBaseEpoch)
     }
 }
 
+// SP3-c file of 2010-07-01 with 30 epochs 900 s apart: G01 at every epoch,
+// G02 without a record at epoch 25. Both satellites stand still in the
+// Earth-fixed frame.
+std::string Sp3Text()
+{
+    std::string t;
+    char b[200];
+    std::snprintf(b, sizeof b, "#cP%4d %2d %2d %2d %2d %11.8f %7d ORBIT IGS05 HLM  IGS\n", 2010, 7, 1, 0, 0, 0.0, 30);
+    t += b;
+    std::snprintf(b, sizeof b, "## %4d %15.8f %14.8f %5d %15.13f\n", 1590, 345600.0, 900.0, 55378, 0.0);
+    t += b;
+    for (int l = 0; l < 5; ++l) {
+        t += l == 0 ? "+    2   G01G02" : "+        ";
+        for (int j = l == 0 ? 2 : 0; j < 17; ++j) t += "  0";
+        t += "\n";
+    }
+    for (int l = 0; l < 5; ++l) {
+        t += "++       ";
+        for (int j = 0; j < 17; ++j) t += l == 0 && j < 2 ? "  2" : "  0";
+        t += "\n";
+    }
+    t += "%c G  cc GPS ccc cccc cccc cccc cccc ccccc ccccc ccccc ccccc\n"
+         "%c cc cc ccc ccc cccc cccc cccc cccc ccccc ccccc ccccc ccccc\n"
+         "%f  1.2500000  1.025000000  0.00000000000  0.000000000000000\n"
+         "%f  0.0000000  0.000000000  0.00000000000  0.000000000000000\n"
+         "%i    0    0    0    0      0      0      0      0         0\n"
+         "%i    0    0    0    0      0      0      0      0         0\n"
+         "/* TEST ORBIT                                              \n";
+    for (int i = 0; i < 30; ++i) {
+        const int s = 900 * i;
+        std::snprintf(b, sizeof b, "*  %4d %2d %2d %2d %2d %11.8f\n", 2010, 7, 1, s / 3600, (s / 60) % 60, 0.0);
+        t += b;
+        t += "PG01  15000.000000   5000.000000  20000.000000     10.000000\n";
+        if (i != 25) t += "PG02  14000.000000  -6000.000000  21000.000000     20.000000\n";
+    }
+    return t + "EOF\n";
+}
+
+TEST(CalculateAE, PreciseOrbitNeedsBothReceiversCalls)
+{
+    // Epochs of 2010-07-01; the rover's observation time is shifted by
+    // dtR_B = +-9000 s, so one receiver's interpolation window reaches the
+    // missing record of G02 at epoch 25 (22500 s) and the other's does not.
+    qtest::TempDir dir;
+    std::string sd = "SINGLE_DIFFERENCES\n" + sdfix::Pair("MARKER NAME", "BASE", "ROVER") +
+                     XyzLine(4194423.4391L, 1162702.4957L, 4647245.2291L, 4194420.1L, 1162710.2L, 4647250.3L) +
+                     sdfix::Types({"C1"}) + "END OF HEADER 1\n";
+    for (const auto& e : std::vector<std::pair<double, double>>{{9450, 9000e6}, {9460, 0}, {17550, -9000e6}}) {
+        char b[160];
+        std::snprintf(b, sizeof b, "  2  55378 %13.7f %.3f 0.000 0.000\n", e.first, e.second);
+        sd += b;
+        sd += sdfix::Rec(1, {sdfix::F(1.0)}) + sdfix::Rec(2, {sdfix::F(1.0)});
+    }
+    auto qc = std::make_unique<qtest::TestQuorel>();
+    qc->isGPS = qc->isSDfile = qc->isPEph = true;
+    std::snprintf(qc->sdfile, sizeof qc->sdfile, "%s", dir.write("p.sdf", sd).c_str());
+    std::snprintf(qc->sp3file, sizeof qc->sp3file, "%s", dir.write("p.sp3", Sp3Text()).c_str());
+    SetFiles(*qc);
+    ReadFiles(*qc);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    GetReceiverProperties(*qc);
+    CalculateAE(*qc);
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(qc->OKSAT.NRow(), 6);
+    // G01 everywhere; G02 only where neither window meets epoch 25.
+    const bool expected[6] = {true, false, true, true, true, false};
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(qc->OKSAT(k), expected[k]);
+        if (!expected[k]) {
+            EXPECT_EQ(qc->ELV(k, 0), 0.0L);
+            EXPECT_EQ(qc->ELV(k, 1), 0.0L);
+            EXPECT_EQ(qc->SAT_POS(k, 0).x, 0.0L);
+            EXPECT_EQ(qc->WGHT(k), 1.0L);
+        } else {
+            EXPECT_GT(qc->ELV(k, 0), 0.0L);
+            EXPECT_GT(qc->SAT_DIST(k, 1), 2.5e7L);
+        }
+    }
+}
+
 // GLONASS frequency-channel list line: slot, validity start, open end, channel.
 std::string ChannelRec(int slot, int channel)
 {
