@@ -43,88 +43,6 @@ int SatSystem(short prn)
     return -1;
 }
 
-// Receiver clock cross terms of the epochs, kept sparse.
-class EpochClocks {
-public:
-    EpochClocks(long nunk, long neph)
-        : row(static_cast<std::size_t>(nunk), 0.0L), used(static_cast<std::size_t>(nunk), 0),
-          start(static_cast<std::size_t>(neph) + 1, 0), N22(static_cast<std::size_t>(neph), 0.0L),
-          t2(static_cast<std::size_t>(neph), 0.0L)
-    {
-    }
-
-    void Clear()
-    {
-        idx.clear();
-        val.clear();
-        for (std::size_t e = 0; e < N22.size(); ++e) N22[e] = t2[e] = 0.0L;
-        start[0] = 0;
-    }
-
-    // One observation of epoch e (as SetCRDNormalSystem).
-    void Add(long double* nc, long double* tc, long nu, const long double* B, const long* iB, long double f,
-             long double p, long e)
-    {
-        N22[e] += p;
-        t2[e] += -f * p;
-        for (int s = 0; s < NDesignSlots; ++s) {
-            const long q = iB[s];
-            if (q < 0) continue;
-            tc[q] += B[s] * p * f;
-            if (!used[q]) {
-                used[q] = 1;
-                list.push_back(q);
-            }
-            row[q] += -B[s] * p;
-            long double* nq = nc + q * nu;
-            for (int s2 = 0; s2 < NDesignSlots; ++s2) {
-                const long q2 = iB[s2];
-                if (q2 < 0) continue;
-                nq[q2] += B[s] * B[s2] * p;
-            }
-        }
-    }
-
-    // Elimination terms of epoch e (as SetElimNormalSystem); stores the
-    // epoch's cross terms and clears the working row.
-    void Close(long double* nt, long double* tt, long nu, long e)
-    {
-        const long double n22 = N22[e];
-        if (std::fabs(n22) > 1e-12L) {
-            for (long a : list) {
-                tt[a] += row[a] * t2[e] / n22;
-                long double* na = nt + a * nu;
-                for (long b : list)
-                    if (a <= b) na[b] += row[a] * row[b] / n22;
-            }
-        }
-        for (long a : list) {
-            idx.push_back(a);
-            val.push_back(row[a]);
-            row[a] = 0.0L;
-            used[a] = 0;
-        }
-        list.clear();
-        start[e + 1] = static_cast<long>(idx.size());
-    }
-
-    // sum_i N21(e, i) x(i)
-    long double Dot(long e, const matrix<long double>& x) const
-    {
-        long double s = 0.0L;
-        for (long k = start[e]; k < start[e + 1]; ++k) s += val[k] * x(idx[k]);
-        return s;
-    }
-
-    std::vector<long double> row;
-    std::vector<char> used;
-    std::vector<long> list;
-    std::vector<long> start;
-    std::vector<long> idx;
-    std::vector<long double> val;
-    std::vector<long double> N22, t2;
-};
-
 // Arcs of the arc table split by satellite, so that the lookup of a record's
 // arc scans only the arcs of its satellite; the answer is the one GetAmbIndex
 // gives on the whole table (the first row < namb of the satellite whose span
@@ -248,6 +166,73 @@ long double ReportSigma(long double v)
 
 }  // namespace
 
+
+EpochClockElimination::EpochClockElimination(long nunk, long neph)
+    : N22(static_cast<std::size_t>(neph), 0.0L), t2(static_cast<std::size_t>(neph), 0.0L),
+      row(static_cast<std::size_t>(nunk), 0.0L), used(static_cast<std::size_t>(nunk), 0),
+      start(static_cast<std::size_t>(neph) + 1, 0)
+{
+}
+
+void EpochClockElimination::Clear()
+{
+    idx.clear();
+    val.clear();
+    for (std::size_t e = 0; e < N22.size(); ++e) N22[e] = t2[e] = 0.0L;
+    start[0] = 0;
+}
+
+void EpochClockElimination::Add(long double* nc, long double* tc, long nu, const long double* B, const long* iB,
+                                long double f, long double p, long e)
+{
+    N22[e] += p;
+    t2[e] += -f * p;
+    for (int s = 0; s < NDesignSlots; ++s) {
+        const long q = iB[s];
+        if (q < 0) continue;
+        tc[q] += B[s] * p * f;
+        if (!used[q]) {
+            used[q] = 1;
+            list.push_back(q);
+        }
+        row[q] += -B[s] * p;
+        long double* nq = nc + q * nu;
+        for (int s2 = 0; s2 < NDesignSlots; ++s2) {
+            const long q2 = iB[s2];
+            if (q2 < 0) continue;
+            nq[q2] += B[s] * B[s2] * p;
+        }
+    }
+}
+
+void EpochClockElimination::Close(long double* nt, long double* tt, long nu, long e)
+{
+    const long double n22 = N22[e];
+    if (std::fabs(n22) > 1e-12L) {
+        for (long a : list) {
+            tt[a] += row[a] * t2[e] / n22;
+            long double* na = nt + a * nu;
+            for (long b : list)
+                if (a <= b) na[b] += row[a] * row[b] / n22;
+        }
+    }
+    for (long a : list) {
+        idx.push_back(a);
+        val.push_back(row[a]);
+        row[a] = 0.0L;
+        used[a] = 0;
+    }
+    list.clear();
+    start[e + 1] = static_cast<long>(idx.size());
+}
+
+long double EpochClockElimination::Dot(long e, const matrix<long double>& x) const
+{
+    long double s = 0.0L;
+    for (long k = start[e]; k < start[e + 1]; ++k) s += val[k] * x(idx[k]);
+    return s;
+}
+
 void GetTropoIndex(mjd& ieph, matrix<mjd>& TI, long& itro)
 {
     itro = -1;
@@ -332,7 +317,7 @@ void ProcStatic(QuorelC& qc)
     const bool keepRows = (qc.ifEstKin || qc.isThresBlunder) && qc.mB.NRow() == d.GetNObs() &&
                           qc.mIB.NRow() == d.GetNObs() && d.GetNObs() > 0;
     if (qc.dtAll.Length() != E && E > 0) qc.dtAll.Resize(static_cast<int>(E), 1, 0.0L);
-    EpochClocks clk(nu, E);
+    EpochClockElimination clk(nu, E);
 
     long double B[NDesignSlots];
     long iB[NDesignSlots];

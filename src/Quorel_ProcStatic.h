@@ -11,6 +11,8 @@
 // every unknown.
 #pragma once
 
+#include <vector>
+
 #include "GNSS/mjd.h"
 #include "matrix/matrix.h"
 
@@ -50,3 +52,33 @@ void SetElimNormalSystem(matrix<long double>& N, matrix<long double>& t, matrix<
 // N21(ieph, j), over i, j < n.
 void N21QxxN22(matrix<long double> N21, matrix<long double> Qxx, matrix<long double> x, long& ieph,
                long& n, long double& nx, long double& nxx);
+
+// Accumulation and elimination of the epoch clocks as in SetCRDNormalSystem
+// and SetElimNormalSystem, with each epoch's cross terms N21 kept as a short
+// list of (unknown, value) pairs: time and memory grow with the number of
+// observations, not with epochs x unknowns. Nc, tc, Nt, tt are row-major
+// arrays of nu x nu and nu elements; call Add for the observations of epoch
+// e, then Close(e), epochs in increasing order starting after Clear.
+class EpochClockElimination {
+public:
+    EpochClockElimination(long nunk, long neph);
+    // Zeroes the epoch terms and forgets the stored cross terms.
+    void Clear();
+    // One observation of epoch e: design row B / iB, misclosure f [m], weight p.
+    void Add(long double* nc, long double* tc, long nu, const long double* B, const long* iB, long double f,
+             long double p, long e);
+    // Elimination terms of epoch e into nt (upper triangle) and tt.
+    void Close(long double* nt, long double* tt, long nu, long e);
+    // sum_i N21(e, i) x(i) over the stored cross terms of epoch e.
+    long double Dot(long e, const matrix<long double>& x) const;
+
+    std::vector<long double> N22, t2;  // per epoch: clock diagonal and right-hand side
+
+private:
+    std::vector<long double> row;  // cross terms of the open epoch, nu
+    std::vector<char> used;        // the unknown has a cross term in the open epoch
+    std::vector<long> list;        // unknowns of the open epoch
+    std::vector<long> start;       // first stored pair of each epoch, E + 1
+    std::vector<long> idx;         // stored pairs: unknown
+    std::vector<long double> val;  //               value
+};

@@ -1,0 +1,264 @@
+// Static solution: epoch-clock elimination against the explicit solution,
+// node and code-bias lookups.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "src/Quorel_ProcStatic.h"
+#include "testutil.h"
+
+namespace {
+
+struct Obs {
+    long epoch;
+    long double b[4];  // coefficients of the 4 non-clock unknowns
+    long double f, p;
+};
+
+// A small problem: 3 epochs, 4 non-clock unknowns, 5 observations per epoch
+// with deterministic pseudo-random rows, misclosures and weights.
+std::vector<Obs> Problem()
+{
+    std::vector<Obs> obs;
+    unsigned s = 12345u;
+    auto rnd = [&s]() {
+        s = s * 1103515245u + 12345u;
+        return static_cast<long double>((s >> 8) % 20001u) / 10000.0L - 1.0L;  // -1 .. 1
+    };
+    for (long e = 0; e < 3; ++e)
+        for (int k = 0; k < 5; ++k) {
+            Obs o;
+            o.epoch = e;
+            for (long double& b : o.b) b = rnd();
+            o.f = 3.0L * rnd();
+            o.p = 1.5L + rnd();
+            obs.push_back(o);
+        }
+    return obs;
+}
+
+void Row(const Obs& o, long double* B, long* iB)
+{
+    for (int s = 0; s < NDesignSlots; ++s) {
+        B[s] = 0.0L;
+        iB[s] = -1;
+    }
+    // Spread over slots 0, 3, 8, 19 to show that the slot position plays no role.
+    const int slots[4] = {0, 3, 8, 19};
+    for (int j = 0; j < 4; ++j) {
+        B[slots[j]] = o.b[j];
+        iB[slots[j]] = j;
+    }
+}
+
+// Explicit least squares with the 3 epoch clocks as unknowns 4..6 (coefficient
+// -1): corrections, clocks and the weighted sum of squared residuals.
+void Explicit(const std::vector<Obs>& obs, matrix<long double>& x, long double& vtpv)
+{
+    matrix<long double> N(7, 7, 0.0L), t(7, 1, 0.0L);
+    long double F = 0.0L;
+    for (const Obs& o : obs) {
+        long double a[7] = {o.b[0], o.b[1], o.b[2], o.b[3], 0, 0, 0};
+        a[4 + o.epoch] = -1.0L;
+        for (int i = 0; i < 7; ++i) {
+            t(i) += a[i] * o.p * o.f;
+            for (int j = 0; j < 7; ++j) N(i, j) += a[i] * a[j] * o.p;
+        }
+        F += o.f * o.p * o.f;
+    }
+    invns::IsSingular = false;
+    x = inv(N) * t;
+    ASSERT_FALSE(invns::IsSingular);
+    vtpv = F;
+    for (int i = 0; i < 7; ++i) vtpv -= x(i) * t(i);
+    // Direct check of the residuals: v = f - A x.
+    long double v2 = 0.0L;
+    for (const Obs& o : obs) {
+        long double v = o.f;
+        for (int j = 0; j < 4; ++j) v -= o.b[j] * x(j);
+        v -= -x(4 + o.epoch);
+        v2 += v * o.p * v;
+    }
+    EXPECT_NEAR(static_cast<double>(vtpv), static_cast<double>(v2), 1e-12);
+}
+
+// Reduced solution from Nc, tc and the elimination terms Nt (upper), tt.
+matrix<long double> SolveReduced(const matrix<long double>& Nc, const matrix<long double>& tc,
+                                 const matrix<long double>& Nt, const matrix<long double>& tt)
+{
+    matrix<long double> R(4, 4), r(4, 1);
+    for (int i = 0; i < 4; ++i) {
+        r(i) = tc(i) - tt(i);
+        for (int j = 0; j <= i; ++j) R(j, i) = R(i, j) = Nc(j, i) - Nt(j, i);
+    }
+    invns::IsSingular = false;
+    matrix<long double> x = inv(R) * r;
+    EXPECT_FALSE(invns::IsSingular);
+    return x;
+}
+
+TEST(ProcStaticElimination, DenseEliminationGivesTheExplicitSolution)
+{
+    const std::vector<Obs> obs = Problem();
+    matrix<long double> xe;
+    long double vtpvE = 0;
+    Explicit(obs, xe, vtpvE);
+
+    matrix<long double> Nc(4, 4, 0.0L), tc(4, 1, 0.0L), Nt(4, 4, 0.0L), tt(4, 1, 0.0L);
+    matrix<long double> N21(3, 4, 0.0L), N22(3, 1, 0.0L), t2(3, 1, 0.0L);
+    long double F = 0.0L;
+    long nunk = 4;
+    for (long e = 0; e < 3; ++e) {
+        for (const Obs& o : obs) {
+            if (o.epoch != e) continue;
+            long double B[NDesignSlots];
+            long iB[NDesignSlots];
+            Row(o, B, iB);
+            long double f = o.f, p = o.p;
+            SetCRDNormalSystem(Nc, tc, B, f, p, iB, N21, N22, t2, e);
+            F += f * p * f;
+        }
+        SetElimNormalSystem(Nt, tt, N21, N22, t2, e, nunk);
+    }
+    const matrix<long double> x = SolveReduced(Nc, tc, Nt, tt);
+    long double vtpv = F;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(static_cast<double>(x(i)), static_cast<double>(xe(i)), 1e-13) << i;
+        vtpv -= (tc(i) - tt(i)) * x(i);
+    }
+    for (long e = 0; e < 3; ++e) {
+        long double s = 0.0L;
+        for (int i = 0; i < 4; ++i) s += N21(e, i) * x(i);
+        const long double clk = (t2(e) - s) / N22(e);
+        EXPECT_NEAR(static_cast<double>(clk), static_cast<double>(xe(4 + e)), 1e-13) << e;
+        vtpv -= t2(e) * t2(e) / N22(e);
+    }
+    EXPECT_NEAR(static_cast<double>(vtpv), static_cast<double>(vtpvE), 1e-12);
+}
+
+TEST(ProcStaticElimination, SparseEpochTermsMatchTheDenseOnes)
+{
+    const std::vector<Obs> obs = Problem();
+    matrix<long double> xe;
+    long double vtpvE = 0;
+    Explicit(obs, xe, vtpvE);
+
+    matrix<long double> Nc(4, 4, 0.0L), tc(4, 1, 0.0L), Nt(4, 4, 0.0L), tt(4, 1, 0.0L);
+    EpochClockElimination clk(4, 3);
+    clk.Clear();
+    long double F = 0.0L;
+    for (long e = 0; e < 3; ++e) {
+        for (const Obs& o : obs) {
+            if (o.epoch != e) continue;
+            long double B[NDesignSlots];
+            long iB[NDesignSlots];
+            Row(o, B, iB);
+            clk.Add(&Nc(0, 0), &tc(0), 4, B, iB, o.f, o.p, e);
+            F += o.f * o.p * o.f;
+        }
+        clk.Close(&Nt(0, 0), &tt(0), 4, e);
+    }
+    const matrix<long double> x = SolveReduced(Nc, tc, Nt, tt);
+    long double vtpv = F;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(static_cast<double>(x(i)), static_cast<double>(xe(i)), 1e-13) << i;
+        vtpv -= (tc(i) - tt(i)) * x(i);
+    }
+    for (long e = 0; e < 3; ++e) {
+        const long double c = (clk.t2[e] - clk.Dot(e, x)) / clk.N22[e];
+        EXPECT_NEAR(static_cast<double>(c), static_cast<double>(xe(4 + e)), 1e-13) << e;
+        vtpv -= clk.t2[e] * clk.t2[e] / clk.N22[e];
+    }
+    EXPECT_NEAR(static_cast<double>(vtpv), static_cast<double>(vtpvE), 1e-12);
+
+    // A second accumulation after Clear gives the same terms again.
+    matrix<long double> Nc2(4, 4, 0.0L), tc2(4, 1, 0.0L), Nt2(4, 4, 0.0L), tt2(4, 1, 0.0L);
+    clk.Clear();
+    for (long e = 0; e < 3; ++e) {
+        for (const Obs& o : obs) {
+            if (o.epoch != e) continue;
+            long double B[NDesignSlots];
+            long iB[NDesignSlots];
+            Row(o, B, iB);
+            clk.Add(&Nc2(0, 0), &tc2(0), 4, B, iB, o.f, o.p, e);
+        }
+        clk.Close(&Nt2(0, 0), &tt2(0), 4, e);
+    }
+    for (int i = 0; i < 4; ++i)
+        for (int j = i; j < 4; ++j) EXPECT_EQ(Nt2(i, j), Nt(i, j));
+}
+
+TEST(ProcStaticElimination, EpochWithoutWeightIsNotEliminated)
+{
+    matrix<long double> Nt(2, 2, 0.0L), tt(2, 1, 0.0L);
+    matrix<long double> N21(1, 2, 5.0L), N22(1, 1, 1e-13L), t2(1, 1, 4.0L);
+    long e = 0, nunk = 2;
+    SetElimNormalSystem(Nt, tt, N21, N22, t2, e, nunk);
+    EXPECT_EQ(Nt(0, 0), 0.0L);
+    EXPECT_EQ(tt(1), 0.0L);
+}
+
+TEST(ProcStaticHelpers, N21QxxN22ByHand)
+{
+    matrix<long double> N21(1, 2), Qxx(2, 2, 0.0L), x(2, 1);
+    N21(0, 0) = 1.0L;
+    N21(0, 1) = 2.0L;
+    Qxx(0, 0) = 1.0L;
+    Qxx(1, 1) = 2.0L;
+    x(0) = 3.0L;
+    x(1) = 4.0L;
+    long e = 0, n = 2;
+    long double nx = 0, nxx = 0;
+    N21QxxN22(N21, Qxx, x, e, n, nx, nxx);
+    EXPECT_EQ(nxx, 11.0L);  // 1*3 + 2*4
+    EXPECT_EQ(nx, 9.0L);    // 1*1*1 + 2*2*2
+}
+
+TEST(ProcStaticHelpers, TroposphereNodeOfAnEpoch)
+{
+    matrix<mjd> T(3, 1);
+    T(0) = mjd(60374, 0.0L);
+    T(1) = mjd(60374, 3600.0L);
+    T(2) = mjd(60374, 7200.0L);
+    struct Case {
+        long long day;
+        long double sec;
+        long k;
+    };
+    const Case cases[] = {{60374, 0.0L, 0},    {60374, 3599.0L, 0}, {60374, 3600.0L, 1},
+                          {60374, 7199.0L, 1}, {60374, 7200.0L, -1}, {60373, 86370.0L, -1}};
+    for (const Case& c : cases) {
+        mjd t(c.day, c.sec);
+        long k = 99;
+        GetTropoIndex(t, T, k);
+        EXPECT_EQ(k, c.k) << c.sec;
+    }
+}
+
+TEST(ProcStaticHelpers, CodeBiasIndexOfASatellite)
+{
+    matrix<short> list(3, 1);
+    matrix<long> ix(3, 1);
+    list(0) = 3;
+    list(1) = 5;
+    list(2) = 7;
+    ix(0) = 10;
+    ix(1) = -1;
+    ix(2) = 12;
+    long n = 3, ixdcb = 0, k = 0;
+    short prn = 7;
+    GetIndexSatDCB(prn, list, ix, n, ixdcb, k);
+    EXPECT_EQ(ixdcb, 12);
+    EXPECT_EQ(k, 2);
+    prn = 5;
+    GetIndexSatDCB(prn, list, ix, n, ixdcb, k);
+    EXPECT_EQ(ixdcb, -1);
+    EXPECT_EQ(k, 1);
+    prn = 9;
+    GetIndexSatDCB(prn, list, ix, n, ixdcb, k);
+    EXPECT_EQ(ixdcb, -1);
+    EXPECT_EQ(k, 3);
+}
+
+}  // namespace
