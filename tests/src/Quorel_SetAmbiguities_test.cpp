@@ -210,6 +210,24 @@ TEST(SetAmbiguities, UnusedTypeCountsStayWithinTheTable) {
     EXPECT_NE(out.find("      L3 AMB [m]  #OBS/AMB\n"), std::string::npos);
 }
 
+TEST(SetAmbiguities, CountIsThatOfTheLastUsedTypeWithPairs) {
+    qtest::TestQuorel q;
+    Build(q, 40, 30.0, {Sat{5, 0, 39, 1000, 990}});
+    q.ifL2 = false;
+    q.ifL3 = true;
+    qtest::TempDir dir;
+    std::string out, err;
+    ambfix::RunIn(dir.path(), out, err, [&] {
+        SetLinearCombinations(q);
+        for (long e = 30; e < 35; ++e) q.sdd.L3(ambfix::RecordOf(q, 5, e)).obs = 0;
+        SetAmbiguities(q);
+    });
+    ASSERT_EQ(q.AmbSat.NRow(), 1);
+    EXPECT_EQ(q.AmbIndex(0, 3), 35);  // L3 pairs, not the 40 L1 pairs
+    EXPECT_NEAR(D(q.xAmbL1(0)), D(kL1 * 1000 - 5), 1e-7);
+    EXPECT_EQ(q.xAmbL2(0), 0.0L);
+}
+
 TEST(SetAmbiguities, NoArcNullsEveryProcessedPhase) {
     qtest::TestQuorel q;
     Build(q, 10, 30.0, {Sat{5, 0, 9, 1000, 990}, Sat{12, 0, 9, 2000, 2100}});
