@@ -254,6 +254,9 @@ public:
     long NObsOutlCd, NObsOutlPh;                 // code / phase outliers of all systems
     long NObsOutlG, NObsOutlR, NObsOutlE;        // outliers per system
 
+    // ---- static result files -----------------------------------------------
+    std::ofstream gplotStat;                // GNUPlot static file
+
     // ---- kinematic solution ------------------------------------------------
     std::ofstream gplotKin;                 // GNUPlot kinematic file
 
