@@ -24,6 +24,130 @@ void SetNormalSystem(matrix<long double>& N, matrix<long double>& t, long double
     ff += f * p * f;
 }
 
+namespace {
+
+// Observation types of the kinematic solution: misclosures, flags and the
+// a-priori weight per system.
+struct KinType {
+    bool on;
+    matrix<long double>* f;
+    matrix<bool>* ifO;
+    matrix<bool>* ifX;
+    long double p0[3];
+};
+
+void KinTypes(QuorelC& qc, KinType* types)
+{
+    PhsDiffHeader& h = qc.sdh;
+    const bool haveRows = qc.mB.NRow() == qc.sdd.GetNObs() && qc.mB.NCol() >= 3;
+    const KinType t[8] = {
+        {qc.ifC1 && h.iC1, &qc.fc1, &qc.ifOc1, &qc.ifXc1, {qc.p0C, qc.p0C, qc.p0C}},
+        {qc.ifP1 && h.iP1, &qc.fp1, &qc.ifOp1, &qc.ifXp1, {qc.p0P, qc.p0P, qc.p0P}},
+        {qc.ifP2 && h.iP2, &qc.fp2, &qc.ifOp2, &qc.ifXp2, {qc.p0P, qc.p0P, qc.p0P}},
+        {qc.ifPc3 && h.iPC3, &qc.fc3, &qc.ifOc3, &qc.ifXc3, {qc.p0Pc3G, qc.p0Pc3R, qc.p0Pc3E}},
+        {qc.ifPp3 && h.iPP3, &qc.fp3, &qc.ifOp3, &qc.ifXp3, {qc.p0Pp3G, qc.p0Pp3R, qc.p0Pp3E}},
+        {qc.ifL1 && h.iL1, &qc.fl1, &qc.ifOl1, &qc.ifXl1, {qc.p0L1, qc.p0L1, qc.p0L1}},
+        {qc.ifL2 && h.iL2, &qc.fl2, &qc.ifOl2, &qc.ifXl2, {qc.p0L1, qc.p0L1, qc.p0L1}},
+        {qc.ifL3 && h.iL3, &qc.fl3, &qc.ifOl3, &qc.ifXl3, {qc.p0L3G, qc.p0L3R, qc.p0L3E}},
+    };
+    for (int j = 0; j < 8; ++j) {
+        types[j] = t[j];
+        if (types[j].f->Length() == 0 || !haveRows) types[j].on = false;
+    }
+}
+
+}  // namespace
+
+bool SolveKinematicEpoch(QuorelC& qc, long i, long firstRec, KinematicEpoch& r)
+{
+    PhsDiffData& d = qc.sdd;
+    const bool sysOn[3] = {qc.isGPS, qc.isGLN, qc.isGAL};
+    long* sysCount[3] = {&qc.NObsG, &qc.NObsR, &qc.NObsE};
+    KinType types[8];
+    KinTypes(qc, types);
+
+    // 1. Start of the epoch.
+    qc.Nc.Resize(6, 6, 0.0L);
+    qc.tc.Resize(6, 1, 0.0L);
+    qc.NObs = qc.NObsG = qc.NObsR = qc.NObsE = 0;
+    long double ff = 0.0L;
+    r = KinematicEpoch();
+
+    // 3. Observations of the epoch.
+    const long nrec = d.nsat(i);
+    for (long k = firstRec; k < firstRec + nrec; ++k) {
+        const short prn = d.sat(k);
+        const int sys = prn <= 99 ? 0 : (prn <= 199 ? 1 : (prn <= 299 ? 2 : -1));
+        if (sys < 0 || !sysOn[sys]) continue;
+        int ixT = 3 + sys;
+        for (KinType& ty : types) {
+            if (!ty.on || !(*ty.ifO)(k) || (*ty.ifX)(k)) continue;
+            long double p = qc.WGHT(k) * ty.p0[sys];
+            long double f = (*ty.f)(k);
+            long double bx = qc.mB(k, 0), by = qc.mB(k, 1), bz = qc.mB(k, 2);
+            ++qc.NObs;
+            ++*sysCount[sys];
+            SetNormalSystem(qc.Nc, qc.tc, bx, by, bz, f, p, ff, ixT);
+        }
+    }
+    r.nobs[0] = qc.NObs;
+    r.nobs[1] = qc.NObsG;
+    r.nobs[2] = qc.NObsR;
+    r.nobs[3] = qc.NObsE;
+
+    // 4. Too few observations.
+    if (qc.NObs <= 3) return false;
+
+    // 5. Unknowns without observations take the value 0.
+    long ndet = 0;
+    for (int j = 0; j < 6; ++j) {
+        if (std::fabs(qc.Nc(j, j)) < 1e-6L)
+            qc.Nc(j, j) = 1.0L;
+        else
+            ++ndet;
+    }
+    for (int a = 0; a < 6; ++a)
+        for (int b = a + 1; b < 6; ++b) qc.Nc(b, a) = qc.Nc(a, b);
+
+    // 6. Solution. A singular matrix (e.g. two satellites with one code and
+    // one phase each) or fewer observations than determined unknowns give no
+    // solution.
+    invns::IsSingular = false;
+    matrix<long double> Q = inv(qc.Nc);
+    const long red = qc.NObs - ndet;
+    if (invns::IsSingular || red < 0) return false;
+    qc.QxxAll = Q;
+    matrix<long double> x = qc.QxxAll * qc.tc;
+
+    // 7, 8. Corrections, clocks and local values.
+    const xyz dX(x(0), x(1), x(2));
+    for (int a = 0; a < 3; ++a) r.dt[a] = sysOn[a] ? x(3 + a) : 0.0L;
+    r.dL = g2lg(dX, qc.RecPosFCG_ROVER);
+    matrix<long double> Q3(3, 3), Qneu(3, 3);
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b) Q3(a, b) = qc.QxxAll(a, b);
+    g2lg(Q3, qc.RecPosEstG, Qneu);
+
+    // 9. Variance of unit weight (0 without redundancy; a slightly negative
+    // sum of noise-free data counts as 0).
+    long double xt = 0.0L;
+    for (int a = 0; a < 6; ++a) xt += x(a) * qc.tc(a);
+    qc.vtPv = ff - xt;
+    qc.s0apost = red > 0 ? qc.vtPv / red : 0.0L;
+    if (qc.s0apost < 0.0L) {
+        r.negativeSum = true;
+        qc.s0apost = 0.0L;
+    }
+
+    // 10. Baseline and sigmas.
+    r.baseline = qc.Delta_RecPosEst + dX;
+    for (int a = 0; a < 6; ++a) r.sig[a] = std::sqrt(qc.s0apost * std::fabs(qc.QxxAll(a, a)));
+    for (int a = 0; a < 3; ++a) r.sigL[a] = std::sqrt(qc.s0apost * std::fabs(Qneu(a, a)));
+    r.s0 = std::sqrt(qc.s0apost);
+    for (int a = 0; a < 3; ++a) r.sigClk[a] = sysOn[a] ? r.sig[3 + a] : 0.0L;
+    return true;
+}
+
 void ProcKinematic(QuorelC& qc)
 {
     if (!qc.ifEstKin) return;
@@ -56,48 +180,10 @@ void ProcKinematic(QuorelC& qc)
     }
     mjdns::NDecSecond = 1;
 
-    const bool sysOn[3] = {qc.isGPS, qc.isGLN, qc.isGAL};
-    long* sysCount[3] = {&qc.NObsG, &qc.NObsR, &qc.NObsE};
-    const long double pc3[3] = {qc.p0Pc3G, qc.p0Pc3R, qc.p0Pc3E};
-    const long double pp3[3] = {qc.p0Pp3G, qc.p0Pp3R, qc.p0Pp3E};
-    const long double pl3[3] = {qc.p0L3G, qc.p0L3R, qc.p0L3E};
-    struct KinType {
-        bool on;
-        matrix<long double>& f;
-        matrix<bool>& ifO;
-        matrix<bool>& ifX;
-        const long double* p0;  // per system
-    };
-    const long double pC[3] = {qc.p0C, qc.p0C, qc.p0C};
-    const long double pP[3] = {qc.p0P, qc.p0P, qc.p0P};
-    const long double pL[3] = {qc.p0L1, qc.p0L1, qc.p0L1};
-    const bool haveRows = qc.mB.NRow() == d.GetNObs() && qc.mB.NCol() >= 3;
-    KinType types[8] = {
-        {qc.ifC1 && h.iC1, qc.fc1, qc.ifOc1, qc.ifXc1, pC},
-        {qc.ifP1 && h.iP1, qc.fp1, qc.ifOp1, qc.ifXp1, pP},
-        {qc.ifP2 && h.iP2, qc.fp2, qc.ifOp2, qc.ifXp2, pP},
-        {qc.ifPc3 && h.iPC3, qc.fc3, qc.ifOc3, qc.ifXc3, pc3},
-        {qc.ifPp3 && h.iPP3, qc.fp3, qc.ifOp3, qc.ifXp3, pp3},
-        {qc.ifL1 && h.iL1, qc.fl1, qc.ifOl1, qc.ifXl1, pL},
-        {qc.ifL2 && h.iL2, qc.fl2, qc.ifOl2, qc.ifXl2, pL},
-        {qc.ifL3 && h.iL3, qc.fl3, qc.ifOl3, qc.ifXl3, pl3},
-    };
-    for (KinType& ty : types)
-        if (ty.f.Length() == 0 || !haveRows) ty.on = false;
-
     bool negativeSum = false;
     long last = -1;
     long k = 0;
     for (long i = 0; i < E; ++i) {
-        const long nrec = d.nsat(i);
-        // 1. Start of the epoch.
-        for (int a = 0; a < 6; ++a) {
-            qc.tc(a) = 0.0L;
-            for (int b = 0; b < 6; ++b) qc.Nc(a, b) = 0.0L;
-        }
-        qc.NObs = qc.NObsG = qc.NObsR = qc.NObsE = 0;
-        long double ff = 0.0L;
-
         // 2. Progress.
         if (qc.verbose) {
             const long p = static_cast<long>(100.0L * i / E);
@@ -106,107 +192,39 @@ void ProcKinematic(QuorelC& qc)
                 last = p;
             }
         }
-
-        // 3. Observations of the epoch.
-        for (long r = 0; r < nrec; ++r, ++k) {
-            const short prn = d.sat(k);
-            const int sys = prn <= 99 ? 0 : (prn <= 199 ? 1 : (prn <= 299 ? 2 : -1));
-            if (sys < 0 || !sysOn[sys]) continue;
-            int ixT = 3 + sys;
-            for (KinType& ty : types) {
-                if (!ty.on || !ty.ifO(k) || ty.ifX(k)) continue;
-                long double p = qc.WGHT(k) * ty.p0[sys];
-                long double f = ty.f(k);
-                long double bx = qc.mB(k, 0), by = qc.mB(k, 1), bz = qc.mB(k, 2);
-                ++qc.NObs;
-                ++*sysCount[sys];
-                SetNormalSystem(qc.Nc, qc.tc, bx, by, bz, f, p, ff, ixT);
-            }
-        }
-
-        // 4. Too few observations: an empty line.
-        if (qc.NObs <= 3) {
+        KinematicEpoch r;
+        const bool ok = SolveKinematicEpoch(qc, i, k, r);
+        k += d.nsat(i);
+        if (!ok) {
             std::cout << std::endl;
             continue;
         }
-
-        // 5. Unknowns without observations take the value 0.
-        long ndet = 0;
-        for (int j = 0; j < 6; ++j) {
-            if (std::fabs(qc.Nc(j, j)) < 1e-6L)
-                qc.Nc(j, j) = 1.0L;
-            else
-                ++ndet;
-        }
-        for (int a = 0; a < 6; ++a)
-            for (int b = a + 1; b < 6; ++b) qc.Nc(b, a) = qc.Nc(a, b);
-
-        // 6. Solution. A singular matrix (e.g. two satellites with one code
-        // and one phase each) or fewer observations than determined unknowns
-        // give no solution and are shown like an epoch with too few.
-        invns::IsSingular = false;
-        matrix<long double> Q = inv(qc.Nc);
-        const long red = qc.NObs - ndet;
-        if (invns::IsSingular || red < 0) {
-            std::cout << std::endl;
-            continue;
-        }
-        qc.QxxAll = Q;
-        matrix<long double> x = qc.QxxAll * qc.tc;
-
-        // 7, 8. Corrections, clocks and local values.
-        xyz dX(x(0), x(1), x(2));
-        const long double dt[3] = {qc.isGPS ? x(3) : 0.0L, qc.isGLN ? x(4) : 0.0L, qc.isGAL ? x(5) : 0.0L};
-        const neu dL = g2lg(dX, qc.RecPosFCG_ROVER);
-        matrix<long double> Q3(3, 3), Qneu(3, 3);
-        for (int a = 0; a < 3; ++a)
-            for (int b = 0; b < 3; ++b) Q3(a, b) = qc.QxxAll(a, b);
-        g2lg(Q3, qc.RecPosEstG, Qneu);
-
-        // 9. Variance of unit weight (0 without redundancy; a slightly
-        // negative sum of noise-free data counts as 0).
-        long double xt = 0.0L;
-        for (int a = 0; a < 6; ++a) xt += x(a) * qc.tc(a);
-        qc.vtPv = ff - xt;
-        qc.s0apost = red > 0 ? qc.vtPv / red : 0.0L;
-        if (qc.s0apost < 0.0L) {
-            negativeSum = true;
-            qc.s0apost = 0.0L;
-        }
-
-        // 10. Baseline and sigmas.
-        const xyz bl = qc.Delta_RecPosEst + dX;
-        long double sg[6], sl[3];
-        for (int a = 0; a < 6; ++a) sg[a] = std::sqrt(qc.s0apost * std::fabs(qc.QxxAll(a, a)));
-        for (int a = 0; a < 3; ++a) sl[a] = std::sqrt(qc.s0apost * std::fabs(Qneu(a, a)));
-        const long double s0 = std::sqrt(qc.s0apost);
-        const long double sClk[3] = {sysOn[0] ? sg[3] * kMicroSecPerMetre : 0.0L,
-                                     sysOn[1] ? sg[4] * kMicroSecPerMetre : 0.0L,
-                                     sysOn[2] ? sg[5] * kMicroSecPerMetre : 0.0L};
+        negativeSum = negativeSum || r.negativeSum;
 
         // 11. Table row.
         std::cout << std::fixed << "  " << d.epoch(i);
-        std::cout << std::setw(7) << qc.NObs << std::setw(7) << qc.NObsG << std::setw(7) << qc.NObsR << std::setw(7)
-                  << qc.NObsE << std::setprecision(4) << std::setw(16) << bl.x << std::setw(16) << bl.y
-                  << std::setw(16) << bl.z << std::setprecision(6);
-        for (int a = 0; a < 3; ++a) std::cout << std::setw(15) << dt[a] * kMicroSecPerMetre;
-        std::cout << std::setprecision(4) << std::setw(15) << s0;
-        for (int a = 0; a < 3; ++a) std::cout << std::setw(10) << sg[a];
+        std::cout << std::setw(7) << r.nobs[0] << std::setw(7) << r.nobs[1] << std::setw(7) << r.nobs[2]
+                  << std::setw(7) << r.nobs[3] << std::setprecision(4) << std::setw(16) << r.baseline.x
+                  << std::setw(16) << r.baseline.y << std::setw(16) << r.baseline.z << std::setprecision(6);
+        for (int a = 0; a < 3; ++a) std::cout << std::setw(15) << r.dt[a] * kMicroSecPerMetre;
+        std::cout << std::setprecision(4) << std::setw(15) << r.s0;
+        for (int a = 0; a < 3; ++a) std::cout << std::setw(10) << r.sig[a];
         std::cout << std::setprecision(6);
-        for (int a = 0; a < 3; ++a) std::cout << std::setw(12) << sClk[a];
+        for (int a = 0; a < 3; ++a) std::cout << std::setw(12) << r.sigClk[a] * kMicroSecPerMetre;
         std::cout << std::endl;
 
         // 12. File row.
         if (qc.isGNUPlotKin) {
-            gp << d.epoch(i) << std::setw(7) << qc.NObs << std::setw(7) << qc.NObsG << std::setw(7) << qc.NObsR
-               << std::setw(7) << qc.NObsE << std::setprecision(4) << std::setw(16) << bl.x << std::setw(16) << bl.y
-               << std::setw(16) << bl.z << std::setprecision(6);
-            for (int a = 0; a < 3; ++a) gp << std::setw(15) << dt[a] * kMicroSecPerMetre;
-            gp << std::setw(15) << s0;
-            for (int a = 0; a < 3; ++a) gp << std::setw(10) << sg[a];
-            for (int a = 0; a < 3; ++a) gp << std::setw(11) << sClk[a];
-            gp << std::setprecision(4) << std::setw(10) << dL.n << std::setw(10) << dL.e << std::setw(10) << dL.u;
-            for (int a = 0; a < 3; ++a) gp << std::setw(10) << sl[a];
+            gp << d.epoch(i) << std::setw(7) << r.nobs[0] << std::setw(7) << r.nobs[1] << std::setw(7) << r.nobs[2]
+               << std::setw(7) << r.nobs[3] << std::setprecision(4) << std::setw(16) << r.baseline.x << std::setw(16)
+               << r.baseline.y << std::setw(16) << r.baseline.z << std::setprecision(6);
+            for (int a = 0; a < 3; ++a) gp << std::setw(15) << r.dt[a] * kMicroSecPerMetre;
+            gp << std::setw(15) << r.s0;
+            for (int a = 0; a < 3; ++a) gp << std::setw(10) << r.sig[a];
+            for (int a = 0; a < 3; ++a) gp << std::setw(11) << r.sigClk[a] * kMicroSecPerMetre;
+            gp << std::setprecision(4) << std::setw(10) << r.dL.n << std::setw(10) << r.dL.e << std::setw(10)
+               << r.dL.u;
+            for (int a = 0; a < 3; ++a) gp << std::setw(10) << r.sigL[a];
             gp << "   " << h.mname[0] << "   " << h.mname[1] << std::endl;
         }
     }

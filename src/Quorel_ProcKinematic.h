@@ -4,6 +4,8 @@
 // file.
 #pragma once
 
+#include "GNSS/neu.h"
+#include "GNSS/xyz.h"
 #include "matrix/matrix.h"
 
 class QuorelC;
@@ -21,3 +23,22 @@ void ProcKinematic(QuorelC& qc);
 // triangle of the 6 x 6 normal matrix N, to t and to ff (+= f p f).
 void SetNormalSystem(matrix<long double>& N, matrix<long double>& t, long double& bx, long double& by,
                      long double& bz, long double& f, long double& p, long double& ff, int& ixT);
+
+// Solution of one epoch.
+struct KinematicEpoch {
+    long nobs[4] = {0, 0, 0, 0};      // observations: all, GPS, GLONASS, Galileo
+    xyz baseline;                     // Delta_RecPosEst + dX [m]
+    long double dt[3] = {0, 0, 0};    // clock differences G, R, E [m] (0: system not processed)
+    long double s0 = 0;               // sqrt of the variance of unit weight [m]
+    long double sig[6] = {0, 0, 0, 0, 0, 0};  // sigmas of dX, dY, dZ, clocks G, R, E [m]
+    long double sigClk[3] = {0, 0, 0};        // clock sigmas, 0 for a system not processed [m]
+    neu dL;                           // dX in north, east, up at RecPosFCG_ROVER [m]
+    long double sigL[3] = {0, 0, 0};  // sigmas of north, east, up [m]
+    bool negativeSum = false;         // the weighted square sum was negative and taken as 0
+};
+
+// Solves epoch i whose records start at firstRec; false when the epoch has no
+// solution (3 or fewer observations, a singular normal matrix, or fewer
+// observations than determined unknowns). Overwrites Nc, tc, QxxAll, NObs,
+// NObsG, NObsR, NObsE, vtPv and s0apost.
+bool SolveKinematicEpoch(QuorelC& qc, long i, long firstRec, KinematicEpoch& r);

@@ -86,60 +86,54 @@ private:
     std::vector<matrix<short>> AP;
 };
 
-// Satellite states at both receivers. Returns false when the satellite is not
-// available at either of them. The broadcast record is chosen by the base's
-// reception epoch for both receivers.
-bool SatelliteStates(QuorelC& qc, short prn, int sys, const mjd& tB, const mjd& tR, xyzt& sB, xyzt& sR,
-                     long double& rhoB, long double& rhoR)
+// Satellite state seen from one receiver at its reception epoch t (the
+// broadcast record is chosen by the base's reception epoch tB for both
+// receivers). With precise orbits the position and clock status are those of
+// this receiver's own call, and a clock-file value replaces the orbit file's
+// clock where it exists. Returns false when the satellite is not available.
+bool SatelliteState(QuorelC& qc, short prn, int sys, const mjd& t, const mjd& tB, const xyz& rcv, xyzt& st,
+                    long double& rho)
 {
     long double tgd = 0.0L;
-    xyzt vB, vR;
+    xyzt vel;
+    const unsigned short us = static_cast<unsigned short>(prn);
     if (sys == 0 && qc.isGPSnav) {
-        rhoB = qc.gpsnav.CalcSatPosition(static_cast<unsigned short>(prn), tB, tB, qc.RecPosFC_BASE, sB, &tgd, 0, 0);
-        rhoR = qc.gpsnav.CalcSatPosition(static_cast<unsigned short>(prn), tR, tB, qc.RecPosFC_ROVER, sR, &tgd, 0, 0);
+        rho = qc.gpsnav.CalcSatPosition(us, t, tB, rcv, st, &tgd, 0, 0);
         return true;
     }
     if (sys == 1 && qc.isGLNnav) {
-        const unsigned short slot = static_cast<unsigned short>(prn - 100);
-        rhoB = qc.glnnav.CalcSatPosition(slot, tB, tB, qc.RecPosFC_BASE, sB, vB, 0);
-        rhoR = qc.glnnav.CalcSatPosition(slot, tR, tB, qc.RecPosFC_ROVER, sR, vR, 0);
+        rho = qc.glnnav.CalcSatPosition(static_cast<unsigned short>(prn - 100), t, tB, rcv, st, vel, 0);
         return true;
     }
     if (sys == 2 && qc.isGALnav) {
-        rhoB = qc.galnav.CalcSatPosition(static_cast<unsigned short>(prn), tB, tB, qc.RecPosFC_BASE, sB, &tgd, 0, 0);
-        rhoR = qc.galnav.CalcSatPosition(static_cast<unsigned short>(prn), tR, tB, qc.RecPosFC_ROVER, sR, &tgd, 0, 0);
+        rho = qc.galnav.CalcSatPosition(us, t, tB, rcv, st, &tgd, 0, 0);
         return true;
     }
     if (!qc.isPEph) return false;
-
-    // Precise orbits: position and clock status of each receiver's own call;
-    // a clock-file value replaces the orbit file's clock where it exists.
-    const unsigned short us = static_cast<unsigned short>(prn);
-    rhoB = qc.pephM.CalcSatPosition(us, tB, qc.RecPosFC_BASE, sB, vB);
-    const bool posB = qc.pephM.PSisOK && rhoB >= 0.0L;
-    bool clkB = posB && qc.pephM.DTisOK;
-    const long double relB = qc.pephM.Relativity;
-    if (!posB) return false;
-    rhoR = qc.pephM.CalcSatPosition(us, tR, qc.RecPosFC_ROVER, sR, vR);
-    const bool posR = qc.pephM.PSisOK && rhoR >= 0.0L;
-    bool clkR = posR && qc.pephM.DTisOK;
-    const long double relR = qc.pephM.Relativity;
-    if (!posR) return false;
+    rho = qc.pephM.CalcSatPosition(us, t, rcv, st, vel);
+    if (!(qc.pephM.PSisOK && rho >= 0.0L)) return false;
+    bool clk = qc.pephM.DTisOK;
+    const long double rel = qc.pephM.Relativity;
     if (qc.isPclk) {
         long double dt = 0.0L;
-        qc.pclkM.GetSatelliteClock(prn, tB, dt);
+        qc.pclkM.GetSatelliteClock(prn, t, dt);
         if (qc.pclkM.DTisOK) {
-            sB.dt = dt - relB;
-            clkB = true;
-        }
-        qc.pclkM.GetSatelliteClock(prn, tR, dt);
-        if (qc.pclkM.DTisOK) {
-            sR.dt = dt - relR;
-            clkR = true;
+            st.dt = dt - rel;
+            clk = true;
         }
     }
-    return clkB && clkR;
+    return clk;
 }
+
+// The base's satellite states do not change from iteration to iteration (fixed
+// base, fixed epochs): they are computed once per call and kept per record.
+struct BaseStates {
+    explicit BaseStates(long n) : st(static_cast<std::size_t>(n)), rho(static_cast<std::size_t>(n), 0.0L),
+                                  done(static_cast<std::size_t>(n), 0) {}
+    std::vector<xyzt> st;
+    std::vector<long double> rho;
+    std::vector<char> done;  // 0 not yet computed, 1 available, 2 not available
+};
 
 // Verbose progress in steps of 5 %.
 void Progress(bool verbose, long i, long E, long& last)
@@ -318,6 +312,7 @@ void ProcStatic(QuorelC& qc)
                           qc.mIB.NRow() == d.GetNObs() && d.GetNObs() > 0;
     if (qc.dtAll.Length() != E && E > 0) qc.dtAll.Resize(static_cast<int>(E), 1, 0.0L);
     EpochClockElimination clk(nu, E);
+    BaseStates baseStates(d.GetNObs());
 
     long double B[NDesignSlots];
     long iB[NDesignSlots];
@@ -486,9 +481,17 @@ void ProcStatic(QuorelC& qc)
                 }
 
                 // B.3 Satellite states.
-                xyzt sB, sR;
-                long double rhoB = 0.0L, rhoR = 0.0L;
-                if (!SatelliteStates(qc, prn, sys, tB, tR, sB, sR, rhoB, rhoR)) continue;
+                if (!baseStates.done[k]) {
+                    const bool ok = SatelliteState(qc, prn, sys, tB, tB, qc.RecPosFC_BASE, baseStates.st[k],
+                                                   baseStates.rho[k]);
+                    baseStates.done[k] = ok ? 1 : 2;
+                }
+                if (baseStates.done[k] != 1) continue;
+                const xyzt& sB = baseStates.st[k];
+                const long double rhoB = baseStates.rho[k];
+                xyzt sR;
+                long double rhoR = 0.0L;
+                if (!SatelliteState(qc, prn, sys, tR, tB, qc.RecPosFC_ROVER, sR, rhoR)) continue;
 
                 // B.4 Coordinate coefficients.
                 B[0] = -(qc.RecPosFC_ROVER.x - sR.x) / rhoR;
