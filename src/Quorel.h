@@ -20,15 +20,24 @@
 #include "GNSS/IONEX.h"
 #include "GNSS/IONEXData.h"
 #include "GNSS/IONEXHeader.h"
+#include "GNSS/DCB.h"
+#include "GNSS/IonKlobuchar.h"
 #include "GNSS/LuniSolarPosition.h"
+#include "GNSS/OceanTideLoading.h"
 #include "GNSS/PhsDiff.h"
 #include "GNSS/PhsDiffData.h"
 #include "GNSS/PhsDiffHeader.h"
+#include "GNSS/PoleTide.h"
 #include "GNSS/RecCodeTrack.h"
 #include "GNSS/SatCRX.h"
+#include "GNSS/SolidEarthTide.h"
 #include "GNSS/antex.h"
 #include "GNSS/flh.h"
 #include "GNSS/gCRD.h"
+#include "GNSS/gTropDelay.h"
+#include "GNSS/gTropModel.h"
+#include "GNSS/myDCB.h"
+#include "GNSS/myIono.h"
 #include "GNSS/neu.h"
 #include "GNSS/xyz.h"
 #include "GNSS/xyzt.h"
@@ -147,8 +156,17 @@ public:
     // ---- Sun and Moon ---------------------------------------------------------
     LuniSolarPosition lsp;
 
-    // ---- antenna calibrations --------------------------------------------------
+    // ---- model inputs ------------------------------------------------------------
+    IonKlobuchar ionk;     // Klobuchar coefficients of a navigation file header (-ik)
+    myIono myion;          // Ferwin ionosphere file (-im)
+    gTropModel trpmodel;   // troposphere model and mapping function (-tm), product file (-g2)
+    gTropDelay trpdelay;   // the record through which trpmodel answers
     antex atx;             // ANTEX calibrations (-pv)
+    DCB p1p2, p1c1, p2c2;  // monthly code-bias files (-cb1, -cb2, -cb3); read, not used
+    myDCB mydcb;           // Ferwin code-bias file (-cbm); read, not used
+    PoleTide ptide;        // Earth rotation parameters (-eo)
+    OceanTideLoading otide;  // ocean-loading coefficients (-bq)
+    SolidEarthTide nset;   // solid Earth tide (-st)
 
     // ---- per-observation tables (row = record, column 0 base, 1 rover) -------
     matrix<long double> ELV;       // n x 2 elevation [rad]
