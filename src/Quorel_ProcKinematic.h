@@ -6,7 +6,10 @@
 
 #include "GNSS/neu.h"
 #include "GNSS/xyz.h"
+#include <vector>
+
 #include "matrix/matrix.h"
+#include "src/Quorel_ProcStatic.h"
 
 class QuorelC;
 
@@ -37,8 +40,27 @@ struct KinematicEpoch {
     bool negativeSum = false;         // the weighted square sum was negative and taken as 0
 };
 
-// Solves epoch i whose records start at firstRec; false when the epoch has no
-// solution (3 or fewer observations, a singular normal matrix, or fewer
-// observations than determined unknowns). Overwrites Nc, tc, QxxAll, NObs,
-// NObsG, NObsR, NObsE, vtPv and s0apost.
-bool SolveKinematicEpoch(QuorelC& qc, long i, long firstRec, KinematicEpoch& r);
+// Solution of single epochs. The misclosures of the last static iteration
+// were formed before its corrections (xtemp) were applied; each is reduced by
+// its design row times those corrections (coordinates, troposphere, code bias
+// or ambiguity; the system bias and the epoch clock are absorbed by the
+// system's clock unknown), so the coordinate correction refers to the final
+// static position.
+class KinematicSolver {
+public:
+    explicit KinematicSolver(QuorelC& qc);
+    // Solves epoch i whose records start at firstRec; false when the epoch
+    // has no solution (3 or fewer observations, a singular normal matrix, or
+    // fewer observations than determined unknowns). Overwrites Nc, tc,
+    // QxxAll, NObs, NObsG, NObsR, NObsE, vtPv and s0apost.
+    bool Solve(long i, long firstRec, KinematicEpoch& r);
+
+private:
+    // Last static correction of the misclosure of type (0 C1 .. 4 Pp3, 5 L1,
+    // 6 L2, 7 L3) of record k of epoch i [m].
+    long double LastCorrection(int type, long k, long i, short prn);
+
+    QuorelC& qc;
+    ArcLookup arcs[3];
+    std::vector<long> listPos;
+};

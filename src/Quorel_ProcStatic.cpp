@@ -43,49 +43,6 @@ int SatSystem(short prn)
     return -1;
 }
 
-// Arcs of the arc table split by satellite, so that the lookup of a record's
-// arc scans only the arcs of its satellite; the answer is the one GetAmbIndex
-// gives on the whole table (the first row < namb of the satellite whose span
-// holds the epoch).
-class ArcLookup {
-public:
-    void Build(QuorelC& qc, long namb)
-    {
-        const long n = std::min<long>(namb, std::min<long>(qc.AmbSat.Length(), qc.AmbIndex.NRow()));
-        rows.assign(300, std::vector<long>());
-        for (long k = 0; k < n; ++k) {
-            const short s = qc.AmbSat(k);
-            if (s >= 0 && s < 300) rows[s].push_back(k);
-        }
-        AI.assign(300, matrix<long>());
-        AP.assign(300, matrix<short>());
-        for (int s = 0; s < 300; ++s) {
-            const long m = static_cast<long>(rows[s].size());
-            if (m == 0) continue;
-            AI[s].Resize(static_cast<int>(m), 4);
-            AP[s].Resize(static_cast<int>(m), 1);
-            for (long j = 0; j < m; ++j) {
-                for (int c = 0; c < 4; ++c) AI[s](j, c) = qc.AmbIndex(rows[s][j], c);
-                AP[s](j) = static_cast<short>(s);
-            }
-        }
-    }
-    // Arc row of satellite prn at epoch ieph, or -1.
-    long Find(short prn, long ieph)
-    {
-        if (prn < 0 || prn >= 300 || rows[prn].empty()) return -1;
-        long m = static_cast<long>(rows[prn].size());
-        long iamb = -1;
-        GetAmbIndex(prn, ieph, AI[prn], AP[prn], m, iamb);
-        return iamb < 0 ? -1 : rows[prn][iamb];
-    }
-
-private:
-    std::vector<std::vector<long>> rows;
-    std::vector<matrix<long>> AI;
-    std::vector<matrix<short>> AP;
-};
-
 // Satellite state seen from one receiver at its reception epoch t (the
 // broadcast record is chosen by the base's reception epoch tB for both
 // receivers). With precise orbits the position and clock status are those of
@@ -225,6 +182,37 @@ long double EpochClockElimination::Dot(long e, const matrix<long double>& x) con
     long double s = 0.0L;
     for (long k = start[e]; k < start[e + 1]; ++k) s += val[k] * x(idx[k]);
     return s;
+}
+
+void ArcLookup::Build(QuorelC& qc, long namb)
+{
+    const long n = std::min<long>(namb, std::min<long>(qc.AmbSat.Length(), qc.AmbIndex.NRow()));
+    rows.assign(300, std::vector<long>());
+    for (long k = 0; k < n; ++k) {
+        const short s = qc.AmbSat(k);
+        if (s >= 0 && s < 300) rows[s].push_back(k);
+    }
+    AI.assign(300, matrix<long>());
+    AP.assign(300, matrix<short>());
+    for (int s = 0; s < 300; ++s) {
+        const long m = static_cast<long>(rows[s].size());
+        if (m == 0) continue;
+        AI[s].Resize(static_cast<int>(m), 4);
+        AP[s].Resize(static_cast<int>(m), 1);
+        for (long j = 0; j < m; ++j) {
+            for (int c = 0; c < 4; ++c) AI[s](j, c) = qc.AmbIndex(rows[s][j], c);
+            AP[s](j) = static_cast<short>(s);
+        }
+    }
+}
+
+long ArcLookup::Find(short prn, long ieph)
+{
+    if (prn < 0 || prn >= static_cast<short>(rows.size()) || rows[prn].empty()) return -1;
+    long m = static_cast<long>(rows[prn].size());
+    long iamb = -1;
+    GetAmbIndex(prn, ieph, AI[prn], AP[prn], m, iamb);
+    return iamb < 0 ? -1 : rows[prn][iamb];
 }
 
 void GetTropoIndex(mjd& ieph, matrix<mjd>& TI, long& itro)

@@ -82,3 +82,18 @@ private:
     std::vector<long> idx;         // stored pairs: unknown
     std::vector<long double> val;  //               value
 };
+
+// Arcs of the arc table (AmbSat, AmbIndex) split by satellite, so that the
+// lookup of a record's arc scans only the arcs of its satellite. Find gives
+// the answer of GetAmbIndex on the whole table: the first row < namb of the
+// satellite whose epoch span holds ieph, or -1.
+class ArcLookup {
+public:
+    void Build(QuorelC& qc, long namb);
+    long Find(short prn, long ieph);
+
+private:
+    std::vector<std::vector<long>> rows;
+    std::vector<matrix<long>> AI;
+    std::vector<matrix<short>> AP;
+};

@@ -32,7 +32,7 @@ struct Options {
     double interval = 30.0;      // s
     double startSod = 39600.0;   // 11:00:00 of 2024-03-05 (MJD 60374)
     bool galileo = false;        // add Galileo satellites 201-224 with C7/L7
-    bool moving = false;         // rover moves on a circle of 5 m radius
+    bool moving = false;         // rover moves on a circle of 1 m radius
     double codeNoise = 0.0;      // [m] amplitude of deterministic noise on codes
     double phaseNoise = 0.0;     // [m] on phases
     long blunderRecord = -1;     // record (0-based) whose C1 gets +blunder
@@ -183,9 +183,9 @@ inline Truth SdFile(const std::string& path, GPSbEph& gps, GPSbEph& gal, const O
         xyz rov = tr.rover;
         if (o.moving) {
             const long double a = 2 * pi * i / 120.0L;
-            rov.x += 5.0L * std::cos(a);
-            rov.y += 5.0L * std::sin(a);
-            rov.z += 2.0L * std::sin(a);
+            rov.x += 1.0L * std::cos(a);
+            rov.y += 1.0L * std::sin(a);
+            rov.z += 0.4L * std::sin(a);
         }
         tr.roverAt.push_back(rov);
         lines.clear();

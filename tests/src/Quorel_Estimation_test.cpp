@@ -1,0 +1,241 @@
+// Static and kinematic baseline estimation on synthetic noise-free data: the
+// known baseline is recovered with code, ionosphere-free and L1 phase
+// solutions, epoch by epoch for a static and a moving rover; outliers of the
+// misclosure limit and of the residual test.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GNSSf2/ExcludeProblemSat.h"
+#include "src/Quorel_AntennaPhaseCenter.h"
+#include "src/Quorel_ApplyCorrections.h"
+#include "src/Quorel_ConAmbiguities.h"
+#include "src/Quorel_Eclipsing.h"
+#include "src/Quorel_GetFiles.h"
+#include "src/Quorel_GetInitPos.h"
+#include "src/Quorel_ProcClock.h"
+#include "src/Quorel_ProcKinematic.h"
+#include "src/Quorel_ProcStatic.h"
+#include "src/Quorel_ReadFiles.h"
+#include "src/Quorel_ResCheck.h"
+#include "src/Quorel_SetAmbiguities.h"
+#include "src/Quorel_SetLinCombinations.h"
+#include "src/Quorel_SetUnknowns.h"
+#include "tests/src/QuorelTestObject.h"
+#include "tests/src/SynthBaseline.h"
+#include "testutil.h"
+
+namespace {
+
+struct SynthRun {
+    std::unique_ptr<qtest::TestQuorel> qc;
+    synth::Truth truth;
+    std::string out;        // standard output of the run
+    int staticRuns = 0;
+    std::unique_ptr<qtest::TempDir> dir;
+};
+
+// Writes the synthetic files into a fresh directory and runs the processing
+// steps in the program's order with the given options (the files are added).
+SynthRun Process(const synth::Options& o, std::vector<std::string> opts)
+{
+    SynthRun r;
+    r.dir = std::make_unique<qtest::TempDir>();
+    const std::string gnav = r.dir->write("synth.24n", synth::NavFile(1, 6, 4, 5153.7L, 0.9599L));
+    std::string enav;
+    if (o.galileo) enav = r.dir->write("synth.24l", synth::NavFile(201, 3, 8, 5440.6L, 0.9774L));
+    GPSbEph gps, gal;
+    gps.SetFile(gnav.c_str());
+    gps.ReadFile();
+    if (o.galileo) {
+        gal.SetFile(enav.c_str());
+        gal.ReadFile();
+    }
+    const xyz apriori(4194423.4391L - 1500.1234L + 0.8L, 1162702.4957L + 2500.5678L - 0.5L,
+                      4647245.2291L + 1200.9876L + 1.1L);
+    const std::string sdf = r.dir->file("synth.sdf");
+    r.truth = synth::SdFile(sdf, gps, gal, o, apriori);
+
+    std::vector<std::string> args = {"quorel", "-r" + sdf, "-eg" + gnav};
+    if (o.galileo) args.push_back("-ee" + enav);
+    for (const std::string& a : opts) args.push_back(a);
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd) == nullptr) cwd[0] = 0;
+    if (chdir(r.dir->path().c_str()) != 0) return r;
+    std::ostringstream out;
+    std::streambuf* old = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* olderr = std::cerr.rdbuf(nullptr);
+
+    r.qc = std::make_unique<qtest::TestQuorel>();
+    QuorelC& qc = *r.qc;
+    ParseArgumetns(qc, static_cast<int>(argv.size()), argv.data());
+    CheckArgumetns(qc);
+    PrintArgumetns(qc);
+    SetFiles(qc);
+    ReadFiles(qc);
+    ExcludeProblemSat(qc.sdh, qc.sdd, qc.GetSatCRX(), qc.GetIsSCRX(), qc.GetVerbose());
+    GetReceiverProperties(qc);
+    ApplyCorrections(qc);
+    ApplyATXVal(qc);
+    SetLinearCombinations(qc);
+    ProcClock(qc);
+    SetAmbiguities(qc);
+    ConAmbiguities(qc);
+    PhaseWindUp(qc);
+    GetEclipsing(qc);
+    SetUnknowns(qc);
+    ProcStatic(qc);
+    r.staticRuns = 1;
+    ResCheck(qc);
+    if (qc.GetNOutl()) {
+        ProcStatic(qc);
+        r.staticRuns = 2;
+    }
+    ProcKinematic(qc);
+
+    std::cout.rdbuf(old);
+    std::cerr.rdbuf(olderr);
+    if (chdir(cwd) != 0) return r;
+    r.out = out.str();
+    return r;
+}
+
+long double Dist(const xyz& a, const xyz& b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+xyz TrueBaseline(const synth::Truth& t, const xyz& rover)
+{
+    return xyz(rover.x - t.base.x, rover.y - t.base.y, rover.z - t.base.z);
+}
+
+// Every epoch's kinematic baseline against the true one; returns the epochs solved.
+long CheckKinematic(SynthRun& r, long double tol)
+{
+    QuorelC& qc = *r.qc;
+    KinematicSolver solver(qc);
+    long k = 0, solved = 0;
+    for (long i = 0; i < qc.sdd.GetNEpoch(); ++i) {
+        KinematicEpoch e;
+        const bool ok = solver.Solve(i, k, e);
+        k += qc.sdd.nsat(i);
+        if (!ok) continue;
+        ++solved;
+        EXPECT_LT(Dist(e.baseline, TrueBaseline(r.truth, r.truth.roverAt[i])), tol) << "epoch " << i;
+    }
+    return solved;
+}
+
+TEST(EstimationSynthetic, StaticAndKinematicCodeSolutionRecoverTheBaseline)
+{
+    synth::Options o;
+    SynthRun r = Process(o, {"-lC1", "-xSTA,KIN"});
+    ASSERT_TRUE(r.qc);
+    QuorelC& qc = *r.qc;
+    ASSERT_EQ(qc.sdd.GetNEpoch(), 240);
+    EXPECT_LT(Dist(qc.Delta_RecPosEst, TrueBaseline(r.truth, r.truth.rover)), 1e-6L);
+    EXPECT_LT(Dist(qc.RecPosEst, r.truth.rover), 1e-6L);
+    EXPECT_EQ(qc.NClk, 240);
+    EXPECT_EQ(qc.NUnkUndef, 0);
+    // The a-priori rover was off by (0.8, -0.5, 1.1) m.
+    EXPECT_NEAR(static_cast<double>(qc.RecPosCorr.x), -0.8, 1e-6);
+    EXPECT_NEAR(static_cast<double>(qc.RecPosCorr.z), -1.1, 1e-6);
+    EXPECT_GE(qc.IterDone, 2);
+    // Noise-free: the variance of unit weight is 0 up to rounding, never NaN.
+    EXPECT_FALSE(std::isnan(static_cast<double>(qc.s0apost)));
+    EXPECT_LT(qc.s0apost, 1e-10L);
+    EXPECT_EQ(CheckKinematic(r, 1e-6L), 240);
+    EXPECT_NE(r.out.find("KINEMATIC SOLUTION:"), std::string::npos);
+}
+
+TEST(EstimationSynthetic, IonosphereFreeCodeAndPhaseRecoverTheBaseline)
+{
+    synth::Options o;
+    SynthRun r = Process(o, {"-lPc3,L3", "-xSTA,KIN"});
+    ASSERT_TRUE(r.qc);
+    QuorelC& qc = *r.qc;
+    ASSERT_GT(qc.nAmbL3, 0);
+    EXPECT_LT(Dist(qc.Delta_RecPosEst, TrueBaseline(r.truth, r.truth.rover)), 1e-6L);
+    EXPECT_GT(CheckKinematic(r, 1e-6L), 200);
+}
+
+TEST(EstimationSynthetic, CodeAndL1PhaseRecoverTheBaseline)
+{
+    synth::Options o;
+    SynthRun r = Process(o, {"-lC1,L1", "-xSTA,KIN"});
+    ASSERT_TRUE(r.qc);
+    QuorelC& qc = *r.qc;
+    ASSERT_GT(qc.nAmbL1, 0);
+    EXPECT_LT(Dist(qc.Delta_RecPosEst, TrueBaseline(r.truth, r.truth.rover)), 1e-6L);
+    // Each arc's ambiguity is the integer of its pass times lambda1: its
+    // fractional part in cycles is 0.
+    for (long a = 0; a < qc.nAmbL1; ++a) {
+        const long double cyc = qc.xAmbL1(a) / synth::kL1;
+        EXPECT_NEAR(static_cast<double>(cyc - std::round(cyc)), 0.0, 1e-5) << a;
+    }
+    EXPECT_GT(CheckKinematic(r, 1e-6L), 200);
+}
+
+TEST(EstimationSynthetic, MovingRoverEpochByEpoch)
+{
+    synth::Options o;
+    o.moving = true;
+    SynthRun r = Process(o, {"-lC1", "-xKIN"});
+    ASSERT_TRUE(r.qc);
+    EXPECT_EQ(CheckKinematic(r, 1e-5L), 240);
+}
+
+TEST(EstimationSynthetic, MisclosureLimitRemovesABlunderOnce)
+{
+    synth::Options o;
+    o.blunderRecord = 500;
+    o.blunder = 100.0;
+    SynthRun r = Process(o, {"-lC1", "-xSTA", "-ft50"});
+    ASSERT_TRUE(r.qc);
+    QuorelC& qc = *r.qc;
+    EXPECT_TRUE(qc.ifXc1(500));
+    EXPECT_FALSE(qc.ifOc1(500));
+    long flagged = 0;
+    for (long k = 0; k < qc.ifXc1.Length(); ++k) flagged += qc.ifXc1(k);
+    EXPECT_EQ(flagged, 1);
+    EXPECT_EQ(qc.NObs, r.truth.nRecords - 1);
+    // One report line in all iterations.
+    std::size_t n = 0, p = 0;
+    while ((p = r.out.find("    Outlier detection:  PRN", p)) != std::string::npos) {
+        ++n;
+        ++p;
+    }
+    EXPECT_EQ(n, 1u);
+    EXPECT_NE(r.out.find("]     f(C1) = "), std::string::npos);
+    EXPECT_LT(Dist(qc.Delta_RecPosEst, TrueBaseline(r.truth, r.truth.rover)), 1e-6L);
+}
+
+TEST(EstimationSynthetic, ResidualTestFlagsAFiveSigmaBlunderAndRunsTwice)
+{
+    synth::Options o;
+    o.codeNoise = 0.2;  // uniform in +-0.2 m: standard deviation 0.115 m
+    o.blunderRecord = 700;
+    o.blunder = 5 * 0.2;
+    SynthRun r = Process(o, {"-lC1", "-xSTA", "-bt4"});
+    ASSERT_TRUE(r.qc);
+    QuorelC& qc = *r.qc;
+    EXPECT_TRUE(qc.ifXc1(700));
+    EXPECT_GE(qc.NObsOutl, 1);
+    EXPECT_EQ(qc.NObsOutl, qc.NObsOutlGCd);
+    EXPECT_EQ(r.staticRuns, 2);
+    EXPECT_NE(r.out.find("OUTLIER DETECTION AND ELIMINATION - OBSERVATION CORRECTIONS CHECK:"), std::string::npos);
+    // The noisy solution stays close to the truth.
+    EXPECT_LT(Dist(qc.Delta_RecPosEst, TrueBaseline(r.truth, r.truth.rover)), 0.05L);
+}
+
+}  // namespace
