@@ -278,8 +278,12 @@ void GetEclipsing(QuorelC& qc)
             for (long kk = first; kk < k; ++kk) {
                 if (d.sat(kk) != sat || !qc.OKSAT(kk)) continue;
 
+                // Without a Sun position there is no direction to compare:
+                // the satellite would look eclipsed at every epoch.
+                const xyz sun = qc.posSunUnit(i) * qc.SunMag(i);
+                if (!(sun.GetLength() > 0.0L)) continue;
                 const xyz satPos(qc.SAT_POS(kk, 0).x, qc.SAT_POS(kk, 0).y, qc.SAT_POS(kk, 0).z);
-                const xyz s = Unit(qc.posSunUnit(i) * qc.SunMag(i) - satPos);
+                const xyz s = Unit(sun - satPos);
                 const xyz g = Unit(satPos) * -1.0L;
                 // Folded into 0..90 degrees: small behind the Earth and
                 // between the Sun and the Earth alike.

@@ -277,6 +277,17 @@ TEST(GetEclipsing, AngleAgainstTheThreshold)
         Silent(GetEclipsing, *qc);
         EXPECT_EQ(qc->sdd.L1(0).obs, c.eclipsing ? 0.0L : recfix::kL1) << c.beta;
     }
+    // An epoch without a Sun position eclipses nothing.
+    {
+        auto qc = NewRun({{0.0, {5}}}, {H::L1});
+        qc->SAT_POS(0, 0) = xyzt(kSat, 0, 0, 0);
+        qc->OKSAT(0) = true;
+        qc->posSunUnit(0) = xyz(0, 0, 0);
+        qc->isEcclipsing = true;
+        Silent(GetEclipsing, *qc);
+        EXPECT_EQ(qc->sdd.L1(0).obs, recfix::kL1);
+        EXPECT_EQ(qc->NEclipsSat, 0);
+    }
     // The comparison is strict: the Sun exactly perpendicular, threshold 90 deg.
     for (bool above : {false, true}) {
         auto qc = NewRun({{0.0, {5}}}, {H::L1});
