@@ -215,6 +215,23 @@ long ArcLookup::Find(short prn, long ieph)
     return iamb < 0 ? -1 : rows[prn][iamb];
 }
 
+void UpdateEpochClocks(const EpochClockElimination& clk, const matrix<long double>& x, matrix<long double>& dtAll,
+                       long& nclk, long double& vtpv)
+{
+    nclk = 0;
+    const long E = static_cast<long>(clk.N22.size());
+    for (long e = 0; e < E && e < dtAll.Length(); ++e) {
+        const long double n22 = clk.N22[e];
+        if (n22 < 0.00001L) {
+            dtAll(e) = 0.0L;
+            continue;
+        }
+        ++nclk;
+        dtAll(e) += (clk.t2[e] - clk.Dot(e, x)) / n22;
+        vtpv -= clk.t2[e] * clk.t2[e] / n22;
+    }
+}
+
 void GetTropoIndex(mjd& ieph, matrix<mjd>& TI, long& itro)
 {
     itro = -1;
@@ -683,17 +700,7 @@ void ProcStatic(QuorelC& qc)
             if (qc.ixDTsys[s] != -1) qc.dtGNSS[s] += qc.xtemp(qc.ixDTsys[s]);
 
         // 3.13 Epoch clocks.
-        qc.NClk = 0;
-        for (long e = 0; e < E; ++e) {
-            const long double n22 = clk.N22[e];
-            if (n22 < 0.00001L) {
-                qc.dtAll(e) = 0.0L;
-                continue;
-            }
-            ++qc.NClk;
-            qc.dtAll(e) += (clk.t2[e] - clk.Dot(e, qc.xtemp)) / n22;
-            qc.vtPv -= clk.t2[e] * clk.t2[e] / n22;
-        }
+        UpdateEpochClocks(clk, qc.xtemp, qc.dtAll, qc.NClk, qc.vtPv);
 
         // 3.14 Variances of unit weight. Without redundancy, or with a
         // negative sum of squares (noise-free data), they are set to 0.

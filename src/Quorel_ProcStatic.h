@@ -97,3 +97,10 @@ private:
     std::vector<matrix<long>> AI;
     std::vector<matrix<short>> AP;
 };
+
+// Epoch clock corrections after a solve with the non-clock corrections x:
+// an epoch whose clock weight N22 is below 1e-5 gets dtAll = 0 and is not
+// counted; every other epoch adds (t2 - N21 x) / N22 to dtAll [m], counts in
+// nclk and takes t2^2 / N22 off vtpv.
+void UpdateEpochClocks(const EpochClockElimination& clk, const matrix<long double>& x, matrix<long double>& dtAll,
+                       long& nclk, long double& vtpv);

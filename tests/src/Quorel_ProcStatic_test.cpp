@@ -262,3 +262,38 @@ TEST(ProcStaticHelpers, CodeBiasIndexOfASatellite)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProcStaticElimination, EpochClockBelowTheWeightLimitIsResetToZero)
+{
+    // Epoch 0: one observation of weight 4e-6 (below 1e-5); epoch 1: weight 2.
+    EpochClockElimination clk(1, 2);
+    clk.Clear();
+    matrix<long double> Nc(1, 1, 0.0L), tc(1, 1, 0.0L), Nt(1, 1, 0.0L), tt(1, 1, 0.0L);
+    long double B[NDesignSlots];
+    long iB[NDesignSlots];
+    for (int s = 0; s < NDesignSlots; ++s) {
+        B[s] = 0.0L;
+        iB[s] = -1;
+    }
+    B[0] = 0.5L;
+    iB[0] = 0;
+    clk.Add(&Nc(0, 0), &tc(0), 1, B, iB, 3.0L, 4e-6L, 0);
+    clk.Close(&Nt(0, 0), &tt(0), 1, 0);
+    clk.Add(&Nc(0, 0), &tc(0), 1, B, iB, 1.0L, 2.0L, 1);
+    clk.Close(&Nt(0, 0), &tt(0), 1, 1);
+
+    matrix<long double> x(1, 1, 0.2L), dtAll(2, 1, 7.0L);
+    long nclk = -1;
+    long double vtpv = 10.0L;
+    UpdateEpochClocks(clk, x, dtAll, nclk, vtpv);
+    EXPECT_EQ(dtAll(0), 0.0L);  // reset, not 7 + correction
+    EXPECT_EQ(nclk, 1);
+    // Epoch 1: N22 = 2, t2 = -f p = -2, N21 = -B p = -1:
+    // correction (t2 - N21 x) / N22 = (-2 + 0.2) / 2 = -0.9; vtpv -= 4 / 2.
+    EXPECT_NEAR(static_cast<double>(dtAll(1)), 7.0 - 0.9, 1e-15);
+    EXPECT_NEAR(static_cast<double>(vtpv), 8.0, 1e-15);
+}
+
+}  // namespace
