@@ -598,7 +598,7 @@ void PrintStatic(QuorelC& qc)
     PrintRover(qc, bp);
     PrintSystemBiases(qc);
     PrintCodeBiases(qc);
-    // PrintStaticTroposphere(qc, qc.trpmodel, qc.trpdelay);
+    PrintStaticTroposphere(qc, qc.trpmodel, qc.trpdelay);
     PrintAmbiguities(qc);
     std::cout << std::flush;
 

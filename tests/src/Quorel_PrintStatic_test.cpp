@@ -543,4 +543,20 @@ TEST(PrintStatic, TroposphereSectionAndFile)
               "ROVR                 2023-02-25 00:00:00" + file + "\n");
 }
 
+// In the full report the troposphere section follows the code biases and
+// precedes the ambiguities, with the run's model object.
+TEST(PrintStatic, TroposphereSectionInReportOrder)
+{
+    const auto r = RunReport([](QuorelC& qc) { qc.ifEstTropo = qc.ifEstTropoR = true; });
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const std::string::size_type dcb = r.out.find("   ADCB");
+    const std::string::size_type trp = r.out.find("  SITE SPECIEFIC TROPOSPHERE PARAMETERS - ROVER STATION:\n");
+    const std::string::size_type amb = r.out.find("  PHASE AMBIGUITIES (REAL VALUES):\n");
+    ASSERT_NE(trp, std::string::npos);
+    EXPECT_LT(dcb, trp);
+    EXPECT_LT(trp, amb);
+    EXPECT_NE(r.out.find("     1      2023-02-25 01:00:00            **** UNDETERMINED ****\n"), std::string::npos);
+    EXPECT_EQ(r.out.find("BASE STATION:\n"), std::string::npos);
+}
+
 }  // namespace
