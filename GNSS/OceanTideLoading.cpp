@@ -1,5 +1,7 @@
 #include "GNSS/OceanTideLoading.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -538,8 +540,10 @@ void OceanTideLoading::ReadFile() {
             ProgramError(kProg, "OCEAN TIDE LOADING FILE CORRUPTED!");
         }
         trim(buf);
-        std::strncpy(st.pt, buf, sizeof st.pt - 1);
-        st.pt[sizeof st.pt - 1] = '\0';
+        // Names are cut to the member's width.
+        const size_t len = std::min(std::strlen(buf), sizeof st.pt - 1);
+        std::memcpy(st.pt, buf, len);
+        st.pt[len] = '\0';
         // Two comment lines and the block's header line.
         for (int k = 3; k <= 5; ++k)
             if (!ReadLine(f, buf, size)) {
