@@ -1,6 +1,7 @@
 // Per-observation geometry and model corrections.
 #include "src/Quorel_ApplyCorrections.h"
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -68,7 +69,62 @@ bool NavigationChannel(const GLNbEph& nav, short slot, long double& k)
     return false;
 }
 
+const long double kPiL = 3.141592653589793;  // the double value, widened
+const long double kRad2Deg = 180.0L / kPiL;
+
+// Station values of the ionosphere models [deg].
+struct IonoStation {
+    double lat, lon;      // geodetic latitude and longitude (Klobuchar, double precision)
+    long double lonL;     // longitude
+    long double latGeoc;  // geocentric latitude
+};
+
+IonoStation MakeIonoStation(const flh& g, const elipsoid& ell)
+{
+    IonoStation st;
+    st.lat = static_cast<double>(g.f * 57.29577951308232L);
+    st.lonL = g.l * kRad2Deg;
+    st.lon = static_cast<double>(st.lonL);
+    st.latGeoc = std::atan((1.0L - ell.GetESQR()) * std::tan(g.f)) * kRad2Deg;
+    return st;
+}
+
+// Station displacements of one epoch; only those switched on are computed.
+struct Displacements {
+    xyz se;       // solid Earth tide, Earth-fixed [m]
+    neu pt, ot;   // pole tide, ocean loading: north, east, up [m]
+};
+
 }  // namespace
+
+long double StationRangeTerm(const xyz& d, const xyz& rec, const xyz& sat, long double rho)
+{
+    const long double dx = rec.x - sat.x, dy = rec.y - sat.y, dz = rec.z - sat.z;
+    // A range of 0 or below (no answer of the orbit) falls back to the
+    // distance of the two points; coinciding points give no term.
+    if (!(rho > 0.0L)) rho = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!(rho > 0.0L)) return 0.0L;
+    return (d.x * dx + d.y * dy + d.z * dz) / rho;
+}
+
+long double LocalRangeTerm(const neu& d, long double e, long double a)
+{
+    return -(d.n * std::cos(e) * std::cos(a) + d.e * std::cos(e) * std::sin(a) + d.u * std::sin(e));
+}
+
+void GradientFactors(long double e, long double a, long double& north, long double& east)
+{
+    const long double den = std::sin(e) * std::tan(e) + 0.0032L;
+    north = std::cos(a) / den;
+    east = std::sin(a) / den;
+}
+
+long double FerwinMapping(long double e)
+{
+    const long double R = 6371.0L, H = 450.0L;  // Earth radius, layer height [km]
+    const long double z = std::asin(std::cos(e) * R / (R + H));
+    return 1.0L / std::cos(z);
+}
 
 long double RelativisticRange(long double rs, long double rr, long double rho)
 {
@@ -185,6 +241,17 @@ void CalculateAE(QuorelC& qc)
     qc.posSunUnit.Resize(E, 1, xyz());
     qc.SunMag.Resize(E, 1);
 
+    // Station values of the ionosphere models, from the antenna reference points.
+    const IonoStation ionSta[2] = {MakeIonoStation(qc.RecPosFCG_BASE, qc.eGPS),
+                                   MakeIonoStation(qc.RecPosFCG_ROVER, qc.eGPS)};
+    const bool isIono = qc.isKlob || qc.isIonx || qc.isMyion;
+    if (qc.isMyion) qc.myion.SetIonoIndex(d.epoch(0));
+
+    // Per-receiver inputs: column 0 base, 1 rover.
+    xyz* const recPos[2] = {&qc.RecPosFC_BASE, &qc.RecPosFC_ROVER};
+    flh* const recPosG[2] = {&qc.RecPosFCG_BASE, &qc.RecPosFCG_ROVER};
+    const char* const marker[2] = {qc.sdh.mname[0], qc.sdh.mname[1]};
+
     if (qc.verbose) std::cerr << "Quorel" << "::ApplyCorrections():         Process:       ";
     int lastP = -1;
     long k = 0;  // record row
@@ -202,6 +269,37 @@ void CalculateAE(QuorelC& qc)
         tR += d.dtR_B(i) - d.clkErR(i);
 
         qc.lsp.SunPosition(tB, qc.posSunUnit(i), qc.SunMag(i));
+
+        // Sun and Moon at the base's signal epoch serve both stations; each
+        // tide displacement at the station's own signal epoch.
+        xyz moonUnit;
+        long double moonMag = 0.0L;
+        qc.lsp.MoonPosition(tB, moonUnit, moonMag);
+        qc.nset.SetSunPosition(qc.posSunUnit(i), qc.SunMag(i));
+        qc.nset.SetMoonPosition(moonUnit, moonMag);
+        mjd* const tSig[2] = {&tB, &tR};
+        Displacements disp[2];
+        if (qc.isSolidTide) {
+            qc.nset.SetStaPosition(qc.RecPosUnit_BASE, qc.RecMag_BASE);
+            qc.nset.GetDisplacement(tB, disp[0].se);
+            qc.nset.SetStaPosition(qc.RecPosUnit_ROVER, qc.RecMag_ROVER);
+            qc.nset.GetDisplacement(tR, disp[1].se);
+        }
+        if (qc.isPTide) {
+            for (int c = 0; c < 2; ++c) {
+                qc.ptide.SetCalcEpoch(*tSig[c]);
+                qc.ptide.SetMeanPole();
+                qc.ptide.GetPoleTide(*tSig[c], *recPosG[c], disp[c].pt);
+            }
+        }
+        if (qc.isOTide) {
+            for (int c = 0; c < 2; ++c) {
+                qc.otide.SetStation(marker[c]);
+                qc.otide.GetDisplacement(*tSig[c], disp[c].ot);
+            }
+        }
+        if (qc.isMyion) qc.myion.SetIonoIndex(d.epoch(i), qc.myion.GetIonoIndex());
+        const double sodB = static_cast<double>(tB.GetSecond());
 
         const long kEnd = std::min<long>(k + d.nsat(i), d.nobs);
         for (; k < kEnd; ++k) {
@@ -272,6 +370,55 @@ void CalculateAE(QuorelC& qc)
             qc.REL2(k, 1) = RelativisticRange(qc.SAT_DIST(k, 1), qc.RecMag_ROVER, rhoR);
 
             if (qc.obsP == 1) qc.WGHT(k) = ElevationWeight(qc.ELV(k, 0), qc.ELV(k, 1));
+
+            const long double rho[2] = {rhoB, rhoR};
+            const xyzt* const ps[2] = {&psB, &psR};
+            // Station displacements as range terms: projected on the
+            // direction from the satellite to the receiver.
+            for (int c = 0; c < 2 && qc.isSolidTide; ++c) {
+                const xyz sat(ps[c]->x, ps[c]->y, ps[c]->z);
+                qc.SETIDE(k, c) = StationRangeTerm(disp[c].se, *recPos[c], sat, rho[c]);
+            }
+            for (int c = 0; c < 2 && qc.isPTide; ++c)
+                qc.PTIDE(k, c) = LocalRangeTerm(disp[c].pt, qc.ELV(k, c), qc.AZM(k, c));
+            for (int c = 0; c < 2 && qc.isOTide; ++c)
+                qc.OTIDE(k, c) = LocalRangeTerm(disp[c].ot, qc.ELV(k, c), qc.AZM(k, c));
+
+            // Troposphere: slant hydrostatic delay, plus the wet one unless
+            // the wet zenith delays are estimated.
+            for (int c = 0; c < 2 && qc.isTrpModel; ++c) {
+                const long double e = qc.ELV(k, c), a = qc.AZM(k, c);
+                qc.trpmodel.SetPoint(marker[c]);
+                qc.trpmodel.SetAtmParams(*recPosG[c]);
+                qc.trpmodel.GetZenithDelay(qc.trpdelay, *recPosG[c], *tSig[c]);
+                qc.trpmodel.GetMappFunction(qc.trpdelay, *recPosG[c], *tSig[c], e);
+                qc.TROP(k, c) = qc.trpdelay.DelayDry();
+                if (qc.ifEstTropo) {
+                    qc.MFTROP(k, c) = qc.trpdelay.MappFunWet();
+                    if (qc.ifEstTropoGrad) GradientFactors(e, a, qc.MFGRAD(k, 2 * c), qc.MFGRAD(k, 2 * c + 1));
+                } else {
+                    qc.TROP(k, c) = qc.trpdelay.DelayDry() + qc.trpdelay.DelayWet();
+                }
+                if (qc.isOutTropEphFile) qc.MFTROP(k, c) = qc.trpdelay.MappFunWet();
+            }
+
+            // Ionosphere: every model at the base's signal epoch.
+            for (int c = 0; c < 2 && isIono; ++c) {
+                const long double eDeg = qc.ELV(k, c) * kRad2Deg, aDeg = qc.AZM(k, c) * kRad2Deg;
+                if (qc.isKlob)
+                    qc.ION(k, c) = qc.ionk.CalcIonDelay(ionSta[c].lat, ionSta[c].lon, static_cast<double>(eDeg),
+                                                        static_cast<double>(aDeg), sodB);
+                if (qc.isIonx) {
+                    const long double secd = tB.GetSecond();
+                    qc.ION(k, c) = qc.ionx.CalcIonDelay(secd, ionSta[c].latGeoc, ionSta[c].lonL, eDeg, qc.IonexUnit,
+                                                        qc.IonexProc, qc.IonexTECV);
+                }
+                if (qc.isMyion) {
+                    long double vertical = 0.0L;
+                    qc.myion.GetIonoDelay(tB, vertical);
+                    qc.ION(k, c) = vertical * FerwinMapping(qc.ELV(k, c));
+                }
+            }
         }
     }
     if (qc.verbose) std::cerr << "\b\b\b\b\b\b" << std::setw(4) << 100 << " %" << std::endl;

@@ -1,6 +1,8 @@
 // Setting and reading the inputs of the run.
 #include "src/Quorel_ReadFiles.h"
 
+#include <fstream>
+
 #include "src/Quorel.h"
 
 namespace {
@@ -9,6 +11,55 @@ namespace {
 void Verbose(const QuorelC& qc, const std::string& text)
 {
     if (qc.verbose) std::cerr << "Quorel" << text << std::endl;
+}
+
+// Klobuchar coefficients, ionosphere, ANTEX, code-bias and troposphere
+// product files, in this order.
+void ReadModelFiles(QuorelC& qc)
+{
+    if (qc.isKlob) {
+        Verbose(qc, "::ReadFiles():        reading KLOBUCHAR ionosphere file");
+        std::ifstream in(qc.ionkfile);
+        if (!in.is_open())
+            ProgramError("Quorel", std::string("KLOBUCHAR IONOSPHERE FILE CAN NOT BE OPENED [") + qc.ionkfile + "]!");
+        in >> qc.ionk;
+        in.close();
+        Verbose(qc, "::ReadFiles():        reading KLOBUCHAR ionosphere file");
+    }
+    if (qc.isIonx) {
+        qc.ionx.ReadFile();
+        Verbose(qc, "::ReadFiles():        reading IONEX ionosphere file");
+    }
+    if (qc.isMyion) {
+        qc.myion.ReadFile();
+        Verbose(qc, "::ReadFiles():        reading MYIONO file!");
+    }
+    if (qc.isAtx) {
+        qc.atx.ReadFile();
+        Verbose(qc, "::ReadFiles():        reading ANTEX file - " + std::to_string(qc.atx.GetNGPSSat()) +
+                        " GPS SWs  " + std::to_string(qc.atx.GetNGLNSat()) + " GLONASS SWs  " +
+                        std::to_string(qc.atx.GetNRec()) + " RECs");
+    }
+    if (qc.isP1P2) {
+        qc.p1p2.ReadFile();
+        Verbose(qc, "::ReadFiles():        reading P1P2 DCB file!");
+    }
+    if (qc.isP1C1) {
+        qc.p1c1.ReadFile();
+        Verbose(qc, "::ReadFiles():        reading P1C1 DCB file!");
+    }
+    if (qc.isP2C2) {
+        qc.p2c2.ReadFile();
+        Verbose(qc, "::ReadFiles():        reading P2C2 DCB file!");
+    }
+    if (qc.isMyDCB) {
+        qc.mydcb.ReadFile();
+        Verbose(qc, "::ReadFiles():        reading Ferwin - DCB file!");
+    }
+    if (qc.isGPT2file) {
+        qc.trpmodel.ReadFile();
+        Verbose(qc, "::ReadFiles():        reading GPT2 TROP. MODEL/MAPP. FUNCTION file!");
+    }
 }
 
 }  // namespace
@@ -44,9 +95,45 @@ void SetFiles(QuorelC& qc)
         qc.glnfc.SetFile(qc.glnfreqch);
         Verbose(qc, "::SetFiles():         setting GLONASS FREQUENCY CHANNEL file!");
     }
+    if (qc.isPTide) {
+        qc.ptide.SetFile(qc.ptidefile);
+        Verbose(qc, "::SetFiles():         setting EARTH ROTATION PARAMETERS file!");
+    }
+    if (qc.isOTide) {
+        qc.otide.SetFile(qc.otidefile);
+        Verbose(qc, "::SetFiles():         setting OCEAN LOADING TIDE file!");
+    }
     if (qc.isSCrx) {
         qc.scrx.SetFile(qc.scrxfile);
         Verbose(qc, "::SetFiles():         setting GPS AND GLONASS SATELLITE PROBLEM file!");
+    }
+    if (qc.isIonx) {
+        qc.ionx.SetFile(qc.ionxfile);
+        Verbose(qc, "::SetFiles():         setting IONEX file!");
+    }
+    if (qc.isMyion) {
+        qc.myion.SetFile(qc.myionfile);
+        Verbose(qc, "::SetFiles():         setting MYIONO file!");
+    }
+    if (qc.isAtx) {
+        qc.atx.SetFile(qc.atxfile);
+        Verbose(qc, "::SetFiles():         setting ANTEX file!");
+    }
+    if (qc.isP1P2) {
+        qc.p1p2.SetFile(qc.dcbp1p2file);
+        Verbose(qc, "::SetFiles():         setting P1P2 DCB file!");
+    }
+    if (qc.isP1C1) {
+        qc.p1c1.SetFile(qc.dcbp1c1file);
+        Verbose(qc, "::SetFiles():         setting P1C1 DCB file!");
+    }
+    if (qc.isP2C2) {
+        qc.p2c2.SetFile(qc.dcbp2c2file);
+        Verbose(qc, "::SetFiles():         setting P2C2 DCB file!");
+    }
+    if (qc.isMyDCB) {
+        qc.mydcb.SetFile(qc.mydbcfile);
+        Verbose(qc, "::SetFiles():         setting Ferwin - DCB file!");
     }
     if (qc.isRCodTrc) {
         qc.rctrack.SetFile(qc.rctrackfile);
@@ -55,6 +142,18 @@ void SetFiles(QuorelC& qc)
     if (qc.isAprCrd) {
         qc.acrd.SetFile(qc.aprcrdfile);
         Verbose(qc, "::SetFiles():         setting APRIORI COORDINATE file!");
+    }
+    // The codes first, so that the facade knows which of its objects read
+    // the product file; the verbose line shows the codes as given.
+    if (qc.isTrpModel) {
+        qc.trpmodel.SetTropModel(qc.TrpModel);
+        qc.trpmodel.SetMappFunction(qc.TrpMappFun);
+        Verbose(qc, "::SetFiles():         setting TROPOSPHERE model and mapping function: " +
+                        std::to_string(qc.TrpModel) + "/" + std::to_string(qc.TrpMappFun));
+    }
+    if (qc.isGPT2file) {
+        qc.trpmodel.SetFile(qc.gpt2file);
+        Verbose(qc, "::SetFiles():         setting GPT2 TROPOSPHERE MODEL/MAPPING FUNCTION file!");
     }
 }
 
@@ -98,11 +197,23 @@ void ReadFiles(QuorelC& qc)
         qc.glnfc.ReadFile();
         Verbose(qc, "::ReadFiles():        reading GLONASS FREQUENCY CHANNEL file");
     }
+    if (qc.isPTide) {
+        qc.ptide.ReadFile();
+        Verbose(qc, "::ReadFiles():        reading EARTH ROTATION PARAMETERS file - " +
+                        std::to_string(qc.ptide.GetNEpoch()) + " epochs ");
+    }
+    if (qc.isOTide) {
+        qc.otide.ReadFile();
+        Verbose(qc, "::ReadFiles():        reading OCEAN LOADING TIDE file - " +
+                        std::to_string(qc.otide.GetNStation()) + " stations ");
+    }
     if (qc.isSCrx) {
         qc.scrx.ReadFile();
         Verbose(qc, "::ReadFiles():        reading GPS AND GLONASS SATELLITE PROBLEM file - " +
                         std::to_string(qc.scrx.GetNSat()) + " problematic epochs/satellites!");
     }
+
+    ReadModelFiles(qc);
 
     // Systems with too little data in the single differences are dropped,
     // also when they were named on the command line.

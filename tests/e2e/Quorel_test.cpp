@@ -240,22 +240,37 @@ TEST(Check, EachFatalCheckGivesItsFrame)
 TEST(Check, SwitchedOffModelDoesNotCountAsSecondIonosphere)
 {
     Inputs in;
+    // A Ferwin ionosphere file: one LINEAR record at the first epoch.
+    const std::string ferwin =
+        in.dir.write("ferwin.ion", "LINEAR\n60374   43200.0        1.0000   0.1000        0.000000   0.000000\n");
     const RunResult r =
-        RunQuorel({"-r" + in.sd, "-eg" + in.nav, "-ik" + in.missing, "-ii" + in.any, "-csG", "-xKIN", "-lC1"},
+        RunQuorel({"-r" + in.sd, "-eg" + in.nav, "-ik" + in.missing, "-im" + ferwin, "-csG", "-xKIN", "-lC1"},
                   in.dir.path());
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, WarningFrame("KLOBUCHAR IONOSPHERE FILE CAN NOT BE OPENED!"));
 }
 
+// GPT2 grid of nine nodes (latitudes 60, 0, -60, longitudes 0, 120, 240):
+// standard pressure and temperature, no humidity, ah 1.0 and aw 0.5 (x1000).
+std::string Gpt2Grid()
+{
+    std::string g = "%  lat    lon   p:a0    A1   B1   A2   B2  T:a0 ...\n";
+    for (const char* lat : {"60.0", "0.0", "-60.0"})
+        for (const char* lon : {"0.0", "120.0", "240.0"})
+            g += std::string(lat) + " " + lon +
+                 " 101325 0 0 0 0 288.15 0 0 0 0 0 0 0 0 0 -6.5 0 0 0 0 0 0 1.0 0 0 0 0 0.5 0 0 0 0\n";
+    return g;
+}
+
 TEST(Verbose, OptionLineIsEchoed)
 {
     Inputs in;
+    const std::string grid = in.dir.write("gpt2_5.grd", Gpt2Grid());
     const std::vector<std::string> args = {"-v",
                                            "-r" + in.sd,
                                            "-eg" + in.nav,
                                            "-er" + in.glnNav,
                                            "-csGR",
-                                           "-cxGPS",
                                            "-me10.3",
                                            "-bt3",
                                            "-ft20",
@@ -267,7 +282,7 @@ TEST(Verbose, OptionLineIsEchoed)
                                            "-pcosz",
                                            "-mi25",
                                            "-mt1e-4",
-                                           "-g2" + in.any,
+                                           "-g2" + grid,
                                            "-ca"};
     const RunResult r = RunQuorel(args, in.dir.path());
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -278,7 +293,6 @@ TEST(Verbose, OptionLineIsEchoed)
         g + "GPS navigation file: " + in.nav + "!\n" +
         g + "GLONASS navigation file: " + in.glnNav + "!\n" +
         g + "Selection of satellite systems to use: GPS GLONASS\n" +
-        g + "Estimation of DCB biases: GPS\n" +
         g + "Minimum elevation angle: 10.3!\n" +
         g + "Threshold for phase/code outlier detection (residual vector v): 3!\n" +
         g + "Threshold for blunder detection (misclosure vector f): 20!\n" +
@@ -295,7 +309,7 @@ TEST(Verbose, OptionLineIsEchoed)
         g + "Weighting of observations: YES (COS(Z) model)!\n" +
         g + "Maximum number of iteration: 25!\n" +
         g + "Iteration process threshold: 0.0001!\n" +
-        "Zintal::GetFiles():         GPT2 troposphere model (delay and/or mapping function) data: " + in.any + "!\n" +
+        "Zintal::GetFiles():         GPT2 troposphere model (delay and/or mapping function) data: " + grid + "!\n" +
         g + "Try to correct improper cycle slips determination!\n" +
         "Quorel::SetFiles(): CHECKING INPUT ARGUMETNS!\n"
         "Quorel::CheckArguments():         SATELLITE SYSTEMS!\n"
@@ -313,10 +327,13 @@ TEST(Verbose, OptionLineIsEchoed)
         "Quorel::SetFiles():         setting SINGLE DIFFERENCES file!\n"
         "Quorel::SetFiles():         setting GPS NAVIGATION file!\n"
         "Quorel::SetFiles():         setting GLONASS NAVIGATION file!\n"
+        "Quorel::SetFiles():         setting TROPOSPHERE model and mapping function: 3/6\n"
+        "Quorel::SetFiles():         setting GPT2 TROPOSPHERE MODEL/MAPPING FUNCTION file!\n"
         "Quorel::ReadFiles(): READING INPUT DATA FILES!\n"
         "Quorel::ReadFiles():        reading SINGLE DIFFERENCES file - 3 epochs, 18 C1 observations, 2 obs types\n"
         "Quorel::ReadFiles():        reading GPS NAVIGATION file - 6 records\n"
-        "Quorel::ReadFiles():        reading GLONASS NAVIGATION file - 3 records\n" +
+        "Quorel::ReadFiles():        reading GLONASS NAVIGATION file - 3 records\n"
+        "Quorel::ReadFiles():        reading GPT2 TROP. MODEL/MAPP. FUNCTION file!\n" +
         WarningFrame("NO OR NOT ENOUGH GLONASS DATA IN SINGLE DIFFERENCES FILE - NOT USING GLONASS OBSERVATIONS IN "
                      "PROCESSING!") +
         "Quorel::GetReceiverProperties(): RECEIVER POSITION PARAMETERS!!\n"
