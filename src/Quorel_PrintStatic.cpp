@@ -494,6 +494,7 @@ void PrintStaticTroposphere(QuorelC& qc, gTropModel& trp, gTropDelay& td)
 {
     if (!qc.ifEstTropo) return;
     std::ostream& o = std::cout;
+    o << std::fixed << std::right;
     ymdhmsns::NDecSecond = 0;
 
     std::ofstream f;
@@ -586,7 +587,8 @@ void PrintStatic(QuorelC& qc)
     if (!qc.ifEstSta) return;
     if (qc.verbose) std::cerr << "Quorel" << "::PrintStatic(): PRINTING STATIC SOLUTION!" << std::endl;
 
-    std::cout << std::fixed;
+    // Fixed notation and right-aligned fields for the whole report.
+    std::cout << std::fixed << std::right;
     ProgramSubSubTitle("STATIC SOLUTION:", 0);
     mjdns::NDecSecond = 1;
 

@@ -299,6 +299,7 @@ TEST(PrintStatic, FullReportAndResultFiles)
     const std::string dcb = dir.file("est.dcb"), gp = dir.file("stat.gp"), clk = dir.file("rec.clk");
     const auto r = RunReport(
         [&](QuorelC& qc) {
+            std::cout << std::left << std::scientific;  // left so by an earlier writer
             qc.verbose = true;
             qc.isOutDCBFile = qc.isGNUPlotStat = qc.isClkFile = true;
             std::strcpy(qc.estdcbfile, dcb.c_str());
