@@ -37,6 +37,7 @@ struct SynthRun {
     std::unique_ptr<qtest::TestQuorel> qc;
     synth::Truth truth;
     std::string out;        // standard output of the run
+    std::string err;        // standard error of the run
     int staticRuns = 0;
     std::unique_ptr<qtest::TempDir> dir;
 };
@@ -71,9 +72,9 @@ SynthRun Process(const synth::Options& o, std::vector<std::string> opts)
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd) == nullptr) cwd[0] = 0;
     if (chdir(r.dir->path().c_str()) != 0) return r;
-    std::ostringstream out;
+    std::ostringstream out, err;
     std::streambuf* old = std::cout.rdbuf(out.rdbuf());
-    std::streambuf* olderr = std::cerr.rdbuf(nullptr);
+    std::streambuf* olderr = std::cerr.rdbuf(err.rdbuf());
 
     r.qc = std::make_unique<qtest::TestQuorel>();
     QuorelC& qc = *r.qc;
@@ -106,6 +107,7 @@ SynthRun Process(const synth::Options& o, std::vector<std::string> opts)
     std::cerr.rdbuf(olderr);
     if (chdir(cwd) != 0) return r;
     r.out = out.str();
+    r.err = err.str();
     return r;
 }
 
@@ -236,6 +238,64 @@ TEST(EstimationSynthetic, ResidualTestFlagsAFiveSigmaBlunderAndRunsTwice)
     EXPECT_NE(r.out.find("OUTLIER DETECTION AND ELIMINATION - OBSERVATION CORRECTIONS CHECK:"), std::string::npos);
     // The noisy solution stays close to the truth.
     EXPECT_LT(Dist(qc.Delta_RecPosEst, TrueBaseline(r.truth, r.truth.rover)), 0.05L);
+}
+
+TEST(EstimationSynthetic, NoRedundancyGivesZeroVariancesAndNoResidualTest)
+{
+    // One epoch, 4 satellites, C1: 4 observations, 3 coordinates, 1 clock.
+    synth::Options o;
+    o.hours = 30.0 / 3600.0;
+    o.maxSats = 4;
+    SynthRun r = Process(o, {"-lC1", "-xSTA", "-bt4"});
+    ASSERT_TRUE(r.qc);
+    QuorelC& qc = *r.qc;
+    ASSERT_EQ(qc.NObs, 4);
+    EXPECT_EQ(qc.s0apost, 0.0L);
+    EXPECT_EQ(qc.s0apost_C1, 0.0L);
+    EXPECT_NE(r.err.find("NO REDUNDANCY IN THE STATIC SOLUTION - A-POSTERIORI VARIANCES SET TO 0!"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(qc.NObsOutl, 0);
+    EXPECT_EQ(r.staticRuns, 1);
+    EXPECT_EQ(r.out.find("nan"), std::string::npos);
+    EXPECT_LT(Dist(qc.Delta_RecPosEst, TrueBaseline(r.truth, r.truth.rover)), 1e-6L);
+}
+
+TEST(EstimationSynthetic, CodeBiasesAreEstimatedAndKeptOutOfTheTypeVariance)
+{
+    synth::Options o;
+    o.codeBias = true;
+    SynthRun r = Process(o, {"-lC1", "-xSTA", "-cxGPS", "-mi20", "-mt1e-9"});
+    ASSERT_TRUE(r.qc);
+    QuorelC& qc = *r.qc;
+    ASSERT_TRUE(qc.isdcbC1);
+    ASSERT_TRUE(qc.isDCB_Gc);
+    EXPECT_EQ(qc.ndcbConstr, 1);
+    EXPECT_LT(Dist(qc.Delta_RecPosEst, TrueBaseline(r.truth, r.truth.rover)), 1e-6L);
+    // The estimates sum to zero and differ from each other as the biases do.
+    long double sum = 0.0L, ref = 0.0L;
+    long first = -1, n = 0;
+    for (long s = 0; s < qc.sdd.satList.Length(); ++s) {
+        if (qc.ixdcbC1(s) == -1) continue;
+        const int prn = qc.sdd.satList(s);
+        sum += qc.dcbC1(s);
+        ++n;
+        if (first < 0) {
+            first = s;
+            ref = qc.dcbC1(s) - synth::CodeBias(prn);
+        }
+        EXPECT_NEAR(static_cast<double>(qc.dcbC1(s) - synth::CodeBias(prn)), static_cast<double>(ref), 1e-6) << prn;
+    }
+    EXPECT_GT(n, 5);
+    EXPECT_NEAR(static_cast<double>(sum), 0.0, 1e-9);
+    // Stored misclosures include the bias estimate and vanish; the sums of
+    // squares of the variances are built without it and show the biases.
+    long double fmax = 0.0L;
+    for (long k = 0; k < qc.fc1.Length(); ++k)
+        if (qc.ifOc1(k)) fmax = std::max(fmax, std::fabs(qc.fc1(k)));
+    EXPECT_LT(fmax, 1e-6L);
+    EXPECT_GT(qc.s0apost, 1e-4L);
+    EXPECT_GT(qc.s0apost_C1, 1e-3L);
 }
 
 }  // namespace

@@ -38,7 +38,15 @@ struct Options {
     long blunderRecord = -1;     // record (0-based) whose C1 gets +blunder
     double blunder = 0.0;        // [m]
     double elevMin = 15.0;       // degrees, at both receivers
+    int maxSats = 0;             // at most this many satellites per epoch (0: all in view)
+    bool codeBias = false;       // GPS C1 carries the bias 0.1 * (prn % 5 - 2) m
 };
+
+// C1 code bias of a GPS satellite with Options::codeBias [m].
+inline long double CodeBias(int prn)
+{
+    return 0.1L * (prn % 5 - 2);
+}
 
 struct Truth {
     xyz base, rover;             // rover: the static position (centre of the circle)
@@ -200,6 +208,7 @@ inline Truth SdFile(const std::string& path, GPSbEph& gps, GPSbEph& gal, const O
             SatelliteAzimuthElevation(tr.base, sB, ell, &eB, &aB);
             SatelliteAzimuthElevation(rov, sR, ell, &eR, &aR);
             if (!(eB > mask && eR > mask)) continue;
+            if (o.maxSats > 0 && static_cast<int>(lines.size()) >= o.maxSats) continue;
             now[s] = 1;
             if (!inView[s]) ++pass[s];
             const long double magB = std::sqrt(sB.x * sB.x + sB.y * sB.y + sB.z * sB.z);
@@ -218,6 +227,7 @@ inline Truth SdFile(const std::string& path, GPSbEph& gps, GPSbEph& gal, const O
             long double code = G + o.codeNoise * Noise(noiseK++);
             long double code2 = G + o.codeNoise * Noise(noiseK++);
             if (k == o.blunderRecord) code += o.blunder;
+            if (o.codeBias && s < 100) code += CodeBias(s);
             const long double ph1 = G + o.phaseNoise * Noise(noiseK++);
             const long double ph2 = G + o.phaseNoise * Noise(noiseK++);
             const bool isGal = s > 200;
