@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "GNSS/GNSSconst.h"
 #include "GNSS/gTropModel.h"
 #include "GNSS/mjd.h"
 #include "GNSS/xyz.h"
@@ -558,6 +559,45 @@ TEST(PrintStatic, TroposphereSectionInReportOrder)
     EXPECT_LT(trp, amb);
     EXPECT_NE(r.out.find("     1      2023-02-25 01:00:00            **** UNDETERMINED ****\n"), std::string::npos);
     EXPECT_EQ(r.out.find("BASE STATION:\n"), std::string::npos);
+}
+
+// Ambiguities in cycles use the carrier of the arc's system: GPS L1/L2,
+// GLONASS L1/L2 of the slot's channel, Galileo E1/E5b.
+TEST(PrintStatic, AmbiguityWavelengthsPerSystem)
+{
+    const auto r = RunReport([](QuorelC& qc) {
+        GLONASSc::SetFrequency(-4.0L, 2);  // slot 3, channel -4
+        const long double c = 299792458.0L;
+        const long double lam[3][2] = {{LAMBDA1, 0.24421021342456825L},
+                                       {c / (1602e6L - 4 * 562500.0L), c / (1246e6L - 4 * 437500.0L)},
+                                       {LAMBDA1, 0.2483493695843067L}};
+        const short sats[3] = {5, 103, 212};
+        qc.ifL2 = true;
+        qc.QxxAll.Resize(15, 15, 0.0L);
+        qc.QxxAll(0, 0) = qc.QxxAll(1, 1) = qc.QxxAll(2, 2) = 0.01L;
+        qc.IsUnkOK.Resize(15, 1, true);
+        qc.xAmbL2.Resize(3, 1);
+        qc.ixAmbL2.Resize(3, 1);
+        for (int i = 0; i < 3; ++i) {
+            qc.AmbSat(i) = sats[i];
+            qc.xAmbL1(i) = 5 * lam[i][0];
+            qc.xAmbL2(i) = -7 * lam[i][1];
+            qc.ixAmbL1(i) = 3 + i;
+            qc.ixAmbL2(i) = 6 + i;
+            qc.QxxAll(3 + i, 3 + i) = lam[i][0] * lam[i][0];       // sigma 0.03 cycles
+            qc.QxxAll(6 + i, 6 + i) = 4 * lam[i][1] * lam[i][1];   // sigma 0.06 cycles
+        }
+    });
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const std::string cols = "              5.0000 +-     0.0300              2             -7.0000 +-     0.0600              2";
+    EXPECT_EQ(Line(r.out, "     0     G 5   "), "     0     G 5    2023-02-25 00:00:00    2023-02-25 00:00:30" + cols);
+    EXPECT_EQ(Line(r.out, "     1     R 3   "), "     1     R 3    2023-02-25 00:01:00    2023-02-25 00:01:00" +
+                                                    std::string(cols).replace(cols.find("2"), 1, "1").replace(cols.rfind("2"), 1, "1"));
+    EXPECT_EQ(Line(r.out, "     2     E12   "), "     2     E12    2023-02-25 00:00:00    2023-02-25 00:01:00" +
+                                                    std::string(cols).replace(cols.find("2"), 1, "3").replace(cols.rfind("2"), 1, "3"));
+    EXPECT_EQ(Line(r.out, "                                AVERAGE"),
+              "                                AVERAGE AMBIGUITY PRECISION:                            0.0300"
+              "                                           0.0600");
 }
 
 }  // namespace
