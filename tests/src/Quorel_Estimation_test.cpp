@@ -298,4 +298,28 @@ TEST(EstimationSynthetic, CodeBiasesAreEstimatedAndKeptOutOfTheTypeVariance)
     EXPECT_GT(qc.s0apost_C1, 1e-3L);
 }
 
+TEST(EstimationSynthetic, GalileoSecondFrequencyFromC7AndL7)
+{
+    synth::Options o;
+    o.galileo = true;
+    SynthRun r = Process(o, {"-lC1,P2,L1,L2", "-xSTA"});
+    ASSERT_TRUE(r.qc);
+    QuorelC& qc = *r.qc;
+    EXPECT_LT(Dist(qc.Delta_RecPosEst, TrueBaseline(r.truth, r.truth.rover)), 1e-6L);
+    EXPECT_EQ(qc.ixDTsys[2], 3);  // Galileo's inter-system bias
+    long galP2 = 0, galL2 = 0, gpsP2 = 0;
+    for (long k = 0; k < qc.sdd.GetNObs(); ++k) {
+        if (qc.sdd.sat(k) > 200) {
+            galP2 += qc.ifOp2(k);
+            galL2 += qc.ifOl2(k);
+        } else {
+            gpsP2 += qc.ifOp2(k);
+        }
+    }
+    EXPECT_GT(galP2, 100);  // C7 values, stored under P2
+    EXPECT_GT(galL2, 100);  // L7 values, stored under L2
+    EXPECT_GT(gpsP2, 100);
+    EXPECT_NEAR(static_cast<double>(qc.dtGNSS[2]), 0.0, 1e-6);
+}
+
 }  // namespace
