@@ -2,6 +2,7 @@
 #include "src/Quorel_PrintStatic.h"
 
 #include <cmath>
+#include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <string>
