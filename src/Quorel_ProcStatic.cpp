@@ -43,45 +43,6 @@ int SatSystem(short prn)
     return -1;
 }
 
-// Satellite state seen from one receiver at its reception epoch t (the
-// broadcast record is chosen by the base's reception epoch tB for both
-// receivers). With precise orbits the position and clock status are those of
-// this receiver's own call, and a clock-file value replaces the orbit file's
-// clock where it exists. Returns false when the satellite is not available.
-bool SatelliteState(QuorelC& qc, short prn, int sys, const mjd& t, const mjd& tB, const xyz& rcv, xyzt& st,
-                    long double& rho)
-{
-    long double tgd = 0.0L;
-    xyzt vel;
-    const unsigned short us = static_cast<unsigned short>(prn);
-    if (sys == 0 && qc.isGPSnav) {
-        rho = qc.gpsnav.CalcSatPosition(us, t, tB, rcv, st, &tgd, 0, 0);
-        return true;
-    }
-    if (sys == 1 && qc.isGLNnav) {
-        rho = qc.glnnav.CalcSatPosition(static_cast<unsigned short>(prn - 100), t, tB, rcv, st, vel, 0);
-        return true;
-    }
-    if (sys == 2 && qc.isGALnav) {
-        rho = qc.galnav.CalcSatPosition(us, t, tB, rcv, st, &tgd, 0, 0);
-        return true;
-    }
-    if (!qc.isPEph) return false;
-    rho = qc.pephM.CalcSatPosition(us, t, rcv, st, vel);
-    if (!(qc.pephM.PSisOK && rho >= 0.0L)) return false;
-    bool clk = qc.pephM.DTisOK;
-    const long double rel = qc.pephM.Relativity;
-    if (qc.isPclk) {
-        long double dt = 0.0L;
-        qc.pclkM.GetSatelliteClock(prn, t, dt);
-        if (qc.pclkM.DTisOK) {
-            st.dt = dt - rel;
-            clk = true;
-        }
-    }
-    return clk;
-}
-
 // The base's satellite states do not change from iteration to iteration (fixed
 // base, fixed epochs): they are computed once per call and kept per record.
 struct BaseStates {
@@ -182,6 +143,40 @@ long double EpochClockElimination::Dot(long e, const matrix<long double>& x) con
     long double s = 0.0L;
     for (long k = start[e]; k < start[e + 1]; ++k) s += val[k] * x(idx[k]);
     return s;
+}
+
+bool SatelliteState(QuorelC& qc, short prn, int sys, const mjd& t, const mjd& tB, const xyz& rcv, xyzt& st,
+                    long double& rho)
+{
+    long double tgd = 0.0L;
+    xyzt vel;
+    const unsigned short us = static_cast<unsigned short>(prn);
+    if (sys == 0 && qc.isGPSnav) {
+        rho = qc.gpsnav.CalcSatPosition(us, t, tB, rcv, st, &tgd, 0, 0);
+        return true;
+    }
+    if (sys == 1 && qc.isGLNnav) {
+        rho = qc.glnnav.CalcSatPosition(static_cast<unsigned short>(prn - 100), t, tB, rcv, st, vel, 0);
+        return true;
+    }
+    if (sys == 2 && qc.isGALnav) {
+        rho = qc.galnav.CalcSatPosition(us, t, tB, rcv, st, &tgd, 0, 0);
+        return true;
+    }
+    if (!qc.isPEph) return false;
+    rho = qc.pephM.CalcSatPosition(us, t, rcv, st, vel);
+    if (!(qc.pephM.PSisOK && rho >= 0.0L)) return false;
+    bool clk = qc.pephM.DTisOK;
+    const long double rel = qc.pephM.Relativity;
+    if (qc.isPclk) {
+        long double dt = 0.0L;
+        qc.pclkM.GetSatelliteClock(prn, t, dt);
+        if (qc.pclkM.DTisOK) {
+            st.dt = dt - rel;
+            clk = true;
+        }
+    }
+    return clk;
 }
 
 void ArcLookup::Build(QuorelC& qc, long namb)

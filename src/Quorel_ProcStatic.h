@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "GNSS/mjd.h"
+#include "GNSS/xyz.h"
+#include "GNSS/xyzt.h"
 #include "matrix/matrix.h"
 
 class QuorelC;
@@ -104,3 +106,15 @@ private:
 // nclk and takes t2^2 / N22 off vtpv.
 void UpdateEpochClocks(const EpochClockElimination& clk, const matrix<long double>& x, matrix<long double>& dtAll,
                        long& nclk, long double& vtpv);
+
+// Satellite state of prn (system sys: 0 GPS, 1 GLONASS, 2 Galileo) seen from
+// the receiver rcv [m] at its reception epoch t: position [m] and clock [s] at
+// transmission in st, geometric range [m] in rho. Broadcast orbits choose
+// their record by tB (the base's reception epoch) for both receivers. With
+// precise orbits the position and clock status are those of this call; with
+// a precise clock file (isPclk) its value minus the orbit's relativistic term
+// replaces the orbit file's clock where the file has the satellite (the clock
+// object's epoch index must be set). Returns false when the satellite is not
+// available from this receiver.
+bool SatelliteState(QuorelC& qc, short prn, int sys, const mjd& t, const mjd& tB, const xyz& rcv, xyzt& st,
+                    long double& rho);
