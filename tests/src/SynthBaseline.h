@@ -113,8 +113,10 @@ inline std::string NavFile(int first, int nPlanes, int perPlane, long double sqr
                 long double m0 = std::fmod(m00 + n0 * (sod - 43200), 2 * pi);
                 if (m0 > pi) m0 -= 2 * pi;
                 if (m0 < -pi) m0 += 2 * pi;
-                // The clock bias steps by 0.1 ns from record to record.
-                const long double af0 = 1e-5L * (prn % 7) + 1e-10L * (t / 7200);
+                // The clock bias steps by (0.1 to 0.4) ns from record to record,
+                // differently per satellite: a single difference that took its
+                // two states from different records would jump.
+                const long double af0 = 1e-5L * (prn % 7) + 1e-10L * (1 + prn % 4) * (t / 7200);
                 s += NavRecord(prn, sod, sqrtA, 0.01L, incl, om0, 0.3L * p, m0, af0);
             }
         }
