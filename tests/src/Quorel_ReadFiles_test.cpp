@@ -2,12 +2,15 @@
 // and the copy of C2 into P2.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "src/Quorel_ReadFiles.h"
 #include "tests/GNSS/PhsDiffFixture.h"
+#include "tests/src/ModelFilesFixture.h"
 #include "tests/src/QuorelTestObject.h"
 #include "testutil.h"
 
@@ -169,6 +172,181 @@ TEST(ReadFiles, VerboseLinesNameEachFileAndItsCounts)
               "Quorel::ReadFiles(): READING INPUT DATA FILES!\n"
               "Quorel::ReadFiles():        reading SINGLE DIFFERENCES file - 3 epochs, 3 C1 observations, 2 obs "
               "types\n");
+}
+
+// Object reading a GPS-only file, with the model inputs named by setup.
+std::unique_ptr<qtest::TestQuorel> GpsObject(const qtest::TempDir& dir)
+{
+    auto qc = Object(dir.write("a.sdf", SdText({1, 2, 3}, {"C1", "L1"})));
+    qc->isGLN = qc->isGAL = false;
+    qc->verbose = true;
+    return qc;
+}
+
+void Name(char* buf, bool& flag, const std::string& path)
+{
+    std::snprintf(buf, QuorelC::FileNameSize, "%s", path.c_str());
+    flag = true;
+}
+
+const std::string kS = "Quorel::SetFiles():         ";
+const std::string kR = "Quorel::ReadFiles():        ";
+
+TEST(ReadFiles, ModelInputsAreSetAndReadInTheirOrder)
+{
+    qtest::TempDir dir;
+    auto qc = GpsObject(dir);
+    Name(qc->ptidefile, qc->isPTide, dir.write("igs.erp", modelfix::ErpText()));
+    Name(qc->otidefile, qc->isOTide, dir.write("ocean.blq", modelfix::BlqText()));
+    // All three ionosphere inputs at once only to show their order; the
+    // option checks allow one.
+    Name(qc->ionkfile, qc->isKlob, dir.write("brdc.24n", modelfix::KlobucharText()));
+    Name(qc->ionxfile, qc->isIonx, dir.write("igsg.24i", modelfix::IonexText()));
+    Name(qc->myionfile, qc->isMyion, dir.write("ferwin.ion", modelfix::FerwinText()));
+    Name(qc->atxfile, qc->isAtx, dir.write("igs.atx", modelfix::AntexText()));
+    Name(qc->dcbp1p2file, qc->isP1P2, dir.write("P1P22403.DCB", modelfix::MonthlyDcbText()));
+    Name(qc->dcbp1c1file, qc->isP1C1, dir.write("P1C12403.DCB", modelfix::MonthlyDcbText()));
+    Name(qc->dcbp2c2file, qc->isP2C2, dir.write("P2C22403.DCB", modelfix::MonthlyDcbText()));
+    Name(qc->mydbcfile, qc->isMyDCB, dir.write("ferwin.dcb", modelfix::FerwinDcbText()));
+    Name(qc->gpt2file, qc->isGPT2file, dir.write("gpt2_5.grd", modelfix::Gpt2Text()));
+    qc->isTrpModel = true;
+    qc->TrpModel = gTMns::GPT2;
+    qc->TrpMappFun = gTMns::GPT2MF;
+    testing::internal::CaptureStderr();
+    SetFiles(*qc);
+    ReadFiles(*qc);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Quorel::SetFiles(): SETTING INPUT FILE NAMES AND PROCESSING SETTINGS!\n" +
+                  kS + "setting SINGLE DIFFERENCES file!\n" +
+                  kS + "setting EARTH ROTATION PARAMETERS file!\n" +
+                  kS + "setting OCEAN LOADING TIDE file!\n" +
+                  kS + "setting IONEX file!\n" +
+                  kS + "setting MYIONO file!\n" +
+                  kS + "setting ANTEX file!\n" +
+                  kS + "setting P1P2 DCB file!\n" +
+                  kS + "setting P1C1 DCB file!\n" +
+                  kS + "setting P2C2 DCB file!\n" +
+                  kS + "setting Ferwin - DCB file!\n" +
+                  kS + "setting TROPOSPHERE model and mapping function: 3/6\n" +
+                  kS + "setting GPT2 TROPOSPHERE MODEL/MAPPING FUNCTION file!\n"
+                  "Quorel::ReadFiles(): READING INPUT DATA FILES!\n" +
+                  kR + "reading SINGLE DIFFERENCES file - 3 epochs, 3 C1 observations, 2 obs types\n" +
+                  kR + "reading EARTH ROTATION PARAMETERS file - 3 epochs \n" +
+                  kR + "reading OCEAN LOADING TIDE file - 1 stations \n" +
+                  kR + "reading KLOBUCHAR ionosphere file\n" +
+                  kR + "reading KLOBUCHAR ionosphere file\n" +
+                  kR + "reading IONEX ionosphere file\n" +
+                  kR + "reading MYIONO file!\n" +
+                  kR + "reading ANTEX file - 1 GPS SWs  1 GLONASS SWs  1 RECs\n" +
+                  kR + "reading P1P2 DCB file!\n" +
+                  kR + "reading P1C1 DCB file!\n" +
+                  kR + "reading P2C2 DCB file!\n" +
+                  kR + "reading Ferwin - DCB file!\n" +
+                  kR + "reading GPT2 TROP. MODEL/MAPP. FUNCTION file!\n");
+    // Each object holds its file.
+    EXPECT_EQ(qc->ptide.GetNEpoch(), 3);
+    EXPECT_EQ(qc->otide.GetNStation(), 1);
+    EXPECT_NEAR(static_cast<double>(qc->ionk.alfa[0]), 0.4657e-8, 1e-20);
+    EXPECT_NEAR(static_cast<double>(qc->ionk.beta[3]), -0.5243e6, 1e-6);
+    EXPECT_EQ(qc->ionxh.nMaps, 2);
+    EXPECT_EQ(qc->myion.neph, 1);
+    EXPECT_EQ(qc->p1p2.nsat, 2);
+    EXPECT_EQ(qc->p1c1.nsat, 2);
+    EXPECT_EQ(qc->p2c2.nsat, 2);
+    EXPECT_NEAR(static_cast<double>(qc->p2c2.GetDCBVAL(107)), 2.345e-9, 1e-15);
+    EXPECT_EQ(qc->mydcb.nsat, 1);
+    EXPECT_EQ(qc->trpmodel.TropM, gTMns::GPT2);
+    EXPECT_EQ(qc->trpmodel.MappF, gTMns::GPT2MF);
+    EXPECT_TRUE(qc->trpmodel.tGPT2.IsGridRead());
+}
+
+TEST(ReadFiles, TroposphereCodesAndProductFile)
+{
+    {
+        // -g2 without -tm: the name goes to the facade, whose default codes
+        // read no file (the content is never looked at).
+        qtest::TempDir dir;
+        auto qc = GpsObject(dir);
+        Name(qc->gpt2file, qc->isGPT2file, dir.write("gpt2_5.grd", "not a grid\n"));
+        testing::internal::CaptureStderr();
+        SetFiles(*qc);
+        ReadFiles(*qc);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.find("TROPOSPHERE model"), std::string::npos);
+        EXPECT_NE(err.find(kS + "setting GPT2 TROPOSPHERE MODEL/MAPPING FUNCTION file!\n"), std::string::npos);
+        EXPECT_NE(err.find(kR + "reading GPT2 TROP. MODEL/MAPP. FUNCTION file!\n"), std::string::npos);
+        EXPECT_EQ(qc->trpmodel.TropM, gTMns::SAASTAMOINEN);
+        EXPECT_EQ(qc->trpmodel.MappF, gTMns::NIELL);
+        EXPECT_FALSE(qc->trpmodel.tGPT2.IsGridRead());
+    }
+    {
+        // -tmVMF1: model code -1 is shown as given, then replaced by the
+        // facade's default with its warning; the mapping function stays.
+        qtest::TempDir dir;
+        auto qc = GpsObject(dir);
+        qc->isTrpModel = true;
+        qc->TrpModel = -1;
+        qc->TrpMappFun = gTMns::VMF1;
+        testing::internal::CaptureStderr();
+        SetFiles(*qc);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "Quorel::SetFiles(): SETTING INPUT FILE NAMES AND PROCESSING SETTINGS!\n" + kS +
+                           "setting SINGLE DIFFERENCES file!\n" +
+                           WarningFrame("TROPOSPHERE MODEL NOT SET CORRECTLY - USING DEFAULT: SAASTAMOINEN!") + kS +
+                           "setting TROPOSPHERE model and mapping function: -1/5\n");
+        EXPECT_EQ(qc->trpmodel.TropM, gTMns::SAASTAMOINEN);
+        EXPECT_EQ(qc->trpmodel.MappF, gTMns::VMF1);
+    }
+}
+
+TEST(ReadFiles, ModelInputErrorsEndTheRun)
+{
+    qtest::TempDir dir;
+    const std::string longName = dir.path() + "/" + std::string(300 - dir.path().size(), 'e') + ".erp";
+    struct Case {
+        const char* name;
+        std::function<void(QuorelC&)> set;
+        std::string errTail;
+    };
+    const std::vector<Case> cases = {
+        // The Klobuchar header is read between the two verbose lines: a
+        // broken one ends the run after the first.
+        {"broken Klobuchar header",
+         [&](QuorelC& qc) {
+             Name(qc.ionkfile, qc.isKlob, dir.write("bad.24n", modelfix::L60("     2              NAVIGATION DATA",
+                                                                            "RINEX VERSION / TYPE")));
+         },
+         kR + "reading KLOBUCHAR ionosphere file\n"},
+        {"Klobuchar file gone",
+         [&](QuorelC& qc) { Name(qc.ionkfile, qc.isKlob, dir.file("gone.24n")); },
+         kR + "reading KLOBUCHAR ionosphere file\n" +
+             ErrorFrame("KLOBUCHAR IONOSPHERE FILE CAN NOT BE OPENED [" + dir.file("gone.24n") + "]!")},
+        {"ERP name over 255 characters",
+         [&](QuorelC& qc) { Name(qc.ptidefile, qc.isPTide, longName); },
+         ErrorFrame("FILE NAME TOO LONG (MORE THAN 255 CHARACTERS): " + longName)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string sd = dir.write("a.sdf", SdText({1, 2, 3}, {"C1", "L1"}));
+        const qtest::RunResult r = qtest::RunChild([&] {
+            auto qc = Object(sd);
+            qc->isGLN = qc->isGAL = false;
+            qc->verbose = true;
+            c.set(*qc);
+            SetFiles(*qc);
+            ReadFiles(*qc);
+        });
+        EXPECT_EQ(r.exitCode, 1);
+        if (c.errTail.find("****") != std::string::npos) {
+            EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), c.errTail.size())), c.errTail) << r.err;
+        } else {
+            // The reader's own frame follows the first line at once.
+            const std::size_t at = r.err.find(c.errTail);
+            ASSERT_NE(at, std::string::npos) << r.err;
+            EXPECT_EQ(r.err.compare(at + c.errTail.size(), 6, "\n**** "), 0) << r.err;
+            EXPECT_EQ(r.err.find(c.errTail, at + 1), std::string::npos) << r.err;
+        }
+    }
 }
 
 }  // namespace
