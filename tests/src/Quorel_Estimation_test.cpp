@@ -158,6 +158,8 @@ TEST(EstimationSynthetic, StaticAndKinematicCodeSolutionRecoverTheBaseline)
     EXPECT_LT(qc.s0apost, 1e-10L);
     EXPECT_EQ(CheckKinematic(r, 1e-6L), 240);
     EXPECT_NE(r.out.find("KINEMATIC SOLUTION:"), std::string::npos);
+    EXPECT_STREQ(qc.sdh.mname[0], "BASE");
+    EXPECT_STREQ(qc.sdh.mname[1], "ROVER");
 }
 
 TEST(EstimationSynthetic, IonosphereFreeCodeAndPhaseRecoverTheBaseline)

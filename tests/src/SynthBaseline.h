@@ -156,9 +156,9 @@ inline Truth SdFile(const std::string& path, GPSbEph& gps, GPSbEph& gal, const O
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (f == nullptr) return tr;
     std::fprintf(f, "SINGLE_DIFFERENCES\n");
-    std::fprintf(f, "MARKER NAME     :   4 BASE  5 ROVER\n");
-    std::fprintf(f, "MARKER NUMBER   :   4 B001  4 R001\n");
-    std::fprintf(f, "RECEIVER TYPE   :   3 RCV  3 RCV\n");
+    std::fprintf(f, "MARKER NAME     :  4 BASE  5 ROVER\n");
+    std::fprintf(f, "MARKER NUMBER   :  4 B001  4 R001\n");
+    std::fprintf(f, "RECEIVER TYPE   :  3 RCV  3 RCV\n");
     std::fprintf(f, "ANTENNA TYPE    : 20 %s 20 %s\n", Pad("ANT", 20).c_str(), Pad("ANT", 20).c_str());
     std::fprintf(f, "XYZ POSITION    :%14.4f%14.4f%14.4f  %14.4f%14.4f%14.4f\n", static_cast<double>(tr.base.x),
                  static_cast<double>(tr.base.y), static_cast<double>(tr.base.z),
