@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -44,7 +45,8 @@ struct SynthRun {
 
 // Writes the synthetic files into a fresh directory and runs the processing
 // steps in the program's order with the given options (the files are added).
-SynthRun Process(const synth::Options& o, std::vector<std::string> opts)
+SynthRun Process(const synth::Options& o, std::vector<std::string> opts,
+                 const std::function<void(QuorelC&)>& afterGeometry = nullptr)
 {
     SynthRun r;
     r.dir = std::make_unique<qtest::TempDir>();
@@ -86,6 +88,7 @@ SynthRun Process(const synth::Options& o, std::vector<std::string> opts)
     ExcludeProblemSat(qc.sdh, qc.sdd, qc.GetSatCRX(), qc.GetIsSCRX(), qc.GetVerbose());
     GetReceiverProperties(qc);
     ApplyCorrections(qc);
+    if (afterGeometry) afterGeometry(qc);
     ApplyATXVal(qc);
     SetLinearCombinations(qc);
     ProcClock(qc);
@@ -322,6 +325,31 @@ TEST(EstimationSynthetic, GalileoSecondFrequencyFromC7AndL7)
     EXPECT_GT(galL2, 100);  // L7 values, stored under L2
     EXPECT_GT(gpsP2, 100);
     EXPECT_NEAR(static_cast<double>(qc.dtGNSS[2]), 0.0, 1e-6);
+}
+
+TEST(EstimationSynthetic, RoverTroposphereNodesAreRecovered)
+{
+    // Nodes 11:00, 12:00, 13:00 with 0.10, 0.14, 0.08 m; the model tables are
+    // replaced by no a-priori delay and the mapping 1 / sin(elevation).
+    synth::Options o;
+    o.tropoRover = {0.10L, 0.14L, 0.08L};
+    SynthRun r = Process(o, {"-lC1,L1", "-xSTA,KIN", "-tmSAAST,NIELL", "-ti01:00:00ROVER"}, [](QuorelC& qc) {
+        for (long k = 0; k < qc.TROP.NRow(); ++k) {
+            for (int c = 0; c < 2; ++c) {
+                qc.TROP(k, c) = 0.0L;
+                qc.MFTROP(k, c) = qc.ELV(k, c) > 0.0L ? 1.0L / std::sin(qc.ELV(k, c)) : 0.0L;
+            }
+            for (int c = 0; c < 4; ++c) qc.MFGRAD(k, c) = 0.0L;
+        }
+    });
+    ASSERT_TRUE(r.qc);
+    QuorelC& qc = *r.qc;
+    ASSERT_EQ(qc.nTropoUnkR, 3);
+    ASSERT_EQ(qc.nTropoUnkB, 0);
+    for (long k = 0; k < 3; ++k)
+        EXPECT_NEAR(static_cast<double>(qc.xTropoR(k)), static_cast<double>(o.tropoRover[k]), 1e-6) << k;
+    EXPECT_LT(Dist(qc.Delta_RecPosEst, TrueBaseline(r.truth, r.truth.rover)), 1e-6L);
+    EXPECT_GT(CheckKinematic(r, 1e-6L), 200);
 }
 
 }  // namespace

@@ -40,6 +40,11 @@ struct Options {
     double elevMin = 15.0;       // degrees, at both receivers
     int maxSats = 0;             // at most this many satellites per epoch (0: all in view)
     bool codeBias = false;       // GPS C1 carries the bias 0.1 * (prn % 5 - 2) m
+    // Rover wet zenith delay [m] at nodes every tropoInterval s from startSod,
+    // linear between them, mapped with 1 / sin(elevation at the a-priori
+    // rover); empty: none.
+    std::vector<long double> tropoRover;
+    double tropoInterval = 3600.0;
 };
 
 // C1 code bias of a GPS satellite with Options::codeBias [m].
@@ -222,7 +227,16 @@ inline Truth SdFile(const std::string& path, GPSbEph& gps, GPSbEph& gal, const O
                 magR, std::sqrt(aprioriRover.x * aprioriRover.x + aprioriRover.y * aprioriRover.y +
                                 aprioriRover.z * aprioriRover.z),
                 rR);
-            const long double G = (rR - rB) + (relR - relB) - kC * (sR.dt - sB.dt) + kC * (cR - cB) * 1e-6L + X;
+            long double G = (rR - rB) + (relR - relB) - kC * (sR.dt - sB.dt) + kC * (cR - cB) * 1e-6L + X;
+            if (!o.tropoRover.empty()) {
+                const long double u = (sod - o.startSod) / o.tropoInterval;
+                const std::size_t kn = static_cast<std::size_t>(u);
+                const long double w2 = u - kn, w1 = 1.0L - w2;
+                const long double z = o.tropoRover[kn] * w1 + (kn + 1 < o.tropoRover.size() ? o.tropoRover[kn + 1] : 0.0L) * w2;
+                long double eA = 0, aA = 0;
+                SatelliteAzimuthElevation(aprioriRover, sR, ell, &eA, &aA);
+                G += z / std::sin(eA);
+            }
             const long n1 = (s * 37 + pass[s] * 101) % 2001 - 1000;
             const long n2 = (s * 53 + pass[s] * 67) % 1999 - 999;
             const long k = tr.nRecords + static_cast<long>(lines.size());
