@@ -234,7 +234,7 @@ void SetUnknowns(QuorelC& qc)
     // Troposphere zenith delay nodes.
     qc.nTropoUnkB = qc.nTropoUnkR = 0;
     long N = 0;
-    if (qc.ifEstTropo) {
+    if (qc.ifEstTropo && E > 0) {
         mjd eS = d.GetMJD(0);
         mjd eE = d.GetMJD(E - 1);
         SetTropoIntervals(eS, eE, qc.TropoInterval, qc.TropoShift, qc.TropoEpoch, N);
