@@ -74,8 +74,10 @@ long double KinematicSolver::LastCorrection(int type, long k, long i, short prn)
 {
     if (qc.xtemp.Length() < qc.NUnk || qc.mIB.NRow() <= k) return 0.0L;
     long double c = 0.0L;
-    for (int s = 0; s < 20; ++s) {
-        if (s == 3 || (s >= 4 && s <= 7)) continue;  // system bias: absorbed by the system's clock
+    for (int s = 0; s < NDesignSlots; ++s) {
+        // Slot 3 (system bias) is absorbed by the system's clock unknown;
+        // slots 4 to 7 are stored without index and handled below.
+        if (s >= 3 && s <= 7) continue;
         const long q = qc.mIB(k, s);
         if (q >= 0 && q < qc.NUnk) c += qc.mB(k, s) * qc.xtemp(q);
     }
