@@ -61,8 +61,12 @@ long IxAt(const matrix<long>& m, long i) { return i >= 0 && i < m.Length() ? m(i
 
 bool Determined(const QuorelC& qc, long ix) { return ix >= 0 && ix < qc.IsUnkOK.Length() && qc.IsUnkOK(ix); }
 
+// Square root of a variance; a variance that rounding left at or below 0
+// (noise-free data, a type without observations) gives 0, never NaN.
+long double RootOr0(long double v) { return v > 0.0L ? std::sqrt(v) : 0.0L; }
+
 // Sigma of unknown k [m].
-long double Sigma(const QuorelC& qc, long k) { return std::sqrt(qc.s0apost * qc.QxxAll(k, k)); }
+long double Sigma(const QuorelC& qc, long k) { return RootOr0(qc.s0apost * qc.QxxAll(k, k)); }
 
 // Mean of sum over n values; no values give 0.
 long double Mean(long double sum, long n) { return n > 0 ? sum / n : 0.0L; }
@@ -138,15 +142,15 @@ void PrintSigmas(const QuorelC& qc)
         long double mm;
     } rows[] = {
         {"  REF. STD. APRIORI                              : ", true, qc.sig0 * 1000.0L},
-        {"  REF. STD. APOSTERIORI                          : ", true, std::sqrt(qc.s0apost) * 1000.0L},
-        {"  REF. STD. APOSTERIORI - C1                     : ", qc.ifC1, std::sqrt(qc.s0apost_C1) * 1000.0L},
-        {"  REF. STD. APOSTERIORI - P1                     : ", qc.ifP1, std::sqrt(qc.s0apost_P1) * 1000.0L},
-        {"  REF. STD. APOSTERIORI - P2                     : ", qc.ifP2, std::sqrt(qc.s0apost_P2) * 1000.0L},
-        {"  REF. STD. APOSTERIORI - Pc3                    : ", qc.ifPc3, std::sqrt(qc.s0apost_Pc3) * 1000.0L},
-        {"  REF. STD. APOSTERIORI - Pp3                    : ", qc.ifPp3, std::sqrt(qc.s0apost_Pp3) * 1000.0L},
-        {"  REF. STD. APOSTERIORI - L1                     : ", qc.ifL1, std::sqrt(qc.s0apost_L1) * 1000.0L},
-        {"  REF. STD. APOSTERIORI - L2                     : ", qc.ifL2, std::sqrt(qc.s0apost_L2) * 1000.0L},
-        {"  REF. STD. APOSTERIORI - L3                     : ", qc.ifL3, std::sqrt(qc.s0apost_L3) * 1000.0L},
+        {"  REF. STD. APOSTERIORI                          : ", true, RootOr0(qc.s0apost) * 1000.0L},
+        {"  REF. STD. APOSTERIORI - C1                     : ", qc.ifC1, RootOr0(qc.s0apost_C1) * 1000.0L},
+        {"  REF. STD. APOSTERIORI - P1                     : ", qc.ifP1, RootOr0(qc.s0apost_P1) * 1000.0L},
+        {"  REF. STD. APOSTERIORI - P2                     : ", qc.ifP2, RootOr0(qc.s0apost_P2) * 1000.0L},
+        {"  REF. STD. APOSTERIORI - Pc3                    : ", qc.ifPc3, RootOr0(qc.s0apost_Pc3) * 1000.0L},
+        {"  REF. STD. APOSTERIORI - Pp3                    : ", qc.ifPp3, RootOr0(qc.s0apost_Pp3) * 1000.0L},
+        {"  REF. STD. APOSTERIORI - L1                     : ", qc.ifL1, RootOr0(qc.s0apost_L1) * 1000.0L},
+        {"  REF. STD. APOSTERIORI - L2                     : ", qc.ifL2, RootOr0(qc.s0apost_L2) * 1000.0L},
+        {"  REF. STD. APOSTERIORI - L3                     : ", qc.ifL3, RootOr0(qc.s0apost_L3) * 1000.0L},
     };
     for (const auto& r : rows)
         if (r.on) std::cout << r.label << Fx{r.mm, 15, 1} << " mm\n";
@@ -196,7 +200,7 @@ BaselinePrecision GetBaselinePrecision(const QuorelC& qc)
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) q += J[i] * Q(i, j) * J[j];
     }
-    bp.sigLength = std::sqrt(qc.s0apost * q);
+    bp.sigLength = RootOr0(qc.s0apost * q);
     return bp;
 }
 
@@ -223,7 +227,7 @@ void PrintBaseline(const QuorelC& qc, const BaselinePrecision& bp)
     for (int k = 0; k < 3; ++k) {
         o << lx[k] << Fx{a[k], 13, 4} << Fx{c[k] * 1000.0L, 12, 2} << Fx{e[k], 13, 4}
           << Fx{Sigma(qc, k) * 1000.0L, 12, 2} << ll[k] << Fx{l[k], 12, 4} << "]" << Fx{cg[k] * 1000.0L, 12, 2}
-          << Fx{std::sqrt(qc.s0apost * ql[k]) * 1000.0L, 12, 2} << '\n';
+          << Fx{RootOr0(qc.s0apost * ql[k]) * 1000.0L, 12, 2} << '\n';
     }
     Dash(99);
     o << '\n';
@@ -252,9 +256,9 @@ void PrintRover(const QuorelC& qc, const BaselinePrecision& bp)
       << '\n';
     o << setw(24) << "[dms/m]" << setw(12) << "[mm]" << setw(20) << "[dms/m]" << setw(12) << "[mm]" << '\n';
     Dash(64);
-    const long double sN = std::sqrt(qc.s0apost * bp.qN) * 1000.0L;
-    const long double sE = std::sqrt(qc.s0apost * bp.qE) * 1000.0L;
-    const long double sU = std::sqrt(qc.s0apost * bp.qU) * 1000.0L;
+    const long double sN = RootOr0(qc.s0apost * bp.qN) * 1000.0L;
+    const long double sE = RootOr0(qc.s0apost * bp.qE) * 1000.0L;
+    const long double sU = RootOr0(qc.s0apost * bp.qU) * 1000.0L;
     o << "    N: " << setw(17) << Dms(qc.RecPos0G_ROVER.f) << Fx{qc.RecPosCorrG.n * 1000.0L, 12, 2} << setw(20)
       << Dms(qc.RecPosEstG.f) << Fx{sN, 12, 2} << '\n';
     o << "    E: " << setw(17) << Dms(qc.RecPos0G_ROVER.l) << Fx{qc.RecPosCorrG.e * 1000.0L, 12, 2} << setw(20)

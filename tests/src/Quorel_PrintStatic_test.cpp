@@ -423,6 +423,17 @@ TEST(PrintStatic, NoObservationsZeroVarianceNothingDetermined)
     EXPECT_EQ(row.substr(nl + 1, 15), "# 60000    30.0");
 }
 
+TEST(PrintStatic, VarianceRoundedBelowZeroPrintsZero)
+{
+    // A type whose weighted sum came out a rounding step below 0 (noise-free
+    // data, no observations of that type) prints 0.0, not NaN.
+    const auto r = RunReport([](QuorelC& qc) { qc.s0apost_L1 = -1e-22L; });
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(Line(r.out, "  REF. STD. APOSTERIORI - L1"),
+              "  REF. STD. APOSTERIORI - L1                     :             0.0 mm");
+    EXPECT_EQ(r.out.find("nan"), std::string::npos);
+}
+
 TEST(PrintStatic, ClockReferenceSystem)
 {
     const struct {
