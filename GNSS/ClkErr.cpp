@@ -4,15 +4,12 @@
 #include <fstream>
 #include <string>
 
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
 namespace {
 
-bool ReadLine(std::ifstream& in, std::string& line) {
-    if (!std::getline(in, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-}
+using prgfield::ReadTextLine;
 
 bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
@@ -35,13 +32,13 @@ void ClkErr::CountClkData() {
     std::ifstream in(clkfile);
     if (!in) ProgramError("Quorel", "CLOCK ERROR FILE CAN NOT BE OPENED!");
     std::string line;
-    if (!ReadLine(in, line) || line.find("CLOCK ERROR FILE:") == std::string::npos)
+    if (!ReadTextLine(in, line) || line.find("CLOCK ERROR FILE:") == std::string::npos)
         ProgramError("Quorel", "Line 1 of clock file is not >CLOCK ERROR FILE:< line!");
-    if (!ReadLine(in, line) || line.find("CLOCK REF. SYS. :") == std::string::npos)
+    if (!ReadTextLine(in, line) || line.find("CLOCK REF. SYS. :") == std::string::npos)
         ProgramError("Quorel", "Line 2 of clock file is not >CLOCK REF. SYS. :< line!");
     RefSystem = line.size() > 18 ? line[18] : ' ';
     nepoch = 0;
-    while (ReadLine(in, line))
+    while (ReadTextLine(in, line))
         if (!IsBlank(line)) ++nepoch;
 }
 
@@ -49,11 +46,11 @@ void ClkErr::ReadFileData() {
     std::ifstream in(clkfile);
     if (!in) ProgramError("Quorel", "CLOCK ERROR FILE CAN NOT BE OPENED!");
     std::string line;
-    ReadLine(in, line);
-    ReadLine(in, line);
+    ReadTextLine(in, line);
+    ReadTextLine(in, line);
     long lineNo = 2;
     long i = 0;
-    while (i < nepoch && ReadLine(in, line)) {
+    while (i < nepoch && ReadTextLine(in, line)) {
         ++lineNo;
         if (IsBlank(line)) continue;
         int day = 0;

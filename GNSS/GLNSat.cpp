@@ -5,53 +5,26 @@
 #include <string>
 
 #include "GNSS/TimeConverse.h"
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
 namespace {
 
-bool ReadLine(std::ifstream& in, std::string& line) {
-    if (!std::getline(in, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-}
+using prgfield::IntIn;
+using prgfield::ReadTextLine;
+using prgfield::RealIn;
 
 // Empty lines and lines beginning with '#' or a blank are not records.
 bool IsRecord(const std::string& line) {
     return !line.empty() && line[0] != '#' && line[0] != ' ';
 }
 
-// Number at the start of the field [col, end) (leading blanks skipped, never
-// read beyond the field). False when the field holds no number.
-bool RealIn(const std::string& line, std::size_t col, std::size_t end, long double& v) {
-    if (col >= line.size()) return false;
-    const std::string f = line.substr(col, end - col);
-    const char* s = f.c_str();
-    char* stop = nullptr;
-    const double d = std::strtod(s, &stop);
-    if (stop == s) return false;
-    v = d;
-    return true;
-}
-
-bool IntIn(const std::string& line, std::size_t col, std::size_t end, int& v) {
-    if (col >= line.size()) return false;
-    const std::string f = line.substr(col, end - col);
-    const char* s = f.c_str();
-    char* stop = nullptr;
-    const long l = std::strtol(s, &stop, 10);
-    if (stop == s) return false;
-    v = static_cast<int>(l);
-    return true;
-}
-
 // Calendar fields from the columns c[0..5]; each field reaches the next one,
 // the seconds reach secEnd.
 bool ReadDate(const std::string& line, const std::size_t c[6], std::size_t secEnd, ymdhms& d) {
     int f[5];
-    for (int k = 0; k < 5; ++k)
-        if (!IntIn(line, c[k], c[k + 1], f[k])) return false;
     long double s = 0;
-    if (!RealIn(line, c[5], secEnd, s)) return false;
+    if (!prgfield::DateIn(line, c, secEnd, f, s)) return false;
     d.Set(f[0], f[1], f[2], f[3], f[4], s);  // an impossible date ends with the date's frame
     return true;
 }
@@ -83,7 +56,7 @@ void GLNSat::CountGNSSats() {
     if (!in) ProgramError("Quorel", "GLONASS FREQUENCY CHANNEL FILE CAN NOT BE OPENED!");
     std::string line;
     nsat = 0;
-    while (ReadLine(in, line))
+    while (ReadTextLine(in, line))
         if (IsRecord(line)) ++nsat;
     if (nsat > 0) {
         sat.Resize(static_cast<int>(nsat), 1);
@@ -100,7 +73,7 @@ void GLNSat::ReadGLNFreqChan() {
     std::string line;
     long lineNo = 0;
     long i = 0;
-    while (i < nsat && ReadLine(in, line)) {
+    while (i < nsat && ReadTextLine(in, line)) {
         ++lineNo;
         if (!IsRecord(line)) continue;
         int slot = 0;

@@ -3,15 +3,12 @@
 #include <fstream>
 #include <string>
 
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
 namespace {
 
-bool ReadLine(std::ifstream& in, std::string& line) {
-    if (!std::getline(in, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-}
+using prgfield::ReadTextLine;
 
 // The two-character code type in columns 29-30 ("" on a shorter line).
 std::string CodeType(const std::string& line) {
@@ -36,7 +33,7 @@ short RecCodeTrack::GetRecCodeTrack(const char* rnxRec) {
 
     std::string line;
     bool found = false;
-    while (!name.empty() && ReadLine(in, line))
+    while (!name.empty() && ReadTextLine(in, line))
         if (line.find(name) != std::string::npos) {
             found = true;
             break;
@@ -51,7 +48,7 @@ short RecCodeTrack::GetRecCodeTrack(const char* rnxRec) {
     const int nfreq = (line.size() > 23 && line[23] >= '0' && line[23] <= '9') ? line[23] - '0' : 0;
     const std::string first = CodeType(line);
     std::string second;
-    if (nfreq == 2 && ReadLine(in, line)) second = CodeType(line);
+    if (nfreq == 2 && ReadTextLine(in, line)) second = CodeType(line);
 
     if (first == "C1" && second == "P2") return C1P2;
     if (first == "P1" && second == "P2") return P1P2;
@@ -71,7 +68,7 @@ bool RecCodeTrack::GetRecType(const char* receiver) {
     if (!in)
         ProgramError("Quorel", "RECEIVER LIST FILE CAN NOT BE OPENED (CODE TRACKING TECHNIQUE)!");
     std::string line;
-    while (ReadLine(in, line))
+    while (ReadTextLine(in, line))
         if (line.find(name) != std::string::npos) return true;
     return false;
 }

@@ -5,17 +5,15 @@
 #include <string>
 
 #include "GNSS/TimeConverse.h"
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
 namespace {
 
 constexpr int kHeaderLines = 6;
 
-bool ReadLine(std::ifstream& in, std::string& line) {
-    if (!std::getline(in, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-}
+using prgfield::IntIn;
+using prgfield::ReadTextLine;
 
 // The list ends at a line shorter than 5 characters without its blanks.
 bool EndsList(const std::string& line) {
@@ -29,30 +27,6 @@ bool IsRecord(const std::string& line) {
     return line.size() > 14 && (line[14] == '1' || line[14] == '2' || line[14] == '3');
 }
 
-// Number at the start of the field [col, end) of the line (leading blanks
-// skipped, never read beyond the field). False when it holds no number.
-bool RealIn(const std::string& line, std::size_t col, std::size_t end, long double& v) {
-    if (col >= line.size()) return false;
-    const std::string f = line.substr(col, end - col);
-    const char* s = f.c_str();
-    char* stop = nullptr;
-    const double d = std::strtod(s, &stop);
-    if (stop == s) return false;
-    v = d;
-    return true;
-}
-
-bool IntIn(const std::string& line, std::size_t col, std::size_t end, int& v) {
-    if (col >= line.size()) return false;
-    const std::string f = line.substr(col, end - col);
-    const char* s = f.c_str();
-    char* stop = nullptr;
-    const long l = std::strtol(s, &stop, 10);
-    if (stop == s) return false;
-    v = static_cast<int>(l);
-    return true;
-}
-
 [[noreturn]] void RecordError(long lineNo) {
     const std::string msg = "SATELLITE PROBLEM FILE - RECORD IN LINE " + std::to_string(lineNo) +
                             " IS INCOMPLETE OR NOT VALID!";
@@ -63,10 +37,8 @@ bool IntIn(const std::string& line, std::size_t col, std::size_t end, int& v) {
 // seconds); each field reaches the next one, the seconds the line end.
 bool ReadDate(const std::string& line, const std::size_t c[6], std::size_t secEnd, ymdhms& d) {
     int f[5];
-    for (int k = 0; k < 5; ++k)
-        if (!IntIn(line, c[k], c[k + 1], f[k])) return false;
     long double s = 0;
-    if (!RealIn(line, c[5], secEnd, s)) return false;
+    if (!prgfield::DateIn(line, c, secEnd, f, s)) return false;
     d.Set(f[0], f[1], f[2], f[3], f[4], s);  // an impossible date ends with the date's frame
     return true;
 }
@@ -91,8 +63,8 @@ void SatCRX::CountGNSSats() {
     std::string line;
     nsat = 0;
     for (int k = 0; k < kHeaderLines; ++k)
-        if (!ReadLine(in, line)) break;
-    while (ReadLine(in, line) && !EndsList(line))
+        if (!ReadTextLine(in, line)) break;
+    while (ReadTextLine(in, line) && !EndsList(line))
         if (IsRecord(line)) ++nsat;
     if (nsat > 0) {
         sat.Resize(static_cast<int>(nsat), 1);
@@ -107,13 +79,13 @@ void SatCRX::ReadSatProblems() {
     std::string line;
     long lineNo = 0;
     for (int k = 0; k < kHeaderLines; ++k) {
-        if (!ReadLine(in, line)) break;
+        if (!ReadTextLine(in, line)) break;
         ++lineNo;
     }
     static const std::size_t fromCol[6] = {32, 37, 40, 43, 46, 49};
     static const std::size_t toCol[6] = {53, 58, 61, 64, 67, 70};
     long i = 0;
-    while (i < nsat && ReadLine(in, line)) {
+    while (i < nsat && ReadTextLine(in, line)) {
         ++lineNo;
         if (EndsList(line)) break;
         if (!IsRecord(line)) continue;

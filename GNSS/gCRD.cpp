@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GNSS/TimeConverse.h"
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
 namespace {
@@ -23,11 +24,7 @@ constexpr std::size_t kMinPosLine = 131;  // a record must reach column 130 (end
 constexpr std::size_t kMinVelLine = 161;
 constexpr std::size_t kMinEpochLine = 182;
 
-bool ReadLine(std::ifstream& in, std::string& line) {
-    if (!std::getline(in, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-}
+using prgfield::ReadTextLine;
 
 // A line that ends the record list: empty, or column 3 missing or blank.
 bool EndsList(const std::string& line) {
@@ -68,10 +65,7 @@ std::string Trimmed(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-std::string Field(const std::string& line, std::size_t col, std::size_t len) {
-    if (col >= line.size()) return "";
-    return line.substr(col, len);
-}
+using prgfield::FieldText;
 
 [[noreturn]] void RecordError(long lineNo) {
     const std::string msg =
@@ -149,15 +143,15 @@ xyz gCRD::Lookup(const char* mname, const char* mnumber, const mjd* eph, xyz& ve
 
     const std::string number = Trimmed(mnumber ? mnumber : "");
     std::string line;
-    bool have = ReadLine(in, line);
-    while (have && !line.empty() && line[0] == '#') have = ReadLine(in, line);
+    bool have = ReadTextLine(in, line);
+    while (have && !line.empty() && line[0] == '#') have = ReadTextLine(in, line);
 
-    for (; have && !EndsList(line); have = ReadLine(in, line)) {
+    for (; have && !EndsList(line); have = ReadTextLine(in, line)) {
         if (line.size() < kNameCol + name.size() ||
             line.compare(kNameCol, name.size(), name) != 0)
             continue;
         if (eph != nullptr) {
-            const std::string recNumber = Trimmed(Field(line, kNumberCol, kNumberLen));
+            const std::string recNumber = Trimmed(FieldText(line, kNumberCol, kNumberLen));
             if (!recNumber.empty() && recNumber != number) continue;
         }
         xyz pos, v;
@@ -192,10 +186,10 @@ long gCRD::ReadCRDs_Count() {
     std::ifstream in(file);
     if (!in) ProgramError("Quorel", "COORDINATE FILE CAN NOT BE OPENED!");
     std::string line;
-    bool have = ReadLine(in, line);
-    while (have && !line.empty() && line[0] == '#') have = ReadLine(in, line);
+    bool have = ReadTextLine(in, line);
+    while (have && !line.empty() && line[0] == '#') have = ReadTextLine(in, line);
     long n = 0;
-    for (; have && !EndsList(line); have = ReadLine(in, line)) ++n;
+    for (; have && !EndsList(line); have = ReadTextLine(in, line)) ++n;
     return n;
 }
 
@@ -206,16 +200,16 @@ void gCRD::ReadCRDs_Read(matrix<std::string>& PT, matrix<xyz>& pos, matrix<xyz>&
     if (!in) ProgramError("Quorel", "COORDINATE FILE CAN NOT BE OPENED!");
     std::string line;
     long lineNo = 1;
-    bool have = ReadLine(in, line);
+    bool have = ReadTextLine(in, line);
     while (have && !line.empty() && line[0] == '#') {
-        have = ReadLine(in, line);
+        have = ReadTextLine(in, line);
         ++lineNo;
     }
     long i = 0;
-    for (; have && !EndsList(line) && i < PT.NRow(); have = ReadLine(in, line), ++lineNo, ++i) {
+    for (; have && !EndsList(line) && i < PT.NRow(); have = ReadTextLine(in, line), ++lineNo, ++i) {
         xyz p, v;
         if (!ParseRecord(line, p, v, dm)) RecordError(lineNo);
-        PT(i) = Trimmed(Field(line, kNameCol, kNameLen));
+        PT(i) = Trimmed(FieldText(line, kNameCol, kNameLen));
         pos(i) = p;
         vel(i) = v;
         eph(i) = ymdhms2mjd(dm);
@@ -232,7 +226,7 @@ long gCRD::ReadConst(matrix<std::string>& PT, matrix<long double>& SIG, const ch
     std::string line;
     long lineNo = 0;
     bool found = false;
-    while (ReadLine(in, line)) {
+    while (ReadTextLine(in, line)) {
         ++lineNo;
         if (!line.empty() && line[0] == '#' && line.find(key) != std::string::npos) {
             found = true;
@@ -241,14 +235,14 @@ long gCRD::ReadConst(matrix<std::string>& PT, matrix<long double>& SIG, const ch
     }
     std::vector<std::string> names;
     std::vector<long double> sigs;
-    while (found && ReadLine(in, line)) {
+    while (found && ReadTextLine(in, line)) {
         ++lineNo;
         if (EndsList(line) || line[0] == '#') break;
         const std::size_t need =
             nsig > 0 ? static_cast<std::size_t>(sigCol[nsig - 1]) + 1 : kNameCol + 1;
         if (line.size() < need) RecordError(lineNo);
-        names.push_back(Trimmed(Field(line, kNameCol, kNameLen)));
-        if (nname == 2) names.push_back(Trimmed(Field(line, 26, kNameLen)));
+        names.push_back(Trimmed(FieldText(line, kNameCol, kNameLen)));
+        if (nname == 2) names.push_back(Trimmed(FieldText(line, 26, kNameLen)));
         for (int k = 0; k < nsig; ++k) {
             long double s = 0;
             RealAt(line, static_cast<std::size_t>(sigCol[k]), 15, s);

@@ -1,0 +1,92 @@
+#include "PROGINC/prgfield.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "PROGINC/prgutil.h"
+
+namespace prgfield {
+
+bool ReadTextLine(std::istream& in, std::string& line) {
+    if (!std::getline(in, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+bool HasLabel(const std::string& line, const char* label) {
+    return line.find(label) != std::string::npos;
+}
+
+std::string FieldText(const std::string& line, std::size_t pos, std::size_t len) {
+    if (pos >= line.size()) return std::string();
+    return line.substr(pos, len);
+}
+
+void CopyTrimmed(const std::string& field, char* dst, std::size_t size) {
+    const std::size_t n = field.size() < size - 1 ? field.size() : size - 1;
+    std::memcpy(dst, field.data(), n);
+    dst[n] = '\0';
+    trim(dst);
+}
+
+const char* FieldStart(const std::string& line, std::size_t col, std::size_t next) {
+    std::size_t p = col;
+    while (p < line.size() && p < next && (line[p] == ' ' || line[p] == '\t')) ++p;
+    if (p >= line.size() || p >= next) return nullptr;
+    return line.c_str() + p;
+}
+
+bool RealAt(const std::string& line, std::size_t col, std::size_t next, long double& v) {
+    const char* s = FieldStart(line, col, next);
+    if (s == nullptr) return false;
+    char* end = nullptr;
+    v = std::strtold(s, &end);
+    return end != s;
+}
+
+bool IntAt(const std::string& line, std::size_t col, std::size_t next, long& v) {
+    const char* s = FieldStart(line, col, next);
+    if (s == nullptr) return false;
+    char* end = nullptr;
+    v = std::strtol(s, &end, 10);
+    return end != s;
+}
+
+bool IntAt(const std::string& line, std::size_t col, std::size_t next, long long& v) {
+    const char* s = FieldStart(line, col, next);
+    if (s == nullptr) return false;
+    char* end = nullptr;
+    v = std::strtoll(s, &end, 10);
+    return end != s;
+}
+
+bool RealIn(const std::string& line, std::size_t col, std::size_t end, long double& v) {
+    if (col >= line.size()) return false;
+    const std::string f = line.substr(col, end - col);
+    const char* s = f.c_str();
+    char* stop = nullptr;
+    const double d = std::strtod(s, &stop);
+    if (stop == s) return false;
+    v = d;
+    return true;
+}
+
+bool IntIn(const std::string& line, std::size_t col, std::size_t end, int& v) {
+    if (col >= line.size()) return false;
+    const std::string f = line.substr(col, end - col);
+    const char* s = f.c_str();
+    char* stop = nullptr;
+    const long l = std::strtol(s, &stop, 10);
+    if (stop == s) return false;
+    v = static_cast<int>(l);
+    return true;
+}
+
+bool DateIn(const std::string& line, const std::size_t c[6], std::size_t secEnd, int f[5],
+            long double& sec) {
+    for (int k = 0; k < 5; ++k)
+        if (!IntIn(line, c[k], c[k + 1], f[k])) return false;
+    return RealIn(line, c[5], secEnd, sec);
+}
+
+}  // namespace prgfield

@@ -1,0 +1,52 @@
+// Reading of fixed-column text files: lines without their end-of-line mark
+// and fields cut out of a line by column. Shared by the list and model file
+// readers. Columns count from 0; a field [col, next) ends before column next.
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <string>
+
+namespace prgfield {
+
+// Next line of the stream without its end-of-line; the '\r' that ends a DOS
+// line is dropped too. False at the end of the stream.
+bool ReadTextLine(std::istream& in, std::string& line);
+
+// True when the label stands anywhere in the line.
+bool HasLabel(const std::string& line, const char* label);
+
+// len characters from column pos, fewer where the line ends first, "" when
+// the line ends before pos.
+std::string FieldText(const std::string& line, std::size_t pos, std::size_t len);
+
+// Copies the text into dst (size bytes, size >= 1): at most size-1
+// characters, terminated, then trimmed of blanks on both sides.
+void CopyTrimmed(const std::string& field, char* dst, std::size_t size);
+
+// First character of the field [col, next) that is neither a blank nor a
+// tab, as a pointer into line; nullptr when the field holds only blanks or
+// the line ends before it.
+const char* FieldStart(const std::string& line, std::size_t col, std::size_t next);
+
+// Number that begins (after blanks and tabs) in the field [col, next); its
+// digits are read on as far as they go, also past next. False when the field
+// is blank, beyond the line or holds no number (v may then be changed).
+bool RealAt(const std::string& line, std::size_t col, std::size_t next, long double& v);
+bool IntAt(const std::string& line, std::size_t col, std::size_t next, long& v);
+bool IntAt(const std::string& line, std::size_t col, std::size_t next, long long& v);
+
+// Number at the start of the field [col, end): the field is cut out of the
+// line first, so the number never reaches beyond end (leading blanks are
+// skipped; the real is read in double precision). False, v unchanged, when
+// the line ends before col or the field holds no number.
+bool RealIn(const std::string& line, std::size_t col, std::size_t end, long double& v);
+bool IntIn(const std::string& line, std::size_t col, std::size_t end, int& v);
+
+// Calendar fields of a date written in the columns c[0..5] (year, month,
+// day, hour, minute, seconds): each integer field reaches the next column,
+// the seconds reach secEnd. False, when one of them holds no number.
+bool DateIn(const std::string& line, const std::size_t c[6], std::size_t secEnd, int f[5],
+            long double& sec);
+
+}  // namespace prgfield

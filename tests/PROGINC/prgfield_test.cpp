@@ -1,0 +1,95 @@
+// Fixed-column field reading.
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "PROGINC/prgfield.h"
+
+using namespace prgfield;
+
+TEST(Fields, LinesLoseTheirDosEnd) {
+    std::istringstream in("a\r\nb\n\r\nlast");
+    std::string line;
+    const char* want[] = {"a", "b", "", "last"};
+    for (const char* w : want) {
+        ASSERT_TRUE(ReadTextLine(in, line));
+        EXPECT_EQ(line, w);
+    }
+    EXPECT_FALSE(ReadTextLine(in, line));
+}
+
+TEST(Fields, TextFieldsAndTrimmedCopies) {
+    EXPECT_EQ(FieldText("ABCDEF", 2, 3), "CDE");
+    EXPECT_EQ(FieldText("ABCDEF", 4, 10), "EF");
+    EXPECT_EQ(FieldText("ABCDEF", 6, 1), "");
+    EXPECT_TRUE(HasLabel("  1.0   END OF HEADER", "END OF HEADER"));
+    EXPECT_FALSE(HasLabel("  1.0   END OF HEAD", "END OF HEADER"));
+
+    char dst[5];
+    CopyTrimmed("  ab  ", dst, sizeof dst);  // cut to "  ab" first, then trimmed
+    EXPECT_STREQ(dst, "ab");
+    CopyTrimmed("xyzuvw", dst, sizeof dst);
+    EXPECT_STREQ(dst, "xyzu");
+    CopyTrimmed("", dst, sizeof dst);
+    EXPECT_STREQ(dst, "");
+}
+
+// A number found in [col, next) is read on past next; blanks and tabs before
+// it are skipped.
+TEST(Fields, NumbersStartingInAField) {
+    const std::string line = "ab \t 12.5e1xy   ";
+    EXPECT_EQ(FieldStart(line, 2, 6), line.c_str() + 5);
+    EXPECT_EQ(FieldStart(line, 2, 5), nullptr);     // only blanks and a tab
+    EXPECT_EQ(FieldStart(line, 13, 40), nullptr);   // blanks to the line end
+    EXPECT_EQ(FieldStart(line, 30, 40), nullptr);   // beyond the line
+    long double v = 0;
+    ASSERT_TRUE(RealAt(line, 2, 6, v));
+    EXPECT_EQ(v, 125.0L);
+    EXPECT_FALSE(RealAt(line, 0, 2, v));  // "ab" holds no number
+    long l = 0;
+    ASSERT_TRUE(IntAt("  -42 7", 0, 3, l));
+    EXPECT_EQ(l, -42);
+    long long ll = 0;
+    ASSERT_TRUE(IntAt("x 12345678901", 1, 3, ll));
+    EXPECT_EQ(ll, 12345678901LL);
+    EXPECT_FALSE(IntAt("x   ", 1, 9, ll));
+}
+
+// A number at the start of [col, end) never reaches beyond end.
+TEST(Fields, NumbersConfinedToAField) {
+    long double v = -1;
+    ASSERT_TRUE(RealIn("  1.2534", 0, 5, v));  // "  1.2"
+    EXPECT_EQ(v, static_cast<long double>(1.2));
+    int i = -1;
+    ASSERT_TRUE(IntIn(" 12345", 0, 4, i));
+    EXPECT_EQ(i, 123);
+    ASSERT_TRUE(IntIn("   7", 2, 100, i));  // a field end past the line end
+    EXPECT_EQ(i, 7);
+    i = 5;
+    EXPECT_FALSE(IntIn("     12", 0, 4, i));  // blank field
+    EXPECT_FALSE(IntIn("12", 2, 4, i));       // line ends before the field
+    EXPECT_EQ(i, 5);
+    v = 3;
+    EXPECT_FALSE(RealIn("ab", 0, 2, v));
+    EXPECT_EQ(v, 3.0L);
+    // Seconds are read in double precision.
+    ASSERT_TRUE(RealIn("0.1", 0, 3, v));
+    EXPECT_EQ(v, static_cast<long double>(0.1));
+}
+
+TEST(Fields, CalendarFields) {
+    const std::size_t c[6] = {0, 5, 8, 11, 14, 17};
+    const std::string line = "2024 03 05 14 07 09.5  rest";
+    int f[5] = {};
+    long double s = 0;
+    ASSERT_TRUE(DateIn(line, c, 21, f, s));
+    EXPECT_EQ(f[0], 2024);
+    EXPECT_EQ(f[1], 3);
+    EXPECT_EQ(f[2], 5);
+    EXPECT_EQ(f[3], 14);
+    EXPECT_EQ(f[4], 7);
+    EXPECT_EQ(s, 9.5L);
+    EXPECT_FALSE(DateIn("2024 03    14 07 09.5", c, 21, f, s));  // blank day
+    EXPECT_FALSE(DateIn("2024 03 05 14 07", c, 21, f, s));       // no seconds
+}
