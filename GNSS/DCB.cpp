@@ -8,6 +8,7 @@
 #include <string>
 
 #include "GNSS/TimeConverse.h"
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
 namespace {
@@ -15,17 +16,7 @@ namespace {
 const char* const kProg = "Quorel";
 const char* const kHeadEnd = "PRN / STATION NAME";
 
-// Number that begins (after blanks) at a column from col up to, not
-// including, column next; false when the field is empty or beyond the line.
-bool RealAt(const std::string& line, std::size_t col, std::size_t next, long double& v) {
-    std::size_t p = col;
-    while (p < line.size() && p < next && (line[p] == ' ' || line[p] == '\t')) ++p;
-    if (p >= line.size() || p >= next) return false;
-    const char* s = line.c_str() + p;
-    char* end = nullptr;
-    v = std::strtold(s, &end);
-    return end != s;
-}
+using prgfield::RealAt;
 
 void NotListed(const char* form, short satn) {
     char text[128];

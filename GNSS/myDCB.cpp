@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
 namespace {
@@ -12,28 +13,8 @@ namespace {
 const char* const kProg = "Quorel";
 const std::size_t kEnd = std::string::npos;
 
-const char* FieldStart(const std::string& line, std::size_t col, std::size_t next) {
-    std::size_t p = col;
-    while (p < line.size() && p < next && (line[p] == ' ' || line[p] == '\t')) ++p;
-    if (p >= line.size() || p >= next) return nullptr;
-    return line.c_str() + p;
-}
-
-bool RealAt(const std::string& line, std::size_t col, std::size_t next, long double& v) {
-    const char* s = FieldStart(line, col, next);
-    if (s == nullptr) return false;
-    char* end = nullptr;
-    v = std::strtold(s, &end);
-    return end != s;
-}
-
-bool IntAt(const std::string& line, std::size_t col, std::size_t next, long& v) {
-    const char* s = FieldStart(line, col, next);
-    if (s == nullptr) return false;
-    char* end = nullptr;
-    v = std::strtol(s, &end, 10);
-    return end != s;
-}
+using prgfield::IntAt;
+using prgfield::RealAt;
 
 // The four values of a receiver or satellite line (columns 10, 21, 32, 43).
 void FourValues(const std::string& line, long lineNo, long double v[4]) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
 namespace {
@@ -17,29 +18,11 @@ bool IsBlank(const std::string& s) {
 
 bool IsRecord(const std::string& s) { return !s.empty() && s[0] != '#' && !IsBlank(s); }
 
-// Start of a number at column col (after blanks, before column next), or
-// nullptr when the field is empty or beyond the end of the line.
-const char* FieldStart(const std::string& line, std::size_t col, std::size_t next) {
-    std::size_t p = col;
-    while (p < line.size() && p < next && (line[p] == ' ' || line[p] == '\t')) ++p;
-    if (p >= line.size() || p >= next) return nullptr;
-    return line.c_str() + p;
-}
+using prgfield::IntAt;
 
+// A number starting in the field [col, next) that is also finite.
 bool RealAt(const std::string& line, std::size_t col, std::size_t next, long double& v) {
-    const char* s = FieldStart(line, col, next);
-    if (s == nullptr) return false;
-    char* end = nullptr;
-    v = std::strtold(s, &end);
-    return end != s && std::isfinite(v);
-}
-
-bool IntAt(const std::string& line, std::size_t col, std::size_t next, long long& v) {
-    const char* s = FieldStart(line, col, next);
-    if (s == nullptr) return false;
-    char* end = nullptr;
-    v = std::strtoll(s, &end, 10);
-    return end != s;
+    return prgfield::RealAt(line, col, next, v) && std::isfinite(v);
 }
 
 [[noreturn]] void LineError(const char* text, long lineNo) {
