@@ -6,52 +6,39 @@
 #include <istream>
 
 #include "GNSS/TimeConverse.h"
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
 namespace {
 
-std::string Field(const std::string& line, std::size_t pos, std::size_t len) {
-    if (pos >= line.size()) return std::string();
-    return line.substr(pos, len);
-}
-
-void CopyTrimmed(const std::string& field, char* dst, std::size_t size) {
-    const std::size_t n = field.size() < size - 1 ? field.size() : size - 1;
-    std::memcpy(dst, field.data(), n);
-    dst[n] = '\0';
-    trim(dst);
-}
-
-bool Has(const std::string& line, const char* label) {
-    return line.find(label) != std::string::npos;
-}
+using prgfield::CopyTrimmed;
+using prgfield::FieldText;
+using prgfield::HasLabel;
 
 // Number that begins (after blanks) at a column from col up to, not
 // including, column next; false when there is none.
 bool NumberAt(const std::string& line, std::size_t col, std::size_t next, double& v) {
-    std::size_t p = col;
-    while (p < line.size() && p < next && (line[p] == ' ' || line[p] == '\t')) ++p;
-    if (p >= line.size() || p >= next) return false;
-    const char* s = line.c_str() + p;
+    const char* s = prgfield::FieldStart(line, col, next);
+    if (s == nullptr) return false;
     char* end = nullptr;
     v = std::strtod(s, &end);
     return end != s;
 }
 
 mjd ParseEpoch(const std::string& line) {
-    const int y = std::atoi(Field(line, 0, 6).c_str());
-    const int m = std::atoi(Field(line, 6, 6).c_str());
-    const int d = std::atoi(Field(line, 12, 6).c_str());
-    const int h = std::atoi(Field(line, 18, 6).c_str());
-    const int mi = std::atoi(Field(line, 24, 6).c_str());
-    const long double s = std::atof(Field(line, 30, 15).c_str());
+    const int y = std::atoi(FieldText(line, 0, 6).c_str());
+    const int m = std::atoi(FieldText(line, 6, 6).c_str());
+    const int d = std::atoi(FieldText(line, 12, 6).c_str());
+    const int h = std::atoi(FieldText(line, 18, 6).c_str());
+    const int mi = std::atoi(FieldText(line, 24, 6).c_str());
+    const long double s = std::atof(FieldText(line, 30, 15).c_str());
     return ymdhms2mjd(ymdhms(y, m, d, h, mi, s));
 }
 
 void Parse3(const std::string& line, double& a, double& b, double& c) {
-    a = std::atof(Field(line, 2, 6).c_str());
-    b = std::atof(Field(line, 8, 6).c_str());
-    c = std::atof(Field(line, 14, 6).c_str());
+    a = std::atof(FieldText(line, 2, 6).c_str());
+    b = std::atof(FieldText(line, 8, 6).c_str());
+    c = std::atof(FieldText(line, 14, 6).c_str());
 }
 
 bool ReadLine(std::istream& is, std::string& line) {
@@ -67,7 +54,7 @@ bool ReadLine(std::istream& is, std::string& line) {
 // One line of the code-bias block into entry i.
 void ParseSatBias(const std::string& line, IONEXHeader& h, int i, long lineNo) {
     const char sys = line.size() > 3 ? line[3] : ' ';
-    const unsigned short prn = static_cast<unsigned short>(std::atoi(Field(line, 4, 2).c_str()));
+    const unsigned short prn = static_cast<unsigned short>(std::atoi(FieldText(line, 4, 2).c_str()));
     if (sys == 'G' || sys == ' ') h.Sat(i) = prn;
     else if (sys == 'R') h.Sat(i) = static_cast<unsigned short>(100 + prn);
     else if (sys == 'E') h.Sat(i) = static_cast<unsigned short>(200 + prn);
@@ -104,50 +91,50 @@ std::istream& operator>>(std::istream& is, IONEXHeader& h) {
     while (true) {
         if (!ReadLine(is, line)) EndOfFile();
         ++lineNo;
-        if (Has(line, "DIFFERENTIAL CODE BIASES")) { biasBlock = true; break; }
+        if (HasLabel(line, "DIFFERENTIAL CODE BIASES")) { biasBlock = true; break; }
         // A file without the code-bias block ends its header here.
-        if (Has(line, "END OF HEADER")) break;
-        if (Has(line, "IONEX VERSION / TYPE")) {
-            h.version = static_cast<float>(std::atof(Field(line, 0, 9).c_str()));
-            CopyTrimmed(Field(line, 20, 19), h.type, sizeof h.type);
+        if (HasLabel(line, "END OF HEADER")) break;
+        if (HasLabel(line, "IONEX VERSION / TYPE")) {
+            h.version = static_cast<float>(std::atof(FieldText(line, 0, 9).c_str()));
+            CopyTrimmed(FieldText(line, 20, 19), h.type, sizeof h.type);
             if (std::strstr(h.type, "IONOSPHERE MAPS") == nullptr)
                 ProgramError("Quorel", "FILE VERSION IS NOT \"IONOSPHERE MAPS\"!!");
-        } else if (Has(line, "PGM / RUN BY / DATE")) {
-            CopyTrimmed(Field(line, 0, 20), h.pgm, sizeof h.pgm);
-            CopyTrimmed(Field(line, 20, 20), h.runby, sizeof h.runby);
-            CopyTrimmed(Field(line, 40, 20), h.date, sizeof h.date);
-        } else if (Has(line, "EPOCH OF FIRST MAP")) {
+        } else if (HasLabel(line, "PGM / RUN BY / DATE")) {
+            CopyTrimmed(FieldText(line, 0, 20), h.pgm, sizeof h.pgm);
+            CopyTrimmed(FieldText(line, 20, 20), h.runby, sizeof h.runby);
+            CopyTrimmed(FieldText(line, 40, 20), h.date, sizeof h.date);
+        } else if (HasLabel(line, "EPOCH OF FIRST MAP")) {
             h.firstEph = ParseEpoch(line);
-        } else if (Has(line, "EPOCH OF LAST MAP")) {
+        } else if (HasLabel(line, "EPOCH OF LAST MAP")) {
             h.lastEph = ParseEpoch(line);
-        } else if (Has(line, "INTERVAL")) {
+        } else if (HasLabel(line, "INTERVAL")) {
             h.interval = std::atoi(line.c_str());
-        } else if (Has(line, "# OF MAPS IN FILE")) {
+        } else if (HasLabel(line, "# OF MAPS IN FILE")) {
             h.nMaps = std::atoi(line.c_str());
-        } else if (Has(line, "MAPPING FUNCTION")) {
-            CopyTrimmed(Field(line, 2, 4), h.MapFun, sizeof h.MapFun);
-        } else if (Has(line, "ELEVATION CUTOFF")) {
+        } else if (HasLabel(line, "MAPPING FUNCTION")) {
+            CopyTrimmed(FieldText(line, 2, 4), h.MapFun, sizeof h.MapFun);
+        } else if (HasLabel(line, "ELEVATION CUTOFF")) {
             h.ElevCutOff = static_cast<float>(std::atof(line.c_str()));
-        } else if (Has(line, "# OF STATIONS") || Has(line, "# OF SATELLITES")) {
+        } else if (HasLabel(line, "# OF STATIONS") || HasLabel(line, "# OF SATELLITES")) {
             continue;
-        } else if (Has(line, "BASE RADIUS")) {
+        } else if (HasLabel(line, "BASE RADIUS")) {
             h.BaseR = std::atof(line.c_str());
-        } else if (Has(line, "MAP DIMENSION")) {
+        } else if (HasLabel(line, "MAP DIMENSION")) {
             h.MapDim = static_cast<short>(std::atoi(line.c_str()));
-        } else if (Has(line, "HGT1 / HGT2 / DHGT")) {
+        } else if (HasLabel(line, "HGT1 / HGT2 / DHGT")) {
             Parse3(line, h.hgt1, h.hgt2, h.dhgt);
-        } else if (Has(line, "LAT1 / LAT2 / DLAT")) {
+        } else if (HasLabel(line, "LAT1 / LAT2 / DLAT")) {
             Parse3(line, h.lat1, h.lat2, h.dlat);
-        } else if (Has(line, "LON1 / LON2 / DLON")) {
+        } else if (HasLabel(line, "LON1 / LON2 / DLON")) {
             Parse3(line, h.lon1, h.lon2, h.dlon);
-        } else if (Has(line, "EXPONENT")) {
+        } else if (HasLabel(line, "EXPONENT")) {
             h.exponent = std::atoi(line.c_str());
-        } else if (Has(line, "OBSERVABLES USED")) {
-            CopyTrimmed(Field(line, 0, 60), h.ObsUsed, sizeof h.ObsUsed);
-        } else if (Has(line, "COMMENT") || Has(line, "DESCRIPTION")) {
+        } else if (HasLabel(line, "OBSERVABLES USED")) {
+            CopyTrimmed(FieldText(line, 0, 60), h.ObsUsed, sizeof h.ObsUsed);
+        } else if (HasLabel(line, "COMMENT") || HasLabel(line, "DESCRIPTION")) {
             continue;
         } else {
-            ProgramWarning("IONEXHeader", Field(line, 60, std::string::npos) + " -> UNKNOWN HEADER LABEL");
+            ProgramWarning("IONEXHeader", FieldText(line, 60, std::string::npos) + " -> UNKNOWN HEADER LABEL");
         }
     }
 
@@ -166,8 +153,8 @@ std::istream& operator>>(std::istream& is, IONEXHeader& h) {
     while (true) {
         if (!ReadLine(is, line)) EndOfFile();
         ++lineNo;
-        if (Has(line, "END OF HEADER")) break;
-        if (Has(line, "PRN / BIAS / RMS") && isat < n) ParseSatBias(line, h, isat++, lineNo);
+        if (HasLabel(line, "END OF HEADER")) break;
+        if (HasLabel(line, "PRN / BIAS / RMS") && isat < n) ParseSatBias(line, h, isat++, lineNo);
     }
     return is;
 }

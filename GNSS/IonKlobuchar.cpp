@@ -5,29 +5,19 @@
 #include <cstring>
 #include <iostream>
 
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
 namespace {
 
-// Text of len columns from pos; a field beyond the end of the line is empty.
-std::string Field(const std::string& line, std::size_t pos, std::size_t len) {
-    if (pos >= line.size()) return std::string();
-    return line.substr(pos, len);
-}
-
-// Copies the field, trimmed, into a buffer of size characters.
-void CopyTrimmed(const std::string& field, char* dst, std::size_t size) {
-    const std::size_t n = field.size() < size - 1 ? field.size() : size - 1;
-    std::memcpy(dst, field.data(), n);
-    dst[n] = '\0';
-    trim(dst);
-}
+using prgfield::CopyTrimmed;
+using prgfield::FieldText;
 
 // mantissa * 10^exponent of two fixed-column fields.
 long double MantExp(const std::string& line, std::size_t mpos, std::size_t mlen,
                     std::size_t epos, std::size_t elen) {
-    const long double m = std::atof(Field(line, mpos, mlen).c_str());
-    const int e = std::atoi(Field(line, epos, elen).c_str());
+    const long double m = std::atof(FieldText(line, mpos, mlen).c_str());
+    const int e = std::atoi(FieldText(line, epos, elen).c_str());
     return m * std::pow(10.0L, static_cast<long double>(e));
 }
 
@@ -40,16 +30,16 @@ IonKlobuchar::IonKlobuchar()
 }
 
 void IonKlobuchar::ParseRVersionType(const std::string& line) {
-    version = static_cast<float>(std::atof(Field(line, 0, 9).c_str()));
-    CopyTrimmed(Field(line, 20, 19), type, sizeof type);
+    version = static_cast<float>(std::atof(FieldText(line, 0, 9).c_str()));
+    CopyTrimmed(FieldText(line, 20, 19), type, sizeof type);
     if (type[0] != 'N')
         ProgramError("Klobuchar iono", "FILE VERSION IS NOT \"NAVIGATION DATA\"!!");
 }
 
 void IonKlobuchar::ParsePgmRunByDate(const std::string& line) {
-    CopyTrimmed(Field(line, 0, 20), pgm, sizeof pgm);
-    CopyTrimmed(Field(line, 20, 20), runby, sizeof runby);
-    CopyTrimmed(Field(line, 40, 20), date, sizeof date);
+    CopyTrimmed(FieldText(line, 0, 20), pgm, sizeof pgm);
+    CopyTrimmed(FieldText(line, 20, 20), runby, sizeof runby);
+    CopyTrimmed(FieldText(line, 40, 20), date, sizeof date);
 }
 
 void IonKlobuchar::ParseIon(const std::string& line, long double coef[4]) {
@@ -59,12 +49,12 @@ void IonKlobuchar::ParseIon(const std::string& line, long double coef[4]) {
 void IonKlobuchar::ParseDeltaUTC(const std::string& line) {
     a0 = MantExp(line, 3, 15, 19, 3);
     a1 = MantExp(line, 22, 15, 38, 3);
-    T = std::atol(Field(line, 41, 9).c_str());
-    W = std::atol(Field(line, 50, 9).c_str());
+    T = std::atol(FieldText(line, 41, 9).c_str());
+    W = std::atol(FieldText(line, 50, 9).c_str());
 }
 
 void IonKlobuchar::ParseLeapS(const std::string& line) {
-    leaps = static_cast<short>(std::atoi(Field(line, 0, 6).c_str()));
+    leaps = static_cast<short>(std::atoi(FieldText(line, 0, 6).c_str()));
 }
 
 void IonKlobuchar::GLNbEphHeaderWarning(const std::string& text) const {
@@ -89,7 +79,7 @@ std::istream& operator>>(std::istream& is, IonKlobuchar& ion) {
         else if (line.find("DELTA-UTC: A0,A1,T,W") != std::string::npos) ion.ParseDeltaUTC(line);
         else if (line.find("LEAP SECONDS") != std::string::npos) ion.ParseLeapS(line);
         else if (line.find("COMMENT") != std::string::npos) continue;
-        else ion.GLNbEphHeaderWarning(Field(line, 60, std::string::npos) + " -> UNKNOWN HEADER LABEL");
+        else ion.GLNbEphHeaderWarning(FieldText(line, 60, std::string::npos) + " -> UNKNOWN HEADER LABEL");
     }
     ProgramError("Quorel", "KLOBUCHAR NAVIGATION FILE ENDS BEFORE \"END OF HEADER\"!!");
 }
