@@ -9,16 +9,13 @@
 
 #include "GNSS/TimeConverse.h"
 #include "GNSS/ymdhms.h"
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
 namespace antexns {
 short PrintWarns = YES;
 
-bool ReadLine(std::istream& in, std::string& line) {
-    if (!std::getline(in, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-}
+bool ReadLine(std::istream& in, std::string& line) { return prgfield::ReadTextLine(in, line); }
 
 bool IsComment(const std::string& line) { return line.find("COMMENT") != std::string::npos; }
 }  // namespace antexns
@@ -28,9 +25,7 @@ namespace {
 // Largest grid the reader accepts in either direction (nodes).
 constexpr long kMaxNodes = 100000;
 
-bool Has(const std::string& line, const char* label) {
-    return line.find(label) != std::string::npos;
-}
+using prgfield::HasLabel;
 
 // Plain decimal "[-+]ddd.ddd" in [p, end): the digits as an integer divided
 // by a power of ten, which is the correctly rounded value while both are
@@ -194,15 +189,15 @@ void AntennaPCV::SetType(const std::string& line) {
             return;
         }
     }
-    if (Has(line, "GALILEO")) {
+    if (HasLabel(line, "GALILEO")) {
         PCVType = SATTYPENS::GALILEO;
         return;
     }
-    if (Has(line, "BLOCK")) {
+    if (HasLabel(line, "BLOCK")) {
         ProgramError("Quorel", std::string("GPS SATELLITE TYPE >") + AntennaName +
                                    "< UNDETERMINED - NEW TYPE OF GPS SATELLITE?!? ");
     }
-    if (Has(line, "GLONASS")) {
+    if (HasLabel(line, "GLONASS")) {
         ProgramError("Quorel", std::string("GLONASS SATELLITE TYPE >") + AntennaName +
                                    "< UNDETERMINED - NEW TYPE OF GPS SATELLITE?!? ");
     }
@@ -229,7 +224,7 @@ void AntennaPCV::ReadCarrier(std::ifstream& in, std::string& line, neu& pc,
 
     // NORTH / EAST / UP [mm]
     double n = 0, e = 0, u = 0;
-    if (!antexns::ReadLine(in, line) || !Has(line, "NORTH / EAST / UP"))
+    if (!antexns::ReadLine(in, line) || !HasLabel(line, "NORTH / EAST / UP"))
         Corrupted(car + " HAS NO NORTH / EAST / UP LINE");
     if (!FieldNum(line, 0, 10, n) || !FieldNum(line, 10, 10, e) || !FieldNum(line, 20, 10, u))
         Corrupted(car + " NORTH / EAST / UP LINE INCOMPLETE");
@@ -286,26 +281,26 @@ void AntennaPCV::ReadFile(std::ifstream& in, std::string& line) {
     bool ended = false;
     while (antexns::ReadLine(in, line)) {
         if (antexns::IsComment(line)) continue;
-        if (Has(line, "END OF ANTENNA")) {
+        if (HasLabel(line, "END OF ANTENNA")) {
             ended = true;
             break;
         }
-        if (Has(line, "START OF ANTENNA")) Corrupted("END OF ANTENNA MISSING");
+        if (HasLabel(line, "START OF ANTENNA")) Corrupted("END OF ANTENNA MISSING");
 
-        if (Has(line, "TYPE / SERIAL NO")) {
+        if (HasLabel(line, "TYPE / SERIAL NO")) {
             SetType(line);
-        } else if (Has(line, "DAZI")) {
+        } else if (HasLabel(line, "DAZI")) {
             FieldNum(line, 2, 6, dazi);
             hasAzimuthPCV = dazi > 0.0001;
-        } else if (Has(line, "ZEN1 / ZEN2 / DZEN")) {
+        } else if (HasLabel(line, "ZEN1 / ZEN2 / DZEN")) {
             FieldNum(line, 2, 6, zen1);
             FieldNum(line, 8, 6, zen2);
             FieldNum(line, 14, 6, dzen);
-        } else if (Has(line, "# OF FREQUENCIES")) {
+        } else if (HasLabel(line, "# OF FREQUENCIES")) {
             long nf = 0;
             if (FieldInt(line, 0, 6, nf)) nFreq = static_cast<int>(nf);
-        } else if (Has(line, "VALID FROM") || Has(line, "VALID UNTIL")) {
-            const bool from = Has(line, "VALID FROM");
+        } else if (HasLabel(line, "VALID FROM") || HasLabel(line, "VALID UNTIL")) {
+            const bool from = HasLabel(line, "VALID FROM");
             long f[5];
             for (int k = 0; k < 5; ++k)
                 if (!FieldInt(line, 6 * k, 6, f[k]))
@@ -315,7 +310,7 @@ void AntennaPCV::ReadFile(std::ifstream& in, std::string& line) {
             const ymdhms date(static_cast<int>(f[0]), static_cast<int>(f[1]), static_cast<int>(f[2]),
                               static_cast<int>(f[3]), static_cast<int>(f[4]), sec);
             (from ? ValidFrom : ValidTo) = ymdhms2mjd(date);
-        } else if (Has(line, "START OF FREQUENCY")) {
+        } else if (HasLabel(line, "START OF FREQUENCY")) {
             const char sys = line.size() > 3 ? line[3] : ' ';
             const char dig = line.size() > 5 ? line[5] : ' ';
             if (sys == 'G' && dig == '1') ReadCarrier(in, line, PC_G01, PVZEN_G01, PVAZI_G01, "G01");

@@ -7,28 +7,27 @@
 #include <fstream>
 #include <string>
 
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
 namespace {
 
-bool Has(const std::string& line, const char* label) {
-    return line.find(label) != std::string::npos;
-}
+using prgfield::HasLabel;
 
 // Header lines up to END OF HEADER: version (columns 1-9), system letter
 // (column 21), PCV type (column 1). False when the file ends first.
 bool ReadHeader(std::ifstream& in, std::string& line, float& version, char& satsystem,
                 char& pvctype) {
     while (antexns::ReadLine(in, line)) {
-        if (Has(line, "END OF HEADER")) return true;
-        if (Has(line, "ANTEX VERSION / SYST")) {
+        if (HasLabel(line, "END OF HEADER")) return true;
+        if (HasLabel(line, "ANTEX VERSION / SYST")) {
             char buf[10];
             const std::size_t n = std::min<std::size_t>(9, line.size());
             std::memcpy(buf, line.data(), n);
             buf[n] = '\0';
             version = static_cast<float>(std::strtod(buf, nullptr));
             if (line.size() > 20) satsystem = line[20];
-        } else if (Has(line, "PCV TYPE / REFANT")) {
+        } else if (HasLabel(line, "PCV TYPE / REFANT")) {
             if (!line.empty()) pvctype = line[0];
         }
     }
@@ -75,12 +74,12 @@ void antex::ReadFile() {
     long nStart = 0;
     while (antexns::ReadLine(in, line)) {
         if (antexns::IsComment(line)) continue;
-        if (Has(line, "START OF ANTENNA")) {
+        if (HasLabel(line, "START OF ANTENNA")) {
             ++nStart;
-        } else if (Has(line, "TYPE / SERIAL NO")) {
-            if (Has(line, "BLOCK")) ++nGPSSat;
-            else if (Has(line, "GLONASS")) ++nGLNSat;
-            else if (Has(line, "GALILEO")) ++nGALSat;
+        } else if (HasLabel(line, "TYPE / SERIAL NO")) {
+            if (HasLabel(line, "BLOCK")) ++nGPSSat;
+            else if (HasLabel(line, "GLONASS")) ++nGLNSat;
+            else if (HasLabel(line, "GALILEO")) ++nGALSat;
             else ++nRec;
         }
     }
@@ -98,7 +97,7 @@ void antex::ReadFile() {
     for (long i = 0; i < nAntenna; ++i) {
         bool start = false;
         while (antexns::ReadLine(in2, line)) {
-            if (!antexns::IsComment(line) && Has(line, "START OF ANTENNA")) {
+            if (!antexns::IsComment(line) && HasLabel(line, "START OF ANTENNA")) {
                 start = true;
                 break;
             }
