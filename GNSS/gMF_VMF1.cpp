@@ -28,11 +28,7 @@ void gMF_VMF1::SetFile(const char* name)
 void gMF_VMF1::ReadFile()
 {
     CheckData();
-    pt.Resize(npts, 1);
-    label.Resize(npts, 1);
-    ndata.Resize(npts, 1);
-    ephs.Resize(npts, nrec);
-    data.Resize(npts, nrec);
+    vmf1ns::SizeTables(npts, nrec, pt, label, ndata, ephs, data);
     ReadData();
 }
 

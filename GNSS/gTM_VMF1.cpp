@@ -102,6 +102,16 @@ void CountRecords(const char* file, long& npts, long& nrec)
     }
 }
 
+void SizeTables(long npts, long nrec, matrix<std::string>& pt, matrix<std::string>& label,
+                matrix<long>& ndata, matrix<long double>& ephs, matrix<long double>& data)
+{
+    pt.Resize(npts, 1);
+    label.Resize(npts, 1);
+    ndata.Resize(npts, 1);
+    ephs.Resize(npts, nrec);
+    data.Resize(npts, nrec);
+}
+
 void ReadRecords(const char* file, long npts, long nrec,
                  matrix<std::string>& pt, matrix<std::string>& label,
                  matrix<long>& ndata, matrix<long double>& ephs,
@@ -194,11 +204,7 @@ void gTM_VMF1::SetFile(const char* name)
 void gTM_VMF1::ReadFile()
 {
     CheckData();
-    pt.Resize(npts, 1);
-    label.Resize(npts, 1);
-    ndata.Resize(npts, 1);
-    ephs.Resize(npts, nrec);
-    data.Resize(npts, nrec);
+    vmf1ns::SizeTables(npts, nrec, pt, label, ndata, ephs, data);
     ReadData();
 }
 

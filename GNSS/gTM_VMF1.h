@@ -30,6 +30,11 @@ namespace vmf1ns {
 // A file that can't be opened counts no records.
 void CountRecords(const char* file, long& npts, long& nrec);
 
+// Sizes the tables for npts records of up to nrec values: pt, label, ndata
+// npts x 1, ephs and data npts x nrec.
+void SizeTables(long npts, long nrec, matrix<std::string>& pt, matrix<std::string>& label,
+                matrix<long>& ndata, matrix<long double>& ephs, matrix<long double>& data);
+
 // Reading pass into tables sized npts x 1 (pt, label, ndata) and
 // npts x nrec (ephs [modified Julian date with fraction], data).
 void ReadRecords(const char* file, long npts, long nrec,
