@@ -734,6 +734,48 @@ void PhsDiffData::ScreenMW(long double RMS, long MinObsAmb, long& NAmbAll) {
     NAmbAll = static_cast<long>(out.size());
 }
 
+namespace {
+
+// Arcs of satellite prn in the column c: its first value in each epoch with
+// both elevations above MinElev, the arc broken where breaks(dt, dx) holds
+// for the time dt since the arc's last value and the change dx of the
+// value; arcs of at least MinObsAmb values are appended to arcs.
+template <class Breaks>
+void SatArcs(const PhsDiffData& d, const matrix<gnssobs>& c, short prn,
+             const std::vector<long>& first, const matrix<long double>& Elev,
+             long double MinElev, long MinObsAmb, Breaks breaks,
+             std::vector<AmbArcRecord>& arcs) {
+    AmbArcRecord cur;
+    bool open = false;
+    long double prev = 0.0L;
+    long prevEp = 0;
+    auto close = [&]() {
+        if (open && cur.count >= MinObsAmb) arcs.push_back(cur);
+        open = false;
+    };
+    for (long e = 0; e < d.neph; ++e) {
+        const long io = first[static_cast<std::size_t>(e)];
+        const long k = SatRecord(d, c, prn, io, d.nsat(e), &Elev, MinElev);
+        if (k < 0) continue;
+        const long double x = c(k).obs;
+        if (open && breaks(d.epoch(e) - d.epoch(prevEp), x - prev)) close();
+        if (!open) {
+            cur.sat = prn;
+            cur.start = e;
+            cur.firstRec = io;
+            cur.count = 0;
+            open = true;
+        }
+        cur.end = e;
+        ++cur.count;
+        prev = x;
+        prevEp = e;
+    }
+    close();
+}
+
+}  // namespace
+
 long PhsDiffData::ScreenL4(matrix<long double>& Elev, long double MinElev, long MinObsAmb,
                            long double dL40, long double ddL4, long double MaxTimeGap) {
     std::vector<AmbArcRecord> arcs;
@@ -742,37 +784,12 @@ long PhsDiffData::ScreenL4(matrix<long double>& Elev, long double MinElev, long 
         const std::vector<long> first = FirstRecords(nsat, neph);
         for (long is = 0; is < satList.Length(); ++is) {
             const short prn = satList(is);
-            AmbArcRecord cur;
-            bool open = false;
-            long double prev = 0.0L;
-            long prevEp = 0;
-            auto close = [&]() {
-                if (open && cur.count >= MinObsAmb) arcs.push_back(cur);
-                open = false;
-            };
-            for (long e = 0; e < neph; ++e) {
-                const long io = first[static_cast<std::size_t>(e)];
-                const long k = SatRecord(*this, L4, prn, io, nsat(e), &Elev, MinElev);
-                if (k < 0) continue;
-                const long double x = L4(k).obs;
-                if (open) {
-                    const long double dt = epoch(e) - epoch(prevEp);
-                    const long double lim = dL40 + ddL4 * std::sqrt(std::fabs(dt - 1.0L));
-                    if (dt > MaxTimeGap || std::fabs(x - prev) > lim) close();
-                }
-                if (!open) {
-                    cur.sat = prn;
-                    cur.start = e;
-                    cur.firstRec = io;
-                    cur.count = 0;
-                    open = true;
-                }
-                cur.end = e;
-                ++cur.count;
-                prev = x;
-                prevEp = e;
-            }
-            close();
+            SatArcs(*this, L4, prn, first, Elev, MinElev, MinObsAmb,
+                    [&](long double dt, long double dx) {
+                        const long double lim = dL40 + ddL4 * std::sqrt(std::fabs(dt - 1.0L));
+                        return dt > MaxTimeGap || std::fabs(dx) > lim;
+                    },
+                    arcs);
         }
     }
     WriteAmbFile(AmbFile, arcs);
@@ -796,33 +813,9 @@ long PhsDiffData::ScreenCL1(matrix<long double>& Elev, long double MinElev, long
                 if (!IsGLONASS(prn) || !GlonassLambdas(prn, lam1, l2)) continue;
             }
             const long double jump = lam1Mult * lam1;
-            AmbArcRecord cur;
-            bool open = false;
-            long double prev = 0.0L;
-            long prevEp = 0;
-            auto close = [&]() {
-                if (open && cur.count >= MinObsAmb) arcs.push_back(cur);
-                open = false;
-            };
-            for (long e = 0; e < neph; ++e) {
-                const long io = first[static_cast<std::size_t>(e)];
-                const long k = SatRecord(*this, CL1, prn, io, nsat(e), &Elev, MinElev);
-                if (k < 0) continue;
-                const long double x = CL1(k).obs;
-                if (open && (epoch(e) - epoch(prevEp) > gap || std::fabs(x - prev) > jump)) close();
-                if (!open) {
-                    cur.sat = prn;
-                    cur.start = e;
-                    cur.firstRec = io;
-                    cur.count = 0;
-                    open = true;
-                }
-                cur.end = e;
-                ++cur.count;
-                prev = x;
-                prevEp = e;
-            }
-            close();
+            SatArcs(*this, CL1, prn, first, Elev, MinElev, MinObsAmb,
+                    [&](long double dt, long double dx) { return dt > gap || std::fabs(dx) > jump; },
+                    arcs);
         }
     }
     WriteAmbFile(AmbFile, arcs);
