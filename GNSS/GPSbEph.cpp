@@ -205,6 +205,7 @@ void GPSbEphData::SetNRecords(unsigned long n) {
     nsatall = n;
     const int rows = static_cast<int>(n);
     sat.Resize(rows, 1, 0);
+    indexedRows = -1;
     mjdo.Resize(rows, 1);
     data.Resize(rows, NPAR, 0.0L);
 }
@@ -275,6 +276,28 @@ void GPSbEphData::SetSatList() {
     v.erase(std::unique(v.begin(), v.end()), v.end());
     satList.Resize(static_cast<int>(v.size()), 1);
     for (std::size_t i = 0; i < v.size(); ++i) satList(static_cast<long>(i)) = v[i];
+    IndexRecords();
+}
+
+void GPSbEphData::IndexRecords() {
+    satRows.clear();
+    const long n = sat.NRow();
+    for (long k = 0; k < n; ++k) {
+        const short s = sat(k);
+        if (s < 0) continue;  // never asked for: the satellite number is unsigned
+        if (static_cast<std::size_t>(s) >= satRows.size()) satRows.resize(static_cast<std::size_t>(s) + 1);
+        satRows[static_cast<std::size_t>(s)].push_back(k);
+    }
+    indexedRows = n;
+}
+
+const std::vector<long>& GPSbEphData::RowsOf(unsigned short st) {
+    static const std::vector<long> none;
+    if (indexedRows != sat.NRow()) IndexRecords();
+    // The search compares the record's number as a short.
+    const short s = static_cast<short>(st);
+    if (s < 0 || static_cast<std::size_t>(s) >= satRows.size()) return none;
+    return satRows[static_cast<std::size_t>(s)];
 }
 
 void GPSbEphData::GPSbEphDataError(const char* text) {
@@ -322,15 +345,13 @@ void GPSbEph::ReadFile() {
 
 namespace {
 
-// Nearest record of satellite st to t0 (a tie takes the earlier epoch, equal
+// Nearest record to t0 among the rows of one satellite (file order) (a tie takes the earlier epoch, equal
 // epochs the earlier record); only records with SVHEALTH 0 when healthy is
 // set. -1 when there is none; dist receives |t0 - toc| [s].
-long Nearest(const GPSbEphData& g, unsigned short st, const mjd& t0, bool healthy, long double& dist) {
+long Nearest(const GPSbEphData& g, const std::vector<long>& rows, const mjd& t0, bool healthy, long double& dist) {
     long best = -1;
     dist = 0;
-    const long n = g.sat.NRow();
-    for (long k = 0; k < n; ++k) {
-        if (g.sat(k) != static_cast<short>(st)) continue;
+    for (const long k : rows) {
         if (healthy && g.data(k, GPSbEphData::SVHEALTH) != 0) continue;
         const long double d = std::fabs(t0 - g.mjdo(k));
         if (best < 0 || d < dist - 1e-9L || (d <= dist + 1e-9L && (g.mjdo(k) - g.mjdo(best)) < -1e-9L)) {
@@ -346,9 +367,10 @@ long Nearest(const GPSbEphData& g, unsigned short st, const mjd& t0, bool health
 unsigned long GPSbEph::GetDataIndex(unsigned short st, const mjd& t0) {
     // A healthy record within the 2-hour validity wins over a nearer record
     // flagged unhealthy (such records may carry another satellite's orbit).
+    const std::vector<long>& rows = gdata.RowsOf(st);
     long double d;
-    long best = Nearest(gdata, st, t0, true, d);
-    if (best < 0 || d > 7200.0L) best = Nearest(gdata, st, t0, false, d);
+    long best = Nearest(gdata, rows, t0, true, d);
+    if (best < 0 || d > 7200.0L) best = Nearest(gdata, rows, t0, false, d);
     if (best < 0) {
         char text[96];
         std::snprintf(text, sizeof text, "SAT: G%02d IS NOT LISTED IN GPS NAVIGATION FILE!!!", static_cast<int>(st));
@@ -360,7 +382,11 @@ unsigned long GPSbEph::GetDataIndex(unsigned short st, const mjd& t0) {
 void GPSbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tindex, xyzt& pos,
                               long double* tgdout, int w, int izpis) {
     (void)izpis;
-    const unsigned long k = GetDataIndex(st, tindex);
+    SatPositionOfRecord(st, GetDataIndex(st, tindex), t0, pos, tgdout, w);
+}
+
+void GPSbEph::SatPositionOfRecord(unsigned short st, unsigned long k, const mjd& t0, xyzt& pos,
+                                  long double* tgdout, int w) {
     const matrix<long double>& D = gdata.data;
     const long double sqrtA = D(k, GPSbEphData::AS);
     const long double A = sqrtA * sqrtA;
@@ -438,10 +464,13 @@ long double GPSbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const 
     long double stop = 1;
     long double rho = 0;
     int cnt = 0;
+    (void)iz;
+    // Every pass uses the record chosen by tindex.
+    const unsigned long k = GetDataIndex(sati, tindex);
     while (stop > 1e-5L) {
         ephr = eph;
         ephr += delta;
-        CalcSatPosition(sati, ephr, tindex, psat, tgd, w, iz);
+        SatPositionOfRecord(sati, k, ephr, psat, tgd, w);
         // Receiver in the Earth-fixed frame of the transmission epoch.
         const long double a = -delta * OMEGAz;
         ps.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);

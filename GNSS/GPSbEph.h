@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "GNSS/gnssobs.h"
 #include "GNSS/mjd.h"
@@ -143,11 +144,24 @@ public:
     // counted number; blank lines between records are skipped. A record that
     // can't be read ends with the GPSbEphData error frame.
     void ReadRecords(std::istream& in, unsigned long firstLine, const char* file);
-    // Forms satList from sat (ascending, distinct).
+    // Forms satList from sat (ascending, distinct) and the rows of each
+    // satellite (IndexRecords).
     void SetSatList();
+    // Lists the rows of every satellite number in file order; the record
+    // search reads only these. Rebuilt by SetSatList and whenever the number
+    // of rows of sat changed since.
+    void IndexRecords();
+    // Rows of satellite st in file order (empty when it has none); builds the
+    // list first when it is not current.
+    const std::vector<long>& RowsOf(unsigned short st);
 
+    
     [[noreturn]] static void GPSbEphDataError(const char* text);
     static void GPSbEphDataWarning(const char* text);
+
+private:
+    std::vector<std::vector<long>> satRows;  // rows per satellite number
+    long indexedRows = -1;                   // rows of sat when satRows was built, -1: none
 };
 
 class GPSbEph {
@@ -211,4 +225,10 @@ public:
 
     [[noreturn]] static void GPSbEphError(const char* text);
     static void GPSbEphWarning(const char* text);
+
+private:
+    // Orbit and clock at t0 from record k of satellite st (the body of the
+    // epoch form of CalcSatPosition, after the record is chosen).
+    void SatPositionOfRecord(unsigned short st, unsigned long k, const mjd& t0, xyzt& pos, long double* tgdout,
+                             int w);
 };
