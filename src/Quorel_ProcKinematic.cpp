@@ -5,6 +5,7 @@
 
 #include "GNSS/g_lg.h"
 #include "src/Quorel.h"
+#include "src/Quorel_Progress.h"
 
 namespace {
 const long double kMicroSecPerMetre = 0.0033356409519815205L;  // 1000000 / 299792458
@@ -229,13 +230,7 @@ void ProcKinematic(QuorelC& qc)
     long k = 0;
     for (long i = 0; i < E; ++i) {
         // 2. Progress.
-        if (qc.verbose) {
-            const long p = static_cast<long>(100.0L * i / E);
-            if (p % 5 == 0 && p != last) {
-                std::cerr << "\b\b\b\b\b\b" << std::setw(4) << p << " %";
-                last = p;
-            }
-        }
+        ShowProgress(qc.verbose, i, E, last);
         KinematicEpoch r;
         const bool ok = solver.Solve(i, k, r);
         k += d.nsat(i);

@@ -16,6 +16,7 @@
 #include "GNSS/g_lg.h"
 #include "GNSS/xyz_flh.h"
 #include "src/Quorel.h"
+#include "src/Quorel_Progress.h"
 #include "src/Quorel_SetAmbiguities.h"
 
 namespace {
@@ -52,17 +53,6 @@ struct BaseStates {
     std::vector<long double> rho;
     std::vector<char> done;  // 0 not yet computed, 1 available, 2 not available
 };
-
-// Verbose progress in steps of 5 %.
-void Progress(bool verbose, long i, long E, long& last)
-{
-    if (!verbose || E <= 0) return;
-    const long p = static_cast<long>(100.0L * i / E);
-    if (p % 5 == 0 && p != last) {
-        std::cerr << "\b\b\b\b\b\b" << std::setw(4) << p << " %";
-        last = p;
-    }
-}
 
 void PrintSigma(const char* text, long double s, long double p)
 {
@@ -388,7 +378,7 @@ void ProcStatic(QuorelC& qc)
         long lastPct = -1;
         long k = 0;  // record index
         for (long i = 0; i < E; ++i) {
-            Progress(qc.verbose, i, E, lastPct);
+            ShowProgress(qc.verbose, i, E, lastPct);
             const mjd ep = d.epoch(i);
             const long nrec = d.nsat(i);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "src/Quorel.h"
+#include "src/Quorel_Progress.h"
 
 void ResCheck(QuorelC& qc)
 {
@@ -57,13 +58,7 @@ void ResCheck(QuorelC& qc)
     long last = -1;
     long k = 0;
     for (long i = 0; i < E; ++i) {
-        if (qc.verbose) {
-            const long p = static_cast<long>(100.0L * i / E);
-            if (p % 5 == 0 && p != last) {
-                std::cerr << "\b\b\b\b\b\b" << std::setw(4) << p << " %";
-                last = p;
-            }
-        }
+        ShowProgress(qc.verbose, i, E, last);
         const long nrec = d.nsat(i);
         for (long r = 0; r < nrec; ++r, ++k) {
             const short prn = d.sat(k);
