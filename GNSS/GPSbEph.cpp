@@ -292,8 +292,12 @@ void GPSbEphData::IndexRecords() {
 }
 
 const std::vector<long>& GPSbEphData::RowsOf(unsigned short st) {
+    if (!IsIndexed()) IndexRecords();
+    return IndexedRowsOf(st);
+}
+
+const std::vector<long>& GPSbEphData::IndexedRowsOf(unsigned short st) const {
     static const std::vector<long> none;
-    if (indexedRows != sat.NRow()) IndexRecords();
     // The search compares the record's number as a short.
     const short s = static_cast<short>(st);
     if (s < 0 || static_cast<std::size_t>(s) >= satRows.size()) return none;
@@ -387,11 +391,19 @@ void GPSbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tinde
 
 void GPSbEph::SatPositionOfRecord(unsigned short st, unsigned long k, const mjd& t0, xyzt& pos,
                                   long double* tgdout, int w) {
+    long double rel = 0;
+    OrbitOfRecord(st, k, t0, pos, rel, tgdout, w, nullptr);
+    Relativity = -rel;
+}
+
+bool GPSbEph::OrbitOfRecord(unsigned short st, unsigned long k, const mjd& t0, xyzt& pos, long double& rel,
+                            long double* tgdout, int w, OrbitNotes* notes) const {
     const matrix<long double>& D = gdata.data;
     const long double sqrtA = D(k, GPSbEphData::AS);
     const long double A = sqrtA * sqrtA;
     const long double e = D(k, GPSbEphData::E);
     if (!(sqrtA > 0) || !(e >= 0 && e < 1)) {
+        if (notes != nullptr) return false;
         char text[128];
         std::snprintf(text, sizeof text, "SAT: G%02d ORBIT PARAMETERS NOT VALID (SQRT(A) <= 0 OR E NOT IN [0, 1))!",
                       static_cast<int>(st));
@@ -400,10 +412,15 @@ void GPSbEph::SatPositionOfRecord(unsigned short st, unsigned long k, const mjd&
 
     // Time from the clock reference epoch toc of the record [s].
     const long double tk = t0 - gdata.mjdo(k);
-    if (std::fabs(tk) > 8000.0L)
-        ProgramWarning("Quorel",
-                       "GPS BROADCAST EPHEMERIS: CALCULATION EPOCH NOT IN VALID INTERVAL (2H) WITH RESPECT TO EPOCHS OF DATA!");
+    if (std::fabs(tk) > 8000.0L) {
+        if (notes != nullptr)
+            ++notes->nFar;
+        else
+            ProgramWarning("Quorel",
+                           "GPS BROADCAST EPHEMERIS: CALCULATION EPOCH NOT IN VALID INTERVAL (2H) WITH RESPECT TO EPOCHS OF DATA!");
+    }
     if (w != 0 && std::fabs(tk) > 7200.0L) {
+        if (notes != nullptr) return false;
         const ymdhms c = mjd2ymdhms(t0);
         char text[160];
         std::snprintf(text, sizeof text, "SAT: G%02d [%4d-%02d-%02d %02d:%02d:%04.1lf] -> DT = %5.2lf h PARAMETER TO BIG [>2h]",
@@ -424,15 +441,17 @@ void GPSbEph::SatPositionOfRecord(unsigned short st, unsigned long k, const mjd&
         dE = std::fabs(En - Ek);
         Ek = En;
         ++it;
-        if (it > 100) GPSbEphError("TO MANY ITERATIONS (E)");
+        if (it > 100) {
+            if (notes != nullptr) return false;
+            GPSbEphError("TO MANY ITERATIONS (E)");
+        }
     }
     const long double sinE = std::sin(Ek);
     const long double cosE = std::cos(Ek);
 
     // IS-GPS-200 20.3.3.3.3.1: clock polynomial plus relativistic term F e sqrt(A) sin E.
-    const long double rel = RelK * e * sqrtA * sinE;
+    rel = RelK * e * sqrtA * sinE;
     const long double dt = D(k, GPSbEphData::A0) + D(k, GPSbEphData::A1) * tk + D(k, GPSbEphData::A2) * tk * tk + rel;
-    Relativity = -rel;
     if (tgdout != nullptr) *tgdout = D(k, GPSbEphData::TGD);
 
     // Table 20-IV, true anomaly vk and argument of latitude PHIk = vk + omega.
@@ -456,34 +475,65 @@ void GPSbEph::SatPositionOfRecord(unsigned short st, unsigned long k, const mjd&
     const long double xp = r * std::cos(u), yp = r * std::sin(u);
     const long double cO = std::cos(Om), sO = std::sin(Om), ci = std::cos(i), si = std::sin(i);
     pos.Set(xp * cO - yp * ci * sO, xp * sO + yp * ci * cO, yp * si, dt);
+    return true;
 }
 
-long double GPSbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
-                                     xyzt& psat, long double* tgd, int w, int iz) {
+bool GPSbEph::LightTime(unsigned short sati, unsigned long k, const mjd& eph, const xyz& prec, xyzt& psat,
+                        long double* tgd, int w, LightTimeState& lt, OrbitNotes* notes) const {
     long double delta = -0.075L;  // transmission minus reception [s]
     long double stop = 1;
     long double rho = 0;
     int cnt = 0;
-    (void)iz;
-    // Every pass uses the record chosen by tindex.
-    const unsigned long k = GetDataIndex(sati, tindex);
     while (stop > 1e-5L) {
-        ephr = eph;
-        ephr += delta;
-        SatPositionOfRecord(sati, k, ephr, psat, tgd, w);
+        lt.ephr = eph;
+        lt.ephr += delta;
+        if (!OrbitOfRecord(sati, k, lt.ephr, psat, lt.rel, tgd, w, notes)) return false;
         // Receiver in the Earth-fixed frame of the transmission epoch.
         const long double a = -delta * OMEGAz;
-        ps.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);
-        rho = (ps - psat).GetLength();
+        lt.ps.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);
+        rho = (lt.ps - psat).GetLength();
         stop = std::fabs(delta * kC + rho);
         delta = -rho / kC;
         ++cnt;
         if (cnt > 10) {
-            GPSbEphWarning("GPSbEph::CalcSatPosition():      TO MANY ITERATIONS: > 10!!");
+            if (notes != nullptr)
+                notes->tooMany = true;
+            else
+                GPSbEphWarning("GPSbEph::CalcSatPosition():      TO MANY ITERATIONS: > 10!!");
             break;
         }
     }
-    return rho;
+    lt.rho = rho;
+    return true;
+}
+
+long double GPSbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
+                                     xyzt& psat, long double* tgd, int w, int iz) {
+    (void)iz;
+    // Every pass uses the record chosen by tindex.
+    const unsigned long k = GetDataIndex(sati, tindex);
+    LightTimeState lt;
+    LightTime(sati, k, eph, prec, psat, tgd, w, lt, nullptr);
+    ephr = lt.ephr;
+    ps = lt.ps;
+    Relativity = -lt.rel;
+    return lt.rho;
+}
+
+long GPSbEph::FindRecord(unsigned short st, const mjd& t0) const {
+    if (!gdata.IsIndexed()) return -1;
+    const std::vector<long>& rows = gdata.IndexedRowsOf(st);
+    long double d;
+    long best = Nearest(gdata, rows, t0, true, d);
+    if (best < 0 || d > 7200.0L) best = Nearest(gdata, rows, t0, false, d);
+    return best;
+}
+
+void GPSbEph::PrintNotes(const OrbitNotes& notes) {
+    for (int j = 0; j < notes.nFar; ++j)
+        ProgramWarning("Quorel",
+                       "GPS BROADCAST EPHEMERIS: CALCULATION EPOCH NOT IN VALID INTERVAL (2H) WITH RESPECT TO EPOCHS OF DATA!");
+    if (notes.tooMany) GPSbEphWarning("GPSbEph::CalcSatPosition():      TO MANY ITERATIONS: > 10!!");
 }
 
 long double GPSbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,

@@ -154,6 +154,10 @@ public:
     // Rows of satellite st in file order (empty when it has none); builds the
     // list first when it is not current.
     const std::vector<long>& RowsOf(unsigned short st);
+    // True when the rows of every satellite are listed for the current sat.
+    bool IsIndexed() const { return indexedRows == sat.NRow(); }
+    // RowsOf without building the list (call only when IsIndexed()).
+    const std::vector<long>& IndexedRowsOf(unsigned short st) const;
 
     
     [[noreturn]] static void GPSbEphDataError(const char* text);
@@ -226,9 +230,46 @@ public:
     [[noreturn]] static void GPSbEphError(const char* text);
     static void GPSbEphWarning(const char* text);
 
+    // Orbits of many observations at once (e.g. on several threads): the
+    // functions below change no member of the object and print nothing, so
+    // that any number of them may run at the same time on one object once the
+    // records are read (and gdata.IndexRecords done). Their numbers are those
+    // of CalcSatPosition, bit for bit.
+
+    // Messages a computation owes: the caller prints them with PrintNotes in
+    // the place where CalcSatPosition would have printed them.
+    struct OrbitNotes {
+        int nFar = 0;          // epochs more than 8000 s from the record's toc (one warning each)
+        bool tooMany = false;  // light-time iteration stopped after 11 passes
+    };
+    // State of a light-time solution when it ends.
+    struct LightTimeState {
+        mjd ephr;              // transmission epoch of the last pass (GPS time)
+        xyz ps;                // rotated receiver position of the last pass [m]
+        long double rel = 0;   // relativistic clock term of the last pass [s]
+        long double rho = 0;   // geometric range [m]
+    };
+    // Record that GetDataIndex(st, t0) chooses, -1 when the satellite has no
+    // record or the record list is not current (gdata.IsIndexed() false).
+    long FindRecord(unsigned short st, const mjd& t0) const;
+    // Light-time solution from record k (as the light-time CalcSatPosition
+    // after GetDataIndex). With notes null it prints its warnings and ends the
+    // run on errors as CalcSatPosition does; with notes set it prints nothing,
+    // counts the warnings into *notes and returns false where
+    // CalcSatPosition would end the run (or print the 2-hour class warning,
+    // w != 0); then the caller must use CalcSatPosition for this observation.
+    bool LightTime(unsigned short sati, unsigned long k, const mjd& eph, const xyz& prec, xyzt& psat,
+                   long double* tgd, int w, LightTimeState& lt, OrbitNotes* notes) const;
+    // Prints the warnings of notes in the order CalcSatPosition prints them.
+    static void PrintNotes(const OrbitNotes& notes);
+
 private:
     // Orbit and clock at t0 from record k of satellite st (the body of the
     // epoch form of CalcSatPosition, after the record is chosen).
     void SatPositionOfRecord(unsigned short st, unsigned long k, const mjd& t0, xyzt& pos, long double* tgdout,
                              int w);
+    // The orbit itself; rel receives the relativistic term [s] (Relativity is
+    // its negative). notes as for LightTime.
+    bool OrbitOfRecord(unsigned short st, unsigned long k, const mjd& t0, xyzt& pos, long double& rel,
+                       long double* tgdout, int w, OrbitNotes* notes) const;
 };

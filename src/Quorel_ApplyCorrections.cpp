@@ -1,8 +1,11 @@
 // Per-observation geometry and model corrections.
 #include "src/Quorel_ApplyCorrections.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "GNSS/GNSSconst.h"
@@ -93,6 +96,112 @@ IonoStation MakeIonoStation(const flh& g, const elipsoid& ell)
 struct Displacements {
     xyz se;       // solid Earth tide, Earth-fixed [m]
     neu pt, ot;   // pole tide, ocean loading: north, east, up [m]
+};
+
+// Broadcast GPS and Galileo orbits of every record for both receivers,
+// computed ahead on several threads with the numbers CalculateAE's own calls
+// give. CalculateAE takes them in record order and prints the warnings they
+// owe where its own calls would print them; a record left out (one that ends
+// the run, and the last record of each navigation file, whose calls leave the
+// file object as the sequential run does) goes through CalcSatPosition.
+class BroadcastOrbits {
+public:
+    // Fills SAT_POS (both columns) of every record it computes.
+    void Compute(QuorelC& qc)
+    {
+        const PhsDiffData& d = qc.sdd;
+        const long n = d.nobs, E = d.neph;
+        nav.assign(static_cast<std::size_t>(n), nullptr);
+        long lastGps = -1, lastGal = -1;
+        for (long k = 0; k < n; ++k) {
+            const short s = d.sat(k);
+            if (s >= 1 && s <= 99 && qc.isGPS && qc.isGPSnav) {
+                nav[k] = &qc.gpsnav;
+                lastGps = k;
+            } else if (s >= 200 && s <= 299 && qc.isGAL && qc.isGALnav) {
+                nav[k] = &qc.galnav;
+                lastGal = k;
+            }
+        }
+        if (lastGps < 0 && lastGal < 0) {
+            nav.clear();
+            return;
+        }
+        if (lastGps >= 0) nav[lastGps] = nullptr;
+        if (lastGal >= 0) nav[lastGal] = nullptr;
+        for (GPSbEph* g : {&qc.gpsnav, &qc.galnav})
+            if (!g->gdata.IsIndexed()) g->gdata.IndexRecords();
+
+        // First record of every epoch, as the record loop of CalculateAE counts them.
+        start.assign(static_cast<std::size_t>(E) + 1, 0);
+        for (long i = 0; i < E; ++i)
+            start[i + 1] = std::max(start[i], std::min<long>(start[i] + d.nsat(i), n));
+        ready.assign(static_cast<std::size_t>(n), 0);
+        notes.assign(2 * static_cast<std::size_t>(n), GPSbEph::OrbitNotes());
+        rho.assign(2 * static_cast<std::size_t>(n), 0.0L);
+
+        std::atomic<long> next(0);
+        const long block = 64;
+        const auto work = [&]() {
+            for (long i0 = next.fetch_add(block); i0 < E; i0 = next.fetch_add(block))
+                for (long i = i0; i < std::min(i0 + block, E); ++i) Epoch(qc, i);
+        };
+        const unsigned hw = std::thread::hardware_concurrency();
+        const long nThreads = std::min<long>({hw > 0 ? static_cast<long>(hw) : 1L, 8L, E / block + 1});
+        std::vector<std::thread> pool;
+        for (long t = 1; t < nThreads; ++t) pool.emplace_back(work);
+        work();
+        for (std::thread& t : pool) t.join();
+    }
+
+    // True when record k was computed: its ranges and the warnings its two
+    // calls owe (printed here); the states are in SAT_POS.
+    bool Take(long k, long double& rhoB, long double& rhoR)
+    {
+        if (nav.empty() || !ready[k]) return false;
+        GPSbEph::PrintNotes(notes[2 * k]);
+        GPSbEph::PrintNotes(notes[2 * k + 1]);
+        rhoB = rho[2 * k];
+        rhoR = rho[2 * k + 1];
+        return true;
+    }
+
+private:
+    void Epoch(QuorelC& qc, long i)
+    {
+        const PhsDiffData& d = qc.sdd;
+        mjd tB = d.epoch(i);
+        tB += -d.clkErB(i);
+        mjd tR = d.epoch(i);
+        tR += d.dtR_B(i) - d.clkErR(i);
+        for (long k = start[i]; k < start[i + 1]; ++k) {
+            const GPSbEph* g = nav[k];
+            if (g == nullptr) continue;
+            const unsigned short s = static_cast<unsigned short>(d.sat(k));
+            const long rec = g->FindRecord(s, tB);
+            if (rec < 0) continue;
+            xyzt psB, psR;
+            long double tgd = 0;
+            GPSbEph::LightTimeState ltB, ltR;
+            if (!g->LightTime(s, static_cast<unsigned long>(rec), tB, qc.RecPosFC_BASE, psB, &tgd, 0, ltB,
+                              &notes[2 * k]))
+                continue;
+            if (!g->LightTime(s, static_cast<unsigned long>(rec), tR, qc.RecPosFC_ROVER, psR, &tgd, 0, ltR,
+                              &notes[2 * k + 1]))
+                continue;
+            qc.SAT_POS(k, 0) = psB;
+            qc.SAT_POS(k, 1) = psR;
+            rho[2 * k] = ltB.rho;
+            rho[2 * k + 1] = ltR.rho;
+            ready[k] = 1;
+        }
+    }
+
+    std::vector<GPSbEph*> nav;                 // navigation file of each record, null: not computed here
+    std::vector<long> start;                   // first record of each epoch
+    std::vector<unsigned char> ready;          // 1: record computed
+    std::vector<GPSbEph::OrbitNotes> notes;    // base, rover per record
+    std::vector<long double> rho;              // base, rover per record [m]
 };
 
 }  // namespace
@@ -252,6 +361,9 @@ void CalculateAE(QuorelC& qc)
     flh* const recPosG[2] = {&qc.RecPosFCG_BASE, &qc.RecPosFCG_ROVER};
     const char* const marker[2] = {qc.sdh.mname[0], qc.sdh.mname[1]};
 
+    BroadcastOrbits orbits;
+    orbits.Compute(qc);
+
     if (qc.verbose) std::cerr << "Quorel" << "::ApplyCorrections():         Process:       ";
     int lastP = -1;
     long k = 0;  // record row
@@ -323,9 +435,15 @@ void CalculateAE(QuorelC& qc)
             if (s >= 1 && s <= 99) {
                 if (!qc.isGPS) continue;
                 if (qc.isGPSnav) {
-                    rhoB = qc.gpsnav.CalcSatPosition(s, tB, tB, qc.RecPosFC_BASE, psB, &tgd, 0, 0);
-                    rhoR = qc.gpsnav.CalcSatPosition(s, tR, tB, qc.RecPosFC_ROVER, psR, &tgd, 0, 0);
-                    ok = true;
+                    if (orbits.Take(k, rhoB, rhoR)) {
+                        psB = qc.SAT_POS(k, 0);
+                        psR = qc.SAT_POS(k, 1);
+                        ok = true;
+                    } else {
+                        rhoB = qc.gpsnav.CalcSatPosition(s, tB, tB, qc.RecPosFC_BASE, psB, &tgd, 0, 0);
+                        rhoR = qc.gpsnav.CalcSatPosition(s, tR, tB, qc.RecPosFC_ROVER, psR, &tgd, 0, 0);
+                        ok = true;
+                    }
                 } else if (qc.isPEph) {
                     ok = precise(s);
                 }
@@ -342,9 +460,15 @@ void CalculateAE(QuorelC& qc)
             } else if (s >= 200 && s <= 299) {
                 if (!qc.isGAL) continue;
                 if (qc.isGALnav) {
-                    rhoB = qc.galnav.CalcSatPosition(s, tB, tB, qc.RecPosFC_BASE, psB, &tgd, 0, 0);
-                    rhoR = qc.galnav.CalcSatPosition(s, tR, tB, qc.RecPosFC_ROVER, psR, &tgd, 0, 0);
-                    ok = true;
+                    if (orbits.Take(k, rhoB, rhoR)) {
+                        psB = qc.SAT_POS(k, 0);
+                        psR = qc.SAT_POS(k, 1);
+                        ok = true;
+                    } else {
+                        rhoB = qc.galnav.CalcSatPosition(s, tB, tB, qc.RecPosFC_BASE, psB, &tgd, 0, 0);
+                        rhoR = qc.galnav.CalcSatPosition(s, tR, tB, qc.RecPosFC_ROVER, psR, &tgd, 0, 0);
+                        ok = true;
+                    }
                 } else if (qc.isPEph) {
                     ok = precise(s);
                 }

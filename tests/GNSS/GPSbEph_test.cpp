@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GNSS/TimeConverse.h"
@@ -279,7 +280,11 @@ TEST(GPSbEphRecords, NearestRecordOfTheSatellite) {
         {7, At(2, 0, 0), 1},
         {9, At(12, 0, 0), 5},   // no healthy record: the unhealthy one serves
     };
-    for (const auto& c : cases) EXPECT_EQ(g.GetDataIndex(static_cast<unsigned short>(c.sat), c.t), c.idx);
+    for (const auto& c : cases) {
+        EXPECT_EQ(g.GetDataIndex(static_cast<unsigned short>(c.sat), c.t), c.idx);
+        EXPECT_EQ(g.FindRecord(static_cast<unsigned short>(c.sat), c.t), static_cast<long>(c.idx));
+    }
+    EXPECT_EQ(g.FindRecord(6, At(12, 0, 0)), -1);  // no record: no frame, the caller decides
 
     // The chosen record decides the clock (A1 = A2 = 0, e = 0: clock = A0).
     xyzt p;
@@ -357,6 +362,88 @@ TEST(GPSbEphLightTime, RangeSolvesTheLightTimeEquation) {
     EXPECT_NEAR(static_cast<double>((rr - q).GetLength()), static_cast<double>(rho), 1e-4);
     EXPECT_GT(rho, 1.9e7L);
     EXPECT_LT(rho, 2.7e7L);
+}
+
+TEST(GPSbEphLightTime, SilentFormGivesTheSameBitsOnSeveralThreads) {
+    Rec r = Circular();
+    r.p[GPSbEphData::E] = 0.02L;
+    r.p[GPSbEphData::M0] = 2.5L;
+    r.p[GPSbEphData::OMEGA] = -1.1L;
+    r.p[GPSbEphData::A0] = 3e-5L;
+    r.p[GPSbEphData::A1] = 1e-12L;
+    NavFile f(Header() + RecordText(r));
+    GPSbEph g;
+    Load(g, f.path);
+    const xyz rec(4194423.4391L, 1162702.4957L, 4647245.2291L);
+    // Epochs from 09:30 to 14:24, 7 minutes apart: before 09:46:40 and after
+    // 14:13:20 (8000 s from toc) every pass owes a warning.
+    std::vector<mjd> eps;
+    for (int m = 0; m < 300; m += 7) eps.push_back(At(9 + (30 + m) / 60, (30 + m) % 60, 0.25L));
+    const long k = g.FindRecord(5, At(12, 0, 0));
+    ASSERT_EQ(k, 0);
+    std::vector<xyzt> pos(eps.size());
+    std::vector<GPSbEph::LightTimeState> st(eps.size());
+    std::vector<GPSbEph::OrbitNotes> notes(eps.size());
+    std::vector<std::thread> pool;
+    for (int t = 0; t < 3; ++t)
+        pool.emplace_back([&, t] {
+            for (std::size_t j = t; j < eps.size(); j += 3) {
+                long double tgd = 0;
+                EXPECT_TRUE(g.LightTime(5, 0, eps[j], rec, pos[j], &tgd, 0, st[j], &notes[j]));
+            }
+        });
+    for (std::thread& t : pool) t.join();
+    int far = 0;
+    for (std::size_t j = 0; j < eps.size(); ++j) {
+        xyzt p;
+        std::string printed;
+        const qtest::RunResult res = qtest::RunChild([&] { GPSbEph::PrintNotes(notes[j]); });
+        testing::internal::CaptureStderr();
+        const long double rho = g.CalcSatPosition(5, eps[j], eps[j], rec, p, nullptr, 0, 0);
+        printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(res.err, printed) << j;
+        far += notes[j].nFar > 0;
+        // Bit for bit the numbers and the end state of CalcSatPosition.
+        EXPECT_EQ(st[j].rho, rho);
+        EXPECT_EQ(pos[j].x, p.x);
+        EXPECT_EQ(pos[j].y, p.y);
+        EXPECT_EQ(pos[j].z, p.z);
+        EXPECT_EQ(pos[j].dt, p.dt);
+        EXPECT_EQ(-st[j].rel, g.Relativity);
+        EXPECT_EQ(st[j].ps.x, g.ps.x);
+        EXPECT_EQ(st[j].ps.y, g.ps.y);
+        EXPECT_EQ(st[j].ephr.GetMJDay(), g.ephr.GetMJDay());
+        EXPECT_EQ(st[j].ephr.GetSecond(), g.ephr.GetSecond());
+    }
+    EXPECT_EQ(far, 5);  // 09:30, 09:37, 09:44, 14:17, 14:24
+}
+
+TEST(GPSbEphLightTime, SilentFormReportsWhatWouldEndTheRun) {
+    Rec bad = Circular();
+    bad.p[GPSbEphData::E] = 1.2L;
+    Rec slow = Circular();
+    slow.sat = 6;
+    slow.p[GPSbEphData::E] = 0.99L;
+    slow.p[GPSbEphData::M0] = 0.05L;
+    NavFile f(Header() + RecordText(bad) + RecordText(slow) + RecordText(Circular()));
+    const qtest::RunResult res = qtest::RunChild([&] {
+        GPSbEph g;
+        Load(g, f.path);
+        xyzt p;
+        GPSbEph::LightTimeState st;
+        GPSbEph::OrbitNotes notes;
+        const mjd t = At(12, 0, 0);
+        // Invalid orbit, Kepler iteration that does not converge, 2-hour switch beyond 2 hours.
+        std::printf("%d%d", g.LightTime(5, 0, t, xyz(), p, nullptr, 0, st, &notes),
+                    g.LightTime(6, 1, t, xyz(), p, nullptr, 0, st, &notes));
+        mjd late = t;
+        late += 7300.0L;
+        std::printf("%d%d", g.LightTime(5, 2, late, xyz(), p, nullptr, 1, st, &notes),
+                    g.LightTime(5, 2, late, xyz(), p, nullptr, 0, st, &notes));
+    });
+    EXPECT_EQ(res.exitCode, 0);
+    EXPECT_EQ(res.out, "0001");
+    EXPECT_EQ(res.err, "");
 }
 
 TEST(GPSbEphLightTime, CodeObservationGivesTheTravelTime) {

@@ -249,6 +249,56 @@ TEST(CalculateAE, BothReceiversUseTheRecordOfTheBaseEpoch)
     }
 }
 
+TEST(CalculateAE, OrbitsOfManyEpochsAreThoseOfSingleCalls)
+{
+    // 400 epochs 45 s apart (00:00 to 04:59:15) with receiver clocks that
+    // change from epoch to epoch; records at 00:00 and 02:00. Epochs later
+    // than 8000 s after 02:00 owe the validity warnings of every pass.
+    qtest::TempDir dir;
+    const std::string nav = dir.write("a.24n", NavText({{0, 1.0}, {2, 1.3}}));
+    std::vector<Epoch> eps;
+    for (int i = 0; i < 400; ++i) eps.push_back({45.0 * i, 0.1 * (i % 7), 300.0 + i, -200.0 - 2.0 * i, {5}});
+    const std::string sd = dir.write(
+        "a.sdf", SdText(XyzLine(4194423.4391L, 1162702.4957L, 4647245.2291L, 4194420.1L, 1162710.2L, 4647250.3L), eps));
+    auto qc = Prepare(sd, nav);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    CalculateAE(*qc);
+    const std::string err = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(qc->sdd.nobs, 400);
+
+    // The same calls one by one on a fresh object, in record order.
+    GPSbEph g;
+    g.SetFile(nav.c_str());
+    g.ReadFile();
+    testing::internal::CaptureStderr();
+    for (long k = 0; k < 400; ++k) {
+        mjd tB = qc->sdd.epoch(k);
+        tB += -qc->sdd.clkErB(k);
+        mjd tR = qc->sdd.epoch(k);
+        tR += qc->sdd.dtR_B(k) - qc->sdd.clkErR(k);
+        xyzt pB, pR;
+        long double tgd = 0;
+        const long double rB = g.CalcSatPosition(5, tB, tB, qc->RecPosFC_BASE, pB, &tgd, 0, 0);
+        const long double rR = g.CalcSatPosition(5, tR, tB, qc->RecPosFC_ROVER, pR, &tgd, 0, 0);
+        ASSERT_TRUE(qc->OKSAT(k));
+        const xyzt* want[2] = {&pB, &pR};
+        for (int c = 0; c < 2; ++c) {
+            EXPECT_EQ(qc->SAT_POS(k, c).x, want[c]->x) << k;
+            EXPECT_EQ(qc->SAT_POS(k, c).y, want[c]->y) << k;
+            EXPECT_EQ(qc->SAT_POS(k, c).z, want[c]->z) << k;
+            EXPECT_EQ(qc->SAT_POS(k, c).dt, want[c]->dt) << k;
+        }
+        // The ranges enter the relativistic terms.
+        EXPECT_EQ(qc->REL2(k, 0), RelativisticRange(pB.GetLength(), qc->RecMag_BASE, rB)) << k;
+        EXPECT_EQ(qc->REL2(k, 1), RelativisticRange(pR.GetLength(), qc->RecMag_ROVER, rR)) << k;
+    }
+    const std::string want = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, want);
+    EXPECT_NE(want.find("NOT IN VALID INTERVAL"), std::string::npos);
+}
+
 // SP3-c file of 2010-07-01 with 30 epochs 900 s apart: G01 at every epoch,
 // G02 without a record at epoch 25. Both satellites stand still in the
 // Earth-fixed frame.
