@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
+#include <sstream>
 
 namespace mjdns {
 unsigned short PrintFormat = MJDSEC;
@@ -11,6 +12,14 @@ unsigned short NDecSecond = 1;
 }  // namespace mjdns
 
 namespace {
+
+// Whether v prints as at least limit in fixed notation with n decimals.
+bool RoundsTo(long double v, int n, long double limit) {
+    if (!(v >= limit - 1.0L)) return false;
+    std::ostringstream ss;
+    ss << std::fixed << std::setprecision(n) << v;
+    return std::strtold(ss.str().c_str(), nullptr) >= limit;
+}
 
 // A day outside the unsigned 32-bit range is stored as its largest value,
 // which fails the day test instead of wrapping into a valid day.
@@ -161,10 +170,18 @@ std::ostream& operator<<(std::ostream& os, const mjd& t) {
     using std::setw;
     const int n = mjdns::NDecSecond;
     switch (mjdns::PrintFormat) {
-        case mjdns::MJDSEC:
-            os << std::fixed << setw(6) << t.mjday << setw(n + 7) << std::setprecision(n)
-               << t.second;
+        case mjdns::MJDSEC: {
+            // A second of day that rounds to 86400 at the printed decimals
+            // prints as the start of the next day.
+            unsigned int day = t.mjday;
+            long double sec = t.second;
+            if (RoundsTo(sec, n, 86400.0L)) {
+                ++day;
+                sec = 0.0L;
+            }
+            os << std::fixed << setw(6) << day << setw(n + 7) << std::setprecision(n) << sec;
             break;
+        }
         case mjdns::MJDDEC:
             os << setw(n + 7) << std::setprecision(n) << t.GetMJDDec();
             break;
@@ -172,7 +189,20 @@ std::ostream& operator<<(std::ostream& os, const mjd& t) {
             unsigned short h, mi;
             long double s;
             t.Sec2HMS(h, mi, s);
-            os << std::fixed << setw(6) << t.mjday << " " << std::setfill('0') << setw(2) << h
+            // Carry a second that prints as 60 into minute, hour and day.
+            unsigned int day = t.mjday;
+            if (RoundsTo(s, n, 60.0L)) {
+                s = 0.0L;
+                if (++mi >= 60) {
+                    mi = 0;
+                    ++h;
+                }
+            }
+            if (h >= 24) {
+                h = static_cast<unsigned short>(h - 24);
+                ++day;
+            }
+            os << std::fixed << setw(6) << day << " " << std::setfill('0') << setw(2) << h
                << ":" << setw(2) << mi << ":" << setw(n + 3) << std::setprecision(n) << s
                << std::setfill(' ');
             break;

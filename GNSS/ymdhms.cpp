@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
+#include <sstream>
 
 namespace ymdhmsns {
 unsigned short PrintType = NORINEX;
@@ -26,6 +27,14 @@ unsigned short ToField(long long v) {
 
 unsigned short ToField(long double v) {
     return (!(v >= 0.0L) || v > 65535.0L) ? 65535 : static_cast<unsigned short>(v);
+}
+
+// Whether a second prints as a full minute (60) with n decimals.
+bool PrintsAsFullMinute(long double sec, int n) {
+    if (!(sec >= 59.0L)) return false;
+    std::ostringstream ss;
+    ss << std::fixed << std::setprecision(n) << sec;
+    return std::strtold(ss.str().c_str(), nullptr) >= 60.0L;
 }
 
 }  // namespace
@@ -204,10 +213,56 @@ std::istream& operator>>(std::istream& is, ymdhms& t) {
     return is;
 }
 
-std::ostream& operator<<(std::ostream& os, const ymdhms& t) {
+std::ostream& operator<<(std::ostream& os, const ymdhms& tin) {
     using std::setw;
     os << std::fixed;
     const int n = ymdhmsns::NDecSecond;
+    // A second that rounds to 60 at the printed decimals is carried into the
+    // minute (and on to hour, day, month and year), so 59.6 s with 0 decimals
+    // prints as the next full minute, never as "60".
+    ymdhms t;
+    t.year = tin.year;
+    t.month = tin.month;
+    t.day = tin.day;
+    t.hour = tin.hour;
+    t.minute = tin.minute;
+    t.second = tin.second;
+    int nsec = -1;  // decimals of the printed second; -1: no second printed
+    switch (ymdhmsns::PrintType) {
+        case ymdhmsns::RINEXHEADER:
+        case ymdhmsns::RINEXDATA:
+            nsec = 7;
+            break;
+        case ymdhmsns::SP3:
+            nsec = 8;
+            break;
+        case ymdhmsns::SINEX:
+            nsec = 0;
+            break;
+        default:
+            if (ymdhmsns::PrintFormat == ymdhmsns::YMDHMS || ymdhmsns::PrintFormat == ymdhmsns::YDHMS ||
+                ymdhmsns::PrintFormat == ymdhmsns::YDSEC)
+                nsec = n;
+            break;
+    }
+    if (nsec >= 0 && PrintsAsFullMinute(t.second, nsec) && t.month >= 1 && t.month <= 12) {
+        t.second = 0.0L;
+        if (++t.minute >= 60) {
+            t.minute = 0;
+            if (++t.hour >= 24) {
+                t.hour = 0;
+                const int leap = ymdhms::LeapYear(t.year) ? 1 : 0;
+                const int mdays = kDaysBefore[leap][t.month] - kDaysBefore[leap][t.month - 1];
+                if (++t.day > mdays) {
+                    t.day = 1;
+                    if (++t.month > 12) {
+                        t.month = 1;
+                        ++t.year;
+                    }
+                }
+            }
+        }
+    }
     const int yy = t.year >= 2000 ? t.year - 2000 : t.year - 1900;
     switch (ymdhmsns::PrintType) {
         case ymdhmsns::RINEXHEADER:
