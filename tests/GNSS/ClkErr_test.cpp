@@ -4,13 +4,12 @@
 
 #include <string>
 
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
 
-std::string Frame(const std::string& msg) {
-    return "\n**** Quorel: Error -> " + msg + " ****\n     Exiting Quorel ... \n\n";
-}
+using qtest::ErrorFrame;
 
 const char* kHead = "CLOCK ERROR FILE: BASE\nCLOCK REF. SYS. : G\n";
 
@@ -50,6 +49,6 @@ TEST(ClkErr, MalformedFilesEndWithFrames) {
             e.ReadFile();
         });
         EXPECT_EQ(r.exitCode, 1) << c.msg;
-        EXPECT_EQ(r.err, Frame(c.msg));
+        EXPECT_EQ(r.err, ErrorFrame(c.msg));
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GNSS/TimeConverse.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -18,9 +19,7 @@ std::string Rec(int slot, const char* from, const char* to, int channel) {
     return buf;
 }
 
-std::string Frame(const std::string& msg) {
-    return "\n**** Quorel: Error -> " + msg + " ****\n     Exiting Quorel ... \n\n";
-}
+using qtest::ErrorFrame;
 
 mjd Epoch(int y, int mo, int d, int h = 0, int mi = 0, double s = 0) {
     return ymdhms2mjd(ymdhms(y, mo, d, h, mi, s));
@@ -77,7 +76,7 @@ TEST(GLNSat, MalformedFilesEndWithFrames) {
         g.SetFile(missing.c_str());
     });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, Frame("GLONASS FREQUENCY CHANNEL FILE DOES NOT EXIST!"));
+    EXPECT_EQ(r.err, ErrorFrame("GLONASS FREQUENCY CHANNEL FILE DOES NOT EXIST!"));
 
     const std::string good = Rec(7, "2019 07 01 00 00  0.0", "", -4);
     const struct {
@@ -100,7 +99,7 @@ TEST(GLNSat, MalformedFilesEndWithFrames) {
         EXPECT_EQ(r.exitCode, 1) << b.what;
         EXPECT_EQ(
             r.err,
-            Frame("GLONASS FREQUENCY CHANNEL FILE - RECORD IN LINE 3 IS INCOMPLETE OR NOT VALID!"))
+            ErrorFrame("GLONASS FREQUENCY CHANNEL FILE - RECORD IN LINE 3 IS INCOMPLETE OR NOT VALID!"))
             << b.what;
     }
 }

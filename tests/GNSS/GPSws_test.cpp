@@ -5,19 +5,14 @@
 #include <sstream>
 #include <string>
 
+#include "frames.h"
 #include "testutil.h"
+#include "tests/GNSS/TimeChecks.h"
 
 namespace {
 
-std::string Frame(const std::string& msg) {
-    return "\n**** GPSws: Error -> " + msg + " ****\n     Exiting class GPSws ... \n";
-}
-
 void ExpectFrame(const std::function<void()>& fn, const std::string& msg) {
-    const qtest::RunResult r = qtest::RunChild(fn);
-    EXPECT_EQ(r.exitCode, 1) << msg;
-    EXPECT_EQ(r.out, Frame(msg));
-    EXPECT_EQ(r.err, "");
+    qtest::ExpectClassFrame(fn, "GPSws", msg);
 }
 
 void ExpectWs(const GPSws& w, unsigned short week, long double sec) {
@@ -25,14 +20,7 @@ void ExpectWs(const GPSws& w, unsigned short week, long double sec) {
     EXPECT_NEAR(static_cast<double>(w.GetSecond()), static_cast<double>(sec), 1e-9);
 }
 
-void ExpectDate(const ymdhms& t, int y, int m, int d, int h, int mi, long double s) {
-    EXPECT_EQ(t.GetYear(), y);
-    EXPECT_EQ(t.GetMonth(), m);
-    EXPECT_EQ(t.GetDay(), d);
-    EXPECT_EQ(t.GetHour(), h);
-    EXPECT_EQ(t.GetMinute(), mi);
-    EXPECT_NEAR(static_cast<double>(t.GetSecond()), static_cast<double>(s), 1e-9);
-}
+using qtest::ExpectDate;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "GNSS/GNSSconst.h"
 #include "GNSS/LinComb.h"
 #include "GNSS/PhsDiffData.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -389,30 +390,28 @@ TEST(AmbFile, RecordBytesAndRoundTrip) {
     EXPECT_TRUE(ReadAmbFile(name.c_str(), 0).empty());
 }
 
-std::string Frame(const std::string& text) {
-    return "\n**** Quorel: Error -> " + text + " ****\n     Exiting Quorel ... \n\n";
-}
+using qtest::ErrorFrame;
 
 TEST(AmbFile, FailuresEndTheRun) {
     qtest::TempDir dir;
     const std::string nodir = dir.file("none/Ambiq.b");
     auto r = qtest::RunChild([&] { WriteAmbFile(nodir.c_str(), {}); });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, Frame("CAN NOT OPEN AMBIGUITY SCRATCH FILE FOR WRITING [" + nodir + "]!"));
+    EXPECT_EQ(r.err, ErrorFrame("CAN NOT OPEN AMBIGUITY SCRATCH FILE FOR WRITING [" + nodir + "]!"));
     r = qtest::RunChild([&] { ReadAmbFile(nodir.c_str(), 1); });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, Frame("CAN NOT OPEN AMBIGUITY SCRATCH FILE FOR READING [" + nodir + "]!"));
+    EXPECT_EQ(r.err, ErrorFrame("CAN NOT OPEN AMBIGUITY SCRATCH FILE FOR READING [" + nodir + "]!"));
     // A file with one record read for two.
     const std::string one = dir.file("one.b");
     WriteAmbFile(one.c_str(), {AmbArcRecord{}});
     r = qtest::RunChild([&] { ReadAmbFile(one.c_str(), 2); });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, Frame("AMBIGUITY SCRATCH FILE HOLDS FEWER ARCS THAN WRITTEN [" + one + "]!"));
+    EXPECT_EQ(r.err, ErrorFrame("AMBIGUITY SCRATCH FILE HOLDS FEWER ARCS THAN WRITTEN [" + one + "]!"));
     // Writing to a full device.
     if (qtest::FileExists("/dev/full")) {
         r = qtest::RunChild([&] { WriteAmbFile("/dev/full", {AmbArcRecord{}}); });
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(r.err, Frame("CAN NOT WRITE AMBIGUITY SCRATCH FILE [/dev/full]!"));
+        EXPECT_EQ(r.err, ErrorFrame("CAN NOT WRITE AMBIGUITY SCRATCH FILE [/dev/full]!"));
     }
 }
 
@@ -625,7 +624,7 @@ TEST(ScreenL4Linear, UnwritableFolderEndsTheRun) {
         x.d.ScreenL4Linear(x.elev, 0.17L, 15, 0.03L, 0.01L, 60.5L, n);
     });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, Frame("CAN NOT OPEN AMBIGUITY SCRATCH FILE FOR WRITING [" + name + "]!"));
+    EXPECT_EQ(r.err, ErrorFrame("CAN NOT OPEN AMBIGUITY SCRATCH FILE FOR WRITING [" + name + "]!"));
 }
 
 TEST(ScreenL4Linear, ShortElevationTableEndsTheRun) {
@@ -638,7 +637,7 @@ TEST(ScreenL4Linear, ShortElevationTableEndsTheRun) {
         x.d.ScreenL4Linear(shortElev, 0.17L, 15, 0.03L, 0.01L, 60.5L, n);
     });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, Frame("ELEVATION TABLE DOES NOT COVER ALL OBSERVATIONS!"));
+    EXPECT_EQ(r.err, ErrorFrame("ELEVATION TABLE DOES NOT COVER ALL OBSERVATIONS!"));
 }
 
 // ---------------------------------------------------------------------------
@@ -738,12 +737,12 @@ TEST(ScreenMW, BadScratchFileEndsTheRun) {
     WriteAmbFile(m.name.c_str(), {a});
     auto r = qtest::RunChild([&] { m.Run(0.5L, 1); });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, Frame("AMBIGUITY SCRATCH FILE HOLDS AN ARC OUTSIDE THE OBSERVATIONS [" +
+    EXPECT_EQ(r.err, ErrorFrame("AMBIGUITY SCRATCH FILE HOLDS AN ARC OUTSIDE THE OBSERVATIONS [" +
                            m.name + "]!"));
     std::remove(m.name.c_str());
     r = qtest::RunChild([&] { m.Run(0.5L, 1); });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, Frame("CAN NOT OPEN AMBIGUITY SCRATCH FILE FOR READING [" + m.name + "]!"));
+    EXPECT_EQ(r.err, ErrorFrame("CAN NOT OPEN AMBIGUITY SCRATCH FILE FOR READING [" + m.name + "]!"));
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "GNSS/PhsDiff.h"
 #include "PhsDiffFixture.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -19,9 +20,7 @@ using sdfix::F;
 using sdfix::Header;
 using sdfix::Rec;
 
-std::string Frame(const std::string& text) {
-    return "\n**** Quorel: Error -> " + text + " ****\n     Exiting Quorel ... \n\n";
-}
+using qtest::ErrorFrame;
 
 struct Sd {
     PhsDiffHeader h;
@@ -130,7 +129,7 @@ TEST(PhsDiffData, IntervalIsTheSmallestSpacing) {
 TEST(PhsDiffData, EpochsOutOfOrderEndTheRun) {
     qtest::RunResult res = LoadInChild(EpochsAt({0, 30, 20}));
     EXPECT_EQ(res.exitCode, 1);
-    EXPECT_EQ(res.err, Frame("PROBLEMS WITH CONSECUTIVE EPOCHS IN SINGLE DIFFERENCES FILE "
+    EXPECT_EQ(res.err, ErrorFrame("PROBLEMS WITH CONSECUTIVE EPOCHS IN SINGLE DIFFERENCES FILE "
                              "(eph(i) < eph(i-1))"));
 }
 
@@ -173,12 +172,12 @@ TEST(PhsDiffData, MalformedRecordsEndTheRunWithAFrame) {
     for (const Case& c : cases) {
         qtest::RunResult res = LoadInChild(Header({"C1"}) + c.body);
         EXPECT_EQ(res.exitCode, 1) << c.msg;
-        EXPECT_EQ(res.err, Frame(c.msg));
+        EXPECT_EQ(res.err, ErrorFrame(c.msg));
     }
     // Difference level other than 1.
     qtest::RunResult res = LoadInChild(Header({"C1"}, true, "DIFFERENCE LEVEL:   2\n") + ok);
     EXPECT_EQ(res.exitCode, 1);
-    EXPECT_EQ(res.err, Frame("SINGLE DIFFERENCES FILE WITH DIFFERENCE LEVEL 2 CAN NOT BE READ - "
+    EXPECT_EQ(res.err, ErrorFrame("SINGLE DIFFERENCES FILE WITH DIFFERENCE LEVEL 2 CAN NOT BE READ - "
                              "ONLY LEVEL 1 IS SUPPORTED!"));
 }
 

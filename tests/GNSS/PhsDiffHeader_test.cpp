@@ -6,13 +6,12 @@
 #include <string>
 
 #include "PhsDiffFixture.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
 
-std::string Frame(const std::string& text) {
-    return "\n**** Quorel: Error -> " + text + " ****\n     Exiting Quorel ... \n\n";
-}
+using qtest::ErrorFrame;
 
 PhsDiffHeader Read(const std::string& text) {
     std::istringstream is(text);
@@ -155,7 +154,7 @@ TEST(PhsDiffHeader, FormatErrorsEndTheRun) {
     for (const Case& c : cases) {
         qtest::RunResult res = qtest::RunChild([&] { Read(c.text); });
         EXPECT_EQ(res.exitCode, 1) << c.msg;
-        EXPECT_EQ(res.err, Frame(c.msg));
+        EXPECT_EQ(res.err, ErrorFrame(c.msg));
         EXPECT_EQ(res.out, "");
     }
 }

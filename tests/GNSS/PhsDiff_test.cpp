@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PhsDiffFixture.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -18,9 +19,7 @@ using sdfix::F;
 using sdfix::Header;
 using sdfix::Rec;
 
-std::string Frame(const std::string& text) {
-    return "\n**** Quorel: Error -> " + text + " ****\n     Exiting Quorel ... \n\n";
-}
+using qtest::ErrorFrame;
 
 struct Sd {
     PhsDiffHeader h;
@@ -37,7 +36,7 @@ TEST(PhsDiff, SetFileRefusesWhatCanNotBeOpened) {
             sd.f.SetFile(p.c_str());
         });
         EXPECT_EQ(res.exitCode, 1) << p;
-        EXPECT_EQ(res.err, Frame("PhsDiff FILE CAN NOT BE OPENED!")) << p;
+        EXPECT_EQ(res.err, ErrorFrame("PhsDiff FILE CAN NOT BE OPENED!")) << p;
     }
     Sd sd;
     EXPECT_EQ(sd.f.nepoch, 0);

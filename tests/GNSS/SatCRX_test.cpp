@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GNSS/TimeConverse.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -46,9 +47,7 @@ const char* kHeader =
     "PRN          PR  ACT      FROM                 TO\n"
     "-----------------------------------------------------------------------\n";
 
-std::string Frame(const std::string& msg) {
-    return "\n**** Quorel: Error -> " + msg + " ****\n     Exiting Quorel ... \n\n";
-}
+using qtest::ErrorFrame;
 
 mjd Epoch(int y, int mo, int d, int h, int mi, double s) {
     return ymdhms2mjd(ymdhms(y, mo, d, h, mi, s));
@@ -129,7 +128,7 @@ TEST(SatCRX, MalformedFilesEndWithFrames) {
         s.SetFile(missing.c_str());
     });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, Frame("SATELLITE PROBLEM FILE DOES NOT EXIST!"));
+    EXPECT_EQ(r.err, ErrorFrame("SATELLITE PROBLEM FILE DOES NOT EXIST!"));
 
     const std::string good = Rec(5, 1, Date(2019, 6, 1, 10, 0, 0));
     const struct {
@@ -153,7 +152,7 @@ TEST(SatCRX, MalformedFilesEndWithFrames) {
         });
         EXPECT_EQ(r.exitCode, 1) << b.what;
         EXPECT_EQ(r.err,
-                  Frame("SATELLITE PROBLEM FILE - RECORD IN LINE 8 IS INCOMPLETE OR NOT VALID!"))
+                  ErrorFrame("SATELLITE PROBLEM FILE - RECORD IN LINE 8 IS INCOMPLETE OR NOT VALID!"))
             << b.what;
     }
 }

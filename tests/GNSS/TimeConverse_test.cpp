@@ -5,26 +5,13 @@
 #include <cmath>
 #include <string>
 
+#include "frames.h"
 #include "testutil.h"
+#include "tests/GNSS/TimeChecks.h"
 
 namespace {
 
-void ExpectFrame(const std::function<void()>& fn, const std::string& cls, const std::string& msg) {
-    const qtest::RunResult r = qtest::RunChild(fn);
-    EXPECT_EQ(r.exitCode, 1) << msg;
-    EXPECT_EQ(r.out, "\n**** " + cls + ": Error -> " + msg + " ****\n     Exiting class " + cls +
-                         " ... \n");
-    EXPECT_EQ(r.err, "");
-}
-
-void ExpectDate(const ymdhms& t, int y, int m, int d, int h, int mi, long double s) {
-    EXPECT_EQ(t.GetYear(), y);
-    EXPECT_EQ(t.GetMonth(), m);
-    EXPECT_EQ(t.GetDay(), d);
-    EXPECT_EQ(t.GetHour(), h);
-    EXPECT_EQ(t.GetMinute(), mi);
-    EXPECT_NEAR(static_cast<double>(t.GetSecond()), static_cast<double>(s), 1e-9);
-}
+using qtest::ExpectDate;
 
 // Leap-second table rows: GPS-UTC, first MJD and its calendar date.
 struct LeapRow {
@@ -111,7 +98,7 @@ TEST(TimeConverse, DateToEpochAnchors) {
         EXPECT_EQ(t.GetMJDay(), c.day) << c.y << "-" << c.m << "-" << c.d;
         EXPECT_NEAR(static_cast<double>(t.GetSecond()), static_cast<double>(c.sec), 1e-9);
     }
-    ExpectFrame([] { ymdhms2mjd(ymdhms(2020, 1, 5, 24, 0, 1)); }, "mjd", "SECOND not valid");
+    qtest::ExpectClassFrame([] { ymdhms2mjd(ymdhms(2020, 1, 5, 24, 0, 1)); }, "mjd", "SECOND not valid");
 }
 
 TEST(TimeConverse, EpochToDateAnchors) {
@@ -126,10 +113,10 @@ TEST(TimeConverse, EpochToDateAnchors) {
     ExpectDate(mjd2ymdhms(mjd(124592, 0)), 2199, 12, 31, 0, 0, 0);
     ExpectDate(mjd2ymdhms(mjd(58854, 45296.75L)), 2020, 1, 6, 12, 34, 56.75L);
     // Outside 1901..2199 the year test ends the process before any table read.
-    ExpectFrame([] { mjd2ymdhms(mjd(124593, 0)); }, "ymdhms", "YEAR not valid");
-    ExpectFrame([] { mjd2ymdhms(mjd(199999, 0)); }, "ymdhms", "YEAR not valid");
-    ExpectFrame([] { mjd2ymdhms(mjd(15384, 0)); }, "ymdhms", "YEAR not valid");
-    ExpectFrame([] { mjd2ymdhms(mjd()); }, "ymdhms", "YEAR not valid");
+    qtest::ExpectClassFrame([] { mjd2ymdhms(mjd(124593, 0)); }, "ymdhms", "YEAR not valid");
+    qtest::ExpectClassFrame([] { mjd2ymdhms(mjd(199999, 0)); }, "ymdhms", "YEAR not valid");
+    qtest::ExpectClassFrame([] { mjd2ymdhms(mjd(15384, 0)); }, "ymdhms", "YEAR not valid");
+    qtest::ExpectClassFrame([] { mjd2ymdhms(mjd()); }, "ymdhms", "YEAR not valid");
 }
 
 // Every day of 1901..2199: consecutive dates give consecutive days from MJD

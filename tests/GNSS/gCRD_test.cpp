@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GNSS/TimeConverse.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -34,9 +35,7 @@ std::string File(const std::string& records) {
     return std::string(kHead1) + "\n" + kHead2 + "\n" + records;
 }
 
-std::string Frame(const std::string& msg) {
-    return "\n**** Quorel: Error -> " + msg + " ****\n     Exiting Quorel ... \n\n";
-}
+using qtest::ErrorFrame;
 
 mjd Epoch(int y, int m, int d, int h = 0) {
     return ymdhms2mjd(ymdhms(y, m, d, h, 0, 0));
@@ -137,7 +136,7 @@ TEST(GCRD, Errors) {
         c.SetFile(missing.c_str());
     });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, Frame("COORDINATE FILE DOES NOT EXIST!"));
+    EXPECT_EQ(r.err, ErrorFrame("COORDINATE FILE DOES NOT EXIST!"));
 
     r = qtest::RunChild([] {
         gCRD c;
@@ -147,7 +146,7 @@ TEST(GCRD, Errors) {
         c.ReadCRDs(pt, p, v, e);
     });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, Frame("COORDINATE FILE IS NOT SET!"));
+    EXPECT_EQ(r.err, ErrorFrame("COORDINATE FILE IS NOT SET!"));
 
     // Whole-list reading refuses a record cut short (line 4 of the file).
     const std::string bad = d.write(
@@ -162,7 +161,7 @@ TEST(GCRD, Errors) {
         c.ReadCRDs(pt, p, v, e);
     });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, Frame("COORDINATE FILE RECORD IN LINE 4 IS INCOMPLETE!"));
+    EXPECT_EQ(r.err, ErrorFrame("COORDINATE FILE RECORD IN LINE 4 IS INCOMPLETE!"));
 
     // An impossible reference epoch in the matched record ends with the date's frame.
     const std::string date =

@@ -5,19 +5,13 @@
 #include <sstream>
 #include <string>
 
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
 
-std::string Frame(const std::string& msg) {
-    return "\n**** mjd: Error -> " + msg + " ****\n     Exiting class mjd ... \n";
-}
-
 void ExpectFrame(const std::function<void()>& fn, const std::string& msg) {
-    const qtest::RunResult r = qtest::RunChild(fn);
-    EXPECT_EQ(r.exitCode, 1) << msg;
-    EXPECT_EQ(r.out, Frame(msg));
-    EXPECT_EQ(r.err, "");
+    qtest::ExpectClassFrame(fn, "mjd", msg);
 }
 
 void ExpectEpoch(const mjd& t, unsigned int day, long double sec) {

@@ -5,29 +5,17 @@
 #include <sstream>
 #include <string>
 
+#include "frames.h"
 #include "testutil.h"
+#include "tests/GNSS/TimeChecks.h"
 
 namespace {
 
-std::string Frame(const std::string& msg) {
-    return "\n**** ymdhms: Error -> " + msg + " ****\n     Exiting class ymdhms ... \n";
-}
-
 void ExpectFrame(const std::function<void()>& fn, const std::string& msg) {
-    const qtest::RunResult r = qtest::RunChild(fn);
-    EXPECT_EQ(r.exitCode, 1) << msg;
-    EXPECT_EQ(r.out, Frame(msg));
-    EXPECT_EQ(r.err, "");
+    qtest::ExpectClassFrame(fn, "ymdhms", msg);
 }
 
-void ExpectDate(const ymdhms& t, int y, int m, int d, int h, int mi, long double s) {
-    EXPECT_EQ(t.GetYear(), y);
-    EXPECT_EQ(t.GetMonth(), m);
-    EXPECT_EQ(t.GetDay(), d);
-    EXPECT_EQ(t.GetHour(), h);
-    EXPECT_EQ(t.GetMinute(), mi);
-    EXPECT_NEAR(static_cast<double>(t.GetSecond()), static_cast<double>(s), 1e-9);
-}
+using qtest::ExpectDate;
 
 struct FieldCase {
     int y, m, d, h, mi;

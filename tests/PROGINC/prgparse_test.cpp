@@ -7,13 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "PROGINC/prgutil.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
 
-std::string ErrorFrame(const std::string& text) {
-    return "\n**** Quorel: Error -> " + text + " ****\n     Exiting Quorel ... \n\n";
-}
+using qtest::ErrorFrame;
 
 }  // namespace
 

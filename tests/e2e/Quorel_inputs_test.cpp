@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -13,22 +14,10 @@ namespace {
 using qtest::RunQuorel;
 using qtest::RunResult;
 
-std::string ErrorFrame(const std::string& text)
-{
-    return "\n**** Quorel: Error -> " + text + " ****\n     Exiting Quorel ... \n\n";
-}
-
-std::string WarningFrame(const std::string& text)
-{
-    return "\n#### Quorel: Warning -> " + text + " ####\n     Continuing Quorel ... \n\n";
-}
-
-bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
-
-bool EndsWith(const std::string& s, const std::string& tail)
-{
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
+using qtest::Contains;
+using qtest::EndsWith;
+using qtest::ErrorFrame;
+using qtest::WarningFrame;
 
 struct Files {
     qtest::TempDir dir;

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "tests/src/ModelFilesFixture.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
 
-bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+using qtest::Contains;
 
 struct Inputs {
     qtest::TempDir dir;

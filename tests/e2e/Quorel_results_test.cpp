@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -23,18 +24,7 @@ std::vector<std::string> StaticRun(const Files& f)
     return {"-r" + f.sd, "-eg" + f.nav, "-csG", "-xSTA", "-lC1,L1", "-cxGPS", "-tmSAAST,NIELL", "-ti00:00:30,ROVER"};
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string::size_type at = 0;
-    while (at < text.size()) {
-        const std::string::size_type nl = text.find('\n', at);
-        lines.push_back(text.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
-        if (nl == std::string::npos) break;
-        at = nl + 1;
-    }
-    return lines;
-}
+using qtest::Lines;
 
 TEST(Results, StaticReportSectionsAndEveryResultFile)
 {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -16,34 +17,11 @@ namespace {
 using qtest::RunQuorel;
 using qtest::RunResult;
 
-std::string ErrorFrame(const std::string& text)
-{
-    return "\n**** Quorel: Error -> " + text + " ****\n     Exiting Quorel ... \n\n";
-}
-
-std::string WarningFrame(const std::string& text)
-{
-    return "\n#### Quorel: Warning -> " + text + " ####\n     Continuing Quorel ... \n\n";
-}
-
-bool EndsWith(const std::string& s, const std::string& tail)
-{
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
-
-std::vector<std::string> Lines(const std::string& s)
-{
-    std::vector<std::string> lines;
-    std::string::size_type start = 0, nl;
-    while ((nl = s.find('\n', start)) != std::string::npos) {
-        lines.push_back(s.substr(start, nl - start));
-        start = nl + 1;
-    }
-    if (start < s.size()) lines.push_back(s.substr(start));
-    return lines;
-}
+using qtest::Contains;
+using qtest::EndsWith;
+using qtest::ErrorFrame;
+using qtest::Lines;
+using qtest::WarningFrame;
 
 const std::string kStartBanner =
     "\nQuorel: ***** GNSS CODE/PHASE SINGLE DIFFERENCES POSITIONING - STARTING APPLICATION *****\n";

@@ -13,21 +13,15 @@
 #include "src/Quorel_ReadFiles.h"
 #include "tests/GNSS/PhsDiffFixture.h"
 #include "tests/src/QuorelTestObject.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
 
 const long double R = 6378137.0L;
 
-std::string WarningFrame(const std::string& text)
-{
-    return "\n#### Quorel: Warning -> " + text + " ####\n     Continuing Quorel ... \n\n";
-}
-
-std::string ErrorFrame(const std::string& text)
-{
-    return "\n**** Quorel: Error -> " + text + " ****\n     Exiting Quorel ... \n\n";
-}
+using qtest::ErrorFrame;
+using qtest::WarningFrame;
 
 // Header with the given marker lines; one GPS record per epoch.
 std::string SdText(const std::string& xyzLine, const std::string& neuLine, const std::vector<std::pair<long, double>>& epochs)

@@ -12,19 +12,13 @@
 #include "tests/GNSS/PhsDiffFixture.h"
 #include "tests/src/ModelFilesFixture.h"
 #include "tests/src/QuorelTestObject.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
 
-std::string WarningFrame(const std::string& text)
-{
-    return "\n#### Quorel: Warning -> " + text + " ####\n     Continuing Quorel ... \n\n";
-}
-
-std::string ErrorFrame(const std::string& text)
-{
-    return "\n**** Quorel: Error -> " + text + " ****\n     Exiting Quorel ... \n\n";
-}
+using qtest::ErrorFrame;
+using qtest::WarningFrame;
 
 const std::string kDropGPS =
     "NO OR NOT ENOUGH GPS DATA IN SINGLE DIFFERENCES FILE - NOT USING GPS OBSERVATIONS IN PROCESSING!";

@@ -1,0 +1,64 @@
+// Expected console texts for tests: the program's error and warning frames,
+// a class's own error frame, and small checks on captured output.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "testutil.h"
+
+namespace qtest {
+
+// Fatal frame of ProgramError("Quorel", text) as written to standard output.
+inline std::string ErrorFrame(const std::string& text)
+{
+    return "\n**** Quorel: Error -> " + text + " ****\n     Exiting Quorel ... \n\n";
+}
+
+// Frame of ProgramWarning("Quorel", text).
+inline std::string WarningFrame(const std::string& text)
+{
+    return "\n#### Quorel: Warning -> " + text + " ####\n     Continuing Quorel ... \n\n";
+}
+
+// Fatal frame a value class prints with its own name.
+inline std::string ClassErrorFrame(const std::string& cls, const std::string& text)
+{
+    return "\n**** " + cls + ": Error -> " + text + " ****\n     Exiting class " + cls + " ... \n";
+}
+
+// Runs fn in a child and expects it to end with exit code 1 and the class's
+// own error frame on standard output, nothing on standard error.
+inline void ExpectClassFrame(const std::function<void()>& fn, const std::string& cls, const std::string& msg)
+{
+    const RunResult r = RunChild(fn);
+    EXPECT_EQ(r.exitCode, 1) << msg;
+    EXPECT_EQ(r.out, ClassErrorFrame(cls, msg));
+    EXPECT_EQ(r.err, "");
+}
+
+inline bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+inline bool EndsWith(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The lines of a text without their '\n'; a last line without '\n' counts,
+// an empty text has none.
+inline std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string::size_type start = 0, nl;
+    while ((nl = text.find('\n', start)) != std::string::npos) {
+        lines.push_back(text.substr(start, nl - start));
+        start = nl + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+}  // namespace qtest
