@@ -104,16 +104,29 @@ int main(int argc, char** argv)
     ReadFiles(qc);
     const double tRead = Now() - t0;
     t0 = Now();
+    double tStep = t0;
+    // Time since the last call [s].
+    const auto Lap = [&tStep]() {
+        const double t = Now(), d = t - tStep;
+        tStep = t;
+        return d;
+    };
     ExcludeProblemSat(qc.sdh, qc.sdd, qc.GetSatCRX(), qc.GetIsSCRX(), qc.GetVerbose());
     GetReceiverProperties(qc);
+    const double tApriori = Lap();
     ApplyCorrections(qc);
+    const double tGeometry = Lap();
     ApplyATXVal(qc);
     SetLinearCombinations(qc);
+    const double tComb = Lap();
     ProcClock(qc);
+    const double tClock = Lap();
     SetAmbiguities(qc);
     ConAmbiguities(qc);
+    const double tArcs = Lap();
     PhaseWindUp(qc);
     GetEclipsing(qc);
+    const double tRest = Lap();
     const double tPre = Now() - t0;
     t0 = Now();
     SetUnknowns(qc);
@@ -140,6 +153,14 @@ int main(int argc, char** argv)
     std::printf("  generation        %8.2f s (peak %ld kB)\n", tGen, peakGen);
     std::printf("  reading           %8.2f s\n", tRead);
     std::printf("  pre-processing    %8.2f s\n", tPre);
+    std::printf("    a-priori        %8.2f s (problem satellites, receiver properties)\n", tApriori);
+    std::printf("    geometry        %8.2f s (orbits, angles and models, CalculateAE)\n", tGeometry);
+    std::printf("    combinations    %8.2f s (antenna values, linear combinations)\n", tComb);
+    std::printf("    clocks          %8.2f s\n", tClock);
+    std::printf("    arcs            %8.2f s (ambiguities and their connection)\n", tArcs);
+    std::printf("    wind-up, eclipse%8.2f s\n", tRest);
+    std::printf("  reading + pre-processing %8.2f s, %.0f records/s\n", tRead + tPre,
+                tRead + tPre > 0 ? truth.nRecords / (tRead + tPre) : 0.0);
     std::printf("  static estimation %8.2f s, %d iterations, %ld observations/iteration, %.0f observations/s\n",
                 tStatic, iters, nObsStatic, tStatic > 0 ? nObsStatic * static_cast<double>(iters) / tStatic : 0.0);
     std::printf("  kinematic         %8.2f s\n", tKin);

@@ -98,15 +98,16 @@ struct Displacements {
     neu pt, ot;   // pole tide, ocean loading: north, east, up [m]
 };
 
-// Broadcast GPS and Galileo orbits of every record for both receivers,
-// computed ahead on several threads with the numbers CalculateAE's own calls
-// give. CalculateAE takes them in record order and prints the warnings they
-// owe where its own calls would print them; a record left out (one that ends
+// Broadcast GPS and Galileo orbits of every record for both receivers, with
+// their elevations, azimuths and relativistic terms, computed ahead on several
+// threads with the numbers CalculateAE's own calls give. CalculateAE takes
+// them in record order and prints the warnings they owe where its own calls
+// would print them; a record left out (one that ends
 // the run, and the last record of each navigation file, whose calls leave the
 // file object as the sequential run does) goes through CalcSatPosition.
 class BroadcastOrbits {
 public:
-    // Fills SAT_POS (both columns) of every record it computes.
+    // Fills SAT_POS, ELV, AZM and REL2 (both columns) of every record it computes.
     void Compute(QuorelC& qc)
     {
         const PhsDiffData& d = qc.sdd;
@@ -155,7 +156,8 @@ public:
     }
 
     // True when record k was computed: its ranges and the warnings its two
-    // calls owe (printed here); the states are in SAT_POS.
+    // calls owe (printed here); the states, angles and relativistic terms
+    // are in SAT_POS, ELV, AZM and REL2.
     bool Take(long k, long double& rhoB, long double& rhoR)
     {
         if (nav.empty() || !ready[k]) return false;
@@ -191,6 +193,10 @@ private:
                 continue;
             qc.SAT_POS(k, 0) = psB;
             qc.SAT_POS(k, 1) = psR;
+            SatelliteAzimuthElevation(qc.RecPosFC_BASE, psB, qc.eGPS, &qc.ELV(k, 0), &qc.AZM(k, 0));
+            SatelliteAzimuthElevation(qc.RecPosFC_ROVER, psR, qc.eGPS, &qc.ELV(k, 1), &qc.AZM(k, 1));
+            qc.REL2(k, 0) = RelativisticRange(psB.GetLength(), qc.RecMag_BASE, ltB.rho);
+            qc.REL2(k, 1) = RelativisticRange(psR.GetLength(), qc.RecMag_ROVER, ltR.rho);
             rho[2 * k] = ltB.rho;
             rho[2 * k + 1] = ltR.rho;
             ready[k] = 1;
@@ -420,6 +426,7 @@ void CalculateAE(QuorelC& qc)
             xyzt psB, psR, vB, vR;
             long double rhoB = 0, rhoR = 0, tgd = 0;
             bool ok = false;
+            bool ahead = false;  // orbit, angles and relativistic terms computed ahead
 
             // Precise orbits: a record has a position only when both calls succeed.
             const auto precise = [&](unsigned short num) {
@@ -438,7 +445,7 @@ void CalculateAE(QuorelC& qc)
                     if (orbits.Take(k, rhoB, rhoR)) {
                         psB = qc.SAT_POS(k, 0);
                         psR = qc.SAT_POS(k, 1);
-                        ok = true;
+                        ok = ahead = true;
                     } else {
                         rhoB = qc.gpsnav.CalcSatPosition(s, tB, tB, qc.RecPosFC_BASE, psB, &tgd, 0, 0);
                         rhoR = qc.gpsnav.CalcSatPosition(s, tR, tB, qc.RecPosFC_ROVER, psR, &tgd, 0, 0);
@@ -463,7 +470,7 @@ void CalculateAE(QuorelC& qc)
                     if (orbits.Take(k, rhoB, rhoR)) {
                         psB = qc.SAT_POS(k, 0);
                         psR = qc.SAT_POS(k, 1);
-                        ok = true;
+                        ok = ahead = true;
                     } else {
                         rhoB = qc.galnav.CalcSatPosition(s, tB, tB, qc.RecPosFC_BASE, psB, &tgd, 0, 0);
                         rhoR = qc.galnav.CalcSatPosition(s, tR, tB, qc.RecPosFC_ROVER, psR, &tgd, 0, 0);
@@ -482,16 +489,20 @@ void CalculateAE(QuorelC& qc)
                 continue;
             }
 
-            SatelliteAzimuthElevation(qc.RecPosFC_BASE, psB, qc.eGPS, &qc.ELV(k, 0), &qc.AZM(k, 0));
-            SatelliteAzimuthElevation(qc.RecPosFC_ROVER, psR, qc.eGPS, &qc.ELV(k, 1), &qc.AZM(k, 1));
+            if (!ahead) {
+                SatelliteAzimuthElevation(qc.RecPosFC_BASE, psB, qc.eGPS, &qc.ELV(k, 0), &qc.AZM(k, 0));
+                SatelliteAzimuthElevation(qc.RecPosFC_ROVER, psR, qc.eGPS, &qc.ELV(k, 1), &qc.AZM(k, 1));
+            }
 
             qc.SAT_DIST(k, 0) = psB.GetLength();
             qc.SAT_DIST(k, 1) = psR.GetLength();
             qc.SAT_POS(k, 0) = psB;
             qc.SAT_POS(k, 1) = psR;
 
-            qc.REL2(k, 0) = RelativisticRange(qc.SAT_DIST(k, 0), qc.RecMag_BASE, rhoB);
-            qc.REL2(k, 1) = RelativisticRange(qc.SAT_DIST(k, 1), qc.RecMag_ROVER, rhoR);
+            if (!ahead) {
+                qc.REL2(k, 0) = RelativisticRange(qc.SAT_DIST(k, 0), qc.RecMag_BASE, rhoB);
+                qc.REL2(k, 1) = RelativisticRange(qc.SAT_DIST(k, 1), qc.RecMag_ROVER, rhoR);
+            }
 
             if (qc.obsP == 1) qc.WGHT(k) = ElevationWeight(qc.ELV(k, 0), qc.ELV(k, 1));
 
