@@ -11,22 +11,13 @@
 namespace {
 
 using prgfield::IntIn;
+using prgfield::ReadDate;
 using prgfield::ReadTextLine;
 using prgfield::RealIn;
 
 // Empty lines and lines beginning with '#' or a blank are not records.
 bool IsRecord(const std::string& line) {
     return !line.empty() && line[0] != '#' && line[0] != ' ';
-}
-
-// Calendar fields from the columns c[0..5]; each field reaches the next one,
-// the seconds reach secEnd.
-bool ReadDate(const std::string& line, const std::size_t c[6], std::size_t secEnd, ymdhms& d) {
-    int f[5];
-    long double s = 0;
-    if (!prgfield::DateIn(line, c, secEnd, f, s)) return false;
-    d.Set(f[0], f[1], f[2], f[3], f[4], s);  // an impossible date ends with the date's frame
-    return true;
 }
 
 [[noreturn]] void RecordError(long lineNo) {

@@ -13,6 +13,7 @@ namespace {
 constexpr int kHeaderLines = 6;
 
 using prgfield::IntIn;
+using prgfield::ReadDate;
 using prgfield::ReadTextLine;
 
 // The list ends at a line shorter than 5 characters without its blanks.
@@ -31,16 +32,6 @@ bool IsRecord(const std::string& line) {
     const std::string msg = "SATELLITE PROBLEM FILE - RECORD IN LINE " + std::to_string(lineNo) +
                             " IS INCOMPLETE OR NOT VALID!";
     ProgramError("Quorel", msg.c_str());
-}
-
-// Calendar fields from the columns c[0..5] (year, month, day, hour, minute,
-// seconds); each field reaches the next one, the seconds the line end.
-bool ReadDate(const std::string& line, const std::size_t c[6], std::size_t secEnd, ymdhms& d) {
-    int f[5];
-    long double s = 0;
-    if (!prgfield::DateIn(line, c, secEnd, f, s)) return false;
-    d.Set(f[0], f[1], f[2], f[3], f[4], s);  // an impossible date ends with the date's frame
-    return true;
 }
 
 }  // namespace

@@ -49,4 +49,16 @@ bool IntIn(const std::string& line, std::size_t col, std::size_t end, int& v);
 bool DateIn(const std::string& line, const std::size_t c[6], std::size_t secEnd, int f[5],
             long double& sec);
 
+// The date of DateIn set into d (a calendar type with Set(y, m, d, h, mi, s),
+// which ends the run with its own frame on an impossible date). False, d
+// unchanged, when a field holds no number.
+template <class Date>
+bool ReadDate(const std::string& line, const std::size_t c[6], std::size_t secEnd, Date& d) {
+    int f[5];
+    long double s = 0;
+    if (!DateIn(line, c, secEnd, f, s)) return false;
+    d.Set(f[0], f[1], f[2], f[3], f[4], s);
+    return true;
+}
+
 }  // namespace prgfield

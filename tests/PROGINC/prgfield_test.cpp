@@ -93,3 +93,25 @@ TEST(Fields, CalendarFields) {
     EXPECT_FALSE(DateIn("2024 03    14 07 09.5", c, 21, f, s));  // blank day
     EXPECT_FALSE(DateIn("2024 03 05 14 07", c, 21, f, s));       // no seconds
 }
+
+// A calendar type receives the fields through Set; a date with a blank field
+// leaves it untouched.
+TEST(Fields, DateIntoACalendarType) {
+    struct Date {
+        int y = 0, m = 0, d = 0, h = 0, mi = 0;
+        long double s = -1;
+        void Set(int Y, int M, int D, int H, int MI, long double S) { y = Y, m = M, d = D, h = H, mi = MI, s = S; }
+    } date;
+    const std::size_t c[6] = {0, 3, 6, 9, 12, 15};
+    ASSERT_TRUE(ReadDate(" 24 12 31 23 59 59.25", c, 21, date));
+    EXPECT_EQ(date.y, 24);
+    EXPECT_EQ(date.m, 12);
+    EXPECT_EQ(date.d, 31);
+    EXPECT_EQ(date.h, 23);
+    EXPECT_EQ(date.mi, 59);
+    EXPECT_EQ(date.s, 59.25L);
+    Date other;
+    EXPECT_FALSE(ReadDate(" 24 12    23 59 59.25", c, 21, other));
+    EXPECT_EQ(other.y, 0);
+    EXPECT_EQ(other.s, -1.0L);
+}
