@@ -11,6 +11,7 @@
 
 #include "frames.h"
 #include "testutil.h"
+#include "tests/src/ModelFilesFixture.h"
 
 namespace {
 
@@ -228,22 +229,10 @@ TEST(Check, SwitchedOffModelDoesNotCountAsSecondIonosphere)
     EXPECT_EQ(r.err, WarningFrame("KLOBUCHAR IONOSPHERE FILE CAN NOT BE OPENED!"));
 }
 
-// GPT2 grid of nine nodes (latitudes 60, 0, -60, longitudes 0, 120, 240):
-// standard pressure and temperature, no humidity, ah 1.0 and aw 0.5 (x1000).
-std::string Gpt2Grid()
-{
-    std::string g = "%  lat    lon   p:a0    A1   B1   A2   B2  T:a0 ...\n";
-    for (const char* lat : {"60.0", "0.0", "-60.0"})
-        for (const char* lon : {"0.0", "120.0", "240.0"})
-            g += std::string(lat) + " " + lon +
-                 " 101325 0 0 0 0 288.15 0 0 0 0 0 0 0 0 0 -6.5 0 0 0 0 0 0 1.0 0 0 0 0 0.5 0 0 0 0\n";
-    return g;
-}
-
 TEST(Verbose, OptionLineIsEchoed)
 {
     Inputs in;
-    const std::string grid = in.dir.write("gpt2_5.grd", Gpt2Grid());
+    const std::string grid = in.dir.write("gpt2_5.grd", modelfix::Gpt2Text());
     const std::vector<std::string> args = {"-v",
                                            "-r" + in.sd,
                                            "-eg" + in.nav,
