@@ -22,11 +22,7 @@ using sdfix::Rec;
 
 using qtest::ErrorFrame;
 
-struct Sd {
-    PhsDiffHeader h;
-    PhsDiffData d{h};
-    PhsDiff f{h, d};
-};
+using sdfix::Sd;
 
 // Writes the text to a file and reads it with the file object.
 std::unique_ptr<Sd> Load(const qtest::TempDir& dir, const std::string& text) {

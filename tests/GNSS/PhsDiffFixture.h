@@ -6,7 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "GNSS/PhsDiff.h"
+
 namespace sdfix {
+
+// A reader with its header and data objects.
+struct Sd {
+    PhsDiffHeader h;
+    PhsDiffData d{h};
+    PhsDiff f{h, d};
+};
 
 // "LABEL           :" followed by the base and rover texts with their lengths.
 inline std::string Pair(const std::string& label, const std::string& base,

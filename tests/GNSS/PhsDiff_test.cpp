@@ -21,11 +21,7 @@ using sdfix::Rec;
 
 using qtest::ErrorFrame;
 
-struct Sd {
-    PhsDiffHeader h;
-    PhsDiffData d{h};
-    PhsDiff f{h, d};
-};
+using sdfix::Sd;
 
 TEST(PhsDiff, SetFileRefusesWhatCanNotBeOpened) {
     qtest::TempDir dir;
