@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <vector>
 
 #include "GNSS/Azimut.h"
@@ -339,6 +340,7 @@ void GPSbEph::CountNav() {
 }
 
 void GPSbEph::ReadFile() {
+    ForgetSolutions();
     CountNav();
     gdata.SetNRecords(nsatall);
     std::ifstream in;
@@ -485,14 +487,10 @@ bool GPSbEph::LightTime(unsigned short sati, unsigned long k, const mjd& eph, co
     long double rho = 0;
     int cnt = 0;
     while (stop > 1e-5L) {
-        lt.ephr = eph;
-        lt.ephr += delta;
-        if (!OrbitOfRecord(sati, k, lt.ephr, psat, lt.rel, tgd, w, notes)) return false;
-        // Receiver in the Earth-fixed frame of the transmission epoch.
-        const long double a = -delta * OMEGAz;
-        lt.ps.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);
-        rho = (lt.ps - psat).GetLength();
+        if (!LightTimePass(sati, k, eph, prec, delta, psat, tgd, w, lt, notes)) return false;
+        rho = lt.rho;
         stop = std::fabs(delta * kC + rho);
+        lt.delta = delta;
         delta = -rho / kC;
         ++cnt;
         if (cnt > 10) {
@@ -503,7 +501,19 @@ bool GPSbEph::LightTime(unsigned short sati, unsigned long k, const mjd& eph, co
             break;
         }
     }
-    lt.rho = rho;
+    return true;
+}
+
+bool GPSbEph::LightTimePass(unsigned short sati, unsigned long k, const mjd& eph, const xyz& prec,
+                            long double delta, xyzt& psat, long double* tgd, int w, LightTimeState& lt,
+                            OrbitNotes* notes) const {
+    lt.ephr = eph;
+    lt.ephr += delta;
+    if (!OrbitOfRecord(sati, k, lt.ephr, psat, lt.rel, tgd, w, notes)) return false;
+    // Receiver in the Earth-fixed frame of the transmission epoch.
+    const long double a = -delta * OMEGAz;
+    lt.ps.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);
+    lt.rho = (lt.ps - psat).GetLength();
     return true;
 }
 
@@ -513,11 +523,110 @@ long double GPSbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const 
     // Every pass uses the record chosen by tindex.
     const unsigned long k = GetDataIndex(sati, tindex);
     LightTimeState lt;
-    LightTime(sati, k, eph, prec, psat, tgd, w, lt, nullptr);
+    const Solution* known = w == 0 ? FindSolution(sati, eph, tindex, prec) : nullptr;
+    if (known != nullptr) {
+        // The same call was solved before: its last pass gives every number.
+        long double delta;
+        std::memcpy(&delta, known->delta, kLdBytes);
+        OrbitNotes quiet;
+        LightTimePass(sati, k, eph, prec, delta, psat, tgd, w, lt, &quiet);
+        OrbitNotes notes;
+        notes.nFar = known->nFar;
+        notes.tooMany = known->tooMany != 0;
+        PrintNotes(notes);
+    } else {
+        LightTime(sati, k, eph, prec, psat, tgd, w, lt, nullptr);
+    }
     ephr = lt.ephr;
     ps = lt.ps;
     Relativity = -lt.rel;
     return lt.rho;
+}
+
+namespace {
+
+static_assert(std::numeric_limits<long double>::digits == 64, "long double must be the x87 extended type");
+
+// Epoch as 14 key bytes: day, then the seconds' exponent and mantissa, most
+// significant byte first, so that byte order is time order for the seconds
+// of a day (kept solutions come nearly sorted).
+void EpochKey(unsigned char* b, const mjd& t) {
+    const unsigned int d = t.GetMJDay();
+    const long double sec = t.GetSecond();
+    unsigned char raw[GPSbEph::kLdBytes];
+    std::memcpy(raw, &sec, GPSbEph::kLdBytes);
+    for (int j = 0; j < 4; ++j) b[j] = static_cast<unsigned char>(d >> (24 - 8 * j));
+    for (std::size_t j = 0; j < GPSbEph::kLdBytes; ++j) b[4 + j] = raw[GPSbEph::kLdBytes - 1 - j];
+}
+
+// Key bytes of a solution: both epochs, satellite, receiver slot.
+void SolutionKey(unsigned char* b, unsigned short sati, unsigned char slot, const mjd& eph, const mjd& tindex) {
+    EpochKey(b, eph);
+    EpochKey(b + 4 + GPSbEph::kLdBytes, tindex);
+    b[8 + 2 * GPSbEph::kLdBytes] = static_cast<unsigned char>(sati >> 8);
+    b[9 + 2 * GPSbEph::kLdBytes] = static_cast<unsigned char>(sati);
+    b[10 + 2 * GPSbEph::kLdBytes] = slot;
+}
+
+bool SameBits(const xyz& a, const xyz& b) {
+    return std::memcmp(&a.x, &b.x, GPSbEph::kLdBytes) == 0 && std::memcmp(&a.y, &b.y, GPSbEph::kLdBytes) == 0 &&
+           std::memcmp(&a.z, &b.z, GPSbEph::kLdBytes) == 0;
+}
+
+bool KeyLess(const GPSbEph::Solution& a, const GPSbEph::Solution& b) {
+    return std::memcmp(a.key, b.key, sizeof a.key) < 0;
+}
+
+}  // namespace
+
+void GPSbEph::KeepSolution(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
+                           long double delta, const OrbitNotes& notes) {
+    if (notes.nFar < 0 || notes.nFar > 255) return;
+    if (solRows != gdata.sat.NRow()) {
+        solutions.clear();
+        solPos.clear();
+        solSorted = true;
+        solRows = gdata.sat.NRow();
+    }
+    std::size_t slot = 0;
+    while (slot < solPos.size() && !SameBits(solPos[slot], prec)) ++slot;
+    if (slot == solPos.size()) {
+        if (solPos.size() >= kSolutionSlots) return;
+        solPos.push_back(prec);
+    }
+    Solution e;
+    SolutionKey(e.key, sati, static_cast<unsigned char>(slot), eph, tindex);
+    std::memcpy(e.delta, &delta, kLdBytes);
+    e.nFar = static_cast<unsigned char>(notes.nFar);
+    e.tooMany = notes.tooMany ? 1 : 0;
+    if (solSorted && !solutions.empty() && !KeyLess(solutions.back(), e)) solSorted = false;
+    solutions.push_back(e);
+}
+
+void GPSbEph::ReserveSolutions(std::size_t n) { solutions.reserve(solutions.size() + n); }
+
+void GPSbEph::ForgetSolutions() {
+    std::vector<Solution>().swap(solutions);
+    solPos.clear();
+    solSorted = true;
+    solRows = -1;
+}
+
+const GPSbEph::Solution* GPSbEph::FindSolution(unsigned short sati, const mjd& eph, const mjd& tindex,
+                                               const xyz& prec) {
+    if (solutions.empty() || solRows != gdata.sat.NRow()) return nullptr;
+    std::size_t slot = 0;
+    while (slot < solPos.size() && !SameBits(solPos[slot], prec)) ++slot;
+    if (slot == solPos.size()) return nullptr;
+    if (!solSorted) {
+        std::sort(solutions.begin(), solutions.end(), KeyLess);
+        solSorted = true;
+    }
+    Solution e;
+    SolutionKey(e.key, sati, static_cast<unsigned char>(slot), eph, tindex);
+    const auto it = std::lower_bound(solutions.begin(), solutions.end(), e, KeyLess);
+    if (it == solutions.end() || std::memcmp(it->key, e.key, sizeof e.key) != 0) return nullptr;
+    return &*it;
 }
 
 long GPSbEph::FindRecord(unsigned short st, const mjd& t0) const {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -248,6 +249,7 @@ public:
         xyz ps;                // rotated receiver position of the last pass [m]
         long double rel = 0;   // relativistic clock term of the last pass [s]
         long double rho = 0;   // geometric range [m]
+        long double delta = 0; // transmission minus reception epoch of the last pass [s]
     };
     // Record that GetDataIndex(st, t0) chooses, -1 when the satellite has no
     // record or the record list is not current (gdata.IsIndexed() false).
@@ -263,7 +265,45 @@ public:
     // Prints the warnings of notes in the order CalcSatPosition prints them.
     static void PrintNotes(const OrbitNotes& notes);
 
+    // Solutions kept for repeated calls: a light-time CalcSatPosition (w = 0)
+    // whose satellite, epochs and receiver position (bit for bit) match a
+    // kept solution computes only the solution's last pass and prints the
+    // warnings the whole solution printed - the same numbers, members and
+    // output at a fraction of the work. KeepSolution stores lt.delta and
+    // notes of a LightTime(sati, FindRecord(sati, tindex), eph, prec, ...,
+    // w = 0, lt, &notes) that returned true (at most kSolutionSlots distinct
+    // receiver positions; 44 bytes a solution). ReadFile and a changed number
+    // of records drop them. Not for use while other threads call LightTime.
+    void KeepSolution(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec, long double delta,
+                      const OrbitNotes& notes);
+    // Room for n more solutions.
+    void ReserveSolutions(std::size_t n);
+    // Drops every kept solution and frees their memory.
+    void ForgetSolutions();
+
+    // Bytes of a long double that hold its value (x87 extended precision).
+    static constexpr std::size_t kLdBytes = 10;
+    static constexpr std::size_t kSolutionSlots = 8;
+    // A kept solution: key (epochs, satellite, receiver slot), last delta [s], notes.
+    struct Solution {
+        unsigned char key[11 + 2 * kLdBytes];
+        unsigned char delta[kLdBytes];
+        unsigned char nFar;
+        unsigned char tooMany;
+    };
+
 private:
+    std::vector<Solution> solutions;  // kept solutions (sorted by key on first search)
+    std::vector<xyz> solPos;          // receiver positions of the slots
+    bool solSorted = true;
+    long solRows = -1;                // records when the solutions were kept
+
+    // Kept solution of the call, null when there is none.
+    const Solution* FindSolution(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec);
+    // One pass of the light-time iteration at eph + delta: psat, and lt
+    // (ephr, ps, rel, rho). notes as for LightTime.
+    bool LightTimePass(unsigned short sati, unsigned long k, const mjd& eph, const xyz& prec, long double delta,
+                       xyzt& psat, long double* tgd, int w, LightTimeState& lt, OrbitNotes* notes) const;
     // Orbit and clock at t0 from record k of satellite st (the body of the
     // epoch form of CalcSatPosition, after the record is chosen).
     void SatPositionOfRecord(unsigned short st, unsigned long k, const mjd& t0, xyzt& pos, long double* tgdout,

@@ -140,6 +140,7 @@ public:
         ready.assign(static_cast<std::size_t>(n), 0);
         notes.assign(2 * static_cast<std::size_t>(n), GPSbEph::OrbitNotes());
         rho.assign(2 * static_cast<std::size_t>(n), 0.0L);
+        delta.assign(2 * static_cast<std::size_t>(n), 0.0L);
 
         std::atomic<long> next(0);
         const long block = 64;
@@ -153,6 +154,25 @@ public:
         for (long t = 1; t < nThreads; ++t) pool.emplace_back(work);
         work();
         for (std::thread& t : pool) t.join();
+
+        // The estimation asks for the same solutions again (same epochs and
+        // receiver positions): the navigation objects keep them.
+        long nReady[2] = {0, 0};
+        for (long k = 0; k < n; ++k)
+            if (ready[k]) ++nReady[nav[k] == &qc.galnav];
+        qc.gpsnav.ReserveSolutions(2 * static_cast<std::size_t>(nReady[0]));
+        qc.galnav.ReserveSolutions(2 * static_cast<std::size_t>(nReady[1]));
+        for (long i = 0; i < E; ++i) {
+            mjd tB, tR;
+            SignalEpochs(d, i, tB, tR);
+            for (long k = start[i]; k < start[i + 1]; ++k) {
+                if (!ready[k]) continue;
+                const unsigned short s = static_cast<unsigned short>(d.sat(k));
+                nav[k]->KeepSolution(s, tB, tB, qc.RecPosFC_BASE, delta[2 * k], notes[2 * k]);
+                nav[k]->KeepSolution(s, tR, tB, qc.RecPosFC_ROVER, delta[2 * k + 1], notes[2 * k + 1]);
+            }
+        }
+        std::vector<long double>().swap(delta);
     }
 
     // True when record k was computed: its ranges and the warnings its two
@@ -169,13 +189,20 @@ public:
     }
 
 private:
+    // Signal reception epochs of epoch i at the base and at the rover.
+    static void SignalEpochs(const PhsDiffData& d, long i, mjd& tB, mjd& tR)
+    {
+        tB = d.epoch(i);
+        tB += -d.clkErB(i);
+        tR = d.epoch(i);
+        tR += d.dtR_B(i) - d.clkErR(i);
+    }
+
     void Epoch(QuorelC& qc, long i)
     {
         const PhsDiffData& d = qc.sdd;
-        mjd tB = d.epoch(i);
-        tB += -d.clkErB(i);
-        mjd tR = d.epoch(i);
-        tR += d.dtR_B(i) - d.clkErR(i);
+        mjd tB, tR;
+        SignalEpochs(d, i, tB, tR);
         for (long k = start[i]; k < start[i + 1]; ++k) {
             const GPSbEph* g = nav[k];
             if (g == nullptr) continue;
@@ -199,6 +226,8 @@ private:
             qc.REL2(k, 1) = RelativisticRange(psR.GetLength(), qc.RecMag_ROVER, ltR.rho);
             rho[2 * k] = ltB.rho;
             rho[2 * k + 1] = ltR.rho;
+            delta[2 * k] = ltB.delta;
+            delta[2 * k + 1] = ltR.delta;
             ready[k] = 1;
         }
     }
@@ -208,6 +237,7 @@ private:
     std::vector<unsigned char> ready;          // 1: record computed
     std::vector<GPSbEph::OrbitNotes> notes;    // base, rover per record
     std::vector<long double> rho;              // base, rover per record [m]
+    std::vector<long double> delta;            // last light-time delta, base and rover per record [s]
 };
 
 }  // namespace

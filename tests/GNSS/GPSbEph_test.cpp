@@ -418,6 +418,69 @@ TEST(GPSbEphLightTime, SilentFormGivesTheSameBitsOnSeveralThreads) {
     EXPECT_EQ(far, 5);  // 09:30, 09:37, 09:44, 14:17, 14:24
 }
 
+TEST(GPSbEphLightTime, KeptSolutionsAnswerTheSameCallOnly) {
+    NavFile f(Header() + RecordText(Circular()));
+    const xyz rec(4194423.4391L, 1162702.4957L, 4647245.2291L);
+    const mjd eph = At(12, 20, 0);
+    GPSbEph fresh;
+    Load(fresh, f.path);
+    xyzt want;
+    const long double rhoWant = fresh.CalcSatPosition(5, eph, eph, rec, want, nullptr, 0, 0);
+
+    GPSbEph g;
+    Load(g, f.path);
+    GPSbEph::LightTimeState lt;
+    GPSbEph::OrbitNotes notes;
+    xyzt p;
+    ASSERT_TRUE(g.LightTime(5, 0, eph, rec, p, nullptr, 0, lt, &notes));
+    g.KeepSolution(5, eph, eph, rec, lt.delta, notes);
+    // A solution kept for another epoch: its call returns that solution's last
+    // pass (a deliberately short delta of -0.07 s shows which path answered).
+    mjd other = eph;
+    other += 30.0L;
+    GPSbEph::OrbitNotes owed;
+    owed.nFar = 2;
+    owed.tooMany = true;
+    g.KeepSolution(5, other, eph, rec, -0.07L, owed);
+
+    const long double rho = g.CalcSatPosition(5, eph, eph, rec, p, nullptr, 0, 0);
+    EXPECT_EQ(rho, rhoWant);
+    EXPECT_EQ(p.x, want.x);
+    EXPECT_EQ(p.y, want.y);
+    EXPECT_EQ(p.z, want.z);
+    EXPECT_EQ(p.dt, want.dt);
+    EXPECT_EQ(g.Relativity, fresh.Relativity);
+    EXPECT_EQ(g.ephr.GetSecond(), fresh.ephr.GetSecond());
+    EXPECT_EQ(g.ps.x, fresh.ps.x);
+
+    const qtest::RunResult res = qtest::RunChild([&] {
+        xyzt q;
+        g.CalcSatPosition(5, other, eph, rec, q, nullptr, 0, 0);
+        std::printf("%.9f", static_cast<double>(g.ephr - other));
+    });
+    const std::string far =
+        "\n#### Quorel: Warning -> GPS BROADCAST EPHEMERIS: CALCULATION EPOCH NOT IN VALID INTERVAL (2H) WITH "
+        "RESPECT TO EPOCHS OF DATA! ####\n     Continuing Quorel ... \n\n";
+    EXPECT_EQ(res.err, far + far);
+    EXPECT_EQ(res.out, "\n#### GPSbEph: Warning -> GPSbEph::CalcSatPosition():      TO MANY ITERATIONS: > 10!! ####\n"
+                       "     Continuing GPSbEph ... \n-0.070000000");
+
+    // Another receiver position, the class-warning switch and a new reading
+    // are not answered from the kept solutions.
+    const xyz moved(rec.x + 1e-6L, rec.y, rec.z);
+    fresh.CalcSatPosition(5, other, eph, moved, want, nullptr, 0, 0);
+    g.CalcSatPosition(5, other, eph, moved, p, nullptr, 0, 0);
+    EXPECT_EQ(g.ephr.GetSecond(), fresh.ephr.GetSecond());
+    fresh.CalcSatPosition(5, other, eph, rec, want, nullptr, 0, 0);
+    const long double full = fresh.ephr.GetSecond();
+    EXPECT_NE(full, other.GetSecond() - 0.07L);
+    g.CalcSatPosition(5, other, eph, rec, p, nullptr, 1, 0);
+    EXPECT_EQ(g.ephr.GetSecond(), full);
+    Load(g, f.path);
+    g.CalcSatPosition(5, other, eph, rec, p, nullptr, 0, 0);
+    EXPECT_EQ(g.ephr.GetSecond(), full);
+}
+
 TEST(GPSbEphLightTime, SilentFormReportsWhatWouldEndTheRun) {
     Rec bad = Circular();
     bad.p[GPSbEphData::E] = 1.2L;
