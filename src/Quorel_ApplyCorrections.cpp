@@ -8,8 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "GNSS/Azimut.h"
 #include "GNSS/GNSSconst.h"
 #include "GNSS/SatAzimuthZenit.h"
+#include "GNSS/g_lg.h"
+#include "GNSS/xyz_flh.h"
 #include "src/Quorel.h"
 
 namespace {
@@ -132,6 +135,8 @@ public:
         if (lastGal >= 0) nav[lastGal] = nullptr;
         for (GPSbEph* g : {&qc.gpsnav, &qc.galnav})
             if (!g->gdata.IsIndexed()) g->gdata.IndexRecords();
+        staG[0] = xyz2flh(qc.RecPosFC_BASE, qc.eGPS);
+        staG[1] = xyz2flh(qc.RecPosFC_ROVER, qc.eGPS);
 
         // First record of every epoch, as the record loop of CalculateAE counts them.
         start.assign(static_cast<std::size_t>(E) + 1, 0);
@@ -189,6 +194,18 @@ public:
     }
 
 private:
+    // Elevation and azimuth [rad] of the satellite at sat seen from sta, as
+    // SatelliteAzimuthElevation gives them, with the station's geodetic
+    // coordinates staG = xyz2flh(sta) computed once for all records.
+    static void AzimuthElevation(const xyz& sta, const flh& staG, const xyzt& sat, long double* E, long double* A)
+    {
+        xyz v = xyz(sat.x, sat.y, sat.z) - sta;
+        v /= v.GetLength();
+        const neu w = g2lg(v, staG);
+        *E = std::asin(w.u / w.GetLength());
+        *A = Azimuth(0, 0, w.e, w.n);
+    }
+
     // Signal reception epochs of epoch i at the base and at the rover.
     static void SignalEpochs(const PhsDiffData& d, long i, mjd& tB, mjd& tR)
     {
@@ -220,8 +237,8 @@ private:
                 continue;
             qc.SAT_POS(k, 0) = psB;
             qc.SAT_POS(k, 1) = psR;
-            SatelliteAzimuthElevation(qc.RecPosFC_BASE, psB, qc.eGPS, &qc.ELV(k, 0), &qc.AZM(k, 0));
-            SatelliteAzimuthElevation(qc.RecPosFC_ROVER, psR, qc.eGPS, &qc.ELV(k, 1), &qc.AZM(k, 1));
+            AzimuthElevation(qc.RecPosFC_BASE, staG[0], psB, &qc.ELV(k, 0), &qc.AZM(k, 0));
+            AzimuthElevation(qc.RecPosFC_ROVER, staG[1], psR, &qc.ELV(k, 1), &qc.AZM(k, 1));
             qc.REL2(k, 0) = RelativisticRange(psB.GetLength(), qc.RecMag_BASE, ltB.rho);
             qc.REL2(k, 1) = RelativisticRange(psR.GetLength(), qc.RecMag_ROVER, ltR.rho);
             rho[2 * k] = ltB.rho;
@@ -232,6 +249,7 @@ private:
         }
     }
 
+    flh staG[2];                               // geodetic base and rover positions
     std::vector<GPSbEph*> nav;                 // navigation file of each record, null: not computed here
     std::vector<long> start;                   // first record of each epoch
     std::vector<unsigned char> ready;          // 1: record computed

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GNSS/GNSSconst.h"
+#include "GNSS/SatAzimuthZenit.h"
 #include "src/Quorel_ApplyCorrections.h"
 #include "src/Quorel_GetInitPos.h"
 #include "src/Quorel_ReadFiles.h"
@@ -284,7 +285,12 @@ TEST(CalculateAE, OrbitsOfManyEpochsAreThoseOfSingleCalls)
         const long double rR = g.CalcSatPosition(5, tR, tB, qc->RecPosFC_ROVER, pR, &tgd, 0, 0);
         ASSERT_TRUE(qc->OKSAT(k));
         const xyzt* want[2] = {&pB, &pR};
+        const xyz* sta[2] = {&qc->RecPosFC_BASE, &qc->RecPosFC_ROVER};
         for (int c = 0; c < 2; ++c) {
+            long double e = 0, a = 0;
+            SatelliteAzimuthElevation(*sta[c], *want[c], qc->eGPS, &e, &a);
+            EXPECT_EQ(qc->ELV(k, c), e) << k;
+            EXPECT_EQ(qc->AZM(k, c), a) << k;
             EXPECT_EQ(qc->SAT_POS(k, c).x, want[c]->x) << k;
             EXPECT_EQ(qc->SAT_POS(k, c).y, want[c]->y) << k;
             EXPECT_EQ(qc->SAT_POS(k, c).z, want[c]->z) << k;
