@@ -8,35 +8,17 @@
 #include "GNSS/TimeConverse.h"
 #include "frames.h"
 #include "testutil.h"
+#include "tests/GNSS/SatCRXFixture.h"
 
 namespace {
 
-// Writes text into line from column col, widening the line with blanks.
-void Put(std::string& line, std::size_t col, const std::string& text) {
-    if (line.size() < col + text.size()) line.resize(col + text.size(), ' ');
-    line.replace(col, text.size(), text);
-}
+using crxfix::Rec;
 
 std::string Date(int y, int mo, int d, int h, int mi, double s, std::size_t secWidth = 4) {
     char buf[64];
     std::snprintf(buf, sizeof(buf), "%4d %02d %02d %02d %02d %*.1f", y, mo, d, h, mi,
                   static_cast<int>(secWidth), s);
     return buf;
-}
-
-// A problem record: satellite from column 1, problem digit in column 14,
-// action from column 21, start from column 32, end (when given) from column 53.
-std::string Rec(int sat, int problem, const std::string& from, const std::string& to = "") {
-    std::string l;
-    char buf[16];
-    std::snprintf(buf, sizeof(buf), "%3d", sat);
-    Put(l, 1, buf);
-    std::snprintf(buf, sizeof(buf), "%2d", problem);
-    Put(l, 13, buf);
-    Put(l, 21, " 0");
-    Put(l, 32, from);
-    if (!to.empty()) Put(l, 53, to);
-    return l;
 }
 
 const char* kHeader =

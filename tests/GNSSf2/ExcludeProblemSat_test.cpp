@@ -8,31 +8,14 @@
 
 #include "GNSS/TimeConverse.h"
 #include "testutil.h"
+#include "tests/GNSS/SatCRXFixture.h"
 
 namespace {
 
-void Put(std::string& line, std::size_t col, const std::string& text) {
-    if (line.size() < col + text.size()) line.resize(col + text.size(), ' ');
-    line.replace(col, text.size(), text);
-}
-
-// Problem record on 2020-01-01: satellite from column 1, problem ending in
-// column 14, start time from column 32, end time from column 53 (open when "").
+// Problem record line on 2020-01-01 with start and end times (open when "").
 std::string Rec(int sat, int problem, const char* from, const char* to = "") {
-    std::string l;
-    char buf[64];
-    std::snprintf(buf, sizeof(buf), "%3d", sat);
-    Put(l, 1, buf);
-    std::snprintf(buf, sizeof(buf), "%2d", problem);
-    Put(l, 13, buf);
-    Put(l, 21, " 0");
-    std::snprintf(buf, sizeof(buf), "2020 01 01 %s", from);
-    Put(l, 32, buf);
-    if (*to) {
-        std::snprintf(buf, sizeof(buf), "2020 01 01 %s", to);
-        Put(l, 53, buf);
-    }
-    return l + "\n";
+    const std::string day = "2020 01 01 ";
+    return crxfix::Rec(sat, problem, day + from, *to ? day + to : std::string()) + "\n";
 }
 
 const char* kHeader = "PROBLEM LIST\n\n\n\n\n-------------------------------------------\n";
