@@ -582,11 +582,14 @@ bool KeyLess(const GPSbEph::Solution& a, const GPSbEph::Solution& b) {
 void GPSbEph::KeepSolution(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
                            long double delta, const OrbitNotes& notes) {
     if (notes.nFar < 0 || notes.nFar > 255) return;
-    if (solRows != gdata.sat.NRow()) {
+    if (!SolutionsCurrent()) {
         solutions.clear();
         solPos.clear();
         solSorted = true;
         solRows = gdata.sat.NRow();
+        solConst[0] = GMz;
+        solConst[1] = OMEGAz;
+        solConst[2] = RelK;
     }
     std::size_t slot = 0;
     while (slot < solPos.size() && !SameBits(solPos[slot], prec)) ++slot;
@@ -603,6 +606,10 @@ void GPSbEph::KeepSolution(unsigned short sati, const mjd& eph, const mjd& tinde
     solutions.push_back(e);
 }
 
+bool GPSbEph::SolutionsCurrent() const {
+    return solRows == gdata.sat.NRow() && solConst[0] == GMz && solConst[1] == OMEGAz && solConst[2] == RelK;
+}
+
 void GPSbEph::ReserveSolutions(std::size_t n) { solutions.reserve(solutions.size() + n); }
 
 void GPSbEph::ForgetSolutions() {
@@ -614,7 +621,7 @@ void GPSbEph::ForgetSolutions() {
 
 const GPSbEph::Solution* GPSbEph::FindSolution(unsigned short sati, const mjd& eph, const mjd& tindex,
                                                const xyz& prec) {
-    if (solutions.empty() || solRows != gdata.sat.NRow()) return nullptr;
+    if (solutions.empty() || !SolutionsCurrent()) return nullptr;
     std::size_t slot = 0;
     while (slot < solPos.size() && !SameBits(solPos[slot], prec)) ++slot;
     if (slot == solPos.size()) return nullptr;

@@ -273,7 +273,8 @@ public:
     // notes of a LightTime(sati, FindRecord(sati, tindex), eph, prec, ...,
     // w = 0, lt, &notes) that returned true (at most kSolutionSlots distinct
     // receiver positions; 44 bytes a solution). ReadFile and a changed number
-    // of records drop them. Not for use while other threads call LightTime.
+    // of records drop them, changed constants (GMz, OMEGAz, RelK) set them
+    // aside. Not for use while other threads call LightTime.
     void KeepSolution(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec, long double delta,
                       const OrbitNotes& notes);
     // Room for n more solutions.
@@ -297,6 +298,10 @@ private:
     std::vector<xyz> solPos;          // receiver positions of the slots
     bool solSorted = true;
     long solRows = -1;                // records when the solutions were kept
+    long double solConst[3] = {0, 0, 0};  // GMz, OMEGAz, RelK when the solutions were kept
+
+    // True when the records and constants are those of the kept solutions.
+    bool SolutionsCurrent() const;
 
     // Kept solution of the call, null when there is none.
     const Solution* FindSolution(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec);

@@ -465,8 +465,15 @@ TEST(GPSbEphLightTime, KeptSolutionsAnswerTheSameCallOnly) {
     EXPECT_EQ(res.out, "\n#### GPSbEph: Warning -> GPSbEph::CalcSatPosition():      TO MANY ITERATIONS: > 10!! ####\n"
                        "     Continuing GPSbEph ... \n-0.070000000");
 
-    // Another receiver position, the class-warning switch and a new reading
-    // are not answered from the kept solutions.
+    // Another receiver position, other constants, the class-warning switch
+    // and a new reading are not answered from the kept solutions.
+    const long double gm = g.GMz;
+    g.GMz = 3.986004418e14L;
+    g.CalcSatPosition(5, other, eph, rec, p, nullptr, 0, 0);
+    mjd shortPass = other;
+    shortPass += -0.07L;
+    EXPECT_NE(g.ephr.GetSecond(), shortPass.GetSecond());
+    g.GMz = gm;
     const xyz moved(rec.x + 1e-6L, rec.y, rec.z);
     fresh.CalcSatPosition(5, other, eph, moved, want, nullptr, 0, 0);
     g.CalcSatPosition(5, other, eph, moved, p, nullptr, 0, 0);
