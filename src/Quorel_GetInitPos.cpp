@@ -1,6 +1,8 @@
 // A-priori receiver positions.
 #include "src/Quorel_GetInitPos.h"
 
+#include <cmath>
+
 #include "GNSS/TimeConverse.h"
 #include "GNSS/g_lg.h"
 #include "GNSS/xyz_flh.h"
@@ -74,7 +76,9 @@ void GetReceiverProperties(QuorelC& qc)
     const long double span = last - first;
     unsigned short hh = 0, mi = 0;
     long double ss = 0;
-    Sec2HMS(span, hh, mi, ss);
+    // Split the span as printed (1 decimal), so a span just below a full
+    // minute reads as that minute and never shows 60 seconds.
+    Sec2HMS(std::round(span * 10.0L) / 10.0L, hh, mi, ss);
     std::cout << std::fixed << "  GNSS observation data interval      : " << std::setw(3) << hh << ":" << std::setw(2)
               << mi << ":" << std::setw(4) << std::setprecision(1) << ss << "  [" << std::setprecision(1) << span
               << " s]" << std::endl;

@@ -145,6 +145,28 @@ TEST(GetReceiverProperties, SpanWithShortMinutesIsBlankPadded)
     ExpectXyz(qc->Delta_RecPosFC, -R, R, 0, 1e-9L);
 }
 
+// Spans just below a full minute or hour print as that minute or hour (one
+// decimal), never with 60 seconds or 60 minutes.
+TEST(GetReceiverProperties, SpanRoundedToAFullMinuteCarries)
+{
+    const struct {
+        double last;
+        const char* line;
+    } cases[] = {
+        {3599.97, "  GNSS observation data interval      :   1: 0: 0.0  [3600.0 s]\n"},
+        {3569.999, "  GNSS observation data interval      :   0:59:30.0  [3570.0 s]\n"},
+        {86399.96, "  GNSS observation data interval      :  24: 0: 0.0  [86400.0 s]\n"},
+    };
+    for (const auto& c : cases) {
+        qtest::TempDir dir;
+        const std::string sd = dir.write(
+            "a.sdf", SdText(XyzLine(R, 0, 0, 0, R, 0), NeuLine(0, 0, 0, 0, 0, 0), {{60374, 0.0}, {60374, c.last}}));
+        std::string out, err;
+        auto qc = ReadAndPlace(sd, "", out, err);
+        EXPECT_NE(out.find(c.line), std::string::npos) << out;
+    }
+}
+
 // Coordinate file line: number, name, marker number, position, velocity, epoch.
 std::string CrdRec(int id, const char* name, double x, double y, double z, double vx, double vy, double vz,
                    const char* date)
