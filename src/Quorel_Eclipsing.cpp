@@ -106,6 +106,21 @@ void LoadL3Set(short sat)
     }
 }
 
+// Calls fn(i, kk) for every record kk of satellite sat with a usable
+// satellite state, epoch i, in record order.
+template <class Fn>
+void ForSatRecords(const QuorelC& qc, short sat, Fn fn)
+{
+    const PhsDiffData& d = qc.sdd;
+    long k = 0;
+    for (long i = 0; i < d.GetNEpoch(); ++i) {
+        const long first = k;
+        k += d.nsat(i);
+        for (long kk = first; kk < k; ++kk)
+            if (d.sat(kk) == sat && qc.OKSAT(kk)) fn(i, kk);
+    }
+}
+
 bool Processed(const QuorelC& qc, short sat)
 {
     if (sat >= 1 && sat <= 99) return qc.isGPS;
@@ -150,60 +165,53 @@ void WindUpReceiver(QuorelC& qc, int c)
         if (js > 0) std::cout << std::endl;
 
         WindUpArc arc;
-        long k = 0;
-        for (long i = 0; i < d.GetNEpoch(); ++i) {
-            const long first = k;
-            k += d.nsat(i);
-            for (long kk = first; kk < k; ++kk) {
-                if (d.sat(kk) != sat || !qc.OKSAT(kk)) continue;
-
-                const xyzt& satPos = qc.SAT_POS(kk, c);
-                const xyz kHat = Unit(recPos - satPos);
-                const xyz sun = qc.posSunUnit(i) * qc.SunMag(i);
-                xyz X, Y, Z;
-                GNSSSatBasis(X, Y, Z, satPos, sun);
-                if (iir) {
-                    X *= -1.0L;
-                    Y *= -1.0L;
-                }
-                const xyz dSat = Unit(X - kHat * (kHat * X) - CrossP(kHat, Y));
-                const xyz dRec = Unit(xr - kHat * (kHat * xr) + CrossP(kHat, yr));
-                // Rounding can carry the cosine of two unit vectors just past 1.
-                const long double cosW = std::clamp(dSat * dRec, -1.0L, 1.0L);
-                long double w = sign(kHat * CrossP(dSat, dRec)) * std::acos(cosW) / 2.0L / kPi;
-
-                if (!arc.started) {
-                    arc.started = true;
-                    ++arcCounter;
-                    std::cout << std::setw(8) << arcCounter << std::setw(4) << SysLetter(sat) << std::setw(2)
-                              << SysNumber(sat) << "    " << d.epoch(i);
-                    arc.wMin = arc.wMax = w;
-                } else if (d.epoch(i) - d.epoch(arc.lastEpoch) > 1800.0L) {
-                    CloseArcLine(qc, arc);
-                    std::cout << std::string(14, ' ') << "    " << d.epoch(i);
-                    arc.wMin = arc.wMax = w;
-                } else {
-                    // Continuity: at most half a cycle from the previous record.
-                    w -= std::round(w - arc.wPrev);
-                    arc.wMin = std::min(arc.wMin, w);
-                    arc.wMax = std::max(arc.wMax, w);
-                }
-
-                const long double s = base ? 1.0L : -1.0L;
-                if (qc.ifL1 && HasValue(d.L1, h.iL1, kk)) d.L1(kk) += s * w;
-                if (qc.ifL2) {
-                    if (sat >= 200) {
-                        if (HasValue(d.L7, h.iL7, kk)) d.L7(kk) += s * w;
-                    } else if (HasValue(d.L2, h.iL2, kk)) {
-                        d.L2(kk) += s * w;
-                    }
-                }
-                if (qc.ifL3 && HasValue(d.L3, h.iL3, kk)) d.L3(kk) += s * GNSS_L3(w, w);
-
-                arc.wPrev = w;
-                arc.lastEpoch = i;
+        ForSatRecords(qc, sat, [&](long i, long kk) {
+            const xyzt& satPos = qc.SAT_POS(kk, c);
+            const xyz kHat = Unit(recPos - satPos);
+            const xyz sun = qc.posSunUnit(i) * qc.SunMag(i);
+            xyz X, Y, Z;
+            GNSSSatBasis(X, Y, Z, satPos, sun);
+            if (iir) {
+                X *= -1.0L;
+                Y *= -1.0L;
             }
-        }
+            const xyz dSat = Unit(X - kHat * (kHat * X) - CrossP(kHat, Y));
+            const xyz dRec = Unit(xr - kHat * (kHat * xr) + CrossP(kHat, yr));
+            // Rounding can carry the cosine of two unit vectors just past 1.
+            const long double cosW = std::clamp(dSat * dRec, -1.0L, 1.0L);
+            long double w = sign(kHat * CrossP(dSat, dRec)) * std::acos(cosW) / 2.0L / kPi;
+
+            if (!arc.started) {
+                arc.started = true;
+                ++arcCounter;
+                std::cout << std::setw(8) << arcCounter << std::setw(4) << SysLetter(sat) << std::setw(2)
+                          << SysNumber(sat) << "    " << d.epoch(i);
+                arc.wMin = arc.wMax = w;
+            } else if (d.epoch(i) - d.epoch(arc.lastEpoch) > 1800.0L) {
+                CloseArcLine(qc, arc);
+                std::cout << std::string(14, ' ') << "    " << d.epoch(i);
+                arc.wMin = arc.wMax = w;
+            } else {
+                // Continuity: at most half a cycle from the previous record.
+                w -= std::round(w - arc.wPrev);
+                arc.wMin = std::min(arc.wMin, w);
+                arc.wMax = std::max(arc.wMax, w);
+            }
+
+            const long double s = base ? 1.0L : -1.0L;
+            if (qc.ifL1 && HasValue(d.L1, h.iL1, kk)) d.L1(kk) += s * w;
+            if (qc.ifL2) {
+                if (sat >= 200) {
+                    if (HasValue(d.L7, h.iL7, kk)) d.L7(kk) += s * w;
+                } else if (HasValue(d.L2, h.iL2, kk)) {
+                    d.L2(kk) += s * w;
+                }
+            }
+            if (qc.ifL3 && HasValue(d.L3, h.iL3, kk)) d.L3(kk) += s * GNSS_L3(w, w);
+
+            arc.wPrev = w;
+            arc.lastEpoch = i;
+        });
         if (arc.started) CloseArcLine(qc, arc);
     }
     std::cout << "   ---------------------------------------------------------------------" << std::endl
@@ -271,52 +279,45 @@ void GetEclipsing(QuorelC& qc)
 
         long count = 0;
         long last = -1;
-        long k = 0;
-        for (long i = 0; i < d.GetNEpoch(); ++i) {
-            const long first = k;
-            k += d.nsat(i);
-            for (long kk = first; kk < k; ++kk) {
-                if (d.sat(kk) != sat || !qc.OKSAT(kk)) continue;
+        ForSatRecords(qc, sat, [&](long i, long kk) {
+            // Without a Sun position there is no direction to compare:
+            // the satellite would look eclipsed at every epoch.
+            const xyz sun = qc.posSunUnit(i) * qc.SunMag(i);
+            if (!(sun.GetLength() > 0.0L)) return;
+            const xyz satPos(qc.SAT_POS(kk, 0).x, qc.SAT_POS(kk, 0).y, qc.SAT_POS(kk, 0).z);
+            const xyz s = Unit(sun - satPos);
+            const xyz g = Unit(satPos) * -1.0L;
+            // Folded into 0..90 degrees: small behind the Earth and
+            // between the Sun and the Earth alike.
+            const long double angle = std::acos(std::min(std::fabs(s * g), 1.0L));
+            if (!(angle < qc.satEclipsThres)) return;
 
-                // Without a Sun position there is no direction to compare:
-                // the satellite would look eclipsed at every epoch.
-                const xyz sun = qc.posSunUnit(i) * qc.SunMag(i);
-                if (!(sun.GetLength() > 0.0L)) continue;
-                const xyz satPos(qc.SAT_POS(kk, 0).x, qc.SAT_POS(kk, 0).y, qc.SAT_POS(kk, 0).z);
-                const xyz s = Unit(sun - satPos);
-                const xyz g = Unit(satPos) * -1.0L;
-                // Folded into 0..90 degrees: small behind the Earth and
-                // between the Sun and the Earth alike.
-                const long double angle = std::acos(std::min(std::fabs(s * g), 1.0L));
-                if (!(angle < qc.satEclipsThres)) continue;
+            ++count;
+            NullPhase(d.L1, h.iL1, kk);
+            if (sat >= 200)
+                NullPhase(d.L7, h.iL7, kk);
+            else
+                NullPhase(d.L2, h.iL2, kk);
+            NullPhase(d.L3, h.iL3, kk);
+            NullPhase(d.L4, h.iL4, kk);
+            NullPhase(d.MW, h.iMW, kk);
 
-                ++count;
-                NullPhase(d.L1, h.iL1, kk);
-                if (sat >= 200)
-                    NullPhase(d.L7, h.iL7, kk);
-                else
-                    NullPhase(d.L2, h.iL2, kk);
-                NullPhase(d.L3, h.iL3, kk);
-                NullPhase(d.L4, h.iL4, kk);
-                NullPhase(d.MW, h.iMW, kk);
-
-                if (count == 1) {
-                    if (nEclips == 0) {
-                        std::cout << std::right << std::setw(8) << "ID" << std::setw(6) << "PRN" << std::setw(18)
-                                  << "START EPOCH" << std::setw(18) << "END EPOCH" << std::setw(16)
-                                  << "#ECLIPSING OBS" << std::endl;
-                        std::cout << "   ---------------------------------------------------------------"
-                                  << std::endl;
-                    }
-                    std::cout << std::setw(8) << nEclips + 1 << std::setw(4) << SysLetter(sat) << std::setw(2)
-                              << SysNumber(sat) << "    " << d.epoch(i);
-                } else if (d.epoch(i) - d.epoch(last) > 900.0L) {
-                    std::cout << "    " << d.epoch(last) << std::endl;
-                    std::cout << std::string(14, ' ') << "    " << d.epoch(i);
+            if (count == 1) {
+                if (nEclips == 0) {
+                    std::cout << std::right << std::setw(8) << "ID" << std::setw(6) << "PRN" << std::setw(18)
+                              << "START EPOCH" << std::setw(18) << "END EPOCH" << std::setw(16)
+                              << "#ECLIPSING OBS" << std::endl;
+                    std::cout << "   ---------------------------------------------------------------"
+                              << std::endl;
                 }
-                last = i;
+                std::cout << std::setw(8) << nEclips + 1 << std::setw(4) << SysLetter(sat) << std::setw(2)
+                          << SysNumber(sat) << "    " << d.epoch(i);
+            } else if (d.epoch(i) - d.epoch(last) > 900.0L) {
+                std::cout << "    " << d.epoch(last) << std::endl;
+                std::cout << std::string(14, ' ') << "    " << d.epoch(i);
             }
-        }
+            last = i;
+        });
         if (count > 0) {
             std::cout << "    " << d.epoch(last) << std::setw(16) << count << std::endl;
             StoreEclipsing(qc, nEclips, sat, count);
