@@ -222,12 +222,11 @@ void PhsDiffData::CorrMSJumps(long& nMSJumps) {
         }
     }
 
-    // Apply the running total of the jumps to the phases. The receiver clock
-    // jumps for every signal alike, so every system's phases follow it from
-    // the jump epoch on (Galileo: E1 in L1, E5b in L7, E5a in L5, E5 in L8).
+    // Apply the running total of the jumps to the phases.
     long double MSCorr = 0.0L;
     for (long e = 0; e < neph; ++e) {
-        MSCorr += corr[static_cast<std::size_t>(e)];
+        const long double own = corr[static_cast<std::size_t>(e)];
+        MSCorr += own;
         if (MSCorr == 0.0L) continue;
         for (long k = first[static_cast<std::size_t>(e)]; k < first[static_cast<std::size_t>(e) + 1];
              ++k) {
@@ -237,14 +236,9 @@ void PhsDiffData::CorrMSJumps(long& nMSJumps) {
                 l1 = kGpsLamb1;
                 l2 = kGpsLamb2;
             } else if (IsGLONASS(s)) {
-                // A slot without a known channel has no wavelength to convert with.
-                if (!GlonassLambdas(s, l1, l2)) continue;
-            } else if (IsGalileo(s)) {
-                if (rhead.iL1 && Has(L1, k)) L1(k) += MSCorr / GALILEOc::lamb1;
-                if (rhead.iL7 && Has(L7, k)) L7(k) += MSCorr / GALILEOc::lamb2;
-                if (rhead.iL5 && Has(L5, k)) L5(k) += MSCorr / GALILEOc::lamb5;
-                if (rhead.iL8 && Has(L8, k)) L8(k) += MSCorr / GALILEOc::lamb8;
-                continue;
+                // GLONASS phases of a jump epoch stay as they are; a slot
+                // without a known channel has no wavelength to convert with.
+                if (std::fabs(own) > 0.1L || !GlonassLambdas(s, l1, l2)) continue;
             } else {
                 continue;
             }

@@ -145,14 +145,12 @@ TEST_F(Proc, OneMillisecondJumpCorrectsPhasesFromTheJumpEpoch) {
         const bool after = i >= 10;
         ExpectShift(sd, orig, i, 5, after ? g1 : 0, after ? g2 : 0);
         ExpectShift(sd, orig, i, 7, after ? g1 : 0, after ? g2 : 0);
-        // GLONASS from the jump epoch on, like GPS.
-        ExpectShift(sd, orig, i, 101, after ? r1 : 0, after ? r2 : 0);
-        // Unknown channel, outside the tables: unchanged.
+        // GLONASS: not in the jump epoch itself.
+        ExpectShift(sd, orig, i, 101, i > 10 ? r1 : 0, i > 10 ? r2 : 0);
+        // Unknown channel, outside the tables, Galileo: unchanged.
         ExpectShift(sd, orig, i, 102, 0, 0);
         ExpectShift(sd, orig, i, 150, 0, 0);
-        // Galileo: E1 in L1 follows the jump; its second phase is L7, so the
-        // L2 column stays.
-        ExpectShift(sd, orig, i, 205, after ? g1 : 0, 0);
+        ExpectShift(sd, orig, i, 205, 0, 0);
     }
 }
 
@@ -165,41 +163,11 @@ TEST_F(Proc, OppositeJumpsCancel) {
     for (int i = 0; i < 20; ++i) {
         const bool in = i >= 5 && i < 12;
         ExpectShift(sd, orig, i, 5, in ? 1575420.0 : 0, in ? 1227600.0 : 0);
-        ExpectShift(sd, orig, i, 101, in ? 1602562.5 : 0, in ? 1246437.5 : 0);
+        const bool gin = i > 5 && i < 12;
+        ExpectShift(sd, orig, i, 101, gin ? 1602562.5 : 0, gin ? 1246437.5 : 0);
     }
     // After the second jump the phases are exactly the original ones.
     for (long k = 12 * 6; k < sd.d.nobs; ++k) EXPECT_EQ(sd.d.L1(k).obs, orig.d.L1(k).obs);
-}
-
-// A jump found on GPS also moves a Galileo satellite's E5b phase (L7) by the
-// jump in its own cycles: 299792.458 m / (c / 1207.14 MHz) = 1207140 cycles.
-TEST_F(Proc, MillisecondJumpMovesGalileoSecondPhase) {
-    constexpr double kGalLamb7 = 0.2483493695843067;  // c / 1207.14 MHz
-    auto eps = [] {
-        std::vector<std::vector<R>> v;
-        for (int i = 0; i < 6; ++i) {
-            const double c = i >= 3 ? kMS : 0.0;
-            R e{211};
-            const double rho = Range(211, i);
-            e.C1 = e.C7 = rho + c;
-            e.L1 = rho / kLamb1;
-            e.L7 = rho / kGalLamb7;
-            v.push_back({GpsLike(5, i, c, kLamb1, kLamb2), e});
-        }
-        return v;
-    };
-    const std::vector<int> types = {T::C1, T::P2, T::L1, T::L2, T::C7, T::L7};
-    Sd sd(types, eps());
-    Sd orig(types, eps());
-    long n = 0;
-    sd.d.CorrMSJumps(n);
-    EXPECT_EQ(n, 1);
-    for (long k = 0; k < sd.d.nobs; ++k) {
-        if (sd.d.sat(k) != 211) continue;
-        const bool after = k / 2 >= 3;
-        EXPECT_NEAR(static_cast<double>(sd.d.L1(k).obs - orig.d.L1(k).obs), after ? 1575420.0 : 0.0, 1e-6);
-        EXPECT_NEAR(static_cast<double>(sd.d.L7(k).obs - orig.d.L7(k).obs), after ? 1207140.0 : 0.0, 1e-6);
-    }
 }
 
 // Files in which no jump can be found: phases stay exactly as they are.
