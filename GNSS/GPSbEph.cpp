@@ -8,8 +8,10 @@
 #include <cstring>
 #include <fstream>
 #include <iomanip>
+#include <atomic>
 #include <iostream>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "GNSS/Azimut.h"
@@ -524,6 +526,7 @@ long double GPSbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const 
     const unsigned long k = GetDataIndex(sati, tindex);
     LightTimeState lt;
     const Solution* known = w == 0 ? FindSolution(sati, eph, tindex, prec) : nullptr;
+    if (known == nullptr && w == 0 && Speculate(sati, eph, tindex, prec)) known = FindSolution(sati, eph, tindex, prec);
     if (known != nullptr) {
         // The same call was solved before: its last pass gives every number.
         long double delta;
@@ -568,6 +571,19 @@ void SolutionKey(unsigned char* b, unsigned short sati, unsigned char slot, cons
     b[10 + 2 * GPSbEph::kLdBytes] = slot;
 }
 
+// Epoch of 14 key bytes written by EpochKey; false when they can't be an epoch.
+bool KeyEpoch(const unsigned char* b, mjd& t) {
+    unsigned int d = 0;
+    for (int j = 0; j < 4; ++j) d = (d << 8) | b[j];
+    unsigned char raw[sizeof(long double)] = {};
+    for (std::size_t j = 0; j < GPSbEph::kLdBytes; ++j) raw[GPSbEph::kLdBytes - 1 - j] = b[4 + j];
+    long double sec;
+    std::memcpy(&sec, raw, sizeof sec);
+    if (d >= 200000u || !(sec >= 0.0L && sec < 86400.0L)) return false;
+    t.Set(d, sec);
+    return true;
+}
+
 bool SameBits(const xyz& a, const xyz& b) {
     return std::memcmp(&a.x, &b.x, GPSbEph::kLdBytes) == 0 && std::memcmp(&a.y, &b.y, GPSbEph::kLdBytes) == 0 &&
            std::memcmp(&a.z, &b.z, GPSbEph::kLdBytes) == 0;
@@ -584,7 +600,10 @@ void GPSbEph::KeepSolution(unsigned short sati, const mjd& eph, const mjd& tinde
     if (notes.nFar < 0 || notes.nFar > 255) return;
     if (!SolutionsCurrent()) {
         solutions.clear();
+        std::vector<Solution>().swap(specSolutions);
         solPos.clear();
+        specSlot = -1;
+        specHits = specSize = 0;
         solSorted = true;
         solRows = gdata.sat.NRow();
         solConst[0] = GMz;
@@ -614,9 +633,93 @@ void GPSbEph::ReserveSolutions(std::size_t n) { solutions.reserve(solutions.size
 
 void GPSbEph::ForgetSolutions() {
     std::vector<Solution>().swap(solutions);
+    std::vector<Solution>().swap(specSolutions);
     solPos.clear();
     solSorted = true;
     solRows = -1;
+    specSlot = -1;
+    specHits = specSize = 0;
+    specOff = false;
+}
+
+bool GPSbEph::Speculate(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec) {
+    if (specOff || solutions.empty() || !SolutionsCurrent()) return false;
+    for (const xyz& p : solPos)
+        if (SameBits(p, prec)) return false;  // a known position: the call was not kept
+    // The kept slot that holds this call for another position.
+    long tmpl = -1;
+    for (std::size_t slot = 0; slot < solPos.size() && tmpl < 0; ++slot) {
+        if (static_cast<long>(slot) == specSlot) continue;
+        if (FindSolution(sati, eph, tindex, solPos[slot]) != nullptr) tmpl = static_cast<long>(slot);
+    }
+    if (tmpl < 0) return false;
+    if (specSlot >= 0) {
+        // A position that changes more often than its solutions are used
+        // (e.g. one per epoch) ends the solving ahead.
+        if (specHits < specSize / 2) {
+            specOff = true;
+            return false;
+        }
+        std::vector<Solution>().swap(specSolutions);
+        solPos[static_cast<std::size_t>(specSlot)] = prec;
+    } else {
+        if (solPos.size() >= kSolutionSlots) return false;
+        specSlot = static_cast<long>(solPos.size());
+        solPos.push_back(prec);
+    }
+
+    // Every call kept for the template position, solved for prec on several threads.
+    std::vector<std::size_t> src;
+    for (std::size_t j = 0; j < solutions.size(); ++j)
+        if (solutions[j].key[kKeyBytes - 1] == static_cast<unsigned char>(tmpl)) src.push_back(j);
+    std::vector<Solution> out(src.size());
+    std::vector<unsigned char> ok(src.size(), 0);
+    std::atomic<std::size_t> next(0);
+    const unsigned char slot = static_cast<unsigned char>(specSlot);
+    const auto work = [&]() {
+        const std::size_t block = 256;
+        for (std::size_t j0 = next.fetch_add(block); j0 < src.size(); j0 = next.fetch_add(block))
+            for (std::size_t j = j0; j < std::min(j0 + block, src.size()); ++j) {
+                const Solution& e = solutions[src[j]];
+                mjd te, ti;
+                if (!KeyEpoch(e.key, te) || !KeyEpoch(e.key + 4 + kLdBytes, ti)) continue;
+                const unsigned short st = static_cast<unsigned short>((e.key[8 + 2 * kLdBytes] << 8) |
+                                                                      e.key[9 + 2 * kLdBytes]);
+                const long k = FindRecord(st, ti);
+                if (k < 0) continue;
+                xyzt ps;
+                LightTimeState lt;
+                OrbitNotes notes;
+                if (!LightTime(st, static_cast<unsigned long>(k), te, prec, ps, nullptr, 0, lt, &notes) ||
+                    notes.nFar > 255)
+                    continue;
+                Solution& r = out[j];
+                std::memcpy(r.key, e.key, kKeyBytes);
+                r.key[kKeyBytes - 1] = slot;
+                std::memcpy(r.delta, &lt.delta, kLdBytes);
+                r.nFar = static_cast<unsigned char>(notes.nFar);
+                r.tooMany = notes.tooMany ? 1 : 0;
+                ok[j] = 1;
+            }
+    };
+    if (!gdata.IsIndexed()) gdata.IndexRecords();
+    const unsigned hw = std::thread::hardware_concurrency();
+    const std::size_t nThreads = std::min<std::size_t>({hw > 0 ? hw : 1u, 8u, src.size() / 256 + 1});
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < nThreads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+
+    // In key order as their template (sorted; only the slot byte differs).
+    std::size_t m = 0;
+    for (std::size_t j = 0; j < out.size(); ++j)
+        if (ok[j]) out[m++] = out[j];
+    out.resize(m);
+    out.shrink_to_fit();
+    specSolutions = std::move(out);
+    specSize = static_cast<long>(m);
+    specHits = 0;
+    return true;
 }
 
 const GPSbEph::Solution* GPSbEph::FindSolution(unsigned short sati, const mjd& eph, const mjd& tindex,
@@ -625,14 +728,17 @@ const GPSbEph::Solution* GPSbEph::FindSolution(unsigned short sati, const mjd& e
     std::size_t slot = 0;
     while (slot < solPos.size() && !SameBits(solPos[slot], prec)) ++slot;
     if (slot == solPos.size()) return nullptr;
-    if (!solSorted) {
+    const bool ahead = static_cast<long>(slot) == specSlot;
+    if (!ahead && !solSorted) {
         std::sort(solutions.begin(), solutions.end(), KeyLess);
         solSorted = true;
     }
+    const std::vector<Solution>& v = ahead ? specSolutions : solutions;
     Solution e;
     SolutionKey(e.key, sati, static_cast<unsigned char>(slot), eph, tindex);
-    const auto it = std::lower_bound(solutions.begin(), solutions.end(), e, KeyLess);
-    if (it == solutions.end() || std::memcmp(it->key, e.key, sizeof e.key) != 0) return nullptr;
+    const auto it = std::lower_bound(v.begin(), v.end(), e, KeyLess);
+    if (it == v.end() || std::memcmp(it->key, e.key, sizeof e.key) != 0) return nullptr;
+    if (ahead) ++specHits;
     return &*it;
 }
 

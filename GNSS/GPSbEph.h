@@ -272,7 +272,10 @@ public:
     // output at a fraction of the work. KeepSolution stores lt.delta and
     // notes of a LightTime(sati, FindRecord(sati, tindex), eph, prec, ...,
     // w = 0, lt, &notes) that returned true (at most kSolutionSlots distinct
-    // receiver positions; 44 bytes a solution). ReadFile and a changed number
+    // receiver positions; 44 bytes a solution). A call with a new receiver
+    // position that is kept for another position has all the calls kept for
+    // that position solved ahead for the new one (the estimation repeats the
+    // geometry's calls with each improved rover position). ReadFile and a changed number
     // of records drop them, changed constants (GMz, OMEGAz, RelK) set them
     // aside. Not for use while other threads call LightTime.
     void KeepSolution(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec, long double delta,
@@ -286,8 +289,9 @@ public:
     static constexpr std::size_t kLdBytes = 10;
     static constexpr std::size_t kSolutionSlots = 8;
     // A kept solution: key (epochs, satellite, receiver slot), last delta [s], notes.
+    static constexpr std::size_t kKeyBytes = 11 + 2 * kLdBytes;
     struct Solution {
-        unsigned char key[11 + 2 * kLdBytes];
+        unsigned char key[kKeyBytes];
         unsigned char delta[kLdBytes];
         unsigned char nFar;
         unsigned char tooMany;
@@ -300,8 +304,18 @@ private:
     long solRows = -1;                // records when the solutions were kept
     long double solConst[3] = {0, 0, 0};  // GMz, OMEGAz, RelK when the solutions were kept
 
+    std::vector<Solution> specSolutions;  // solutions solved ahead (key order)
+    long specSlot = -1;               // slot of the solutions solved ahead, -1: none
+    long specHits = 0, specSize = 0;  // calls answered from them, their number
+    bool specOff = false;             // solving ahead stopped
+
     // True when the records and constants are those of the kept solutions.
     bool SolutionsCurrent() const;
+    // A call missed the kept solutions with a new receiver position while
+    // they hold it for another position: solves every call of that other
+    // position for this one ahead, on several threads (one such set at a
+    // time). False when nothing was solved.
+    bool Speculate(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec);
 
     // Kept solution of the call, null when there is none.
     const Solution* FindSolution(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec);

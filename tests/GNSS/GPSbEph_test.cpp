@@ -488,6 +488,51 @@ TEST(GPSbEphLightTime, KeptSolutionsAnswerTheSameCallOnly) {
     EXPECT_EQ(g.ephr.GetSecond(), full);
 }
 
+TEST(GPSbEphLightTime, CallsForNewPositionsOfKeptSolutionsGiveTheSameBits) {
+    // Solutions kept for one receiver over 09:30-14:30 (the first and last
+    // epochs owe validity warnings); then the same calls for an improved
+    // position, and for a position that changes with every call.
+    NavFile f(Header() + RecordText(Circular()));
+    const xyz a(4194423.4391L, 1162702.4957L, 4647245.2291L);
+    std::vector<mjd> eps;
+    for (int m = 0; m <= 300; m += 10) eps.push_back(At(9 + (30 + m) / 60, (30 + m) % 60, 0.5L));
+    const mjd tindex = At(12, 0, 0);
+    GPSbEph g, fresh;
+    Load(g, f.path);
+    Load(fresh, f.path);
+    for (const mjd& t : eps) {
+        GPSbEph::LightTimeState lt;
+        GPSbEph::OrbitNotes notes;
+        xyzt p;
+        ASSERT_TRUE(g.LightTime(5, 0, t, a, p, nullptr, 0, lt, &notes));
+        g.KeepSolution(5, t, tindex, a, lt.delta, notes);
+    }
+    const auto same = [&](const xyz& rec, std::size_t j) {
+        xyzt p, q;
+        testing::internal::CaptureStderr();
+        const long double rho = g.CalcSatPosition(5, eps[j], tindex, rec, p, nullptr, 0, 0);
+        const std::string eg = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        const long double want = fresh.CalcSatPosition(5, eps[j], tindex, rec, q, nullptr, 0, 0);
+        const std::string ef = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rho, want) << j;
+        EXPECT_EQ(p.x, q.x) << j;
+        EXPECT_EQ(p.y, q.y) << j;
+        EXPECT_EQ(p.z, q.z) << j;
+        EXPECT_EQ(p.dt, q.dt) << j;
+        EXPECT_EQ(g.Relativity, fresh.Relativity) << j;
+        EXPECT_EQ(g.ephr.GetSecond(), fresh.ephr.GetSecond()) << j;
+        EXPECT_EQ(g.ps.y, fresh.ps.y) << j;
+        EXPECT_EQ(eg, ef) << j;
+        return !ef.empty();
+    };
+    int warned = 0;
+    for (const xyz& b : {xyz(a.x + 0.731L, a.y - 1.25L, a.z + 0.5L), xyz(a.x + 0.7312L, a.y - 1.25L, a.z + 0.5L)})
+        for (std::size_t j = 0; j < eps.size(); ++j) warned += same(b, j);
+    EXPECT_EQ(warned, 2 * 4);  // 09:30, 09:40, 14:20, 14:30 for each position
+    for (std::size_t j = 0; j < eps.size(); ++j) same(xyz(a.x + 0.01L * j, a.y, a.z), j);
+}
+
 TEST(GPSbEphLightTime, SilentFormReportsWhatWouldEndTheRun) {
     Rec bad = Circular();
     bad.p[GPSbEphData::E] = 1.2L;
