@@ -91,16 +91,7 @@ bool FieldNum(const std::string& line, std::size_t col, std::size_t width, doubl
 }
 
 bool FieldInt(const std::string& line, std::size_t col, std::size_t width, long& v) {
-    if (col >= line.size()) return false;
-    char buf[64];
-    const std::size_t n = std::min(width, std::min(line.size() - col, sizeof(buf) - 1));
-    std::memcpy(buf, line.data() + col, n);
-    buf[n] = '\0';
-    char* end = nullptr;
-    const long l = std::strtol(buf, &end, 10);
-    if (end == buf) return false;
-    v = l;
-    return true;
+    return prgfield::IntIn(line, col, col + width, v);
 }
 
 // Field [col, col + 20) copied with its blanks; missing columns become blanks.

@@ -71,13 +71,20 @@ bool RealIn(const std::string& line, std::size_t col, std::size_t end, long doub
     return true;
 }
 
-bool IntIn(const std::string& line, std::size_t col, std::size_t end, int& v) {
+bool IntIn(const std::string& line, std::size_t col, std::size_t end, long& v) {
     if (col >= line.size()) return false;
     const std::string f = line.substr(col, end - col);
     const char* s = f.c_str();
     char* stop = nullptr;
     const long l = std::strtol(s, &stop, 10);
     if (stop == s) return false;
+    v = l;
+    return true;
+}
+
+bool IntIn(const std::string& line, std::size_t col, std::size_t end, int& v) {
+    long l = 0;
+    if (!IntIn(line, col, end, l)) return false;
     v = static_cast<int>(l);
     return true;
 }

@@ -41,6 +41,7 @@ bool IntAt(const std::string& line, std::size_t col, std::size_t next, long long
 // skipped; the real is read in double precision). False, v unchanged, when
 // the line ends before col or the field holds no number.
 bool RealIn(const std::string& line, std::size_t col, std::size_t end, long double& v);
+bool IntIn(const std::string& line, std::size_t col, std::size_t end, long& v);
 bool IntIn(const std::string& line, std::size_t col, std::size_t end, int& v);
 
 // Calendar fields of a date written in the columns c[0..5] (year, month,

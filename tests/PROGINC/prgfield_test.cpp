@@ -70,6 +70,11 @@ TEST(Fields, NumbersConfinedToAField) {
     EXPECT_FALSE(IntIn("     12", 0, 4, i));  // blank field
     EXPECT_FALSE(IntIn("12", 2, 4, i));       // line ends before the field
     EXPECT_EQ(i, 5);
+    long l = 0;
+    ASSERT_TRUE(IntIn("x-2147483649", 1, 12, l));  // beyond int, kept whole in a long
+    EXPECT_EQ(l, -2147483649L);
+    ASSERT_TRUE(IntIn(" 42x", 0, 3, l));
+    EXPECT_EQ(l, 42);
     v = 3;
     EXPECT_FALSE(RealIn("ab", 0, 2, v));
     EXPECT_EQ(v, 3.0L);
