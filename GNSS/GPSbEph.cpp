@@ -506,15 +506,21 @@ bool GPSbEph::LightTime(unsigned short sati, unsigned long k, const mjd& eph, co
     return true;
 }
 
+xyz GPSbEph::RotatedReceiver(const xyz& prec, long double delta) const {
+    // Receiver in the Earth-fixed frame of the transmission epoch.
+    const long double a = -delta * OMEGAz;
+    xyz r;
+    r.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);
+    return r;
+}
+
 bool GPSbEph::LightTimePass(unsigned short sati, unsigned long k, const mjd& eph, const xyz& prec,
                             long double delta, xyzt& psat, long double* tgd, int w, LightTimeState& lt,
                             OrbitNotes* notes) const {
     lt.ephr = eph;
     lt.ephr += delta;
     if (!OrbitOfRecord(sati, k, lt.ephr, psat, lt.rel, tgd, w, notes)) return false;
-    // Receiver in the Earth-fixed frame of the transmission epoch.
-    const long double a = -delta * OMEGAz;
-    lt.ps.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);
+    lt.ps = RotatedReceiver(prec, delta);
     lt.rho = (lt.ps - psat).GetLength();
     return true;
 }
@@ -528,11 +534,17 @@ long double GPSbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const 
     const Solution* known = w == 0 ? FindSolution(sati, eph, tindex, prec) : nullptr;
     if (known == nullptr && w == 0 && Speculate(sati, eph, tindex, prec)) known = FindSolution(sati, eph, tindex, prec);
     if (known != nullptr) {
-        // The same call was solved before: its last pass gives every number.
-        long double delta;
+        // The same call was solved before: its solution gives every number.
+        long double delta = 0, v[4] = {0, 0, 0, 0};
         std::memcpy(&delta, known->delta, kLdBytes);
-        OrbitNotes quiet;
-        LightTimePass(sati, k, eph, prec, delta, psat, tgd, w, lt, &quiet);
+        for (int j = 0; j < 4; ++j) std::memcpy(&v[j], known->psat[j], kLdBytes);
+        std::memcpy(&lt.rho, known->rho, kLdBytes);
+        std::memcpy(&lt.rel, known->rel, kLdBytes);
+        psat.Set(v[0], v[1], v[2], v[3]);
+        lt.ephr = eph;
+        lt.ephr += delta;
+        lt.ps = RotatedReceiver(prec, delta);
+        if (tgd != nullptr) *tgd = gdata.data(k, GPSbEphData::TGD);
         OrbitNotes notes;
         notes.nFar = known->nFar;
         notes.tooMany = known->tooMany != 0;
@@ -584,6 +596,15 @@ bool KeyEpoch(const unsigned char* b, mjd& t) {
     return true;
 }
 
+// Numbers of a solution: last delta, satellite state, range and relativistic term.
+void FillSolution(GPSbEph::Solution& e, const xyzt& psat, const GPSbEph::LightTimeState& lt) {
+    const long double v[4] = {psat.x, psat.y, psat.z, psat.dt};
+    std::memcpy(e.delta, &lt.delta, GPSbEph::kLdBytes);
+    for (int j = 0; j < 4; ++j) std::memcpy(e.psat[j], &v[j], GPSbEph::kLdBytes);
+    std::memcpy(e.rho, &lt.rho, GPSbEph::kLdBytes);
+    std::memcpy(e.rel, &lt.rel, GPSbEph::kLdBytes);
+}
+
 bool SameBits(const xyz& a, const xyz& b) {
     return std::memcmp(&a.x, &b.x, GPSbEph::kLdBytes) == 0 && std::memcmp(&a.y, &b.y, GPSbEph::kLdBytes) == 0 &&
            std::memcmp(&a.z, &b.z, GPSbEph::kLdBytes) == 0;
@@ -596,7 +617,7 @@ bool KeyLess(const GPSbEph::Solution& a, const GPSbEph::Solution& b) {
 }  // namespace
 
 void GPSbEph::KeepSolution(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
-                           long double delta, const OrbitNotes& notes) {
+                           const xyzt& psat, const LightTimeState& lt, const OrbitNotes& notes) {
     if (notes.nFar < 0 || notes.nFar > 255) return;
     if (!SolutionsCurrent()) {
         solutions.clear();
@@ -618,7 +639,7 @@ void GPSbEph::KeepSolution(unsigned short sati, const mjd& eph, const mjd& tinde
     }
     Solution e;
     SolutionKey(e.key, sati, static_cast<unsigned char>(slot), eph, tindex);
-    std::memcpy(e.delta, &delta, kLdBytes);
+    FillSolution(e, psat, lt);
     e.nFar = static_cast<unsigned char>(notes.nFar);
     e.tooMany = notes.tooMany ? 1 : 0;
     if (solSorted && !solutions.empty() && !KeyLess(solutions.back(), e)) solSorted = false;
@@ -696,7 +717,7 @@ bool GPSbEph::Speculate(unsigned short sati, const mjd& eph, const mjd& tindex, 
                 Solution& r = out[j];
                 std::memcpy(r.key, e.key, kKeyBytes);
                 r.key[kKeyBytes - 1] = slot;
-                std::memcpy(r.delta, &lt.delta, kLdBytes);
+                FillSolution(r, ps, lt);
                 r.nFar = static_cast<unsigned char>(notes.nFar);
                 r.tooMany = notes.tooMany ? 1 : 0;
                 ok[j] = 1;

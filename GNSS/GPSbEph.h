@@ -267,19 +267,19 @@ public:
 
     // Solutions kept for repeated calls: a light-time CalcSatPosition (w = 0)
     // whose satellite, epochs and receiver position (bit for bit) match a
-    // kept solution computes only the solution's last pass and prints the
-    // warnings the whole solution printed - the same numbers, members and
-    // output at a fraction of the work. KeepSolution stores lt.delta and
-    // notes of a LightTime(sati, FindRecord(sati, tindex), eph, prec, ...,
-    // w = 0, lt, &notes) that returned true (at most kSolutionSlots distinct
-    // receiver positions; 44 bytes a solution). A call with a new receiver
+    // kept solution takes its numbers from the solution and prints the
+    // warnings the solution printed - the same numbers, members and output
+    // without the orbit computation. KeepSolution stores psat, lt (delta,
+    // rel, rho) and notes of a LightTime(sati, FindRecord(sati, tindex), eph,
+    // prec, psat, ..., w = 0, lt, &notes) that returned true (at most
+    // kSolutionSlots distinct receiver positions; 104 bytes a solution). A call with a new receiver
     // position that is kept for another position has all the calls kept for
     // that position solved ahead for the new one (the estimation repeats the
     // geometry's calls with each improved rover position). ReadFile and a changed number
     // of records drop them, changed constants (GMz, OMEGAz, RelK) set them
     // aside. Not for use while other threads call LightTime.
-    void KeepSolution(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec, long double delta,
-                      const OrbitNotes& notes);
+    void KeepSolution(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec, const xyzt& psat,
+                      const LightTimeState& lt, const OrbitNotes& notes);
     // Room for n more solutions.
     void ReserveSolutions(std::size_t n);
     // Drops every kept solution and frees their memory.
@@ -288,11 +288,15 @@ public:
     // Bytes of a long double that hold its value (x87 extended precision).
     static constexpr std::size_t kLdBytes = 10;
     static constexpr std::size_t kSolutionSlots = 8;
-    // A kept solution: key (epochs, satellite, receiver slot), last delta [s], notes.
+    // A kept solution: key (epochs, satellite, receiver slot), last delta
+    // [s], satellite state [m, s], range [m], relativistic term [s], notes.
     static constexpr std::size_t kKeyBytes = 11 + 2 * kLdBytes;
     struct Solution {
         unsigned char key[kKeyBytes];
         unsigned char delta[kLdBytes];
+        unsigned char psat[4][kLdBytes];
+        unsigned char rho[kLdBytes];
+        unsigned char rel[kLdBytes];
         unsigned char nFar;
         unsigned char tooMany;
     };
@@ -319,6 +323,8 @@ private:
 
     // Kept solution of the call, null when there is none.
     const Solution* FindSolution(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec);
+    // Receiver position prec [m] turned with the Earth by -delta [s] about Z.
+    xyz RotatedReceiver(const xyz& prec, long double delta) const;
     // One pass of the light-time iteration at eph + delta: psat, and lt
     // (ephr, ps, rel, rho). notes as for LightTime.
     bool LightTimePass(unsigned short sati, unsigned long k, const mjd& eph, const xyz& prec, long double delta,

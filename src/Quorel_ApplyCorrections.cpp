@@ -146,6 +146,7 @@ public:
         notes.assign(2 * static_cast<std::size_t>(n), GPSbEph::OrbitNotes());
         rho.assign(2 * static_cast<std::size_t>(n), 0.0L);
         delta.assign(2 * static_cast<std::size_t>(n), 0.0L);
+        rel.assign(2 * static_cast<std::size_t>(n), 0.0L);
 
         std::atomic<long> next(0);
         const long block = 64;
@@ -173,11 +174,18 @@ public:
             for (long k = start[i]; k < start[i + 1]; ++k) {
                 if (!ready[k]) continue;
                 const unsigned short s = static_cast<unsigned short>(d.sat(k));
-                nav[k]->KeepSolution(s, tB, tB, qc.RecPosFC_BASE, delta[2 * k], notes[2 * k]);
-                nav[k]->KeepSolution(s, tR, tB, qc.RecPosFC_ROVER, delta[2 * k + 1], notes[2 * k + 1]);
+                for (int c = 0; c < 2; ++c) {
+                    GPSbEph::LightTimeState lt;
+                    lt.delta = delta[2 * k + c];
+                    lt.rel = rel[2 * k + c];
+                    lt.rho = rho[2 * k + c];
+                    nav[k]->KeepSolution(s, c == 0 ? tB : tR, tB, c == 0 ? qc.RecPosFC_BASE : qc.RecPosFC_ROVER,
+                                         qc.SAT_POS(k, c), lt, notes[2 * k + c]);
+                }
             }
         }
         std::vector<long double>().swap(delta);
+        std::vector<long double>().swap(rel);
     }
 
     // True when record k was computed: its ranges and the warnings its two
@@ -245,6 +253,8 @@ private:
             rho[2 * k + 1] = ltR.rho;
             delta[2 * k] = ltB.delta;
             delta[2 * k + 1] = ltR.delta;
+            rel[2 * k] = ltB.rel;
+            rel[2 * k + 1] = ltR.rel;
             ready[k] = 1;
         }
     }
@@ -256,6 +266,7 @@ private:
     std::vector<GPSbEph::OrbitNotes> notes;    // base, rover per record
     std::vector<long double> rho;              // base, rover per record [m]
     std::vector<long double> delta;            // last light-time delta, base and rover per record [s]
+    std::vector<long double> rel;              // relativistic clock term, base and rover per record [s]
 };
 
 }  // namespace

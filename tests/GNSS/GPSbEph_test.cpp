@@ -433,15 +433,17 @@ TEST(GPSbEphLightTime, KeptSolutionsAnswerTheSameCallOnly) {
     GPSbEph::OrbitNotes notes;
     xyzt p;
     ASSERT_TRUE(g.LightTime(5, 0, eph, rec, p, nullptr, 0, lt, &notes));
-    g.KeepSolution(5, eph, eph, rec, lt.delta, notes);
-    // A solution kept for another epoch: its call returns that solution's last
-    // pass (a deliberately short delta of -0.07 s shows which path answered).
+    g.KeepSolution(5, eph, eph, rec, p, lt, notes);
+    // A solution kept for another epoch: its call returns that solution (a
+    // deliberately short delta of -0.07 s shows which path answered).
     mjd other = eph;
     other += 30.0L;
     GPSbEph::OrbitNotes owed;
     owed.nFar = 2;
     owed.tooMany = true;
-    g.KeepSolution(5, other, eph, rec, -0.07L, owed);
+    GPSbEph::LightTimeState shortLt = lt;
+    shortLt.delta = -0.07L;
+    g.KeepSolution(5, other, eph, rec, p, shortLt, owed);
 
     const long double rho = g.CalcSatPosition(5, eph, eph, rec, p, nullptr, 0, 0);
     EXPECT_EQ(rho, rhoWant);
@@ -505,7 +507,7 @@ TEST(GPSbEphLightTime, CallsForNewPositionsOfKeptSolutionsGiveTheSameBits) {
         GPSbEph::OrbitNotes notes;
         xyzt p;
         ASSERT_TRUE(g.LightTime(5, 0, t, a, p, nullptr, 0, lt, &notes));
-        g.KeepSolution(5, t, tindex, a, lt.delta, notes);
+        g.KeepSolution(5, t, tindex, a, p, lt, notes);
     }
     const auto same = [&](const xyz& rec, std::size_t j) {
         xyzt p, q;
