@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GNSS/TimeConverse.h"
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
 namespace {
@@ -44,10 +45,6 @@ long GridCount(double first, double last, double step) {
     return static_cast<long>(std::floor(q + 1e-6)) + 1;
 }
 
-bool IsBlank(const std::string& s) {
-    return s.find_first_not_of(" \t\r") == std::string::npos;
-}
-
 // Reader of the data section: counts lines and names what it expects.
 class MapReader {
 public:
@@ -57,7 +54,7 @@ public:
     bool Next(std::string& line) {
         while (std::getline(is_, line)) {
             ++lineNo_;
-            if (!IsBlank(line)) return true;
+            if (!prgfield::IsBlankLine(line)) return true;
         }
         return false;
     }
@@ -180,7 +177,7 @@ std::istream& operator>>(std::istream& is, IONEXData& d) {
     const std::streampos mark = is.tellg();
     bool haveRms = false;
     while (std::getline(is, line)) {
-        if (IsBlank(line)) continue;
+        if (prgfield::IsBlankLine(line)) continue;
         haveRms = line.find("START OF RMS MAP") != std::string::npos;
         break;
     }

@@ -12,11 +12,7 @@ namespace {
 
 const char* const kProg = "Quorel";
 
-bool IsBlank(const std::string& s) {
-    return s.find_first_not_of(" \t\r") == std::string::npos;
-}
-
-bool IsRecord(const std::string& s) { return !s.empty() && s[0] != '#' && !IsBlank(s); }
+bool IsRecord(const std::string& s) { return !s.empty() && s[0] != '#' && !prgfield::IsBlankLine(s); }
 
 using prgfield::IntAt;
 

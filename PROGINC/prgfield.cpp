@@ -13,6 +13,10 @@ bool ReadTextLine(std::istream& in, std::string& line) {
     return true;
 }
 
+bool IsBlankLine(const std::string& line) {
+    return line.find_first_not_of(" \t\r") == std::string::npos;
+}
+
 bool HasLabel(const std::string& line, const char* label) {
     return line.find(label) != std::string::npos;
 }

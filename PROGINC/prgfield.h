@@ -13,6 +13,9 @@ namespace prgfield {
 // line is dropped too. False at the end of the stream.
 bool ReadTextLine(std::istream& in, std::string& line);
 
+// True when the line holds nothing but blanks, tabs and carriage returns.
+bool IsBlankLine(const std::string& line);
+
 // True when the label stands anywhere in the line.
 bool HasLabel(const std::string& line, const char* label);
 

@@ -23,6 +23,9 @@ TEST(Fields, TextFieldsAndTrimmedCopies) {
     EXPECT_EQ(FieldText("ABCDEF", 2, 3), "CDE");
     EXPECT_EQ(FieldText("ABCDEF", 4, 10), "EF");
     EXPECT_EQ(FieldText("ABCDEF", 6, 1), "");
+    EXPECT_TRUE(IsBlankLine(""));
+    EXPECT_TRUE(IsBlankLine(" \t \r"));
+    EXPECT_FALSE(IsBlankLine("  .  "));
     EXPECT_TRUE(HasLabel("  1.0   END OF HEADER", "END OF HEADER"));
     EXPECT_FALSE(HasLabel("  1.0   END OF HEAD", "END OF HEADER"));
 
