@@ -2,9 +2,11 @@
 #include "src/Quorel_PrintStatic.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "GNSS/GNSSconst.h"
@@ -48,6 +50,26 @@ struct Fx {
 std::ostream& operator<<(std::ostream& os, const Fx& f)
 {
     return os << setw(f.w) << std::setprecision(f.d) << f.v;
+}
+
+// Epoch as modified Julian day (width 6) and seconds of day (width w, d
+// decimals); seconds that round to 86400 print as 0 of the next day.
+struct DaySec {
+    const mjd& t;
+    int w;
+    int d;
+};
+std::ostream& operator<<(std::ostream& os, const DaySec& e)
+{
+    unsigned long day = e.t.GetMJDay();
+    long double sec = e.t.GetSecond();
+    std::ostringstream r;
+    r << std::fixed << std::setprecision(e.d) << sec;
+    if (std::strtold(r.str().c_str(), nullptr) >= 86400.0L) {
+        ++day;
+        sec = 0.0L;
+    }
+    return os << setw(6) << day << Fx{sec, e.w, e.d};
 }
 
 // Two blanks and the title, two blanks and its dashes, an empty line.
@@ -462,7 +484,7 @@ void WriteGNUPlotStatic(QuorelC& qc)
         mid += (qc.sdd.epoch(qc.sdd.neph - 1) - qc.sdd.epoch(0)) / 2.0L;
     }
     if (qc.s0apost < 1e-10L) g << "#";
-    g << setw(6) << mid.GetMJDay() << Fx{mid.GetSecond(), 8, 1} << setw(10) << qc.sdd.neph << setw(10) << qc.NObs
+    g << DaySec{mid, 8, 1} << setw(10) << qc.sdd.neph << setw(10) << qc.NObs
       << setw(8) << qc.NObsG << setw(8) << qc.NObsR << setw(8) << qc.NObsE << setw(10) << qc.NObsOutl << setw(8)
       << qc.NObsOutlG << setw(8) << qc.NObsOutlR << setw(8) << qc.NObsOutlE << Fx{std::sqrt(qc.s0apost), 10, 6}
       << Fx{qc.s0apost / qc.sig0 / qc.sig0, 10, 4} << qc.Delta_RecPosEst;
@@ -486,7 +508,7 @@ void WriteClockFile(QuorelC& qc)
     f << "CLOCK REF. SYS. : " << (qc.isGPS ? "G" : (qc.isGLN ? "R" : "E")) << '\n';
     for (long i = 0; i < qc.sdd.neph; ++i) {
         const mjd& t = qc.sdd.epoch(i);
-        f << setw(6) << t.GetMJDay() << Fx{t.GetSecond(), 10, 3} << "  "
+        f << DaySec{t, 10, 3} << "  "
           << Fx{qc.dtAll(i) * 0.0033356409519815205L, 10, 6} << '\n';
     }
     CloseResultFile(f, qc.clkfile, "CLOCK FILE");

@@ -454,6 +454,34 @@ TEST(PrintStatic, ClockReferenceSystem)
     }
 }
 
+// Epochs whose seconds round up to a full day at the printed decimals are
+// written as second 0 of the next day, in the clock rows (3 decimals) and in
+// the GNUPlot row's middle epoch (1 decimal).
+TEST(PrintStatic, EpochsRoundedToAFullDayCarryTheDay)
+{
+    qtest::TempDir dir;
+    const std::string clk = dir.file("rec.clk");
+    const std::string gps = dir.file("stat.gps");
+    const auto r = RunReport([&](QuorelC& qc) {
+        qc.sdd.epoch(0) = mjd(60000, 86399.94L);
+        qc.sdd.epoch(1) = mjd(60000, 86399.9996L);
+        qc.sdd.epoch(2) = mjd(60000, 86399.999L);
+        qc.isClkFile = true;
+        std::strcpy(qc.clkfile, clk.c_str());
+        qc.isGNUPlotStat = true;
+        std::strcpy(qc.gnuplotStat, gps.c_str());
+    });
+    ASSERT_EQ(r.exitCode, 0);
+    const std::string c = qtest::ReadAll(clk);
+    EXPECT_NE(c.find("\n 60000 86399.940  "), std::string::npos) << c;
+    EXPECT_NE(c.find("\n 60001     0.000  "), std::string::npos) << c;
+    EXPECT_NE(c.find("\n 60000 86399.999  "), std::string::npos) << c;
+    EXPECT_EQ(c.find("86400.000"), std::string::npos) << c;
+    // Middle epoch: 86399.94 s + 0.059 s / 2 = 86399.9695 s, 86400.0 at 1 decimal.
+    const std::string g = qtest::ReadAll(gps);
+    EXPECT_NE(g.find("\n 60001     0.0"), std::string::npos) << g;
+}
+
 TEST(PrintStatic, ResultFileThatCannotBeOpenedIsAnError)
 {
     qtest::TempDir dir;
