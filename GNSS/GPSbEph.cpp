@@ -528,12 +528,14 @@ bool GPSbEph::LightTimePass(unsigned short sati, unsigned long k, const mjd& eph
 long double GPSbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
                                      xyzt& psat, long double* tgd, int w, int iz) {
     (void)iz;
-    // Every pass uses the record chosen by tindex.
-    const unsigned long k = GetDataIndex(sati, tindex);
     LightTimeState lt;
     const Solution* known = w == 0 ? FindSolution(sati, eph, tindex, prec) : nullptr;
     if (known == nullptr && w == 0 && Speculate(sati, eph, tindex, prec)) known = FindSolution(sati, eph, tindex, prec);
     if (known != nullptr) {
+        // The solution's record: the one GetDataIndex(sati, tindex) chose.
+        unsigned int rec = 0;
+        std::memcpy(&rec, known->record, sizeof rec);
+        const unsigned long k = rec;
         // The same call was solved before: its solution gives every number.
         long double delta = 0, v[4] = {0, 0, 0, 0};
         std::memcpy(&delta, known->delta, kLdBytes);
@@ -550,6 +552,8 @@ long double GPSbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const 
         notes.tooMany = known->tooMany != 0;
         PrintNotes(notes);
     } else {
+        // Every pass uses the record chosen by tindex.
+        const unsigned long k = GetDataIndex(sati, tindex);
         LightTime(sati, k, eph, prec, psat, tgd, w, lt, nullptr);
     }
     ephr = lt.ephr;
@@ -596,9 +600,11 @@ bool KeyEpoch(const unsigned char* b, mjd& t) {
     return true;
 }
 
-// Numbers of a solution: last delta, satellite state, range and relativistic term.
-void FillSolution(GPSbEph::Solution& e, const xyzt& psat, const GPSbEph::LightTimeState& lt) {
+// Numbers of a solution: record, last delta, satellite state, range and relativistic term.
+void FillSolution(GPSbEph::Solution& e, const xyzt& psat, const GPSbEph::LightTimeState& lt, long k) {
     const long double v[4] = {psat.x, psat.y, psat.z, psat.dt};
+    const unsigned int rec = static_cast<unsigned int>(k);
+    std::memcpy(e.record, &rec, sizeof rec);
     std::memcpy(e.delta, &lt.delta, GPSbEph::kLdBytes);
     for (int j = 0; j < 4; ++j) std::memcpy(e.psat[j], &v[j], GPSbEph::kLdBytes);
     std::memcpy(e.rho, &lt.rho, GPSbEph::kLdBytes);
@@ -619,6 +625,9 @@ bool KeyLess(const GPSbEph::Solution& a, const GPSbEph::Solution& b) {
 void GPSbEph::KeepSolution(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
                            const xyzt& psat, const LightTimeState& lt, const OrbitNotes& notes) {
     if (notes.nFar < 0 || notes.nFar > 255) return;
+    if (!gdata.IsIndexed()) gdata.IndexRecords();
+    const long k = FindRecord(sati, tindex);
+    if (k < 0 || k > 0x7fffffffL) return;
     if (!SolutionsCurrent()) {
         solutions.clear();
         std::vector<Solution>().swap(specSolutions);
@@ -639,7 +648,7 @@ void GPSbEph::KeepSolution(unsigned short sati, const mjd& eph, const mjd& tinde
     }
     Solution e;
     SolutionKey(e.key, sati, static_cast<unsigned char>(slot), eph, tindex);
-    FillSolution(e, psat, lt);
+    FillSolution(e, psat, lt, k);
     e.nFar = static_cast<unsigned char>(notes.nFar);
     e.tooMany = notes.tooMany ? 1 : 0;
     if (solSorted && !solutions.empty() && !KeyLess(solutions.back(), e)) solSorted = false;
@@ -707,7 +716,7 @@ bool GPSbEph::Speculate(unsigned short sati, const mjd& eph, const mjd& tindex, 
                 const unsigned short st = static_cast<unsigned short>((e.key[8 + 2 * kLdBytes] << 8) |
                                                                       e.key[9 + 2 * kLdBytes]);
                 const long k = FindRecord(st, ti);
-                if (k < 0) continue;
+                if (k < 0 || k > 0x7fffffffL) continue;
                 xyzt ps;
                 LightTimeState lt;
                 OrbitNotes notes;
@@ -717,7 +726,7 @@ bool GPSbEph::Speculate(unsigned short sati, const mjd& eph, const mjd& tindex, 
                 Solution& r = out[j];
                 std::memcpy(r.key, e.key, kKeyBytes);
                 r.key[kKeyBytes - 1] = slot;
-                FillSolution(r, ps, lt);
+                FillSolution(r, ps, lt, k);
                 r.nFar = static_cast<unsigned char>(notes.nFar);
                 r.tooMany = notes.tooMany ? 1 : 0;
                 ok[j] = 1;

@@ -272,7 +272,7 @@ public:
     // without the orbit computation. KeepSolution stores psat, lt (delta,
     // rel, rho) and notes of a LightTime(sati, FindRecord(sati, tindex), eph,
     // prec, psat, ..., w = 0, lt, &notes) that returned true (at most
-    // kSolutionSlots distinct receiver positions; 104 bytes a solution). A call with a new receiver
+    // kSolutionSlots distinct receiver positions; 108 bytes a solution). A call with a new receiver
     // position that is kept for another position has all the calls kept for
     // that position solved ahead for the new one (the estimation repeats the
     // geometry's calls with each improved rover position). ReadFile and a changed number
@@ -289,7 +289,7 @@ public:
     static constexpr std::size_t kLdBytes = 10;
     static constexpr std::size_t kSolutionSlots = 8;
     // A kept solution: key (epochs, satellite, receiver slot), last delta
-    // [s], satellite state [m, s], range [m], relativistic term [s], notes.
+    // [s], satellite state [m, s], range [m], relativistic term [s], record, notes.
     static constexpr std::size_t kKeyBytes = 11 + 2 * kLdBytes;
     struct Solution {
         unsigned char key[kKeyBytes];
@@ -297,6 +297,7 @@ public:
         unsigned char psat[4][kLdBytes];
         unsigned char rho[kLdBytes];
         unsigned char rel[kLdBytes];
+        unsigned char record[4];  // row of the record (unsigned int)
         unsigned char nFar;
         unsigned char tooMany;
     };
