@@ -8,24 +8,11 @@
 #include <string>
 #include <sys/stat.h>
 
-void substr(const char* str1, int pos, int dol, char* str2) {
-    if (str2 == nullptr) return;
-    if (str1 == nullptr || pos < 0 || dol <= 0) {
-        str2[0] = '\0';
-        return;
-    }
-    const std::size_t len = std::strlen(str1);
-    if (static_cast<std::size_t>(pos) >= len) {
-        str2[0] = '\0';
-        return;
-    }
-    std::size_t n = len - static_cast<std::size_t>(pos);
-    if (n > static_cast<std::size_t>(dol)) n = static_cast<std::size_t>(dol);
-    std::memmove(str2, str1 + pos, n);  // source and target may overlap
-    str2[n] = '\0';
-}
+namespace {
 
-void substr(const char* str1, int pos, char* str2) {
+// At most max characters of str1 from position pos into str2, terminated;
+// empty when str1 is missing or pos lies outside it.
+void CopyFrom(const char* str1, int pos, std::size_t max, char* str2) {
     if (str2 == nullptr) return;
     if (str1 == nullptr || pos < 0) {
         str2[0] = '\0';
@@ -36,8 +23,19 @@ void substr(const char* str1, int pos, char* str2) {
         str2[0] = '\0';
         return;
     }
-    std::memmove(str2, str1 + pos, len - static_cast<std::size_t>(pos) + 1);
+    std::size_t n = len - static_cast<std::size_t>(pos);
+    if (n > max) n = max;
+    std::memmove(str2, str1 + pos, n);  // source and target may overlap
+    str2[n] = '\0';
 }
+
+}  // namespace
+
+void substr(const char* str1, int pos, int dol, char* str2) {
+    CopyFrom(str1, pos, dol > 0 ? static_cast<std::size_t>(dol) : 0, str2);
+}
+
+void substr(const char* str1, int pos, char* str2) { CopyFrom(str1, pos, static_cast<std::size_t>(-1), str2); }
 
 void trimr(char* niz) {
     if (niz == nullptr) return;
