@@ -530,7 +530,8 @@ long double GPSbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const 
     (void)iz;
     LightTimeState lt;
     const Solution* known = w == 0 ? FindSolution(sati, eph, tindex, prec) : nullptr;
-    if (known == nullptr && w == 0 && Speculate(sati, eph, tindex, prec)) known = FindSolution(sati, eph, tindex, prec);
+    if (known == nullptr && w == 0 && SolveAhead(sati, eph, tindex, prec))
+        known = FindSolution(sati, eph, tindex, prec);
     if (known != nullptr) {
         // The solution's record: the one GetDataIndex(sati, tindex) chose.
         unsigned int rec = 0;
@@ -672,7 +673,7 @@ void GPSbEph::ForgetSolutions() {
     specOff = false;
 }
 
-bool GPSbEph::Speculate(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec) {
+bool GPSbEph::SolveAhead(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec) {
     if (specOff || solutions.empty() || !SolutionsCurrent()) return false;
     for (const xyz& p : solPos)
         if (SameBits(p, prec)) return false;  // a known position: the call was not kept

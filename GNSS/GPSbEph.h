@@ -18,7 +18,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -160,7 +159,6 @@ public:
     // RowsOf without building the list (call only when IsIndexed()).
     const std::vector<long>& IndexedRowsOf(unsigned short st) const;
 
-    
     [[noreturn]] static void GPSbEphDataError(const char* text);
     static void GPSbEphDataWarning(const char* text);
 
@@ -272,12 +270,13 @@ public:
     // without the orbit computation. KeepSolution stores psat, lt (delta,
     // rel, rho) and notes of a LightTime(sati, FindRecord(sati, tindex), eph,
     // prec, psat, ..., w = 0, lt, &notes) that returned true (at most
-    // kSolutionSlots distinct receiver positions; 108 bytes a solution). A call with a new receiver
-    // position that is kept for another position has all the calls kept for
-    // that position solved ahead for the new one (the estimation repeats the
-    // geometry's calls with each improved rover position). ReadFile and a changed number
-    // of records drop them, changed constants (GMz, OMEGAz, RelK) set them
-    // aside. Not for use while other threads call LightTime.
+    // kSolutionSlots distinct receiver positions; 108 bytes a solution).
+    // A call with a new receiver position whose call is kept for another
+    // position has all the calls kept for that position solved ahead for the
+    // new one, on several threads (the estimation repeats the geometry's
+    // calls with each improved rover position). ReadFile and a changed
+    // number of records drop the solutions; changed constants (GMz, OMEGAz,
+    // RelK) leave them unused. Not for use while other threads call LightTime.
     void KeepSolution(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec, const xyzt& psat,
                       const LightTimeState& lt, const OrbitNotes& notes);
     // Room for n more solutions.
@@ -320,7 +319,7 @@ private:
     // they hold it for another position: solves every call of that other
     // position for this one ahead, on several threads (one such set at a
     // time). False when nothing was solved.
-    bool Speculate(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec);
+    bool SolveAhead(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec);
 
     // Kept solution of the call, null when there is none.
     const Solution* FindSolution(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec);
