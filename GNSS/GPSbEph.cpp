@@ -11,6 +11,7 @@
 #include <atomic>
 #include <iostream>
 #include <limits>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -737,7 +738,14 @@ bool GPSbEph::SolveAhead(unsigned short sati, const mjd& eph, const mjd& tindex,
     const unsigned hw = std::thread::hardware_concurrency();
     const std::size_t nThreads = std::min<std::size_t>({hw > 0 ? hw : 1u, 8u, src.size() / 256 + 1});
     std::vector<std::thread> pool;
-    for (std::size_t t = 1; t < nThreads; ++t) pool.emplace_back(work);
+    for (std::size_t t = 1; t < nThreads; ++t) {
+        // A thread that can't be started leaves its share to the others.
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
     work();
     for (std::thread& t : pool) t.join();
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -157,7 +158,14 @@ public:
         const unsigned hw = std::thread::hardware_concurrency();
         const long nThreads = std::min<long>({hw > 0 ? static_cast<long>(hw) : 1L, 8L, E / block + 1});
         std::vector<std::thread> pool;
-        for (long t = 1; t < nThreads; ++t) pool.emplace_back(work);
+        for (long t = 1; t < nThreads; ++t) {
+            // A thread that can't be started leaves its share to the others.
+            try {
+                pool.emplace_back(work);
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
         work();
         for (std::thread& t : pool) t.join();
 
