@@ -8,11 +8,9 @@
 #include <cstring>
 #include <fstream>
 #include <iomanip>
-#include <atomic>
 #include <iostream>
 #include <limits>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "GNSS/Azimut.h"
@@ -700,54 +698,36 @@ bool GPSbEph::SolveAhead(unsigned short sati, const mjd& eph, const mjd& tindex,
         solPos.push_back(prec);
     }
 
-    // Every call kept for the template position, solved for prec on several threads.
+    // Every call kept for the template position, solved for prec.
     std::vector<std::size_t> src;
     for (std::size_t j = 0; j < solutions.size(); ++j)
         if (solutions[j].key[kKeyBytes - 1] == static_cast<unsigned char>(tmpl)) src.push_back(j);
     std::vector<Solution> out(src.size());
     std::vector<unsigned char> ok(src.size(), 0);
-    std::atomic<std::size_t> next(0);
     const unsigned char slot = static_cast<unsigned char>(specSlot);
-    const auto work = [&]() {
-        const std::size_t block = 256;
-        for (std::size_t j0 = next.fetch_add(block); j0 < src.size(); j0 = next.fetch_add(block))
-            for (std::size_t j = j0; j < std::min(j0 + block, src.size()); ++j) {
-                const Solution& e = solutions[src[j]];
-                mjd te, ti;
-                if (!KeyEpoch(e.key, te) || !KeyEpoch(e.key + 4 + kLdBytes, ti)) continue;
-                const unsigned short st = static_cast<unsigned short>((e.key[8 + 2 * kLdBytes] << 8) |
-                                                                      e.key[9 + 2 * kLdBytes]);
-                const long k = FindRecord(st, ti);
-                if (k < 0 || k > 0x7fffffffL) continue;
-                xyzt ps;
-                LightTimeState lt;
-                OrbitNotes notes;
-                if (!LightTime(st, static_cast<unsigned long>(k), te, prec, ps, nullptr, 0, lt, &notes) ||
-                    notes.nFar > 255)
-                    continue;
-                Solution& r = out[j];
-                std::memcpy(r.key, e.key, kKeyBytes);
-                r.key[kKeyBytes - 1] = slot;
-                FillSolution(r, ps, lt, k);
-                r.nFar = static_cast<unsigned char>(notes.nFar);
-                r.tooMany = notes.tooMany ? 1 : 0;
-                ok[j] = 1;
-            }
-    };
     if (!gdata.IsIndexed()) gdata.IndexRecords();
-    const unsigned hw = std::thread::hardware_concurrency();
-    const std::size_t nThreads = std::min<std::size_t>({hw > 0 ? hw : 1u, 8u, src.size() / 256 + 1});
-    std::vector<std::thread> pool;
-    for (std::size_t t = 1; t < nThreads; ++t) {
-        // A thread that can't be started leaves its share to the others.
-        try {
-            pool.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;
-        }
+    for (std::size_t j = 0; j < src.size(); ++j) {
+        const Solution& e = solutions[src[j]];
+        mjd te, ti;
+        if (!KeyEpoch(e.key, te) || !KeyEpoch(e.key + 4 + kLdBytes, ti)) continue;
+        const unsigned short st = static_cast<unsigned short>((e.key[8 + 2 * kLdBytes] << 8) |
+                                                              e.key[9 + 2 * kLdBytes]);
+        const long k = FindRecord(st, ti);
+        if (k < 0 || k > 0x7fffffffL) continue;
+        xyzt ps;
+        LightTimeState lt;
+        OrbitNotes notes;
+        if (!LightTime(st, static_cast<unsigned long>(k), te, prec, ps, nullptr, 0, lt, &notes) ||
+            notes.nFar > 255)
+            continue;
+        Solution& r = out[j];
+        std::memcpy(r.key, e.key, kKeyBytes);
+        r.key[kKeyBytes - 1] = slot;
+        FillSolution(r, ps, lt, k);
+        r.nFar = static_cast<unsigned char>(notes.nFar);
+        r.tooMany = notes.tooMany ? 1 : 0;
+        ok[j] = 1;
     }
-    work();
-    for (std::thread& t : pool) t.join();
 
     // In key order as their template (sorted; only the slot byte differs).
     std::size_t m = 0;

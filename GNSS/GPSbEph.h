@@ -229,11 +229,10 @@ public:
     [[noreturn]] static void GPSbEphError(const char* text);
     static void GPSbEphWarning(const char* text);
 
-    // Orbits of many observations at once (e.g. on several threads): the
-    // functions below change no member of the object and print nothing, so
-    // that any number of them may run at the same time on one object once the
-    // records are read (and gdata.IndexRecords done). Their numbers are those
-    // of CalcSatPosition, bit for bit.
+    // Orbits of many observations at once: the functions below change no
+    // member of the object and print nothing, so they may be called in any
+    // order once the records are read (and gdata.IndexRecords done). Their
+    // numbers are those of CalcSatPosition, bit for bit.
 
     // Messages a computation owes: the caller prints them with PrintNotes in
     // the place where CalcSatPosition would have printed them.
@@ -273,10 +272,9 @@ public:
     // kSolutionSlots distinct receiver positions; 108 bytes a solution).
     // A call with a new receiver position whose call is kept for another
     // position has all the calls kept for that position solved ahead for the
-    // new one, on several threads (the estimation repeats the geometry's
-    // calls with each improved rover position). ReadFile and a changed
-    // number of records drop the solutions; changed constants (GMz, OMEGAz,
-    // RelK) leave them unused. Not for use while other threads call LightTime.
+    // new one (the estimation repeats the geometry's calls with each
+    // improved rover position). ReadFile and a changed number of records drop
+    // the solutions; changed constants (GMz, OMEGAz, RelK) leave them unused.
     void KeepSolution(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec, const xyzt& psat,
                       const LightTimeState& lt, const OrbitNotes& notes);
     // Room for n more solutions.
@@ -317,8 +315,8 @@ private:
     bool SolutionsCurrent() const;
     // A call missed the kept solutions with a new receiver position while
     // they hold it for another position: solves every call of that other
-    // position for this one ahead, on several threads (one such set at a
-    // time). False when nothing was solved.
+    // position for this one ahead (one such set at a time). False when
+    // nothing was solved.
     bool SolveAhead(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec);
 
     // Kept solution of the call, null when there is none.

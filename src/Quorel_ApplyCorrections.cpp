@@ -2,11 +2,9 @@
 #include "src/Quorel_ApplyCorrections.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "GNSS/Azimut.h"
@@ -103,8 +101,8 @@ struct Displacements {
 };
 
 // Broadcast GPS and Galileo orbits of every record for both receivers, with
-// their elevations, azimuths and relativistic terms, computed ahead on several
-// threads with the numbers CalculateAE's own calls give. CalculateAE takes
+// their elevations, azimuths and relativistic terms, computed ahead with the
+// numbers CalculateAE's own calls give. CalculateAE takes
 // them in record order and prints the warnings they owe where its own calls
 // would print them; a record left out (one that ends
 // the run, and the last record of each navigation file, whose calls leave the
@@ -149,25 +147,7 @@ public:
         delta.assign(2 * static_cast<std::size_t>(n), 0.0L);
         rel.assign(2 * static_cast<std::size_t>(n), 0.0L);
 
-        std::atomic<long> next(0);
-        const long block = 64;
-        const auto work = [&]() {
-            for (long i0 = next.fetch_add(block); i0 < E; i0 = next.fetch_add(block))
-                for (long i = i0; i < std::min(i0 + block, E); ++i) Epoch(qc, i);
-        };
-        const unsigned hw = std::thread::hardware_concurrency();
-        const long nThreads = std::min<long>({hw > 0 ? static_cast<long>(hw) : 1L, 8L, E / block + 1});
-        std::vector<std::thread> pool;
-        for (long t = 1; t < nThreads; ++t) {
-            // A thread that can't be started leaves its share to the others.
-            try {
-                pool.emplace_back(work);
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
-        work();
-        for (std::thread& t : pool) t.join();
+        for (long i = 0; i < E; ++i) Epoch(qc, i);
 
         // The estimation asks for the same solutions again (same epochs and
         // receiver positions): the navigation objects keep them.
