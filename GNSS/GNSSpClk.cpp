@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GNSS/TimeConverse.h"
+#include "PROGINC/prgfield.h"
 
 namespace {
 
@@ -16,22 +17,9 @@ const long double kNoValue = 999.999L;
 // One line without its line end, cut to maxLen characters; false at the end
 // of the file.
 bool GetLine(std::FILE* f, std::string& s, std::size_t maxLen) {
-    s.clear();
-    int c;
-    bool any = false;
-    while ((c = std::fgetc(f)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        s.push_back(static_cast<char>(c));
-    }
-    if (!s.empty() && s.back() == '\r') s.pop_back();
+    if (!prgfield::ReadTextLine(f, s)) return false;
     if (s.size() > maxLen) s.resize(maxLen);
-    return any;
-}
-
-std::string Field(const std::string& s, std::size_t pos, std::size_t len) {
-    if (pos >= s.size()) return std::string();
-    return s.substr(pos, len);
+    return true;
 }
 
 bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
@@ -44,28 +32,6 @@ bool LeadReal(const std::string& s, long double& v) {
     char* e = nullptr;
     v = std::strtold(b, &e);
     return e != b && std::isfinite(v);
-}
-
-// Whole field as a number (blanks around it allowed).
-bool ParseReal(const std::string& s, long double& v) {
-    if (IsBlank(s)) return false;
-    const char* b = s.c_str();
-    char* e = nullptr;
-    v = std::strtold(b, &e);
-    if (e == b) return false;
-    while (*e == ' ' || *e == '\t') ++e;
-    return *e == '\0' && std::isfinite(v);
-}
-
-// Whole field as an integer (blanks around it allowed).
-bool ParseInt(const std::string& s, long& v) {
-    if (IsBlank(s)) return false;
-    const char* b = s.c_str();
-    char* e = nullptr;
-    v = std::strtol(b, &e, 10);
-    if (e == b) return false;
-    while (*e == ' ' || *e == '\t') ++e;
-    return *e == '\0' && v > LONG_MIN / 2 && v < LONG_MAX / 2;
 }
 
 // The integer at the start of the text; false when there is none.
@@ -88,15 +54,6 @@ short SatNumber(char letter, long n) {
         case 'J': return static_cast<short>(500 + n);
         default: return -1;
     }
-}
-
-bool ValidDate(long y, long m, long d, long h, long mi, long double s) {
-    if (y < 1901 || y > 2199 || m < 1 || m > 12 || d < 1 || h < 0 || h > 23 || mi < 0 || mi > 59 ||
-        !(s >= 0.0L && s < 60.0L))
-        return false;
-    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const int dim = kDays[m - 1] + ((m == 2 && LeapYear(static_cast<int>(y))) ? 1 : 0);
-    return d <= dim;
 }
 
 }  // namespace
@@ -180,10 +137,10 @@ void GNSSpClk::ReadFileHeader(std::FILE* f) {
         } else if (s.find("PRN LIST") != std::string::npos) {
             // 15 identifiers of 4 characters: letter, number
             for (int j = 0; j < 15 && nread < nsat; ++j) {
-                const std::string id = Field(s, 4 * j, 4);
+                const std::string id = prgfield::FieldText(s, 4 * j, 4);
                 if (IsBlank(id)) break;
                 long n = 0;
-                if (!ParseInt(Field(id, 1, 3), n))
+                if (!prgfield::IntWhole(prgfield::FieldText(id, 1, 3), n))
                     ProgramError(kProg, "RINEX CLOCK FILE - UNSUCCESFUL READING (HEADER): PRN LIST");
                 satList(nread++) = SatNumber(id[0], n);
             }
@@ -202,7 +159,7 @@ void GNSSpClk::CheckData(std::FILE* f) {
     std::string s, prev;
     while (GetLine(f, s, 98)) {
         if (s.compare(0, 2, "AS") != 0) continue;
-        const std::string t = Field(s, 8 + col, 26);
+        const std::string t = prgfield::FieldText(s, 8 + col, 26);
         if (nepoch == 0 || t != prev) ++nepoch;
         prev = t;
     }
@@ -222,16 +179,16 @@ void GNSSpClk::ReadFileData(std::FILE* f) {
     while (GetLine(f, s, 98)) {
         ++line;
         if (s.compare(0, 2, "AS") != 0) continue;
-        const std::string t = Field(s, 8 + col, 26);
+        const std::string t = prgfield::FieldText(s, 8 + col, 26);
         if (ix < 0 || t != prev) {
             ++ix;
             if (ix >= nepoch) ProgramError(kProg, "RINEX CLOCK FILE - UNSUCCESFUL READING (DATA)");
             long y = 0, mo = 0, d = 0, h = 0, mi = 0;
             long double sec = 0;
-            if (!ParseInt(Field(s, 8 + col, 4), y) || !ParseInt(Field(s, 13 + col, 2), mo) ||
-                !ParseInt(Field(s, 16 + col, 2), d) || !ParseInt(Field(s, 19 + col, 2), h) ||
-                !ParseInt(Field(s, 22 + col, 2), mi) || !LeadReal(Field(s, 25 + col, 9), sec) ||
-                !ValidDate(y, mo, d, h, mi, sec)) {
+            if (!prgfield::IntWhole(prgfield::FieldText(s, 8 + col, 4), y) || !prgfield::IntWhole(prgfield::FieldText(s, 13 + col, 2), mo) ||
+                !prgfield::IntWhole(prgfield::FieldText(s, 16 + col, 2), d) || !prgfield::IntWhole(prgfield::FieldText(s, 19 + col, 2), h) ||
+                !prgfield::IntWhole(prgfield::FieldText(s, 22 + col, 2), mi) || !LeadReal(prgfield::FieldText(s, 25 + col, 9), sec) ||
+                !ValidCalendarDate(y, mo, d, h, mi, sec)) {
                 std::snprintf(txt, sizeof txt,
                               "RINEX CLOCK FILE - UNSUCCESFUL READING (DATA): EPOCH OF RECORD LINE %ld", line);
                 ProgramError(kProg, txt);
@@ -247,7 +204,7 @@ void GNSSpClk::ReadFileData(std::FILE* f) {
         }
         long n = 0;
         const char letter = s.size() > 3 ? s[3] : ' ';
-        if (!LeadInt(Field(s, 4, 2 + col), n)) {
+        if (!LeadInt(prgfield::FieldText(s, 4, 2 + col), n)) {
             std::snprintf(txt, sizeof txt,
                           "RINEX CLOCK FILE - UNSUCCESFUL READING (DATA): SATELLITE OF RECORD LINE %ld", line);
             ProgramError(kProg, txt);
@@ -262,7 +219,7 @@ void GNSSpClk::ReadFileData(std::FILE* f) {
             continue;
         }
         long double bias = 0;
-        if (!ParseReal(Field(s, 40 + col, 19), bias)) {
+        if (!prgfield::RealWhole(prgfield::FieldText(s, 40 + col, 19), bias)) {
             std::snprintf(txt, sizeof txt,
                           "RINEX CLOCK FILE - UNSUCCESFUL READING (DATA): CLOCK OF RECORD LINE %ld", line);
             ProgramError(kProg, txt);

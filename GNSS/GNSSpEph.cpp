@@ -8,6 +8,7 @@
 
 #include "GNSS/GNSSconst.h"
 #include "GNSS/TimeConverse.h"
+#include "PROGINC/prgfield.h"
 
 namespace {
 
@@ -25,48 +26,7 @@ const char* const kProg = "Quorel";
     ProgramError(kProg, txt);
 }
 
-// One whole line without its line end; false at the end of the file.
-bool GetLine(std::FILE* f, std::string& s) {
-    s.clear();
-    int c;
-    bool any = false;
-    while ((c = std::fgetc(f)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        s.push_back(static_cast<char>(c));
-    }
-    if (!s.empty() && s.back() == '\r') s.pop_back();
-    return any;
-}
-
-// Characters [pos, pos + len) of s, cut at its end.
-std::string Field(const std::string& s, std::size_t pos, std::size_t len) {
-    if (pos >= s.size()) return std::string();
-    return s.substr(pos, len);
-}
-
 bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
-
-// Whole field as a number (blanks around it allowed); false when empty or not a number.
-bool ParseReal(const std::string& s, long double& v) {
-    if (IsBlank(s)) return false;
-    const char* b = s.c_str();
-    char* e = nullptr;
-    v = std::strtold(b, &e);
-    if (e == b) return false;
-    while (*e == ' ' || *e == '\t') ++e;
-    return *e == '\0' && std::isfinite(v);
-}
-
-bool ParseInt(const std::string& s, long& v) {
-    if (IsBlank(s)) return false;
-    const char* b = s.c_str();
-    char* e = nullptr;
-    v = std::strtol(b, &e, 10);
-    if (e == b) return false;
-    while (*e == ' ' || *e == '\t') ++e;
-    return *e == '\0' && v > LONG_MIN / 2 && v < LONG_MAX / 2;
-}
 
 // Offset of a system letter; -1 for a system the program does not number.
 int SystemOffset(char c) {
@@ -94,15 +54,6 @@ bool ParseSatId(const std::string& id3, short& nr, int& key) {
     const unsigned char lk = static_cast<unsigned char>(l == ' ' ? 'G' : l);
     key = lk * 100 + n;
     return true;
-}
-
-bool ValidDate(long y, long m, long d, long h, long mi, long double s) {
-    if (y < 1901 || y > 2199 || m < 1 || m > 12 || d < 1 || h < 0 || h > 23 || mi < 0 || mi > 59 ||
-        !(s >= 0.0L && s < 60.0L))
-        return false;
-    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const int dim = kDays[m - 1] + ((m == 2 && LeapYear(static_cast<int>(y))) ? 1 : 0);
-    return d <= dim;
 }
 
 // Missing position: all three components (almost) zero.
@@ -155,7 +106,7 @@ void GNSSpEph::CountSomeLines() {
     if (f == nullptr) ProgramError(kProg, std::string("SP3 FILE CAN NOT BE OPENED: ") + sp3file);
     std::string s;
     bool epochFound = false;
-    while (GetLine(f, s)) {
+    while (prgfield::ReadTextLine(f, s)) {
         if (s.size() > 510) s.resize(510);
         if (!epochFound) {
             if (!s.empty() && s[0] == '*') {
@@ -181,23 +132,23 @@ void GNSSpEph::ReadFileHeader(std::FILE* f) {
     long double r = 0;
 
     // line 1: version, position/velocity flag, number of epochs
-    if (!GetLine(f, s) || s.size() < 3 || s[0] != '#')
+    if (!prgfield::ReadTextLine(f, s) || s.size() < 3 || s[0] != '#')
         ProgramError(kProg, "SP3 FILE - UNSUCCESFUL READING (HEADER): FIRST LINE");
     version = s[1];
     flag = s[2];
-    if (!ParseInt(Field(s, 32, 7), v) || v <= 0)
+    if (!prgfield::IntWhole(prgfield::FieldText(s, 32, 7), v) || v <= 0)
         ProgramError(kProg, "SP3 FILE - UNSUCCESFUL READING (HEADER): NUMBER OF EPOCHS");
     nepoch = v;
 
     // line 2: interval, first epoch as modified Julian day and day fraction
-    if (!GetLine(f, s) || s.compare(0, 2, "##") != 0)
+    if (!prgfield::ReadTextLine(f, s) || s.compare(0, 2, "##") != 0)
         ProgramError(kProg, "SP3 FILE - UNSUCCESFUL READING (HEADER): SECOND LINE");
-    if (!ParseReal(Field(s, 23, 15), r))
+    if (!prgfield::RealWhole(prgfield::FieldText(s, 23, 15), r))
         ProgramError(kProg, "SP3 FILE - UNSUCCESFUL READING (HEADER): EPOCH INTERVAL");
     interval = r;
     long day = 0;
     long double frac = 0;
-    if (!ParseInt(Field(s, 38, 6), day) || !ParseReal(Field(s, 44, 16), frac) || day < 0 ||
+    if (!prgfield::IntWhole(prgfield::FieldText(s, 38, 6), day) || !prgfield::RealWhole(prgfield::FieldText(s, 44, 16), frac) || day < 0 ||
         day >= 200000 || !(frac >= 0.0L && frac < 1.0L))
         ProgramError(kProg, "SP3 FILE - UNSUCCESFUL READING (HEADER): FIRST EPOCH");
     StartEpoch.Set(day, frac * 86400.0L);
@@ -221,11 +172,11 @@ void GNSSpEph::ReadFileHeader(std::FILE* f) {
         if (c == EOF) ProgramError(kProg, "SP3 FILE - UNSUCCESFUL READING (HEADER)");
         std::ungetc(c, f);
         if (c == '*') break;
-        GetLine(f, s);
+        prgfield::ReadTextLine(f, s);
         if (s.size() > 510) s.resize(510);
         if (s.size() >= 2 && s[0] == '+' && s[1] == ' ') {
             if (satLine == 0) {
-                if (!ParseInt(Field(s, 2, 4), v) || v <= 0 || v > 17 * nSatListLines || v > SHRT_MAX)
+                if (!prgfield::IntWhole(prgfield::FieldText(s, 2, 4), v) || v <= 0 || v > 17 * nSatListLines || v > SHRT_MAX)
                     ProgramError(kProg, "SP3 FILE - UNSUCCESFUL READING (HEADER): NUMBER OF SATELLITES");
                 nsat = static_cast<short>(v);
                 satList.Resize(nsat, 1, 0);
@@ -238,7 +189,7 @@ void GNSSpEph::ReadFileHeader(std::FILE* f) {
                 if (k >= nsat) break;
                 short nr = 0;
                 int key = 0;
-                if (!ParseSatId(Field(s, 9 + 3 * j, 3), nr, key))
+                if (!ParseSatId(prgfield::FieldText(s, 9 + 3 * j, 3), nr, key))
                     Fail("SP3 FILE - UNSUCCESFUL READING (HEADER): SATELLITE %ld OF THE LIST", k + 1);
                 for (int kk : keys)
                     if (kk == key)
@@ -252,14 +203,14 @@ void GNSSpEph::ReadFileHeader(std::FILE* f) {
                 const long k = 17 * sigLine + j;
                 if (k >= nsat) break;
                 long e = 0;
-                if (ParseInt(Field(s, 9 + 3 * j, 3), e) && e >= SHRT_MIN && e <= SHRT_MAX)
+                if (prgfield::IntWhole(prgfield::FieldText(s, 9 + 3 * j, 3), e) && e >= SHRT_MIN && e <= SHRT_MAX)
                     satListSig(k) = static_cast<short>(e);
             }
             ++sigLine;
         } else if (s.compare(0, 2, "%f") == 0 && !basesRead) {
             basesRead = true;
-            if (!ParseReal(Field(s, 2, 11), posBase)) posBase = 0;
-            if (!ParseReal(Field(s, 13, 13), clkBase)) clkBase = 0;
+            if (!prgfield::RealWhole(prgfield::FieldText(s, 2, 11), posBase)) posBase = 0;
+            if (!prgfield::RealWhole(prgfield::FieldText(s, 13, 13), clkBase)) clkBase = 0;
         }
     }
     if (nsat <= 0 || static_cast<long>(keys.size()) < nsat)
@@ -275,7 +226,7 @@ void GNSSpEph::ReadFileData(std::FILE* f) {
     long i = -1;
     std::vector<char> seen(static_cast<std::size_t>(nsat), 0);
     mjd next = StartEpoch;
-    while (GetLine(f, s)) {
+    while (prgfield::ReadTextLine(f, s)) {
         if (s.size() > 114) s.resize(114);
         if (s.compare(0, 3, "EOF") == 0) break;
         if (!s.empty() && s[0] == '*') {
@@ -283,10 +234,10 @@ void GNSSpEph::ReadFileData(std::FILE* f) {
             if (i >= nepoch) Fail("SP3 FILE - MORE EPOCHS THAN ANNOUNCED IN THE HEADER (%ld)", nepoch);
             long y = 0, mo = 0, d = 0, h = 0, mi = 0;
             long double sec = 0;
-            if (!ParseInt(Field(s, 3, 4), y) || !ParseInt(Field(s, 7, 3), mo) ||
-                !ParseInt(Field(s, 10, 3), d) || !ParseInt(Field(s, 13, 3), h) ||
-                !ParseInt(Field(s, 16, 3), mi) || !ParseReal(Field(s, 19, 12), sec) ||
-                !ValidDate(y, mo, d, h, mi, sec))
+            if (!prgfield::IntWhole(prgfield::FieldText(s, 3, 4), y) || !prgfield::IntWhole(prgfield::FieldText(s, 7, 3), mo) ||
+                !prgfield::IntWhole(prgfield::FieldText(s, 10, 3), d) || !prgfield::IntWhole(prgfield::FieldText(s, 13, 3), h) ||
+                !prgfield::IntWhole(prgfield::FieldText(s, 16, 3), mi) || !prgfield::RealWhole(prgfield::FieldText(s, 19, 12), sec) ||
+                !ValidCalendarDate(y, mo, d, h, mi, sec))
                 Fail("SP3 FILE - UNSUCCESFUL READING (DATA): EPOCH LINE %ld", i + 1);
             const mjd te = ymdhms2mjd(ymdhms(static_cast<int>(y), static_cast<int>(mo),
                                              static_cast<int>(d), static_cast<int>(h),
@@ -303,7 +254,7 @@ void GNSSpEph::ReadFileData(std::FILE* f) {
 
         short nr = 0;
         int key = 0;
-        const std::string id = Field(s, 1, 3);
+        const std::string id = prgfield::FieldText(s, 1, 3);
         if (!ParseSatId(id, nr, key)) FailId("SP3 FILE - UNSUCCESFUL READING (DATA): SATELLITE '%s' AT EPOCH %ld", id, i + 1);
         if (nr < 0) continue;  // a system without satellite numbers: never asked for
         const long j = nr < 600 ? posOf[nr] : -1;
@@ -313,11 +264,11 @@ void GNSSpEph::ReadFileData(std::FILE* f) {
 
         long double x = 0, yv = 0, z = 0, clk = 0;
         // a line cut inside the coordinates or the clock is not a record
-        const bool cut = s.size() < 46 || (s.size() < 60 && !IsBlank(Field(s, 46, 14)));
-        if (cut || !ParseReal(Field(s, 4, 14), x) || !ParseReal(Field(s, 18, 14), yv) ||
-            !ParseReal(Field(s, 32, 14), z))
+        const bool cut = s.size() < 46 || (s.size() < 60 && !IsBlank(prgfield::FieldText(s, 46, 14)));
+        if (cut || !prgfield::RealWhole(prgfield::FieldText(s, 4, 14), x) || !prgfield::RealWhole(prgfield::FieldText(s, 18, 14), yv) ||
+            !prgfield::RealWhole(prgfield::FieldText(s, 32, 14), z))
             FailId("SP3 FILE - UNSUCCESFUL READING (DATA): SATELLITE %s AT EPOCH %ld", id, i + 1);
-        if (!ParseReal(Field(s, 46, 14), clk)) clk = 999999.999999L;  // no clock given
+        if (!prgfield::RealWhole(prgfield::FieldText(s, 46, 14), clk)) clk = 999999.999999L;  // no clock given
         const long ix = j + i * nsat;
         sat(ix) = nr;
         xyzt& p = sPos(ix);
@@ -332,10 +283,10 @@ void GNSSpEph::ReadFileData(std::FILE* f) {
                 sg = xyzt();
             } else {
                 long e = 0;
-                sg.x = ParseInt(Field(s, 61, 2), e) ? std::pow(posBase, static_cast<long double>(e)) * 0.001L : 0;
-                sg.y = ParseInt(Field(s, 64, 2), e) ? std::pow(posBase, static_cast<long double>(e)) * 0.001L : 0;
-                sg.z = ParseInt(Field(s, 67, 2), e) ? std::pow(posBase, static_cast<long double>(e)) * 0.001L : 0;
-                sg.dt = ParseInt(Field(s, 70, 3), e) ? std::pow(clkBase, static_cast<long double>(e)) * 1e-12L : 0;
+                sg.x = prgfield::IntWhole(prgfield::FieldText(s, 61, 2), e) ? std::pow(posBase, static_cast<long double>(e)) * 0.001L : 0;
+                sg.y = prgfield::IntWhole(prgfield::FieldText(s, 64, 2), e) ? std::pow(posBase, static_cast<long double>(e)) * 0.001L : 0;
+                sg.z = prgfield::IntWhole(prgfield::FieldText(s, 67, 2), e) ? std::pow(posBase, static_cast<long double>(e)) * 0.001L : 0;
+                sg.dt = prgfield::IntWhole(prgfield::FieldText(s, 70, 3), e) ? std::pow(clkBase, static_cast<long double>(e)) * 1e-12L : 0;
             }
         }
     }

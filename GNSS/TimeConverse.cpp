@@ -49,6 +49,15 @@ bool LeapYear(int year) {
     return year > 0 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
+bool ValidCalendarDate(long y, long m, long d, long h, long mi, long double s) {
+    if (y < 1901 || y > 2199 || m < 1 || m > 12 || d < 1 || h < 0 || h > 23 || mi < 0 || mi > 59 ||
+        !(s >= 0.0L && s < 60.0L))
+        return false;
+    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int dim = kDays[m - 1] + ((m == 2 && LeapYear(static_cast<int>(y))) ? 1 : 0);
+    return d <= dim;
+}
+
 namespace timeconv {
 
 long DaysBefore1901Year(int y) {

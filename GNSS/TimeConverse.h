@@ -17,6 +17,11 @@ int LeapSecond(const mjd& t);
 // Gregorian rule: year > 0, divisible by 4, not by 100 unless by 400.
 bool LeapYear(int year);
 
+// True when the fields make a calendar date and time that ymdhms accepts
+// (years 1901-2199, seconds 0 <= s < 60); a test without an error frame, for
+// readers that report a bad date in their own words.
+bool ValidCalendarDate(long y, long m, long d, long h, long mi, long double s);
+
 // Calendar date to epoch; ends with the mjd frame "SECOND not valid" when the
 // time of day reaches 86400 s (more than 1e-10 s past 24:00:00).
 mjd ymdhms2mjd(const ymdhms& date);

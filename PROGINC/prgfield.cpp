@@ -1,5 +1,7 @@
 #include "PROGINC/prgfield.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +13,39 @@ bool ReadTextLine(std::istream& in, std::string& line) {
     if (!std::getline(in, line)) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
+}
+
+bool ReadTextLine(std::FILE* f, std::string& line) {
+    line.clear();
+    int c;
+    bool any = false;
+    while ((c = std::fgetc(f)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        line.push_back(static_cast<char>(c));
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return any;
+}
+
+bool RealWhole(const std::string& field, long double& v) {
+    if (field.find_first_not_of(" \t") == std::string::npos) return false;
+    const char* b = field.c_str();
+    char* e = nullptr;
+    v = std::strtold(b, &e);
+    if (e == b) return false;
+    while (*e == ' ' || *e == '\t') ++e;
+    return *e == '\0' && std::isfinite(v);
+}
+
+bool IntWhole(const std::string& field, long& v) {
+    if (field.find_first_not_of(" \t") == std::string::npos) return false;
+    const char* b = field.c_str();
+    char* e = nullptr;
+    v = std::strtol(b, &e, 10);
+    if (e == b) return false;
+    while (*e == ' ' || *e == '\t') ++e;
+    return *e == '\0' && v > LONG_MIN / 2 && v < LONG_MAX / 2;
 }
 
 bool IsBlankLine(const std::string& line) {

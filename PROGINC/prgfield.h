@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <istream>
 #include <string>
 
@@ -12,6 +13,10 @@ namespace prgfield {
 // Next line of the stream without its end-of-line; the '\r' that ends a DOS
 // line is dropped too. False at the end of the stream.
 bool ReadTextLine(std::istream& in, std::string& line);
+
+// The same from a C stream: false only when the stream was already at its
+// end (a last line without its end-of-line mark counts).
+bool ReadTextLine(std::FILE* f, std::string& line);
 
 // True when the line holds nothing but blanks, tabs and carriage returns.
 bool IsBlankLine(const std::string& line);
@@ -46,6 +51,12 @@ bool IntAt(const std::string& line, std::size_t col, std::size_t next, long long
 bool RealIn(const std::string& line, std::size_t col, std::size_t end, long double& v);
 bool IntIn(const std::string& line, std::size_t col, std::size_t end, long& v);
 bool IntIn(const std::string& line, std::size_t col, std::size_t end, int& v);
+
+// The whole field as one number, blanks and tabs around it allowed: false
+// when it is blank, holds anything besides the number, or the number is not
+// finite (the integer: beyond half the range of long).
+bool RealWhole(const std::string& field, long double& v);
+bool IntWhole(const std::string& field, long& v);
 
 // Calendar fields of a date written in the columns c[0..5] (year, month,
 // day, hour, minute, seconds): each integer field reaches the next column,

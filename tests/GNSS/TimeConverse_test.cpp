@@ -66,6 +66,20 @@ TEST(TimeConverse, LeapSecondBoundariesAndTheirDates) {
     }
 }
 
+TEST(TimeConverse, ValidCalendarDateWithoutFrame) {
+    EXPECT_TRUE(ValidCalendarDate(2000, 2, 29, 23, 59, 59.999L));
+    EXPECT_TRUE(ValidCalendarDate(1901, 1, 1, 0, 0, 0.0L));
+    EXPECT_TRUE(ValidCalendarDate(2199, 12, 31, 0, 0, 0.0L));
+    EXPECT_FALSE(ValidCalendarDate(2100, 2, 29, 0, 0, 0.0L));  // not a leap year
+    EXPECT_FALSE(ValidCalendarDate(1900, 1, 1, 0, 0, 0.0L));
+    EXPECT_FALSE(ValidCalendarDate(2200, 1, 1, 0, 0, 0.0L));
+    EXPECT_FALSE(ValidCalendarDate(2024, 0, 1, 0, 0, 0.0L));
+    EXPECT_FALSE(ValidCalendarDate(2024, 4, 31, 0, 0, 0.0L));
+    EXPECT_FALSE(ValidCalendarDate(2024, 1, 1, 24, 0, 0.0L));
+    EXPECT_FALSE(ValidCalendarDate(2024, 1, 1, 0, 60, 0.0L));
+    EXPECT_FALSE(ValidCalendarDate(2024, 1, 1, 0, 0, 60.0L));
+}
+
 TEST(TimeConverse, LeapYearRule) {
     EXPECT_TRUE(LeapYear(2000));
     EXPECT_TRUE(LeapYear(2020));

@@ -1,10 +1,12 @@
 // Fixed-column field reading.
+#include <cstdio>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "PROGINC/prgfield.h"
+#include "testutil.h"
 
 using namespace prgfield;
 
@@ -122,4 +124,33 @@ TEST(Fields, DateIntoACalendarType) {
     EXPECT_FALSE(ReadDate(" 24 12    23 59 59.25", c, 21, other));
     EXPECT_EQ(other.y, 0);
     EXPECT_EQ(other.s, -1.0L);
+}
+
+TEST(PrgField, WholeFieldNumbers) {
+    long double r = 0;
+    long i = 0;
+    EXPECT_TRUE(prgfield::RealWhole("  -1.25e3\t ", r));
+    EXPECT_EQ(r, -1250.0L);
+    EXPECT_TRUE(prgfield::IntWhole(" 42 ", i));
+    EXPECT_EQ(i, 42);
+    // Blank, trailing text, a number that is not finite, an integer beyond
+    // half the range of long: no number.
+    for (const char* f : {"", "   ", "1.5x", "1 2", "inf", "nan"}) EXPECT_FALSE(prgfield::RealWhole(f, r)) << f;
+    for (const char* f : {"", " \t", "7a", "1.5", "9223372036854775807"}) EXPECT_FALSE(prgfield::IntWhole(f, i)) << f;
+}
+
+TEST(PrgField, LinesOfACStream) {
+    qtest::TempDir dir;
+    const std::string p = dir.write("l.txt", "a b\r\n\nlast");
+    std::FILE* f = std::fopen(p.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string s;
+    EXPECT_TRUE(prgfield::ReadTextLine(f, s));
+    EXPECT_EQ(s, "a b");
+    EXPECT_TRUE(prgfield::ReadTextLine(f, s));
+    EXPECT_EQ(s, "");
+    EXPECT_TRUE(prgfield::ReadTextLine(f, s));
+    EXPECT_EQ(s, "last");
+    EXPECT_FALSE(prgfield::ReadTextLine(f, s));
+    std::fclose(f);
 }
