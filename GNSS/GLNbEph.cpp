@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GNSS/TimeConverse.h"
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
 namespace {
@@ -23,12 +24,6 @@ const char* const kParName[GLNbEphData::NPAR] = {"TAUN", "GAMMAN", "TK", "X0", "
 // Fields that may be left blank (read as 0): message time, health and age.
 bool Optional(int j) { return j == GLNbEphData::TK || j == GLNbEphData::HEALTH || j == GLNbEphData::AGE; }
 
-bool ValidDate(int y, int m, int d) {
-    static const int mdays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (y < 1901 || y > 2199 || m < 1 || m > 12 || d < 1) return false;
-    return d <= mdays[m - 1] + ((m == 2 && LeapYear(y)) ? 1 : 0);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -39,7 +34,7 @@ GLNbEphHeader::GLNbEphHeader() : version(0), TauC(0), leaps(0) {
 int GLNbEphHeader::Read(std::istream& in, unsigned long& nlines) {
     std::string line;
     nlines = 0;
-    while (bEphRead::GetLine(in, line)) {
+    while (prgfield::ReadTextLine(in, line)) {
         ++nlines;
         if (line.size() > bEphRead::MaxHeaderLine) return bEphRead::HEADER_LONG_LINE;
         if (line.find("END OF HEADER") != std::string::npos) return bEphRead::HEADER_OK;
@@ -55,7 +50,7 @@ int GLNbEphHeader::Read(std::istream& in, unsigned long& nlines) {
             const int m = static_cast<int>(bEphRead::ColInt(line, 6, 6));
             const int d = static_cast<int>(bEphRead::ColInt(line, 12, 6));
             if (y >= 0 && y <= 99) y += (y > 79) ? 1900 : 2000;
-            if (ValidDate(y, m, d))
+            if (ValidCalendarDate(y, m, d, 0, 0, 0.0L))
                 RefTimeCorr.Set(y, m, d, 0, 0, 0);
             else
                 GLNbEphHeaderWarning("CORR TO SYSTEM TIME: REFERENCE DATE NOT VALID");
@@ -65,7 +60,7 @@ int GLNbEphHeader::Read(std::istream& in, unsigned long& nlines) {
         } else if (line.find("COMMENT") != std::string::npos) {
             // ignored
         } else {
-            const std::string text = bEphRead::Columns(line, 60, std::string::npos) + " -> UNKNOWN HEADER LABEL";
+            const std::string text = prgfield::FieldText(line, 60, std::string::npos) + " -> UNKNOWN HEADER LABEL";
             GLNbEphHeaderWarning(text.c_str());
         }
     }
@@ -93,12 +88,12 @@ void GLNbEphData::ReadRecords(std::istream& in, unsigned long firstLine, const c
     std::string lines[4];
     unsigned long lineNo = firstLine;
     long k = 0;
-    while (bEphRead::GetLine(in, lines[0])) {
+    while (prgfield::ReadTextLine(in, lines[0])) {
         ++lineNo;
-        if (bEphRead::IsBlank(lines[0])) continue;
+        if (prgfield::IsBlankLine(lines[0])) continue;
         const unsigned long first = lineNo;
         for (int j = 1; j < 4; ++j) {
-            if (!bEphRead::GetLine(in, lines[j]))
+            if (!prgfield::ReadTextLine(in, lines[j]))
                 GLNbEphDataError((bEphRead::LineText(file, first) + "RECORD CUT SHORT BY THE END OF THE FILE!").c_str());
             ++lineNo;
         }
@@ -156,14 +151,7 @@ void GLNbEphData::ReadRecords(std::istream& in, unsigned long firstLine, const c
     SetSatList();
 }
 
-void GLNbEphData::SetSatList() {
-    std::vector<short> v;
-    for (int i = 0; i < sat.NRow(); ++i) v.push_back(sat(i));
-    std::sort(v.begin(), v.end());
-    v.erase(std::unique(v.begin(), v.end()), v.end());
-    satList.Resize(static_cast<int>(v.size()), 1);
-    for (std::size_t i = 0; i < v.size(); ++i) satList(static_cast<long>(i)) = v[i];
-}
+void GLNbEphData::SetSatList() { bEphRead::SortedDistinct(sat, satList); }
 
 void GLNbEphData::GLNbEphDataError(const char* text) {
     std::cout << "\n#### GLNbEphData: Error -> " << text << " ####\n"
@@ -191,15 +179,7 @@ void GLNbEph::SetFile(const char* path) { CopyFileName(navig, path, sizeof navig
 void GLNbEph::CountNav() {
     std::ifstream in;
     bEphRead::OpenWithHeader(in, navig, rhead, GLNbEphError);
-    // A non-blank line begins a record of 4 lines.
-    std::string line;
-    nsatall = 0;
-    while (bEphRead::GetLine(in, line)) {
-        if (bEphRead::IsBlank(line)) continue;
-        ++nsatall;
-        for (int j = 1; j < 4; ++j)
-            if (!bEphRead::GetLine(in, line)) break;
-    }
+    nsatall = bEphRead::CountRecords(in, 4);
 }
 
 void GLNbEph::ReadFile() {

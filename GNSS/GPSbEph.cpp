@@ -10,11 +10,11 @@
 #include <iomanip>
 #include <iostream>
 #include <limits>
-#include <system_error>
 #include <vector>
 
 #include "GNSS/Azimut.h"
 #include "GNSS/TimeConverse.h"
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
 namespace {
@@ -36,24 +36,31 @@ bool Optional(int j) { return j >= GPSbEphData::CODL2; }
 // ---------------------------------------------------------------------------
 namespace bEphRead {
 
-bool GetLine(std::istream& in, std::string& line) {
-    if (!std::getline(in, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
+long CountRecords(std::istream& in, int linesPerRecord) {
+    // A non-blank line begins a record.
+    std::string line;
+    long n = 0;
+    while (prgfield::ReadTextLine(in, line)) {
+        if (prgfield::IsBlankLine(line)) continue;
+        ++n;
+        for (int j = 1; j < linesPerRecord; ++j)
+            if (!prgfield::ReadTextLine(in, line)) break;
+    }
+    return n;
 }
 
-bool IsBlank(const std::string& line) {
-    return line.find_first_not_of(" \t\r") == std::string::npos;
-}
-
-std::string Columns(const std::string& line, std::size_t pos, std::size_t len) {
-    if (pos >= line.size()) return std::string();
-    return line.substr(pos, len);
+void SortedDistinct(const matrix<short>& sat, matrix<short>& list) {
+    std::vector<short> v;
+    for (int i = 0; i < sat.NRow(); ++i) v.push_back(sat(i));
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    list.Resize(static_cast<int>(v.size()), 1);
+    for (std::size_t i = 0; i < v.size(); ++i) list(static_cast<long>(i)) = v[i];
 }
 
 int ReadField(const std::string& line, std::size_t pos, std::size_t len, long double& v) {
     v = 0;
-    const std::string f = Columns(line, pos, len);
+    const std::string f = prgfield::FieldText(line, pos, len);
     std::size_t i = f.find_first_not_of(" \t");
     if (i == std::string::npos) return FIELD_BLANK;
     const std::size_t end = f.find_last_not_of(" \t") + 1;
@@ -122,17 +129,17 @@ bool ReadFirstLine(const std::string& line, int& sat, int& y, int& m, int& d, in
 }
 
 long double ColReal(const std::string& line, std::size_t pos, std::size_t len) {
-    const std::string f = Columns(line, pos, len);
+    const std::string f = prgfield::FieldText(line, pos, len);
     return std::strtod(f.c_str(), nullptr);
 }
 
 long ColInt(const std::string& line, std::size_t pos, std::size_t len) {
-    const std::string f = Columns(line, pos, len);
+    const std::string f = prgfield::FieldText(line, pos, len);
     return std::strtol(f.c_str(), nullptr, 10);
 }
 
 void ColText(const std::string& line, std::size_t pos, std::size_t len, char* out, std::size_t n) {
-    std::string f = Columns(line, pos, len);
+    std::string f = prgfield::FieldText(line, pos, len);
     const std::size_t b = f.find_first_not_of(" \t");
     if (b == std::string::npos) {
         f.clear();
@@ -162,7 +169,7 @@ GPSbEphHeader::GPSbEphHeader() : version(0), a0(0), a1(0), T(0), W(0), leaps(0) 
 int GPSbEphHeader::Read(std::istream& in, unsigned long& nlines) {
     std::string line;
     nlines = 0;
-    while (bEphRead::GetLine(in, line)) {
+    while (prgfield::ReadTextLine(in, line)) {
         ++nlines;
         if (line.size() > bEphRead::MaxHeaderLine) return bEphRead::HEADER_LONG_LINE;
         if (line.find("END OF HEADER") != std::string::npos) return bEphRead::HEADER_OK;
@@ -187,7 +194,7 @@ int GPSbEphHeader::Read(std::istream& in, unsigned long& nlines) {
         } else if (line.find("COMMENT") != std::string::npos) {
             // ignored
         } else {
-            const std::string text = bEphRead::Columns(line, 60, std::string::npos) + " -> UNKNOWN HEADER LABEL";
+            const std::string text = prgfield::FieldText(line, 60, std::string::npos) + " -> UNKNOWN HEADER LABEL";
             GLNbEphHeaderWarning(text.c_str());
         }
     }
@@ -216,12 +223,12 @@ void GPSbEphData::ReadRecords(std::istream& in, unsigned long firstLine, const c
     std::string lines[8];
     unsigned long lineNo = firstLine;
     unsigned long k = 0;
-    while (bEphRead::GetLine(in, lines[0])) {
+    while (prgfield::ReadTextLine(in, lines[0])) {
         ++lineNo;
-        if (bEphRead::IsBlank(lines[0])) continue;
+        if (prgfield::IsBlankLine(lines[0])) continue;
         const unsigned long first = lineNo;
         for (int j = 1; j < 8; ++j) {
-            if (!bEphRead::GetLine(in, lines[j]))
+            if (!prgfield::ReadTextLine(in, lines[j]))
                 GPSbEphDataError((bEphRead::LineText(file, first) + "RECORD CUT SHORT BY THE END OF THE FILE!").c_str());
             ++lineNo;
         }
@@ -272,12 +279,7 @@ void GPSbEphData::ReadRecords(std::istream& in, unsigned long firstLine, const c
 }
 
 void GPSbEphData::SetSatList() {
-    std::vector<short> v;
-    for (int i = 0; i < sat.NRow(); ++i) v.push_back(sat(i));
-    std::sort(v.begin(), v.end());
-    v.erase(std::unique(v.begin(), v.end()), v.end());
-    satList.Resize(static_cast<int>(v.size()), 1);
-    for (std::size_t i = 0; i < v.size(); ++i) satList(static_cast<long>(i)) = v[i];
+    bEphRead::SortedDistinct(sat, satList);
     IndexRecords();
 }
 
@@ -329,15 +331,7 @@ void GPSbEph::SetFile(const char* path) { CopyFileName(navig, path, sizeof navig
 void GPSbEph::CountNav() {
     std::ifstream in;
     bEphRead::OpenWithHeader(in, navig, ghead, GPSbEphError);
-    // A non-blank line begins a record of 8 lines.
-    std::string line;
-    nsatall = 0;
-    while (bEphRead::GetLine(in, line)) {
-        if (bEphRead::IsBlank(line)) continue;
-        ++nsatall;
-        for (int j = 1; j < 8; ++j)
-            if (!bEphRead::GetLine(in, line)) break;
-    }
+    nsatall = bEphRead::CountRecords(in, 8);
 }
 
 void GPSbEph::ReadFile() {

@@ -33,13 +33,14 @@ namespace bEphRead {
 // Longest header line accepted (characters without the line end).
 constexpr std::size_t MaxHeaderLine = 99;
 
-// Reads one line of any length without its line end ('\n', and a '\r'
-// before it). False at the end of the file when nothing was read.
-bool GetLine(std::istream& in, std::string& line);
-// True when the line holds only blanks (or nothing).
-bool IsBlank(const std::string& line);
-// Columns [pos, pos + len) of the line (fewer where the line ends earlier).
-std::string Columns(const std::string& line, std::size_t pos, std::size_t len);
+// Lines are read with prgfield::ReadTextLine, blank lines found with
+// prgfield::IsBlankLine and columns cut with prgfield::FieldText.
+
+// Number of records of linesPerRecord lines from the stream's position on:
+// a non-blank line begins a record; blank lines between records are skipped.
+long CountRecords(std::istream& in, int linesPerRecord);
+// Distinct satellite numbers of sat, ascending, into list.
+void SortedDistinct(const matrix<short>& sat, matrix<short>& list);
 
 // Result of ReadField.
 enum : int { FIELD_OK = 0, FIELD_BLANK = 1, FIELD_BAD = 2 };
