@@ -484,20 +484,25 @@ void CalculateAE(QuorelC& qc)
                 return okB && okR;
             };
 
-            // The broadcast record is chosen once, by the base's signal epoch,
-            // so both receivers use the same record.
+            // GPS or Galileo broadcast orbits: solved ahead when they were,
+            // else computed here. The record is chosen once, by the base's
+            // signal epoch, so both receivers use the same record.
+            const auto broadcast = [&](GPSbEph& nav) {
+                if (orbits.Take(k, rhoB, rhoR)) {
+                    psB = qc.SAT_POS(k, 0);
+                    psR = qc.SAT_POS(k, 1);
+                    ahead = true;
+                } else {
+                    rhoB = nav.CalcSatPosition(s, tB, tB, qc.RecPosFC_BASE, psB, &tgd, 0, 0);
+                    rhoR = nav.CalcSatPosition(s, tR, tB, qc.RecPosFC_ROVER, psR, &tgd, 0, 0);
+                }
+                return true;
+            };
+
             if (s >= 1 && s <= 99) {
                 if (!qc.isGPS) continue;
                 if (qc.isGPSnav) {
-                    if (orbits.Take(k, rhoB, rhoR)) {
-                        psB = qc.SAT_POS(k, 0);
-                        psR = qc.SAT_POS(k, 1);
-                        ok = ahead = true;
-                    } else {
-                        rhoB = qc.gpsnav.CalcSatPosition(s, tB, tB, qc.RecPosFC_BASE, psB, &tgd, 0, 0);
-                        rhoR = qc.gpsnav.CalcSatPosition(s, tR, tB, qc.RecPosFC_ROVER, psR, &tgd, 0, 0);
-                        ok = true;
-                    }
+                    ok = broadcast(qc.gpsnav);
                 } else if (qc.isPEph) {
                     ok = precise(s);
                 }
@@ -514,15 +519,7 @@ void CalculateAE(QuorelC& qc)
             } else if (s >= 200 && s <= 299) {
                 if (!qc.isGAL) continue;
                 if (qc.isGALnav) {
-                    if (orbits.Take(k, rhoB, rhoR)) {
-                        psB = qc.SAT_POS(k, 0);
-                        psR = qc.SAT_POS(k, 1);
-                        ok = ahead = true;
-                    } else {
-                        rhoB = qc.galnav.CalcSatPosition(s, tB, tB, qc.RecPosFC_BASE, psB, &tgd, 0, 0);
-                        rhoR = qc.galnav.CalcSatPosition(s, tR, tB, qc.RecPosFC_ROVER, psR, &tgd, 0, 0);
-                        ok = true;
-                    }
+                    ok = broadcast(qc.galnav);
                 } else if (qc.isPEph) {
                     ok = precise(s);
                 }
