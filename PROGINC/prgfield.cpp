@@ -135,4 +135,44 @@ bool DateIn(const std::string& line, const std::size_t c[6], std::size_t secEnd,
     return RealIn(line, c[5], secEnd, sec);
 }
 
+namespace {
+
+std::string ErrorText(const FieldAt& at, const std::string& field, const std::string& problem) {
+    return std::string(at.kind) + " " + at.file + ", LINE " + std::to_string(at.line) + ", " + field + ": " +
+           problem + "!";
+}
+
+std::string Shown(const std::string& line, std::size_t col, std::size_t end) {
+    std::string t = FieldText(line, col, end - col);
+    const std::size_t b = t.find_first_not_of(" \t");
+    if (b == std::string::npos) return "[]";
+    return "[" + t.substr(b, t.find_last_not_of(" \t") + 1 - b) + "]";
+}
+
+}  // namespace
+
+void FieldError(const FieldAt& at, const std::string& field, const std::string& problem) {
+    ProgramError("Quorel", ErrorText(at, field, problem));
+}
+
+void FieldWarning(const FieldAt& at, const std::string& field, const std::string& problem) {
+    ProgramWarning("Quorel", ErrorText(at, field, problem));
+}
+
+long double RealField(const std::string& line, std::size_t col, std::size_t end, long double lo,
+                      long double hi, const FieldAt& at, const std::string& field) {
+    long double v = 0;
+    if (!RealWhole(FieldText(line, col, end - col), v)) FieldError(at, field, "NOT A NUMBER " + Shown(line, col, end));
+    if (v < lo || v > hi) FieldError(at, field, "OUT OF RANGE " + Shown(line, col, end));
+    return v;
+}
+
+long IntField(const std::string& line, std::size_t col, std::size_t end, long lo, long hi, const FieldAt& at,
+              const std::string& field) {
+    long v = 0;
+    if (!IntWhole(FieldText(line, col, end - col), v)) FieldError(at, field, "NOT A NUMBER " + Shown(line, col, end));
+    if (v < lo || v > hi) FieldError(at, field, "OUT OF RANGE " + Shown(line, col, end));
+    return v;
+}
+
 }  // namespace prgfield

@@ -76,4 +76,30 @@ bool ReadDate(const std::string& line, const std::size_t c[6], std::size_t secEn
     return true;
 }
 
+// Where a value was read: the kind of file ("SP3 FILE"), its name and the
+// line number (from 1). A reader fills one per line for the checks below.
+struct FieldAt {
+    const char* kind;
+    std::string file;
+    long line;
+};
+
+// Ends the run with the program's error frame on the standard error:
+// "<kind> <file>, LINE <line>, <field>: <problem>!".
+[[noreturn]] void FieldError(const FieldAt& at, const std::string& field, const std::string& problem);
+
+// The same text in a warning frame, for a record that is left out.
+void FieldWarning(const FieldAt& at, const std::string& field, const std::string& problem);
+
+// The field [col, end) as one whole finite number (RealWhole) within
+// [lo, hi]; otherwise the run ends with FieldError: "NOT A NUMBER [text]"
+// for a blank or malformed field, "OUT OF RANGE [text]" for a number
+// outside the limits.
+long double RealField(const std::string& line, std::size_t col, std::size_t end, long double lo,
+                      long double hi, const FieldAt& at, const std::string& field);
+
+// The same for a whole number (IntWhole).
+long IntField(const std::string& line, std::size_t col, std::size_t end, long lo, long hi,
+              const FieldAt& at, const std::string& field);
+
 }  // namespace prgfield

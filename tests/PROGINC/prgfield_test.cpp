@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "PROGINC/prgfield.h"
+#include "frames.h"
 #include "testutil.h"
 
 using namespace prgfield;
@@ -153,4 +154,31 @@ TEST(PrgField, LinesOfACStream) {
     EXPECT_EQ(s, "last");
     EXPECT_FALSE(prgfield::ReadTextLine(f, s));
     std::fclose(f);
+}
+
+TEST(PrgField, CheckedFieldsEndWithAFrameNamingFileLineAndField) {
+    const FieldAt at{"SP3 FILE", "orb.sp3", 25};
+    const std::string line = "PG05 -6758.299E42   12.5  7";
+    EXPECT_EQ(RealField(line, 17, 24, -100, 100, at, "Y OF G05"), 12.5L);
+    EXPECT_EQ(IntField(line, 24, 27, 0, 9, at, "FLAG"), 7);
+    struct Case {
+        std::size_t col, end;
+        long double lo, hi;
+        std::string problem;
+    } cases[] = {
+        {4, 17, -1e9, 1e9, "OUT OF RANGE [-6758.299E42]"},
+        {0, 4, -1e9, 1e9, "NOT A NUMBER [PG05]"},
+        {24, 27, 0, 5, "OUT OF RANGE [7]"},
+        {27, 40, 0, 5, "NOT A NUMBER []"},
+    };
+    for (const Case& c : cases) {
+        const qtest::RunResult r = qtest::RunChild([&] { RealField(line, c.col, c.end, c.lo, c.hi, at, "X OF G05"); });
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, qtest::ErrorFrame("SP3 FILE orb.sp3, LINE 25, X OF G05: " + c.problem + "!"));
+    }
+    const qtest::RunResult r = qtest::RunChild([&] { IntField("  1.5", 0, 5, 0, 9, at, "FLAG"); });
+    EXPECT_EQ(r.err, qtest::ErrorFrame("SP3 FILE orb.sp3, LINE 25, FLAG: NOT A NUMBER [1.5]!"));
+    const qtest::RunResult w = qtest::RunChild([&] { FieldWarning(at, "CLOCK OF G05", "OUT OF RANGE [9e99]"); });
+    EXPECT_EQ(w.exitCode, 0);
+    EXPECT_EQ(w.err, qtest::WarningFrame("SP3 FILE orb.sp3, LINE 25, CLOCK OF G05: OUT OF RANGE [9e99]!"));
 }
