@@ -21,7 +21,7 @@ gMF_Niell::gMF_Niell()
       adht(2.53e-5L), bdht(5.49e-3L), cdht(1.14e-3L), ix(0),
       ad1(0.0L), ad2(0.0L), aw(0.0L), ad(0.0L),
       bd1(0.0L), bd2(0.0L), bw(0.0L), bd(0.0L),
-      cd1(0.0L), cd2(0.0L), cw(0.0L), cd(0.0L)
+      cd1(0.0L), cd2(0.0L), cw(0.0L), cd(0.0L), doyShift(0.0L)
 {
     // Niell (1996), table 3.
     Copy5(adavg, {1.2769934e-3L, 1.2683230e-3L, 1.2465397e-3L, 1.2196049e-3L, 1.2045996e-3L});
@@ -37,40 +37,49 @@ gMF_Niell::gMF_Niell()
 
 void gMF_Niell::SetAtmParams(const flh& pos)
 {
-    const long double afi = std::fabs(pos.GetF());
-    ix = static_cast<int>(std::floor(afi / fiNiell)) - 1;
-
-    // Rows used: one row alone outside the table, else the mean of two.
-    int i1 = ix, i2 = ix + 1;
-    if (ix < 0) {
+    // Position in the table in units of its step: 1 at 15, 5 at 75 degrees.
+    const long double x = std::fabs(pos.GetF()) / fiNiell;
+    long double frac = 0.0L;
+    if (!(x >= 1.0L)) {
         ix = -1;
-        i1 = i2 = 0;
-    } else if (ix >= 4) {
+    } else if (x >= 5.0L) {
         ix = 4;
-        i1 = i2 = 4;
+    } else {
+        const long double row = std::floor(x);
+        ix = static_cast<int>(row) - 1;
+        frac = x - row;
     }
-    auto mean = [i1, i2](const long double* x) { return (x[i1] + x[i2]) / 2.0L; };
-    ad1 = mean(adavg);
-    ad2 = mean(adamp);
-    aw = mean(awpov);
-    bd1 = mean(bdavg);
-    bd2 = mean(bdamp);
-    bw = mean(bwpov);
-    cd1 = mean(cdavg);
-    cd2 = mean(cdamp);
-    cw = mean(cwpov);
+
+    // Linear in latitude between rows ix and ix + 1; the edge row alone
+    // outside the table.
+    const int i1 = ix < 0 ? 0 : ix;
+    const int i2 = ix < 0 || ix >= 4 ? i1 : ix + 1;
+    auto interp = [i1, i2, frac](const long double* v) { return v[i1] + (v[i2] - v[i1]) * frac; };
+    ad1 = interp(adavg);
+    ad2 = interp(adamp);
+    aw = interp(awpov);
+    bd1 = interp(bdavg);
+    bd2 = interp(bdamp);
+    bw = interp(bwpov);
+    cd1 = interp(cdavg);
+    cd2 = interp(cdamp);
+    cw = interp(cwpov);
+    // The seasons of the south come half a year later.
+    doyShift = pos.GetF() < 0.0L ? 182.625L : 0.0L;
 }
 
 void gMF_Niell::GetMappFunction(gTropDelay& td, const flh& pos, const mjd& epoch, long double E)
 {
-    const long double d = static_cast<long double>(epoch.GetMJDay()) - 44239.0L + 1.0L - 28.0L;
-    const long double k = std::cos(2.0L * PI * d / 365.25L);
-    ad = ad1 + ad2 * k;
-    bd = bd1 + bd2 * k;
-    cd = cd1 + cd2 * k;
+    // Day count from 1980 January 0 (period 365.25 days: the day of the
+    // year), less the phase of 28 days (eq. 5).
+    const long double doy = static_cast<long double>(epoch.GetMJDay()) - 44239.0L + 1.0L + doyShift;
+    const long double k = std::cos(2.0L * PI * (doy - 28.0L) / 365.25L);
+    ad = ad1 - ad2 * k;
+    bd = bd1 - bd2 * k;
+    cd = cd1 - cd2 * k;
 
     const long double s = std::sin(E);
-    // Eq. 4 with the seasonal coefficients, plus the height correction (eq. 6).
+    // Eq. 4 with the coefficients of the day, plus the height correction (eq. 6).
     td.mfdry = tropns::ContinuedFraction(ad, bd, cd, s) +
                (1.0L / s - tropns::ContinuedFraction(adht, bdht, cdht, s)) * pos.GetH() / 1000.0L;
     td.mfwet = tropns::ContinuedFraction(aw, bw, cw, s);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GNSS/gTM_Saastamoinen.h"
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 #include "funkcije/KotnePretvorbe.h"
 #include "funkcije/sInterpolation.h"
@@ -41,27 +42,77 @@ const int NCOL = 34;  // numbers of a grid line that the model uses
     GridError(what);
 }
 
-// Latitude and longitude at the start of a data line.
-bool ReadPoint(const std::string& line, long double& F, long double& L)
+// Name and limits of each number of a grid line that the model uses. The
+// limits leave a wide margin around the ranges of the published grids (the
+// 5-degree grid spans pressure 540..1023 hPa, temperature 231..304 K,
+// humidity 0.1..17.6 g/kg, lapse rate -10..15 mK/m, undulation -103..79 m,
+// orography up to 5180 m, ah 1.15..1.29 and aw 0.39..0.66 x 1e-3, and annual
+// and semi-annual terms a few per cent of these).
+struct Column {
+    const char* name;
+    double lo, hi;
+};
+
+const Column COLUMNS[NCOL] = {
+    {"LATITUDE", -90, 90},           {"LONGITUDE", -180, 360},
+    {"PRESSURE A0", 20000, 120000},  {"PRESSURE A1", -5000, 5000},
+    {"PRESSURE B1", -5000, 5000},    {"PRESSURE A2", -5000, 5000},
+    {"PRESSURE B2", -5000, 5000},    {"TEMPERATURE A0", 150, 350},
+    {"TEMPERATURE A1", -60, 60},     {"TEMPERATURE B1", -60, 60},
+    {"TEMPERATURE A2", -60, 60},     {"TEMPERATURE B2", -60, 60},
+    {"HUMIDITY A0", 0, 50},          {"HUMIDITY A1", -30, 30},
+    {"HUMIDITY B1", -30, 30},        {"HUMIDITY A2", -30, 30},
+    {"HUMIDITY B2", -30, 30},        {"LAPSE RATE A0", -50, 50},
+    {"LAPSE RATE A1", -50, 50},      {"LAPSE RATE B1", -50, 50},
+    {"LAPSE RATE A2", -50, 50},      {"LAPSE RATE B2", -50, 50},
+    {"GEOID UNDULATION", -200, 200}, {"OROGRAPHIC HEIGHT", -1000, 9000},
+    {"AH A0", 0.5, 2.5},             {"AH A1", -0.5, 0.5},
+    {"AH B1", -0.5, 0.5},            {"AH A2", -0.5, 0.5},
+    {"AH B2", -0.5, 0.5},            {"AW A0", 0.1, 2.0},
+    {"AW A1", -0.5, 0.5},            {"AW B1", -0.5, 0.5},
+    {"AW A2", -0.5, 0.5},            {"AW B2", -0.5, 0.5},
+};
+
+// Where the numbers of data line k stand: the header is line 1 of the file.
+prgfield::FieldAt DataLineAt(const char* file, long k)
 {
-    double f, l;
-    if (std::sscanf(line.c_str(), "%lf %lf", &f, &l) != 2) return false;
-    F = f;
-    L = l;
+    return prgfield::FieldAt{"GPT2 GRID FILE", file, k + 1};
+}
+
+// The first n blank-separated tokens of a line; false when it has fewer.
+bool Tokens(const std::string& line, int n, std::string* tok)
+{
+    std::istringstream ss(line);
+    for (int k = 0; k < n; ++k)
+        if (!(ss >> tok[k])) return false;
     return true;
 }
 
-// The first n numbers of a line; false when the line has fewer.
-bool ReadNumbers(const std::string& line, int n, double* v)
+// Latitude and longitude at the start of data line k; false when the line
+// holds fewer than two numbers. A token that is not a whole number within
+// its limits ends the run with the field error frame.
+bool ReadPoint(const std::string& line, const char* file, long k, long double& F, long double& L)
 {
-    std::istringstream ss(line);
-    std::string tok;
-    for (int k = 0; k < n; ++k) {
-        if (!(ss >> tok)) return false;
-        char* end = nullptr;
-        v[k] = std::strtod(tok.c_str(), &end);
-        if (end == tok.c_str() || *end != '\0' || !std::isfinite(v[k])) return false;
-    }
+    double f, l;
+    if (std::sscanf(line.c_str(), "%lf %lf", &f, &l) != 2) return false;
+    std::string tok[2];
+    Tokens(line, 2, tok);
+    const prgfield::FieldAt at = DataLineAt(file, k);
+    F = tropns::CheckedReal(tok[0], COLUMNS[0].lo, COLUMNS[0].hi, at, COLUMNS[0].name);
+    L = tropns::CheckedReal(tok[1], COLUMNS[1].lo, COLUMNS[1].hi, at, COLUMNS[1].name);
+    return true;
+}
+
+// The first NCOL numbers of data line k; false when the line has fewer
+// tokens. A token that is not a whole number within its limits ends the run
+// with the field error frame.
+bool ReadNumbers(const std::string& line, const char* file, long k, double* v)
+{
+    std::string tok[NCOL];
+    if (!Tokens(line, NCOL, tok)) return false;
+    const prgfield::FieldAt at = DataLineAt(file, k);
+    for (int c = 0; c < NCOL; ++c)
+        v[c] = tropns::CheckedReal(tok[c], COLUMNS[c].lo, COLUMNS[c].hi, at, COLUMNS[c].name);
     return true;
 }
 
@@ -146,11 +197,11 @@ void gTM_GPT2::CheckData()
     nL = nF = nLine = 0;
     std::ifstream in(file);
     std::string line;
-    if (!in || !std::getline(in, line)) GridError("READING HEADER");
+    if (!in || !prgfield::ReadTextLine(in, line)) GridError("READING HEADER");
 
     long double Fa, La, Fb, Lb;
-    if (!std::getline(in, line) || !ReadPoint(line, Fa, La)) GridError("READING 1. DATA LINE");
-    if (!std::getline(in, line) || !ReadPoint(line, Fb, Lb)) GridError("READING 2. DATA LINE");
+    if (!prgfield::ReadTextLine(in, line) || !ReadPoint(line, file, 1, Fa, La)) GridError("READING 1. DATA LINE");
+    if (!prgfield::ReadTextLine(in, line) || !ReadPoint(line, file, 2, Fb, Lb)) GridError("READING 2. DATA LINE");
     if (std::fabs(Fb - Fa) > 0.01L) GridError("LATITUDE 1 - 2");
     if (La >= Lb) GridError("LONGITUDE 1 <= LONGITUDE 2");
 
@@ -162,9 +213,9 @@ void gTM_GPT2::CheckData()
     long double Fp = Fb, Lp = Lb;
     long n = 2;
 
-    while (std::getline(in, line)) {
+    while (prgfield::ReadTextLine(in, line)) {
         long double F, L;
-        if (!ReadPoint(line, F, L)) LineError("READING %ld. DATA LINE", n + 1);
+        if (!ReadPoint(line, file, n + 1, F, L)) LineError("READING %ld. DATA LINE", n + 1);
         if (std::fabs(F - Fp) < 0.001L) {  // same row
             if (L > Lp && std::fabs(dL - (L - Lp)) > 0.001L) dL = L - Lp;
             if (L < minL) minL = L;
@@ -193,12 +244,12 @@ void gTM_GPT2::ReadData()
 {
     std::ifstream in(file);
     std::string line;
-    if (!in || !std::getline(in, line)) GridError("READING HEADER");
+    if (!in || !prgfield::ReadTextLine(in, line)) GridError("READING HEADER");
 
     std::vector<char> filled(static_cast<std::size_t>(nF * nL), 0);
     double v[NCOL];
     for (long k = 1; k <= nLine; ++k) {
-        if (!std::getline(in, line) || !ReadNumbers(line, NCOL, v))
+        if (!prgfield::ReadTextLine(in, line) || !ReadNumbers(line, file, k, v))
             LineError("READING %ld. DATA LINE", k);
 
         // Each point goes to the node nearest to its coordinates, once.

@@ -13,7 +13,10 @@
 // temperature (5) [K], specific humidity (5) [g/kg], lapse rate (5) [mK/m],
 // geoid undulation [m], orographic height [m], ah (5) and aw (5) [x1000].
 // Further columns are ignored. Rows of constant latitude, latitudes
-// decreasing from row to row; every grid node exactly once.
+// decreasing from row to row; every grid node exactly once. Each number must
+// be a whole token, finite and within limits set wide around the ranges of
+// the published grids; anything else ends the run with a frame naming the
+// file, the line and the field.
 //
 // Call order: SetFile, ReadFile once; per station and epoch SetAtmParams,
 // then GetZenithDelay.

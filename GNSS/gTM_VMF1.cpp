@@ -1,6 +1,7 @@
 #include "GNSS/gTM_VMF1.h"
 
 #include <cctype>
+#include <cfloat>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 #include "funkcije/sInterpolation.h"
 
@@ -20,6 +22,7 @@ const char* const PRG = "Quorel";
 struct Token {
     std::string text;
     long line;  // 1-based line number
+    bool head;  // first token of a line that begins in the first column
 };
 
 // Whole file as white-space separated tokens; a '#' at the start of a token
@@ -33,12 +36,44 @@ void Tokenize(const char* file, std::vector<Token>& toks)
         ++nl;
         std::istringstream ss(line);
         std::string t;
+        bool first = !line.empty() && !std::isspace(static_cast<unsigned char>(line[0]));
         while (ss >> t) {
             if (t[0] == '#') break;
-            toks.push_back({t, nl});
+            toks.push_back({t, nl, first});
+            first = false;
         }
     }
 }
+
+// Field name and plausible range of the values of a record, by its label.
+// Labels not listed hold any finite number (they are never used).
+struct ValueLimits {
+    const char* field;
+    double lo, hi;
+};
+
+ValueLimits LimitsOf(const std::string& label)
+{
+    struct Entry {
+        const char* lower;
+        const char* upper;
+        ValueLimits lim;
+    };
+    static const Entry table[] = {
+        {"zh", "ZH", {"ZENITH HYDROSTATIC DELAY", 0.0, 3.0}},     // m
+        {"zw", "ZW", {"ZENITH WET DELAY", 0.0, 1.0}},             // m
+        {"ah", "AH", {"HYDROSTATIC COEFFICIENT", 0.0005, 0.003}},
+        {"aw", "AW", {"WET COEFFICIENT", 0.0001, 0.003}},
+        {"p", "P", {"PRESSURE", 100.0, 1200.0}},                  // hPa
+        {"t", "T", {"TEMPERATURE", -100.0, 350.0}},               // degrees Celsius or K
+    };
+    for (const Entry& e : table)
+        if (label == e.lower || label == e.upper) return e.lim;
+    return {"VALUE", -DBL_MAX, DBL_MAX};
+}
+
+// Modified Julian days of the years 1900 to 2099.
+const double MJD_FIRST = 15020.0, MJD_LAST = 88068.0;
 
 bool ToLong(const std::string& s, long& v)
 {
@@ -54,6 +89,13 @@ bool ToReal(const std::string& s, long double& v)
     const double d = std::strtod(s.c_str(), &end);
     v = d;
     return end != s.c_str() && *end == '\0' && std::isfinite(d);
+}
+
+// Number of a value triple: whole, finite and within [lo, hi], or the run
+// ends with the field error frame naming the file, the line and the field.
+long double CheckedValue(const Token& t, const char* file, double lo, double hi, const char* field)
+{
+    return tropns::CheckedReal(t.text, lo, hi, prgfield::FieldAt{"VMF1 SITE FILE", file, t.line}, field);
 }
 
 [[noreturn]] void ReadError(const char* what, long line)
@@ -136,13 +178,17 @@ void ReadRecords(const char* file, long npts, long nrec,
         ndata(i) = n;
         k += 3;
 
+        const ValueLimits lim = LimitsOf(label(i));
         for (long j = 0; j < n; ++j) {
-            long double day, sec, val;
-            if (k + 2 >= nt || !ToReal(toks[k].text, day) || !ToReal(toks[k + 1].text, sec) ||
-                !ToReal(toks[k + 2].text, val))
-                ReadError("FEWER VALUES THAN ANNOUNCED", hline);
+            if (k + 2 >= nt) ReadError("FEWER VALUES THAN ANNOUNCED", hline);
+            // A name at the start of a line is the next record.
+            long double x;
+            for (std::size_t q = k; q < k + 3; ++q)
+                if (toks[q].head && !ToReal(toks[q].text, x)) ReadError("FEWER VALUES THAN ANNOUNCED", hline);
+            const long double day = CheckedValue(toks[k], file, MJD_FIRST, MJD_LAST, "MODIFIED JULIAN DAY");
+            const long double sec = CheckedValue(toks[k + 1], file, 0.0, 86400.0, "SECONDS OF DAY");
+            data(i, j) = CheckedValue(toks[k + 2], file, lim.lo, lim.hi, lim.field);
             ephs(i, j) = day + sec / 86400.0L;
-            data(i, j) = val;
             if (j > 0 && !(ephs(i, j) > ephs(i, j - 1))) ReadError("EPOCHS DO NOT INCREASE", toks[k].line);
             k += 3;
         }

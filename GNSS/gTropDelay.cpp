@@ -1,5 +1,6 @@
 #include "GNSS/gTropDelay.h"
 
+#include <cstdlib>
 #include <iomanip>
 
 namespace gTMns {
@@ -27,3 +28,19 @@ std::ostream& operator<<(std::ostream& out, const TropDelay& td)
         << std::setw(6) << std::setprecision(4) << td.twet;
     return out;
 }
+
+namespace tropns {
+
+double CheckedReal(const std::string& token, double lo, double hi, const prgfield::FieldAt& at,
+                   const std::string& field)
+{
+    char* end = nullptr;
+    const double v = std::strtod(token.c_str(), &end);
+    if (end != token.c_str() && *end == '\0' && v >= lo && v <= hi) return v;
+    // The shared field check frames the error; a value it would still take
+    // (at the very edge of the limits) is refused all the same.
+    prgfield::RealField(token, 0, token.size(), lo, hi, at, field);
+    prgfield::FieldError(at, field, "OUT OF RANGE [" + token + "]");
+}
+
+}  // namespace tropns

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <ostream>
+#include <string>
+
+#include "PROGINC/prgfield.h"
 
 namespace gTMns {
 
@@ -86,3 +89,12 @@ public:
 
 // Fixed notation: mfdry(12.6) " x " tdry(6.4) mfwet(14.6) " x " twet(6.4).
 std::ostream& operator<<(std::ostream& out, const TropDelay& td);
+
+namespace tropns {
+// Number of a troposphere product file given as one blank-separated token:
+// read in double precision, it must be the whole token, finite and within
+// [lo, hi]; otherwise the run ends with the field error frame ("NOT A NUMBER
+// [token]" or "OUT OF RANGE [token]") naming the file, the line and the field.
+double CheckedReal(const std::string& token, double lo, double hi, const prgfield::FieldAt& at,
+                   const std::string& field);
+}  // namespace tropns

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GNSS/gTM_GPT2.h"
+#include "frames.h"
 #include "funkcije/KotnePretvorbe.h"
 #include "testutil.h"
 
@@ -246,6 +247,61 @@ TEST(gTM_GPT2, MalformedGridFiles) {
         {duplicate, "POINT OF 3. DATA LINE TWICE IN GRID"},
     };
     for (const Case& c : cases) EXPECT_EQ(Corrupt(c.body), Frame(c.what)) << c.body;
+}
+
+// The robustness fixture (four published grid nodes) reads like the same
+// excerpt in the test above, also with DOS line ends; a damaged number ends
+// the run naming the file, its line and the field.
+TEST(gTM_GPT2, HostileNumbersAreRefused) {
+    const std::string grid = qtest::ReadAll(qtest::DataPath("robust/gpt2.grd"));
+    ASSERT_FALSE(grid.empty());
+    qtest::TempDir dir;
+    std::string dos;
+    for (char c : grid) dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    flh pos(deg2rad(48.20L), deg2rad(16.37L), 156.0L);
+    mjd t(56141, 0.0L);
+    for (const std::string& body : {grid, dos}) {
+        gTM_GPT2 g;
+        Load(g, dir.write("ok.grd", body));
+        gTropDelay td;
+        g.SetAtmParams(pos);
+        g.GetZenithDelay(td, pos, t);
+        EXPECT_NEAR(static_cast<double>(g.GetPressure()), 1002.56, 0.005);
+        EXPECT_NEAR(static_cast<double>(g.GetCoeffAW()), 0.0005726, 5e-8);
+    }
+
+    struct Case {
+        const char* from;  // text of the fixture replaced (its first occurrence)
+        const char* to;
+        const char* error;  // after "GPT2 GRID FILE <path>, "
+    };
+    const Case cases[] = {
+        {"100913", "99999999999", "LINE 2, PRESSURE A0: OUT OF RANGE [99999999999]"},
+        {"100434", "1.#QNAN", "LINE 3, PRESSURE A0: NOT A NUMBER [1.#QNAN]"},
+        {"0.0011\n", "abc\n", "LINE 4, AW B2: NOT A NUMBER [abc]"},
+        {"283.4", "2834", "LINE 2, TEMPERATURE A0: OUT OF RANGE [2834]"},
+        {"6.21", "-0.3", "LINE 5, HUMIDITY A0: OUT OF RANGE [-0.3]"},
+        {"-5.4", "inf", "LINE 5, LAPSE RATE A0: NOT A NUMBER [inf]"},
+        {"1024.64", "1024.64e9", "LINE 4, OROGRAPHIC HEIGHT: OUT OF RANGE [1024.64e9]"},
+        {"1.2395", "12.395", "LINE 4, AH A0: OUT OF RANGE [12.395]"},
+        {"  47.5   17.5", "  nan   17.5", "LINE 5, LATITUDE: NOT A NUMBER [nan]"},
+        {"  52.5   17.5", "  52.5   1e300", "LINE 3, LONGITUDE: OUT OF RANGE [1e300]"},
+        {"  47.5   12.5", "  47.5   12.5x", "LINE 4, LONGITUDE: NOT A NUMBER [12.5x]"},
+    };
+    for (const Case& c : cases) {
+        std::string body = grid;
+        const auto at = body.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        body.replace(at, std::string(c.from).size(), c.to);
+        const std::string path = dir.write("bad.grd", body);
+        const auto r = qtest::RunChild([&] {
+            gTM_GPT2 g;
+            Load(g, path);
+        });
+        EXPECT_EQ(r.exitCode, 1) << c.error;
+        EXPECT_EQ(r.err, qtest::ErrorFrame("GPT2 GRID FILE " + path + ", " + c.error + "!"));
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 TEST(gTM_GPT2, TermIndexAndUnreadGrid) {

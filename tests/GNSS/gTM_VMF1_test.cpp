@@ -3,6 +3,7 @@
 #include <string>
 
 #include "GNSS/gTM_VMF1.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -94,8 +95,9 @@ TEST(gTM_VMF1, MissingSeriesWarnAndGiveZero) {
 
 TEST(gTM_VMF1, CubicInterpolationAwayFromTheEnds) {
     qtest::TempDir dir;
+    // A label of no known quantity holds any finite value.
     const std::string path =
-        dir.write("c.vmf", "CUB zh 4 55000 0 0 55001 0 1 55002 0 4 55003 0 9\n");
+        dir.write("c.vmf", "CUB sq 4 55000 0 0 55001 0 1 55002 0 4 55003 0 9\n");
     gTM_VMF1 v;
     v.SetFile(path.c_str());
     v.ReadFile();
@@ -134,6 +136,60 @@ TEST(gTM_VMF1, MalformedSiteFiles) {
         EXPECT_EQ(r.err, std::string("\n**** Quorel: Error -> ERROR READING VMF1 TROPOSPHERE MODEL FILE ") +
                              c.what + "! ****\n     Exiting Quorel ... \n\n")
             << c.body;
+    }
+}
+
+// The robustness fixture reads, also with DOS line ends; a value, day or
+// second that is no number or implausible ends the run naming the file, the
+// line and the field.
+TEST(gTM_VMF1, HostileValuesAreRefused) {
+    const std::string site = qtest::ReadAll(qtest::DataPath("robust/vmf1.vmf"));
+    ASSERT_FALSE(site.empty());
+    qtest::TempDir dir;
+    std::string dos;
+    for (char c : site) dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const std::string& body : {site, dos}) {
+        gTM_VMF1 v;
+        const std::string path = dir.write("ok.vmf", body);
+        v.SetFile(path.c_str());
+        v.ReadFile();
+        EXPECT_EQ(v.npts, 10);
+        v.SetPoint("EQU0");
+        gTropDelay td;
+        v.GetZenithDelay(td, mjd(60374, 10800.0L));
+        EXPECT_NEAR(static_cast<double>(td.tdry), 2.31085, 1e-12);
+        EXPECT_NEAR(static_cast<double>(td.twet), 0.2479, 1e-12);
+    }
+
+    struct Case {
+        const char* from;  // text of the fixture replaced (its first occurrence)
+        const char* to;
+        const char* error;  // after "VMF1 SITE FILE <path>, "
+    };
+    const Case cases[] = {
+        {"2.3115", "23.115", "LINE 2, ZENITH HYDROSTATIC DELAY: OUT OF RANGE [23.115]"},
+        {"0.2507", "1.#QNAN", "LINE 4, ZENITH WET DELAY: NOT A NUMBER [1.#QNAN]"},
+        {"0.00123952", "0.0123952", "LINE 6, HYDROSTATIC COEFFICIENT: OUT OF RANGE [0.0123952]"},
+        {"0.00056104", "nan", "LINE 7, WET COEFFICIENT: NOT A NUMBER [nan]"},
+        {"1009.8", "-1009.8", "LINE 13, PRESSURE: OUT OF RANGE [-1009.8]"},
+        {"29.1", "inf", "LINE 14, TEMPERATURE: NOT A NUMBER [inf]"},
+        {"64800 2.3099", "99999 2.3099", "LINE 3, SECONDS OF DAY: OUT OF RANGE [99999]"},
+        {"ZH 2 60374", "ZH 2 -60374", "LINE 8, MODIFIED JULIAN DAY: OUT OF RANGE [-60374]"},
+        {"  60374 43200 0.2533", "  6037a 43200 0.2533", "LINE 5, MODIFIED JULIAN DAY: NOT A NUMBER [6037a]"},
+    };
+    for (const Case& c : cases) {
+        std::string body = site;
+        const auto at = body.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        body.replace(at, std::string(c.from).size(), c.to);
+        const std::string path = dir.write("bad.vmf", body);
+        const auto r = qtest::RunChild([&] {
+            gTM_VMF1 v;
+            v.SetFile(path.c_str());
+            v.ReadFile();
+        });
+        EXPECT_EQ(r.exitCode, 1) << c.error;
+        EXPECT_EQ(r.err, qtest::ErrorFrame("VMF1 SITE FILE " + path + ", " + c.error + "!"));
     }
 }
 
