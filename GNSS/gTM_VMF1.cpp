@@ -64,8 +64,6 @@ ValueLimits LimitsOf(const std::string& label)
         {"zw", "ZW", {"ZENITH WET DELAY", 0.0, 1.0}},             // m
         {"ah", "AH", {"HYDROSTATIC COEFFICIENT", 0.0005, 0.003}},
         {"aw", "AW", {"WET COEFFICIENT", 0.0001, 0.003}},
-        {"p", "P", {"PRESSURE", 100.0, 1200.0}},                  // hPa
-        {"t", "T", {"TEMPERATURE", -100.0, 350.0}},               // degrees Celsius or K
     };
     for (const Entry& e : table)
         if (label == e.lower || label == e.upper) return e.lim;
