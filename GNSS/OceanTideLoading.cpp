@@ -448,6 +448,19 @@ void SkipHeader(BlqLines& in) {
         if (!in.Next()) CantRead();
 }
 
+// Moves to the line where the next block begins, past blank lines: false at
+// the end of the file or at "$$ END TABLE". In a sound file in.line then
+// holds the block's separator, a "$$" line.
+bool AtBlock(BlqLines& in) {
+    do {
+        if (!in.Next()) return false;
+    } while (prgfield::IsBlankLine(in.line));
+    return !IsEndTable(in.line);
+}
+
+// A station name line: neither blank nor a "$$" line.
+bool IsName(const std::string& line) { return !prgfield::IsBlankLine(line) && !IsComment(line); }
+
 // The rest of a block after its name: any number of "$$" lines, then six
 // data lines. False when the file ends first or a "$$" line stands among
 // the data lines (in.line then holds the line that broke the block).
@@ -531,17 +544,18 @@ void StoreDataLine(otlData& st, int k, const long double v[11]) {
 }
 
 // Counting pass: the station blocks up to "$$ END TABLE" or the end of the
-// file; a block cut short is counted, warned about and ends the count.
+// file. A block that is broken (no "$$" separator, no name, cut short) is
+// counted, warned about and ends the count; the reading pass then stops at it.
 long CountStations(const char* file) {
     BlqLines in(file);
     if (!in.IsOpen()) CantRead();
     SkipHeader(in);
     long n = 0;
-    for (;;) {
-        if (!in.Next() || IsEndTable(in.line)) break;  // separator
-        if (!in.Next() || IsEndTable(in.line)) break;  // name
+    while (AtBlock(in)) {
+        const bool separator = IsComment(in.line);
+        if (separator && (!in.Next() || IsEndTable(in.line))) break;  // name
         ++n;
-        if (!SkipBlockBody(in)) {
+        if (!separator || !IsName(in.line) || !SkipBlockBody(in)) {
             char msg[kMaxLine + 80];
             std::snprintf(msg, sizeof msg, "PROBLEM READING BLQ FILE: STATION NUMBER %3ld [%s]!", n,
                           in.line.c_str());
@@ -556,7 +570,7 @@ long CountStations(const char* file) {
 // lines (the position from the one with "lon/lat:", else the last one) and
 // the six data lines. A block without them ends the run as corrupted.
 void ReadStation(BlqLines& in, otlData& st) {
-    if (!in.Next()) Corrupted();
+    if (!in.Next() || !IsName(in.line)) Corrupted();
     std::string name = in.line;
     std::vector<char> buf(name.begin(), name.end());
     buf.push_back('\0');
@@ -620,8 +634,11 @@ void OceanTideLoading::ReadFile() {
     if (!in.IsOpen()) CantRead();
     SkipHeader(in);
     for (long s = 0; s < nstation; ++s) {
-        if (!in.Next()) Corrupted();
-        if (IsEndTable(in.line)) break;  // station left empty
+        if (!AtBlock(in)) {
+            if (IsEndTable(in.line)) break;  // station left empty
+            Corrupted();
+        }
+        if (!IsComment(in.line)) Corrupted();
         ReadStation(in, OTL(s));
     }
 }

@@ -271,13 +271,14 @@ TEST(OceanTideLoading, ZeroStationAndSelection) {
 }
 
 // Blocks with one "$$" line more (four) and one less (two) than the service
-// writes, and none at all, between blocks of the usual three: every station
-// keeps its own numbers, also the ones that follow the odd blocks.
+// writes, and none at all, between blocks of the usual three (and a blank
+// line between two blocks): every station keeps its own numbers, also the
+// ones that follow the odd blocks.
 TEST(OceanTideLoading, CommentLinesPerBlockVary) {
     qtest::TempDir dir;
     const std::string text = std::string(kHeader) + ConstBlock("A", " .00100", "   10.0", 3) +
                              ConstBlock("EXTRA", " .00200", "   20.0", 4) +
-                             ConstBlock("B", " .00300", "   30.0", 3) +
+                             "\n" + ConstBlock("B", " .00300", "   30.0", 3) +
                              ConstBlock("MISSING", " .00400", "   40.0", 2) +
                              ConstBlock("C", " .00500", "   50.0", 3) +
                              ConstBlock("NONE", " .00600", "   60.0", 0) + "$$ END TABLE\n";
@@ -319,6 +320,14 @@ TEST(OceanTideLoading, MalformedFiles) {
     // Five data lines, then the next block.
     std::string five = onsaBlock;
     five.erase(five.find("  109.5"));
+    // Seven data lines: the seventh stands where the next separator belongs.
+    std::string seven = onsaBlock + "  109.5  147.0   92.7  148.8   50.5  -55.1   36.4 -170.4  -15.0    2.3    5.2\n";
+    // Blocks without their separator, without a name, with a blank name.
+    const std::string noSeparator = onsaBlock.substr(3);
+    std::string noName = onsaBlock;
+    noName.erase(3, 7);
+    std::string blankName = onsaBlock;
+    blankName.replace(3, 6, "   ");
     struct Case { const char* file; std::string text; const char* message; };
     const Case cases[] = {
         {"empty.blq", "", "OCEAN TIDE LOADING FILE CAN NOT BE READ!"},
@@ -327,6 +336,13 @@ TEST(OceanTideLoading, MalformedFiles) {
         {"cut.blq", std::string(kHeader) + cut + "$$ END TABLE\n", "OCEAN TIDE LOADING FILE CORRUPTED!"},
         {"comment.blq", std::string(kHeader) + comment + "$$ END TABLE\n", "OCEAN TIDE LOADING FILE CORRUPTED!"},
         {"five.blq", std::string(kHeader) + five + ZeroBlock("NEXT") + "$$ END TABLE\n",
+         "OCEAN TIDE LOADING FILE CORRUPTED!"},
+        {"seven.blq", std::string(kHeader) + seven + ZeroBlock("NEXT") + "$$ END TABLE\n",
+         "OCEAN TIDE LOADING FILE CORRUPTED!"},
+        {"nosep.blq", std::string(kHeader) + ZeroBlock("A") + noSeparator + "$$ END TABLE\n",
+         "OCEAN TIDE LOADING FILE CORRUPTED!"},
+        {"noname.blq", std::string(kHeader) + noName + "$$ END TABLE\n", "OCEAN TIDE LOADING FILE CORRUPTED!"},
+        {"blankname.blq", std::string(kHeader) + blankName + "$$ END TABLE\n",
          "OCEAN TIDE LOADING FILE CORRUPTED!"},
         {"good.blq", std::string(kHeader) + onsaBlock + ZeroBlock("A") + "$$ END TABLE\n", nullptr},
     };
