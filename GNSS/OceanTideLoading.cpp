@@ -483,9 +483,9 @@ long double PositionValue(const prgfield::FieldAt& at, const char* text, const c
     return v;
 }
 
-// Longitude, latitude, height [deg] of a block's position line: the three
-// numbers after "lon/lat:", or else the numbers from columns 49, 59 and 69;
-// a missing number is 0.
+// Longitude, latitude, height [deg] of a block's position line: the
+// numbers after "lon/lat:" in turn, or else the numbers that begin at
+// columns 49, 59 and 69; a missing number is 0.
 void HeaderPosition(const std::string& line, const prgfield::FieldAt& at, long double& lon, long double& lat,
                     long double& h) {
     lon = lat = h = 0;
@@ -505,7 +505,10 @@ void HeaderPosition(const std::string& line, const prgfield::FieldAt& at, long d
         while (*from == ' ' || *from == '\t') ++from;
         char* end = nullptr;
         const double x = std::strtod(from, &end);
-        if (end == from) break;
+        if (end == from) {
+            if (p != nullptr) break;
+            continue;
+        }
         *out[i] = PositionValue(at, from, end, x, limits[i], names[i]);
         if (p != nullptr) p = end;
     }
