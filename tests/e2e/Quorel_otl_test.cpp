@@ -3,6 +3,7 @@
 // moves by the base's minus the rover's displacement.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
