@@ -8,8 +8,9 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
-#include "GNSS/TimeConverse.h"
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 #include "funkcije/spline.h"
 #include "matrix/matrix.h"
@@ -27,17 +28,17 @@ const int kIdt[11][6] = {
     {0, 2, 0, 0, 0, 0}, {0, 1, 0, -1, 0, 0}, {0, 0, 2, 0, 0, 0},
 };
 
-// The 342 lines of the equilibrium tide (HARDISP, routine ADMINT): Doodson
-// multipliers of tau, s, h, p, N', p_s and the Cartwright-Tayler-Edden
-// amplitude. Lines 0-108 semidiurnal, 109-262 diurnal, 263-341 long-period.
+// The 342 lines of the equilibrium tide as published in HARDISP's routine
+// ADMINT (data statements IDD and TAMP, in their order): Doodson multipliers
+// of tau, s, h, p, N', p_s and the Cartwright-Edden amplitude with its sign.
+// Lines 0-108 semidiurnal, 109-262 diurnal, 263-341 long-period.
 struct TideLine {
     int idd[6];
     double tamp;
 };
 
-// @@TABLE-BEGIN
 const TideLine kLines[342] = {
-    // Semidiurnal.
+    // Semidiurnal (109 lines).
     {{ 2,  0,  0,  0,  0,  0}, .632208},
     {{ 2,  2, -2,  0,  0,  0}, .294107},
     {{ 2, -1,  0,  1,  0,  0}, .121046},
@@ -147,7 +148,7 @@ const TideLine kLines[342] = {
     {{ 2, -2,  5, -2,  0, -1}, .000053},
     {{ 2,  0, -1,  0, -1,  1}, .000051},
     {{ 2,  5, -2, -1,  1,  0}, .000050},
-    // Diurnal.
+    // Diurnal (154 lines).
     {{ 1,  1,  0,  0,  0,  0}, .368645},
     {{ 1, -1,  0,  0,  0,  0}, -.262232},
     {{ 1,  1, -2,  0,  0,  0}, -.121995},
@@ -180,129 +181,129 @@ const TideLine kLines[342] = {
     {{ 1, -2,  2, -1, -1,  0}, -.001798},
     {{ 1,  3,  0, -2,  0,  0}, .001690},
     {{ 1, -1,  0,  2,  0,  0}, .001689},
-    {{ 1,  3,  0,  0,  2,  0}, .001516},
-    {{ 1,  4,  0, -1,  1,  0}, .001514},
+    {{ 1, -1,  0,  0, -2,  0}, .001516},
+    {{ 1,  3,  0,  0,  2,  0}, .001514},
     {{ 1, -3,  2,  0, -1,  0}, -.001511},
-    {{ 1,  0,  0, -1, -1,  0}, .001383},
-    {{ 1,  1, -2,  0, -1,  0}, .001372},
-    {{ 1,  1, -1,  0,  0, -1}, .001371},
+    {{ 1,  4,  0, -1,  1,  0}, .001383},
+    {{ 1,  0,  0, -1, -1,  0}, .001372},
+    {{ 1,  1, -2,  0, -1,  0}, .001371},
     {{ 1, -3,  0,  2, -1,  0}, -.001253},
     {{ 1,  1,  0,  0,  2,  0}, -.001075},
-    {{ 1, -1, -1,  0,  0,  1}, .001020},
-    {{ 1, -1,  1,  0,  0, -1}, .000901},
-    {{ 1, -1, -2,  2,  0,  0}, .000865},
-    {{ 1, -4,  0,  3,  0,  0}, -.000794},
-    {{ 1,  0,  2, -1, -1,  0}, .000788},
+    {{ 1,  1, -1,  0,  0, -1}, .001020},
+    {{ 1, -1, -1,  0,  0,  1}, .000901},
+    {{ 1,  0,  2, -1,  1,  0}, .000865},
+    {{ 1, -1,  1,  0,  0, -1}, -.000794},
+    {{ 1, -1, -2,  2,  0,  0}, .000788},
     {{ 1,  2, -2,  1,  1,  0}, .000782},
-    {{ 1, -1,  2,  0,  1,  0}, -.000747},
-    {{ 1,  3, -2,  0,  1,  0}, -.000745},
-    {{ 1,  2,  0, -1, -1,  0}, .000670},
-    {{ 1,  0,  0,  1, -1,  0}, -.000603},
-    {{ 1, -2,  2,  1,  0,  0}, -.000597},
+    {{ 1, -4,  0,  3,  0,  0}, -.000747},
+    {{ 1, -1,  2,  0,  1,  0}, -.000745},
+    {{ 1,  3, -2,  0,  1,  0}, .000670},
+    {{ 1,  2,  0, -1, -1,  0}, -.000603},
+    {{ 1,  0,  0,  1, -1,  0}, -.000597},
+    {{ 1, -2,  2,  1,  0,  0}, .000542},
     {{ 1,  4, -2, -1,  0,  0}, .000542},
-    {{ 1, -3,  3,  0,  0, -1}, .000542},
-    {{ 1, -2,  1,  1,  0, -1}, -.000541},
-    {{ 1, -2,  3, -1,  0, -1}, -.000469},
-    {{ 1,  0, -2,  1, -1,  0}, -.000440},
-    {{ 1, -2, -1,  1,  0,  1}, .000438},
-    {{ 1,  4, -2,  1,  0,  0}, .000422},
-    {{ 1, -4,  4, -1,  0,  0}, .000410},
-    {{ 1, -4,  2,  1, -1,  0}, -.000374},
-    {{ 1,  5, -2,  0,  0,  0}, -.000365},
-    {{ 1,  3,  0, -2,  1,  0}, .000345},
-    {{ 1, -5,  2,  2,  0,  0}, .000335},
-    {{ 1,  2,  0,  1,  0,  0}, -.000321},
-    {{ 1,  1,  3,  0,  0, -1}, -.000319},
-    {{ 1, -2,  0,  1, -2,  0}, .000307},
-    {{ 1,  4,  0, -1,  2,  0}, .000291},
-    {{ 1,  1, -4,  0,  0,  2}, .000290},
-    {{ 1,  5,  0, -2,  0,  0}, -.000289},
-    {{ 1, -1,  0,  2,  1,  0}, .000286},
-    {{ 1, -2,  1,  0,  0,  0}, .000275},
-    {{ 1,  4, -2,  1,  1,  0}, .000271},
-    {{ 1, -3,  4, -2,  0,  0}, .000263},
-    {{ 1, -1,  3,  0,  0, -1}, -.000245},
+    {{ 1, -3,  3,  0,  0, -1}, -.000541},
+    {{ 1, -2,  1,  1,  0, -1}, -.000469},
+    {{ 1, -2,  3, -1,  0, -1}, -.000440},
+    {{ 1,  0, -2,  1, -1,  0}, .000438},
+    {{ 1, -2, -1,  1,  0,  1}, .000422},
+    {{ 1,  4, -2,  1,  0,  0}, .000410},
+    {{ 1, -4,  4, -1,  0,  0}, -.000374},
+    {{ 1, -4,  2,  1, -1,  0}, -.000365},
+    {{ 1,  5, -2,  0,  0,  0}, .000345},
+    {{ 1,  3,  0, -2,  1,  0}, .000335},
+    {{ 1, -5,  2,  2,  0,  0}, -.000321},
+    {{ 1,  2,  0,  1,  0,  0}, -.000319},
+    {{ 1,  1,  3,  0,  0, -1}, .000307},
+    {{ 1, -2,  0,  1, -2,  0}, .000291},
+    {{ 1,  4,  0, -1,  2,  0}, .000290},
+    {{ 1,  1, -4,  0,  0,  2}, -.000289},
+    {{ 1,  5,  0, -2,  0,  0}, .000286},
+    {{ 1, -1,  0,  2,  1,  0}, .000275},
+    {{ 1, -2,  1,  0,  0,  0}, .000271},
+    {{ 1,  4, -2,  1,  1,  0}, .000263},
+    {{ 1, -3,  4, -2,  0,  0}, -.000245},
+    {{ 1, -1,  3,  0,  0, -1}, .000225},
     {{ 1,  3, -3,  0,  0,  1}, .000225},
-    {{ 1,  5, -2,  0,  1,  0}, .000225},
-    {{ 1,  1,  2,  0,  1,  0}, .000221},
-    {{ 1,  2,  0,  1,  1,  0}, -.000202},
-    {{ 1, -5,  4,  0,  0,  0}, -.000200},
-    {{ 1, -2,  0, -1, -2,  0}, -.000199},
-    {{ 1,  5,  0, -2,  1,  0}, .000192},
+    {{ 1,  5, -2,  0,  1,  0}, .000221},
+    {{ 1,  1,  2,  0,  1,  0}, -.000202},
+    {{ 1,  2,  0,  1,  1,  0}, -.000200},
+    {{ 1, -5,  4,  0,  0,  0}, -.000199},
+    {{ 1, -2,  0, -1, -2,  0}, .000192},
+    {{ 1,  5,  0, -2,  1,  0}, .000183},
     {{ 1,  1,  2, -2,  0,  0}, .000183},
     {{ 1,  1, -2,  2,  0,  0}, .000183},
-    {{ 1, -2,  2,  1,  1,  0}, .000183},
-    {{ 1,  0,  3, -1,  0, -1}, -.000170},
-    {{ 1,  2, -3,  1,  0,  1}, .000169},
-    {{ 1, -2, -2,  3,  0,  0}, .000168},
-    {{ 1, -1,  2, -2,  0,  0}, .000162},
-    {{ 1, -4,  3,  1,  0, -1}, .000149},
-    {{ 1, -4,  0,  3, -1,  0}, -.000147},
-    {{ 1, -1, -2,  2, -1,  0}, -.000141},
-    {{ 1, -2,  0,  3,  0,  0}, .000138},
+    {{ 1, -2,  2,  1,  1,  0}, -.000170},
+    {{ 1,  0,  3, -1,  0, -1}, .000169},
+    {{ 1,  2, -3,  1,  0,  1}, .000168},
+    {{ 1, -2, -2,  3,  0,  0}, .000162},
+    {{ 1, -1,  2, -2,  0,  0}, .000149},
+    {{ 1, -4,  3,  1,  0, -1}, -.000147},
+    {{ 1, -4,  0,  3, -1,  0}, -.000141},
+    {{ 1, -1, -2,  2, -1,  0}, .000138},
+    {{ 1, -2,  0,  3,  0,  0}, .000136},
     {{ 1,  4,  0, -3,  0,  0}, .000136},
-    {{ 1,  0,  1,  1,  0, -1}, .000136},
+    {{ 1,  0,  1,  1,  0, -1}, .000127},
     {{ 1,  2, -1, -1,  0,  1}, .000127},
-    {{ 1,  2, -2,  1, -1,  0}, .000127},
-    {{ 1,  0,  0, -1, -2,  0}, -.000126},
+    {{ 1,  2, -2,  1, -1,  0}, -.000126},
+    {{ 1,  0,  0, -1, -2,  0}, -.000121},
     {{ 1,  2,  0,  1,  2,  0}, -.000121},
-    {{ 1,  2, -2, -1, -1,  0}, -.000121},
-    {{ 1,  0,  0,  1,  2,  0}, .000117},
-    {{ 1,  0,  1,  0,  0,  0}, -.000116},
+    {{ 1,  2, -2, -1, -1,  0}, .000117},
+    {{ 1,  0,  0,  1,  2,  0}, -.000116},
+    {{ 1,  0,  1,  0,  0,  0}, -.000114},
     {{ 1,  2, -1,  0,  0,  0}, -.000114},
-    {{ 1,  0,  2, -1,  1,  0}, -.000114},
-    {{ 1, -1, -2,  0, -2,  0}, -.000114},
-    {{ 1, -2,  1,  1,  0,  1}, .000114},
-    {{ 1,  1, -2,  0, -2,  0}, .000113},
-    {{ 1,  2,  2, -1,  0,  0}, .000109},
-    {{ 1, -1,  0,  0,  1,  0}, .000108},
-    {{ 1,  1, -2,  0,  1,  0}, .000106},
-    {{ 1, -2,  0,  1,  1,  0}, -.000106},
-    {{ 1, -1,  0,  0, -2,  0}, -.000106},
-    {{ 1,  3,  0,  0, -1,  0}, .000105},
-    {{ 1, -2,  2, -1,  1,  0}, .000104},
-    {{ 1, -3,  2,  0,  1,  0}, -.000103},
-    {{ 1,  1,  1,  0,  1, -1}, -.000100},
-    {{ 1,  1, -1,  0,  1,  1}, -.000100},
-    {{ 1, -1,  1,  0, -1, -1}, -.000100},
-    {{ 1, -1, -1,  0, -1,  1}, .000099},
-    {{ 1,  0,  0, -1,  1,  0}, -.000098},
-    {{ 1,  1,  0,  0, -2,  0}, .000093},
-    {{ 1,  1, -3,  0,  1,  1}, .000093},
-    {{ 1,  1, -3,  0, -1,  1}, .000090},
-    {{ 1, -3,  0,  2,  1,  0}, -.000088},
-    {{ 1,  1,  2,  0, -1,  0}, .000083},
-    {{ 1,  2,  0, -1,  2,  0}, -.000083},
-    {{ 1,  3, -2,  0, -1,  0}, -.000082},
-    {{ 1, -1,  2,  0, -1,  0}, -.000081},
-    {{ 1,  2,  1, -1,  0, -1}, -.000079},
-    {{ 1,  0, -1,  1,  0,  1}, -.000077},
-    {{ 1,  1,  1,  0, -1, -1}, -.000075},
-    {{ 1,  1, -1,  0, -1,  1}, -.000075},
-    {{ 1,  4,  0, -1, -1,  0}, -.000075},
-    {{ 1, -4,  2,  1,  1,  0}, .000071},
-    {{ 1,  0, -2,  1,  1,  0}, .000071},
-    {{ 1, -2,  2, -1, -2,  0}, -.000071},
-    {{ 1,  3,  1,  0,  0, -1}, .000068},
-    {{ 1,  3, -1,  0,  0,  1}, .000068},
-    {{ 1,  3,  0, -2, -1,  0}, .000065},
-    {{ 1, -1,  0,  2, -1,  0}, .000065},
-    {{ 1, -3,  2,  0, -2,  0}, .000064},
-    {{ 1, -2,  1, -1,  0,  1}, .000064},
-    {{ 1, -2,  1,  1, -1, -1}, .000064},
-    {{ 1, -2, -1,  1, -1,  1}, -.000064},
-    {{ 1,  1, -1,  0,  1, -1}, -.000060},
-    {{ 1,  1, -1,  0, -1, -1}, .000056},
-    {{ 1, -3,  1,  0,  0,  1}, .000056},
-    {{ 1, -3,  0,  2, -2,  0}, .000053},
-    {{ 1,  0,  1, -1,  0, -1}, .000053},
-    {{ 1,  0, -1, -1,  0,  1}, .000053},
-    {{ 1,  3,  1,  0,  1, -1}, -.000053},
-    {{ 1,  3, -1,  0,  1,  1}, .000053},
-    {{ 1, -3,  1,  2,  0, -1}, .000053},
-    {{ 1, -3, -1,  2,  0,  1}, .000052},
-    {{ 1, -1, -1,  0,  1,  1}, .000050},
-    // Long-period.
+    {{ 1,  0,  2, -1, -1,  0}, -.000114},
+    {{ 1, -1, -2,  0, -2,  0}, .000114},
+    {{ 1, -3,  1,  0,  0,  1}, .000113},
+    {{ 1,  3, -2,  0, -1,  0}, .000109},
+    {{ 1, -1, -1,  0, -1,  1}, .000108},
+    {{ 1,  4, -2, -1,  1,  0}, .000106},
+    {{ 1,  2,  1, -1,  0, -1}, -.000106},
+    {{ 1,  0, -1,  1,  0,  1}, -.000106},
+    {{ 1, -2,  4, -1,  0,  0}, .000105},
+    {{ 1,  4, -4,  1,  0,  0}, .000104},
+    {{ 1, -3,  1,  2,  0, -1}, -.000103},
+    {{ 1, -3,  3,  0, -1, -1}, -.000100},
+    {{ 1,  1,  2,  0,  2,  0}, -.000100},
+    {{ 1,  1, -2,  0, -2,  0}, -.000100},
+    {{ 1,  3,  0,  0,  3,  0}, .000099},
+    {{ 1, -1,  2,  0, -1,  0}, -.000098},
+    {{ 1, -2,  1, -1,  0,  1}, .000093},
+    {{ 1,  0, -3,  1,  0,  1}, .000093},
+    {{ 1, -3, -1,  2,  0,  1}, .000090},
+    {{ 1,  2,  0, -1,  2,  0}, -.000088},
+    {{ 1,  6, -2, -1,  0,  0}, .000083},
+    {{ 1,  2,  2, -1,  0,  0}, -.000083},
+    {{ 1, -1,  1,  0, -1, -1}, -.000082},
+    {{ 1, -2,  3, -1, -1, -1}, -.000081},
+    {{ 1, -1,  0,  0,  0,  2}, -.000079},
+    {{ 1, -5,  0,  4,  0,  0}, -.000077},
+    {{ 1,  1,  0,  0,  0, -2}, -.000075},
+    {{ 1, -2,  1,  1, -1, -1}, -.000075},
+    {{ 1,  1, -1,  0,  1,  1}, -.000075},
+    {{ 1,  1,  2,  0,  0, -2}, .000071},
+    {{ 1, -3,  1,  1,  0,  0}, .000071},
+    {{ 1, -4,  4, -1, -1,  0}, -.000071},
+    {{ 1,  1,  0, -2, -1,  0}, .000068},
+    {{ 1, -2, -1,  1, -1,  1}, .000068},
+    {{ 1, -3,  2,  2,  0,  0}, .000065},
+    {{ 1,  5, -2, -2,  0,  0}, .000065},
+    {{ 1,  3, -4,  2,  0,  0}, .000064},
+    {{ 1,  1, -2,  0,  0,  2}, .000064},
+    {{ 1, -1,  4, -2,  0,  0}, .000064},
+    {{ 1,  2,  2, -1,  1,  0}, -.000064},
+    {{ 1, -5,  2,  2, -1,  0}, -.000060},
+    {{ 1,  1, -3,  0, -1,  1}, .000056},
+    {{ 1,  1,  1,  0,  1, -1}, .000056},
+    {{ 1,  6, -2, -1,  1,  0}, .000053},
+    {{ 1, -2,  2, -1, -2,  0}, .000053},
+    {{ 1,  4, -2,  1,  2,  0}, .000053},
+    {{ 1, -6,  4,  1,  0,  0}, -.000053},
+    {{ 1,  5, -4,  0,  0,  0}, .000053},
+    {{ 1, -3,  4,  0,  0,  0}, .000053},
+    {{ 1,  1,  2, -2,  1,  0}, .000052},
+    {{ 1, -2,  1,  0, -1,  0}, .000050},
+    // Long-period (79 lines).
     {{ 0,  2,  0,  0,  0,  0}, -.066607},
     {{ 0,  1,  0, -1,  0,  0}, -.035184},
     {{ 0,  0,  2,  0,  0,  0}, -.030988},
@@ -379,95 +380,228 @@ const TideLine kLines[342] = {
     {{ 0,  4, -4,  2,  0,  0}, -.000062},
     {{ 0,  2,  1,  0,  1, -1}, .000060},
     {{ 0,  3, -2, -1,  1,  0}, .000059},
-    {{ 0,  4, -1,  0,  0, -1}, -.000056},
-    {{ 0,  2,  1, -2,  0,  1}, .000055},
-    {{ 0,  5,  0, -1,  0,  0}, -.000051},
+    {{ 0,  4, -3,  0,  1,  1}, -.000056},
+    {{ 0,  2,  0,  0,  3,  0}, .000055},
+    {{ 0,  6, -4,  0,  0,  0}, -.000051},
 };
-// @@TABLE-END
 
 const char* const kProg = "Quorel";
+const char* const kKind = "BLQ FILE";
+const std::size_t kMaxLine = 511;  // characters of a line that are read
 
-// One line of at most 511 characters into buf (terminated, without the line
-// end; the rest of a longer line is skipped). False at the end of the file
-// when nothing was read.
-bool ReadLine(std::FILE* f, char* buf, int size) {
-    int n = 0;
-    int ch;
-    bool any = false;
-    while ((ch = std::fgetc(f)) != EOF) {
-        any = true;
-        if (ch == '\n') break;
-        if (n < size - 1) buf[n++] = static_cast<char>(ch);
+// Names of the constituents (columns) and of the six data lines of a block.
+const char* const kConstituent[11] = {"M2", "S2", "N2", "K2", "K1", "O1", "P1", "Q1", "MF", "MM", "SSA"};
+const char* const kDataLine[6] = {"UP AMPLITUDE", "WEST AMPLITUDE", "SOUTH AMPLITUDE",
+                                  "UP PHASE",     "WEST PHASE",     "SOUTH PHASE"};
+
+// Plausibility limits: loading amplitudes [m] are at most a metre, phases
+// [deg] a turn either way; the block's position [deg] a turn, its height
+// value 100 km.
+const long double kMaxAmplitude = 1.0L;
+const long double kMaxPhase = 360.0L;
+const long double kMaxAngle = 360.0L;
+const long double kMaxHeight = 100000.0L;
+
+// The lines of a BLQ file, one at a time, with their numbers (from 1).
+class BlqLines {
+public:
+    explicit BlqLines(const char* name) : f_(std::fopen(name, "rb")), at_{kKind, name, 0} {}
+    ~BlqLines() {
+        if (f_ != nullptr) std::fclose(f_);
     }
-    if (n > 0 && buf[n - 1] == '\r') --n;
-    buf[n] = '\0';
-    return any;
-}
+    BlqLines(const BlqLines&) = delete;
+    BlqLines& operator=(const BlqLines&) = delete;
 
-// The number held in buf[pos, pos + width) (leading and trailing blanks
-// allowed, nothing else). False when the field lies past the line's end, is
-// empty or holds anything but one number.
-bool FieldNumber(const char* buf, int pos, int width, long double& v) {
-    const int len = static_cast<int>(std::strlen(buf));
-    if (pos >= len) return false;
-    char fld[64];
-    int n = 0;
-    for (int i = pos; i < pos + width && i < len && n < 63; ++i) fld[n++] = buf[i];
-    fld[n] = '\0';
-    char* end = nullptr;
-    const double x = std::strtod(fld, &end);
-    if (end == fld) return false;
-    while (*end == ' ' || *end == '\t') ++end;
-    if (*end != '\0') return false;
-    v = x;
-    return true;
-}
-
-// Eleven values of one data line, constituent i in columns 1 + 7 i to 7 + 7 i.
-bool DataLine(const char* buf, long double v[11]) {
-    for (int i = 0; i < 11; ++i)
-        if (!FieldNumber(buf, 1 + 7 * i, 7, v[i])) return false;
-    return true;
-}
-
-// Longitude, latitude, height [deg] of a block's header line: the three
-// numbers after "lon/lat:", or else the fields from columns 49, 59 and 69.
-void HeaderPosition(const char* buf, long double& lon, long double& lat, long double& h) {
-    lon = lat = h = 0;
-    const char* p = std::strstr(buf, "lon/lat:");
-    if (p != nullptr) {
-        p += 8;
-        long double* out[3] = {&lon, &lat, &h};
-        for (int i = 0; i < 3; ++i) {
-            char* end = nullptr;
-            const double x = std::strtod(p, &end);
-            if (end == p) break;
-            *out[i] = x;
-            p = end;
-        }
-        return;
+    bool IsOpen() const { return f_ != nullptr; }
+    // Next line, cut to 511 characters; false (line empty) at the end of the file.
+    bool Next() {
+        if (!prgfield::ReadTextLine(f_, line)) return false;
+        if (line.size() > kMaxLine) line.resize(kMaxLine);
+        ++at_.line;
+        return true;
     }
-    const int len = static_cast<int>(std::strlen(buf));
-    const int col[3] = {49, 59, 69};
-    long double* out[3] = {&lon, &lat, &h};
-    for (int i = 0; i < 3; ++i) {
-        if (col[i] >= len) break;
-        *out[i] = std::strtod(buf + col[i], nullptr);
-    }
+    const prgfield::FieldAt& At() const { return at_; }
+
+    std::string line;
+
+private:
+    std::FILE* f_;
+    prgfield::FieldAt at_;
+};
+
+[[noreturn]] void CantRead() { ProgramError(kProg, "OCEAN TIDE LOADING FILE CAN NOT BE READ!"); }
+[[noreturn]] void Corrupted() { ProgramError(kProg, "OCEAN TIDE LOADING FILE CORRUPTED!"); }
+
+bool IsEndTable(const std::string& line) { return prgfield::HasLabel(line, "$$ END TABLE"); }
+
+// A "$$" line: a comment line of a block (blanks before the mark allowed).
+bool IsComment(const std::string& line) {
+    const std::size_t b = line.find_first_not_of(" \t");
+    return b != std::string::npos && line.compare(b, 2, "$$") == 0;
 }
 
 // Skips the header: every line up to and including the first one that
 // contains "$$ END HEADER"; a file that ends before it cannot be read.
-void SkipHeader(std::FILE* f, char* buf, int size) {
-    if (!ReadLine(f, buf, size)) {
-        std::fclose(f);
-        ProgramError(kProg, "OCEAN TIDE LOADING FILE CAN NOT BE READ!");
-    }
-    while (std::strstr(buf, "$$ END HEADER") == nullptr) {
-        if (!ReadLine(f, buf, size)) {
-            std::fclose(f);
-            ProgramError(kProg, "OCEAN TIDE LOADING FILE CAN NOT BE READ!");
+void SkipHeader(BlqLines& in) {
+    if (!in.Next()) CantRead();
+    while (!prgfield::HasLabel(in.line, "$$ END HEADER"))
+        if (!in.Next()) CantRead();
+}
+
+// Moves to the line where the next block begins, past blank lines: false at
+// the end of the file or at "$$ END TABLE". In a sound file in.line then
+// holds the block's separator, a "$$" line.
+bool AtBlock(BlqLines& in) {
+    do {
+        if (!in.Next()) return false;
+    } while (prgfield::IsBlankLine(in.line));
+    return !IsEndTable(in.line);
+}
+
+// A station name line: neither blank nor a "$$" line.
+bool IsName(const std::string& line) { return !prgfield::IsBlankLine(line) && !IsComment(line); }
+
+// The rest of a block after its name: any number of "$$" lines, then six
+// data lines. False when the file ends first or a "$$" line stands among
+// the data lines (in.line then holds the line that broke the block).
+bool SkipBlockBody(BlqLines& in) {
+    do {
+        if (!in.Next()) return false;
+    } while (IsComment(in.line));
+    for (int k = 1; k < 6; ++k)
+        if (!in.Next() || IsComment(in.line)) return false;
+    return true;
+}
+
+// One position value that strtod read from text[0, end - text): finite and
+// within +-limit, else the run ends naming the field.
+long double PositionValue(const prgfield::FieldAt& at, const char* text, const char* end, double v,
+                          long double limit, const char* field) {
+    const std::string shown = "[" + std::string(text, end) + "]";
+    if (!std::isfinite(v)) prgfield::FieldError(at, field, "NOT A NUMBER " + shown);
+    if (std::fabs(v) > limit) prgfield::FieldError(at, field, "OUT OF RANGE " + shown);
+    return v;
+}
+
+// Longitude, latitude, height [deg] of a block's position line: the
+// numbers after "lon/lat:" in turn, or else the numbers that begin at
+// columns 49, 59 and 69; a missing number is 0.
+void HeaderPosition(const std::string& line, const prgfield::FieldAt& at, long double& lon, long double& lat,
+                    long double& h) {
+    lon = lat = h = 0;
+    const char* const names[3] = {"LONGITUDE", "LATITUDE", "HEIGHT"};
+    const long double limits[3] = {kMaxAngle, kMaxAngle, kMaxHeight};
+    const std::size_t col[3] = {49, 59, 69};
+    long double* out[3] = {&lon, &lat, &h};
+    const char* buf = line.c_str();
+    const char* p = std::strstr(buf, "lon/lat:");
+    if (p != nullptr) p += 8;
+    for (int i = 0; i < 3; ++i) {
+        const char* from = p;
+        if (from == nullptr) {
+            if (col[i] >= line.size()) break;
+            from = buf + col[i];
         }
+        while (*from == ' ' || *from == '\t') ++from;
+        char* end = nullptr;
+        const double x = std::strtod(from, &end);
+        if (end == from) {
+            if (p != nullptr) break;
+            continue;
+        }
+        *out[i] = PositionValue(at, from, end, x, limits[i], names[i]);
+        if (p != nullptr) p = end;
+    }
+}
+
+// Data line k (0-2 amplitudes of up, west, south; 3-5 their phases) of a
+// block: eleven numbers, constituent i in columns 1 + 7 i to 7 + 7 i, each
+// filling its field. A line that ends before a field, or a blank field,
+// leaves the block without its numbers; a field that is no number or
+// exceeds its limits ends the run naming the line and field.
+void DataLine(const BlqLines& in, int k, long double v[11]) {
+    const long double lo = k < 3 ? 0.0L : -kMaxPhase;
+    const long double hi = k < 3 ? kMaxAmplitude : kMaxPhase;
+    for (int i = 0; i < 11; ++i) {
+        const std::size_t col = 1 + 7 * i;
+        const std::string field = prgfield::FieldText(in.line, col, 7);
+        if (prgfield::IsBlankLine(field)) Corrupted();
+        prgfield::RealField(in.line, col, col + 7, lo, hi, in.At(),
+                            std::string(kDataLine[k]) + " " + kConstituent[i]);
+        v[i] = std::strtod(field.c_str(), nullptr);  // read in double precision
+    }
+}
+
+// Stores data line k of a block into the station: amplitudes as read,
+// phases with their sign reversed (lags negative).
+void StoreDataLine(otlData& st, int k, const long double v[11]) {
+    for (int i = 0; i < 11; ++i) {
+        neu& a = (k < 3) ? st.AMP(i) : st.PHS(i);
+        const long double x = (k < 3) ? v[i] : -v[i];
+        switch (k % 3) {
+            case 0: a.u = x; break;
+            case 1: a.e = x; break;
+            default: a.n = x; break;
+        }
+    }
+}
+
+// Counting pass: the station blocks up to "$$ END TABLE" or the end of the
+// file. A block that is broken (no "$$" separator, no name, cut short) is
+// counted, warned about and ends the count; the reading pass then stops at it.
+long CountStations(const char* file) {
+    BlqLines in(file);
+    if (!in.IsOpen()) CantRead();
+    SkipHeader(in);
+    long n = 0;
+    while (AtBlock(in)) {
+        const bool separator = IsComment(in.line);
+        if (separator && (!in.Next() || IsEndTable(in.line))) break;  // name
+        ++n;
+        if (!separator || !IsName(in.line) || !SkipBlockBody(in)) {
+            char msg[kMaxLine + 80];
+            std::snprintf(msg, sizeof msg, "PROBLEM READING BLQ FILE: STATION NUMBER %3ld [%s]!", n,
+                          in.line.c_str());
+            ProgramWarning(kProg, msg);
+            break;
+        }
+    }
+    return n;
+}
+
+// Reads the block that follows its separator line: the name, its "$$"
+// lines (the position from the one with "lon/lat:", else the last one) and
+// the six data lines. A block without them ends the run as corrupted.
+void ReadStation(BlqLines& in, otlData& st) {
+    if (!in.Next() || !IsName(in.line)) Corrupted();
+    std::string name = in.line;
+    std::vector<char> buf(name.begin(), name.end());
+    buf.push_back('\0');
+    trim(buf.data());
+    // Names are cut to the member's width.
+    const std::size_t len = std::min(std::strlen(buf.data()), sizeof st.pt - 1);
+    std::memcpy(st.pt, buf.data(), len);
+    st.pt[len] = '\0';
+
+    std::string position;
+    prgfield::FieldAt positionAt = in.At();
+    for (;;) {
+        if (!in.Next()) Corrupted();
+        if (!IsComment(in.line)) break;
+        if (position.find("lon/lat:") == std::string::npos) {
+            position = in.line;
+            positionAt = in.At();
+        }
+    }
+    long double lon = 0, lat = 0, h = 0;
+    if (!position.empty()) HeaderPosition(position, positionAt, lon, lat, h);
+    st.ptPos.Set(lat * kDtr, lon * kDtr, h * kDtr);
+
+    for (int k = 0; k < 6; ++k) {
+        if (k > 0 && (!in.Next() || IsComment(in.line))) Corrupted();
+        long double v[11];
+        DataLine(in, k, v);
+        StoreDataLine(st, k, v);
     }
 }
 
@@ -494,84 +628,22 @@ void OceanTideLoading::SetFile(const char* name) {
 }
 
 void OceanTideLoading::ReadFile() {
-    const int size = 512;
-    char buf[size];
-
-    // Counting pass.
-    std::FILE* f = std::fopen(file, "rb");
-    if (f == nullptr) ProgramError(kProg, "OCEAN TIDE LOADING FILE CAN NOT BE READ!");
-    SkipHeader(f, buf, size);
-    nstation = 0;
-    for (;;) {
-        if (!ReadLine(f, buf, size)) break;
-        if (std::strstr(buf, "$$ END TABLE") != nullptr) break;
-        if (!ReadLine(f, buf, size)) break;
-        ++nstation;
-        bool ok = true;
-        for (int k = 3; k <= 11 && ok; ++k) ok = ReadLine(f, buf, size);
-        if (!ok) {
-            char msg[size + 80];
-            std::snprintf(msg, sizeof msg, "PROBLEM READING BLQ FILE: STATION NUMBER %3ld [%s]!",
-                          nstation, buf);
-            ProgramWarning(kProg, msg);
-            break;
-        }
-    }
-    std::fclose(f);
-
+    nstation = CountStations(file);
     OTL.Resize(static_cast<int>(nstation), 1);
     ixOTide = -1;
     if (nstation == 0) return;
 
-    // Reading pass.
-    f = std::fopen(file, "rb");
-    if (f == nullptr) ProgramError(kProg, "OCEAN TIDE LOADING FILE CAN NOT BE READ!");
-    SkipHeader(f, buf, size);
+    BlqLines in(file);
+    if (!in.IsOpen()) CantRead();
+    SkipHeader(in);
     for (long s = 0; s < nstation; ++s) {
-        if (!ReadLine(f, buf, size)) {
-            std::fclose(f);
-            ProgramError(kProg, "OCEAN TIDE LOADING FILE CORRUPTED!");
+        if (!AtBlock(in)) {
+            if (IsEndTable(in.line)) break;  // station left empty
+            Corrupted();
         }
-        otlData& st = OTL(s);
-        if (std::strstr(buf, "$$ END TABLE") != nullptr) break;  // station left empty
-        // Name line.
-        if (!ReadLine(f, buf, size)) {
-            std::fclose(f);
-            ProgramError(kProg, "OCEAN TIDE LOADING FILE CORRUPTED!");
-        }
-        trim(buf);
-        // Names are cut to the member's width.
-        const size_t len = std::min(std::strlen(buf), sizeof st.pt - 1);
-        std::memcpy(st.pt, buf, len);
-        st.pt[len] = '\0';
-        // Two comment lines and the block's header line.
-        for (int k = 3; k <= 5; ++k)
-            if (!ReadLine(f, buf, size)) {
-                std::fclose(f);
-                ProgramError(kProg, "OCEAN TIDE LOADING FILE CORRUPTED!");
-            }
-        long double lon, lat, h;
-        HeaderPosition(buf, lon, lat, h);
-        st.ptPos.Set(lat * kDtr, lon * kDtr, h * kDtr);
-        // Amplitudes (up, west, south), then phases (sign reversed).
-        for (int k = 0; k < 6; ++k) {
-            long double v[11];
-            if (!ReadLine(f, buf, size) || !DataLine(buf, v)) {
-                std::fclose(f);
-                ProgramError(kProg, "OCEAN TIDE LOADING FILE CORRUPTED!");
-            }
-            for (int i = 0; i < 11; ++i) {
-                neu& a = (k < 3) ? st.AMP(i) : st.PHS(i);
-                const long double x = (k < 3) ? v[i] : -v[i];
-                switch (k % 3) {
-                    case 0: a.u = x; break;
-                    case 1: a.e = x; break;
-                    default: a.n = x; break;
-                }
-            }
-        }
+        if (!IsComment(in.line)) Corrupted();
+        ReadStation(in, OTL(s));
     }
-    std::fclose(f);
 }
 
 void OceanTideLoading::SetStation(const char* name) {
@@ -588,11 +660,12 @@ void OceanTideLoading::SetStation(const char* name) {
 }
 
 void OceanTideLoading::SetDoodsonPhasFreq(mjd& epoch) {
-    // Julian centuries of TT since J2000 of the epoch taken as UTC.
-    const long double t =
-        (epoch.GetMJDDec() + 2400000.5L - 2451545.0L +
-         (static_cast<long double>(LeapSecond(epoch)) + 19.0L + 32.184L) / 86400.0L) /
-        36525.0L;
+    // Julian centuries since J2000 of the epoch itself. The IERS reference
+    // output of HARDISP (its published test case of 2009-06-25) is met only
+    // with the arguments taken at the epoch as given: moving them to TT
+    // (adding TT - UTC, 66.184 s in 2009) shifts the slow arguments and misses
+    // that output by up to 1.1e-5 m.
+    const long double t = (epoch.GetMJDDec() + 2400000.5L - 2451545.0L) / 36525.0L;
     // Delaunay arguments [deg] (IERS Conventions 2010, eq. 5.43).
     const long double f1 =
         134.96340251L + t * (477198.8675605L + t * (0.0088553333L + t * (0.0000143431L - 0.000000068L * t)));

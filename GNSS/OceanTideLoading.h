@@ -8,8 +8,9 @@
 // (Cartwright-Tayler-Edden amplitudes, HARDISP's routine ADMINT), and the
 // displacement is the sum of those 342 harmonics at the epoch.
 //
-// The epoch is taken as UTC and turned into TT with LeapSecond + 19 s +
-// 32.184 s for the astronomical arguments.
+// The astronomical arguments are taken at the epoch as given, without a
+// change of time scale: so the published output of HARDISP's test case is
+// met to its last printed digit.
 //
 // Call order: SetFile, ReadFile once; then per station and epoch
 // SetStation(name), GetDisplacement(epoch, out).
@@ -51,7 +52,13 @@ public:
 
     // name: BLQ file name (at most 511 characters; a longer one ends the run).
     void SetFile(const char* name);
-    // Counts and reads the station blocks; errors end the run with a frame.
+    // Counts and reads the station blocks. After the header (up to "$$ END
+    // HEADER") each block is a separator line, the name, any number of "$$"
+    // lines and six data lines of eleven 7-column numbers (amplitudes [m] of
+    // up, west, south within [0, 1], then their phases [deg] within
+    // [-360, 360]); "$$ END TABLE" ends the table. Errors end the run with a
+    // frame: a block without its lines as corrupted, a bad number naming the
+    // file, line and field.
     void ReadFile();
     long GetNStation() const { return nstation; }
     // Selects the first station whose name equals name exactly; else no
@@ -62,7 +69,8 @@ public:
     // output fixed with 14 decimals.
     void GetDisplacement(mjd& epoch, neu& displacement);
 
-    // Doodson arguments D [deg] and rates DD [cycles per day] at epoch.
+    // Doodson arguments D [deg] and rates DD [cycles per day] at epoch (its
+    // own time scale, no conversion).
     void SetDoodsonPhasFreq(mjd& epoch);
     // Frequency [cycles per day] and phase [deg, 0..360) of table line
     // `line` (0..341) from D and DD; SetDoodsonPhasFreq must come first.

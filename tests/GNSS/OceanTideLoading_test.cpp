@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -18,7 +20,7 @@ const char* const kHeader =
     "$$ Columns designate: M2 S2 N2 K2 K1 O1 P1 Q1 MF MM SSA\n"
     "$$ END HEADER\n";
 
-// Coefficients of Onsala of the HARDISP example (IERS Conventions 2010).
+// Onsala of the HARDISP example (IERS Conventions 2010).
 const char* const kOnsa =
     "$$\n"
     "  ONSA\n"
@@ -30,7 +32,7 @@ const char* const kOnsa =
     "  .00086 .00023 .00023 .00006 .00029 .00028 .00010 .00007 .00004 .00002 .00001\n"
     "  -64.7  -52.0  -96.2  -55.2  -58.8 -151.4  -65.6 -138.1    8.4    5.2    2.1\n"
     "   85.5  114.5   56.5  113.6   99.4   19.1   94.1  -10.4 -167.4 -170.0 -177.7\n"
-    "  109.5  147.0   92.7  148.8   50.5  -55.1   36.4 -170.4   -0.1   -0.4   -0.6\n";
+    "  109.5  147.0   92.7  148.8   50.5  -55.1   36.4 -170.4  -15.0    2.3    5.2\n";
 
 const char* const kZeroData =
     "  .00000 .00000 .00000 .00000 .00000 .00000 .00000 .00000 .00000 .00000 .00000\n";
@@ -44,48 +46,110 @@ std::string ZeroBlock(const char* name) {
     return s;
 }
 
-const mjd kOnsaEpoch(55007, 1 * 3600 + 10 * 60 + 45);  // 2009-06-25 01:10:45
-
-// Published first sample of the HARDISP example for Onsala at
-// 2009-06-25 01:10:45 UTC: up 0.003094, south -0.001538, west -0.000895 m.
-// Disabled: the 342-line table is not yet confirmed line by line against the
-// published one and misses this sample by about 3e-5 m.
-TEST(OceanTideLoading, DISABLED_HardispOnsalaExample) {
-    qtest::TempDir dir;
-    OceanTideLoading otl;
-    const std::string p = dir.write("onsa.blq", std::string(kHeader) + kOnsa + "$$ END TABLE\n");
-    otl.SetFile(p.c_str());
-    otl.ReadFile();
-    otl.SetStation("ONSA");
-    mjd t = kOnsaEpoch;
-    neu d;
-    otl.GetDisplacement(t, d);
-    EXPECT_NEAR(static_cast<double>(d.u), 0.003094, 2e-6);
-    EXPECT_NEAR(static_cast<double>(d.n), 0.001538, 2e-6);
-    EXPECT_NEAR(static_cast<double>(d.e), 0.000895, 2e-6);
+// A block whose six data lines hold the value v everywhere (amplitudes) and
+// -v (phases, read back with the sign reversed as v).
+std::string ConstBlock(const char* name, const char* amp, const char* phase, int comments) {
+    std::string s = std::string("$$\n  ") + name + "\n";
+    for (int c = 0; c < comments; ++c) s += "$$ comment " + std::to_string(c) + "\n";
+    for (int k = 0; k < 6; ++k) {
+        s += " ";
+        for (int i = 0; i < 11; ++i) s += k < 3 ? amp : phase;
+        s += "\n";
+    }
+    return s;
 }
 
-// The same sample at the size of the equilibrium-tide lines below 5e-4:
-// sign, component order and phase conventions must hold.
-TEST(OceanTideLoading, OnsalaExampleMethod) {
+// Reads a BLQ text in a child process and returns the result.
+qtest::RunResult ReadInChild(const std::string& path) {
+    return qtest::RunChild([&] {
+        OceanTideLoading otl;
+        otl.SetFile(path.c_str());
+        otl.ReadFile();
+    });
+}
+
+// The table against the published lines of HARDISP's ADMINT (IDD, TAMP): its
+// size, the species counts and lines of each band, among them diurnal lines
+// whose Doodson numbers an earlier table had shifted by one or two places.
+TEST(OceanTideLoading, PublishedTidalLines) {
+    OceanTideLoading otl;
+    ASSERT_EQ(otlns::NPREDICTED, 342);
+    int species[3] = {0, 0, 0};
+    for (int j = 0; j < 342; ++j) {
+        ASSERT_GE(otl.IDD[0][j], 0);
+        ASSERT_LE(otl.IDD[0][j], 2);
+        ++species[otl.IDD[0][j]];
+        // Bands in order: semidiurnal, diurnal, long-period.
+        EXPECT_EQ(otl.IDD[0][j], j < 109 ? 2 : (j < 263 ? 1 : 0)) << j;
+    }
+    EXPECT_EQ(species[2], 109);
+    EXPECT_EQ(species[1], 154);
+    EXPECT_EQ(species[0], 79);
+    struct Line { int index; int idd[6]; double tamp; };
+    const Line lines[] = {
+        {0, {2, 0, 0, 0, 0, 0}, 0.632208},     {5, {2, 0, 0, 0, -1, 0}, -0.023589},
+        {108, {2, 5, -2, -1, 1, 0}, 0.000050}, {109, {1, 1, 0, 0, 0, 0}, 0.368645},
+        {110, {1, -1, 0, 0, 0, 0}, -0.262232}, {141, {1, -1, 0, 0, -2, 0}, 0.001516},
+        {151, {1, 0, 2, -1, 1, 0}, 0.000865},  {262, {1, -2, 1, 0, -1, 0}, 0.000050},
+        {263, {0, 2, 0, 0, 0, 0}, -0.066607},  {279, {0, 1, 0, 1, 0, 0}, 0.001883},
+        {341, {0, 6, -4, 0, 0, 0}, -0.000051},
+    };
+    for (const Line& l : lines) {
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(otl.IDD[i][l.index], l.idd[i]) << l.index << " " << i;
+        EXPECT_EQ(otl.TAMP[l.index], static_cast<long double>(l.tamp)) << l.index;
+    }
+}
+
+// The published test case of HARDISP (IERS): Onsala and Reykjavik, 24 hourly
+// samples from 2009-06-25 00:00:00 UTC, up/south/west printed with six
+// decimals; every sample within the rounding of the print.
+TEST(OceanTideLoading, HardispPublishedExample) {
+    OceanTideLoading otl;
+    const std::string blq = qtest::DataPath("hardisp-example.blq");
+    otl.SetFile(blq.c_str());
+    otl.ReadFile();
+    ASSERT_EQ(otl.GetNStation(), 2);
+    EXPECT_STREQ(otl.OTL(0).pt, "ONSALA");
+    EXPECT_STREQ(otl.OTL(1).pt, "REYKJAVIK");
+
+    std::ifstream in(qtest::DataPath("hardisp-example-expected.txt"));
+    ASSERT_TRUE(in.good());
+    std::string line;
+    int samples = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream is(line);
+        std::string name;
+        int hour = -1;
+        double up = 0, south = 0, west = 0;
+        ASSERT_TRUE(static_cast<bool>(is >> name >> hour >> up >> south >> west)) << line;
+        otl.SetStation(name.c_str());
+        ASSERT_GE(otl.ixOTide, 0) << name;
+        mjd t(55007, hour * 3600);
+        neu d;
+        otl.GetDisplacement(t, d);
+        EXPECT_NEAR(static_cast<double>(d.u), up, 0.6e-6) << name << " " << hour;
+        EXPECT_NEAR(static_cast<double>(-d.n), south, 0.6e-6) << name << " " << hour;
+        EXPECT_NEAR(static_cast<double>(-d.e), west, 0.6e-6) << name << " " << hour;
+        ++samples;
+    }
+    EXPECT_EQ(samples, 48);
+}
+
+// Stored values of a block: phases negated, position in radians.
+TEST(OceanTideLoading, StoredBlockValues) {
     qtest::TempDir dir;
     OceanTideLoading otl;
     const std::string p = dir.write("onsa.blq", std::string(kHeader) + kOnsa + "$$ END TABLE\n");
     otl.SetFile(p.c_str());
     otl.ReadFile();
     ASSERT_EQ(otl.GetNStation(), 1);
-    otl.SetStation("ONSA");
-    ASSERT_EQ(otl.ixOTide, 0);
-    mjd t = kOnsaEpoch;
-    neu d;
-    otl.GetDisplacement(t, d);
-    EXPECT_NEAR(static_cast<double>(d.u), 0.003094, 5e-5);
-    EXPECT_NEAR(static_cast<double>(d.n), 0.001538, 5e-5);
-    EXPECT_NEAR(static_cast<double>(d.e), 0.000895, 5e-5);
-    // Stored values: phases negated, positions in radians.
-    EXPECT_NEAR(static_cast<double>(otl.OTL(0).PHS(0).u), 64.7, 1e-12);
-    EXPECT_NEAR(static_cast<double>(otl.OTL(0).AMP(4).n), 0.00029, 1e-15);
-    EXPECT_NEAR(static_cast<double>(otl.OTL(0).PHS(10).e), 177.7, 1e-12);
+    EXPECT_STREQ(otl.OTL(0).pt, "ONSA");
+    EXPECT_EQ(otl.OTL(0).PHS(0).u, static_cast<long double>(-(-64.7)));
+    EXPECT_EQ(otl.OTL(0).AMP(4).n, static_cast<long double>(0.00029));
+    EXPECT_EQ(otl.OTL(0).AMP(0).e, static_cast<long double>(0.00144));
+    EXPECT_EQ(otl.OTL(0).PHS(10).e, static_cast<long double>(177.7));
+    EXPECT_EQ(otl.OTL(0).PHS(8).n, static_cast<long double>(15.0));
     EXPECT_NEAR(static_cast<double>(otl.OTL(0).ptPos.l), 11.9264 * 3.141592653589793 / 180, 1e-12);
     EXPECT_NEAR(static_cast<double>(otl.OTL(0).ptPos.f), 57.3958 * 3.141592653589793 / 180, 1e-12);
 }
@@ -105,12 +169,21 @@ TEST(OceanTideLoading, LineFrequencies) {
         EXPECT_GE(ph, 0.0L);
         EXPECT_LT(ph, 360.0L);
     }
-    // Species of the table's three bands and the leading amplitudes.
-    EXPECT_EQ(otl.IDD[0][108], 2);
-    EXPECT_EQ(otl.IDD[0][109], 1);
-    EXPECT_EQ(otl.IDD[0][262], 1);
-    EXPECT_EQ(otl.IDD[0][263], 0);
-    EXPECT_EQ(otl.TAMP[0], static_cast<long double>(0.632208));
+}
+
+// The argument of M2 at 2009-06-25 00:00 from the IERS expressions of the
+// Delaunay arguments evaluated at that instant itself: 2 tau = 2 (360 UT - D)
+// with D = 297.8501954694 + 445267.1114469445 T - 0.0017696111 T^2 + ...,
+// T = 3462.5 / 36525 Julian centuries, reduced to [0, 360): 303.36202 deg.
+// With T taken at TT (+66.184 s) it would be 303.34334, 0.0187 deg less,
+// which misses the published example by up to 1.1e-5 m.
+TEST(OceanTideLoading, M2ArgumentAtTheEpoch) {
+    OceanTideLoading otl;
+    mjd t(55007, 0);
+    otl.SetDoodsonPhasFreq(t);
+    long double f, ph;
+    otl.TDFRPH(0, f, ph);
+    EXPECT_NEAR(static_cast<double>(ph), 303.36202, 2e-5);
 }
 
 // The admittance reproduces each constituent at its own line, and with three
@@ -159,13 +232,14 @@ TEST(OceanTideLoading, ZeroStationAndSelection) {
     // (all zero) is used.
     const std::string text = std::string("$$ END HEADER\n") + ZeroBlock("ZERO") + kOnsa +
                              ZeroBlock("ONSA X") +
-                             std::string(kOnsa).replace(4, 4, "ZERO") + "$$ END TABLE\n";
+                             std::string(kOnsa).replace(5, 4, "ZERO") + "$$ END TABLE\n";
     const std::string p = dir.write("two.blq", text);
     OceanTideLoading otl;
     otl.SetFile(p.c_str());
     otl.ReadFile();
     ASSERT_EQ(otl.GetNStation(), 4);
     EXPECT_STREQ(otl.OTL(2).pt, "ONSA X");
+    EXPECT_STREQ(otl.OTL(3).pt, "ZERO");
     otl.SetStation("ZERO");
     EXPECT_EQ(otl.ixOTide, 0);
     for (int h = 0; h < 48; h += 7) {
@@ -181,7 +255,7 @@ TEST(OceanTideLoading, ZeroStationAndSelection) {
         qtest::RunResult r = qtest::RunChild([&] {
             otl.SetStation(name);
             if (otl.ixOTide != -1) std::exit(3);
-            mjd t = kOnsaEpoch;
+            mjd t(55007, 3600);
             neu d(1, 1, 1);
             otl.GetDisplacement(t, d);
             if (d.u != 0 || d.n != 0 || d.e != 0) std::exit(4);
@@ -194,51 +268,98 @@ TEST(OceanTideLoading, ZeroStationAndSelection) {
     }
 }
 
-// Every malformed file ends the run with a frame and exit code 1.
+// Blocks with one "$$" line more (four) and one less (two) than the service
+// writes, and none at all, between blocks of the usual three (and a blank
+// line between two blocks): every station keeps its own numbers, also the
+// ones that follow the odd blocks.
+TEST(OceanTideLoading, CommentLinesPerBlockVary) {
+    qtest::TempDir dir;
+    const std::string text = std::string(kHeader) + ConstBlock("A", " .00100", "   10.0", 3) +
+                             ConstBlock("EXTRA", " .00200", "   20.0", 4) +
+                             "\n" + ConstBlock("B", " .00300", "   30.0", 3) +
+                             ConstBlock("MISSING", " .00400", "   40.0", 2) +
+                             ConstBlock("C", " .00500", "   50.0", 3) +
+                             ConstBlock("NONE", " .00600", "   60.0", 0) + "$$ END TABLE\n";
+    const std::string p = dir.write("vary.blq", text);
+    OceanTideLoading otl;
+    otl.SetFile(p.c_str());
+    otl.ReadFile();
+    ASSERT_EQ(otl.GetNStation(), 6);
+    const char* names[6] = {"A", "EXTRA", "B", "MISSING", "C", "NONE"};
+    for (int s = 0; s < 6; ++s) {
+        SCOPED_TRACE(names[s]);
+        EXPECT_STREQ(otl.OTL(s).pt, names[s]);
+        const long double amp = std::strtod((" .00" + std::to_string(s + 1) + "00").c_str(), nullptr);
+        const long double phs = -10.0L * (s + 1);
+        for (int i = 0; i < 11; ++i) {
+            EXPECT_EQ(otl.OTL(s).AMP(i).u, amp);
+            EXPECT_EQ(otl.OTL(s).AMP(i).e, amp);
+            EXPECT_EQ(otl.OTL(s).AMP(i).n, amp);
+            EXPECT_EQ(otl.OTL(s).PHS(i).u, phs);
+            EXPECT_EQ(otl.OTL(s).PHS(i).e, phs);
+            EXPECT_EQ(otl.OTL(s).PHS(i).n, phs);
+        }
+    }
+}
+
+// A block that lacks its lines ends the run with the corruption frame.
 TEST(OceanTideLoading, MalformedFiles) {
     qtest::TempDir dir;
     const std::string onsaBlock = kOnsa;
-    // An extra "$$" line shifts the block: a comment would stand in a data line.
-    std::string extra = onsaBlock;
-    extra.insert(extra.find("$$ Onsala"), "$$ extra comment\n");
-    // A data line of ten numbers.
+    // A data line of ten numbers: cut after the tenth.
     std::string ten = onsaBlock;
     ten.replace(ten.find(" .00037"), 7, "");
+    // A data line cut after its fourth field.
+    std::string cut = onsaBlock;
+    cut.erase(cut.find(" .00053 .00049"), std::string(" .00053 .00049 .00018 .00009 .00012 .00005 .00006").size());
+    // A "$$" line where the fourth data line stands.
+    std::string comment = onsaBlock;
+    comment.replace(comment.find("  -64.7"), 0, "$$ inside the data\n");
+    // Five data lines, then the next block.
+    std::string five = onsaBlock;
+    five.erase(five.find("  109.5"));
+    // Seven data lines: the seventh stands where the next separator belongs.
+    std::string seven = onsaBlock + "  109.5  147.0   92.7  148.8   50.5  -55.1   36.4 -170.4  -15.0    2.3    5.2\n";
+    // Blocks without their separator, without a name, with a blank name.
+    const std::string noSeparator = onsaBlock.substr(3);
+    std::string noName = onsaBlock;
+    noName.erase(3, 7);
+    std::string blankName = onsaBlock;
+    blankName.replace(3, 6, "   ");
     struct Case { const char* file; std::string text; const char* message; };
     const Case cases[] = {
         {"empty.blq", "", "OCEAN TIDE LOADING FILE CAN NOT BE READ!"},
         {"nohead.blq", "$$ header\n$$ more\n", "OCEAN TIDE LOADING FILE CAN NOT BE READ!"},
-        {"extra.blq", std::string(kHeader) + extra + "$$ END TABLE\n",
+        {"ten.blq", std::string(kHeader) + ten + "$$ END TABLE\n", "OCEAN TIDE LOADING FILE CORRUPTED!"},
+        {"cut.blq", std::string(kHeader) + cut + "$$ END TABLE\n", "OCEAN TIDE LOADING FILE CORRUPTED!"},
+        {"comment.blq", std::string(kHeader) + comment + "$$ END TABLE\n", "OCEAN TIDE LOADING FILE CORRUPTED!"},
+        {"five.blq", std::string(kHeader) + five + ZeroBlock("NEXT") + "$$ END TABLE\n",
          "OCEAN TIDE LOADING FILE CORRUPTED!"},
-        {"ten.blq", std::string(kHeader) + ten + "$$ END TABLE\n",
+        {"seven.blq", std::string(kHeader) + seven + ZeroBlock("NEXT") + "$$ END TABLE\n",
+         "OCEAN TIDE LOADING FILE CORRUPTED!"},
+        {"nosep.blq", std::string(kHeader) + ZeroBlock("A") + noSeparator + "$$ END TABLE\n",
+         "OCEAN TIDE LOADING FILE CORRUPTED!"},
+        {"noname.blq", std::string(kHeader) + noName + "$$ END TABLE\n", "OCEAN TIDE LOADING FILE CORRUPTED!"},
+        {"blankname.blq", std::string(kHeader) + blankName + "$$ END TABLE\n",
          "OCEAN TIDE LOADING FILE CORRUPTED!"},
         {"good.blq", std::string(kHeader) + onsaBlock + ZeroBlock("A") + "$$ END TABLE\n", nullptr},
     };
     for (const Case& c : cases) {
-        const std::string p = dir.write(c.file, c.text);
-        qtest::RunResult r = qtest::RunChild([&] {
-            OceanTideLoading otl;
-            otl.SetFile(p.c_str());
-            otl.ReadFile();
-        });
+        const qtest::RunResult r = ReadInChild(dir.write(c.file, c.text));
         if (c.message == nullptr) {
-            EXPECT_EQ(r.exitCode, 0) << c.file;
+            EXPECT_EQ(r.exitCode, 0) << c.file << r.err;
             continue;
         }
         EXPECT_EQ(r.exitCode, 1) << c.file;
-        const std::string frame =
-            std::string("\n**** Quorel: Error -> ") + c.message + " ****\n     Exiting Quorel ... \n\n";
+        const std::string frame = qtest::ErrorFrame(c.message);
         ASSERT_GE(r.err.size(), frame.size()) << c.file;
         EXPECT_EQ(r.err.substr(r.err.size() - frame.size()), frame) << c.file;
+        EXPECT_EQ(r.out, "") << c.file;
     }
     // A file that does not exist.
-    qtest::RunResult r = qtest::RunChild([&] {
-        OceanTideLoading otl;
-        otl.SetFile(dir.file("none.blq").c_str());
-        otl.ReadFile();
-    });
+    const qtest::RunResult r = ReadInChild(dir.file("none.blq"));
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("OCEAN TIDE LOADING FILE CAN NOT BE READ!"), std::string::npos);
+    EXPECT_EQ(r.err, qtest::ErrorFrame("OCEAN TIDE LOADING FILE CAN NOT BE READ!"));
 }
 
 // A block cut short at the end of the file: warned in the counting pass,
@@ -248,15 +369,73 @@ TEST(OceanTideLoading, TruncatedBlock) {
     std::string cut = std::string(kHeader) + kOnsa;
     cut += "$$\n  CUT\n$$ a\n$$ b\n$$ c\n";
     cut += kZeroData;
-    const std::string p = dir.write("cut.blq", cut);
-    qtest::RunResult r = qtest::RunChild([&] {
+    const qtest::RunResult r = ReadInChild(dir.write("cut.blq", cut));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, qtest::WarningFrame("PROBLEM READING BLQ FILE: STATION NUMBER   2 []!") +
+                         qtest::ErrorFrame("OCEAN TIDE LOADING FILE CORRUPTED!"));
+}
+
+// Values outside their limits or not numbers filling their 7-column field
+// end the run naming the file, the line and the field.
+TEST(OceanTideLoading, HostileValues) {
+    qtest::TempDir dir;
+    struct Case {
+        const char* from;  // text of the ONSA block to replace
+        const char* to;
+        int line;          // line number of the file
+        const char* field;
+        const char* problem;
+    };
+    const Case cases[] = {
+        // Two amplitudes run together: 1.00123 m in the second field.
+        {"  .00352 .00123", "  .003521.00123", 10, "UP AMPLITUDE S2", "OUT OF RANGE [1.00123]"},
+        {" .00187", " 2.5000", 10, "UP AMPLITUDE K1", "OUT OF RANGE [2.5000]"},
+        {" .00029", "-.00029", 12, "SOUTH AMPLITUDE K1", "OUT OF RANGE [-.00029]"},
+        {" .00049", "    nan", 11, "WEST AMPLITUDE O1", "NOT A NUMBER [nan]"},
+        {" .00082", " .0O082", 10, "UP AMPLITUDE MF", "NOT A NUMBER [.0O082]"},
+        {"   19.1", "  1e999", 14, "WEST PHASE O1", "OUT OF RANGE [1e999]"},
+        {"  -64.7", " -364.7", 13, "UP PHASE M2", "OUT OF RANGE [-364.7]"},
+        {"  -96.2", " 1-96.2", 13, "UP PHASE N2", "NOT A NUMBER [1-96.2]"},
+        {"  -15.0", "    abc", 15, "SOUTH PHASE MF", "NOT A NUMBER [abc]"},
+        {"   57.3958", "  957.3958", 9, "LATITUDE", "OUT OF RANGE [957.3958]"},
+        {"   11.9264", "       inf", 9, "LONGITUDE", "NOT A NUMBER [inf]"},
+    };
+    for (const Case& c : cases) {
+        std::string block = kOnsa;
+        const std::size_t at = block.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        block.replace(at, std::string(c.from).size(), c.to);
+        const std::string p = dir.write("bad.blq", std::string(kHeader) + block + "$$ END TABLE\n");
+        const qtest::RunResult r = ReadInChild(p);
+        EXPECT_EQ(r.exitCode, 1) << c.to;
+        EXPECT_EQ(r.err, qtest::ErrorFrame("BLQ FILE " + p + ", LINE " + std::to_string(c.line) + ", " +
+                                           c.field + ": " + c.problem + "!"))
+            << c.to;
+        EXPECT_EQ(r.out, "") << c.to;
+    }
+}
+
+// The small valid file that the robustness test mutates, with CRLF line
+// ends too: both stations read with their numbers.
+TEST(OceanTideLoading, RobustFixtureReads) {
+    const std::string text = qtest::ReadAll(qtest::DataPath("robust/blq.blq"));
+    ASSERT_FALSE(text.empty());
+    std::string crlf;
+    for (char ch : text) {
+        if (ch == '\n') crlf += '\r';
+        crlf += ch;
+    }
+    qtest::TempDir dir;
+    for (const std::string& p : {qtest::DataPath("robust/blq.blq"), dir.write("crlf.blq", crlf)}) {
         OceanTideLoading otl;
         otl.SetFile(p.c_str());
         otl.ReadFile();
-    });
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("PROBLEM READING BLQ FILE: STATION NUMBER   2 ["), std::string::npos);
-    EXPECT_NE(r.err.find("OCEAN TIDE LOADING FILE CORRUPTED!"), std::string::npos);
+        ASSERT_EQ(otl.GetNStation(), 2) << p;
+        EXPECT_STREQ(otl.OTL(0).pt, "EQU0");
+        EXPECT_STREQ(otl.OTL(1).pt, "EQU1");
+        EXPECT_EQ(otl.OTL(1).AMP(0).u, static_cast<long double>(0.02359));
+        EXPECT_EQ(otl.OTL(1).PHS(10).n, static_cast<long double>(-179.7));
+    }
 }
 
 TEST(OceanTideLoading, BlockOutput) {
