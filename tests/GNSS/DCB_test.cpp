@@ -130,4 +130,14 @@ TEST(DCBTest, FilesWithoutSatellitesOrWithBrokenLines) {
     EXPECT_EQ(d.sat(2), 103);
 }
 
+// The small valid file that the robustness test mutates.
+TEST(DCBTest, RobustFixtureReads) {
+    DCB d;
+    d.SetFile(qtest::DataPath("robust/dcb.dcb").c_str());
+    d.ReadFile();
+    ASSERT_EQ(d.nsat, 6);
+    EXPECT_EQ(d.sat(4), 101);
+    EXPECT_NEAR(static_cast<double>(d.VAL(5)), 2.345e-9, 1e-21);
+}
+
 }  // namespace

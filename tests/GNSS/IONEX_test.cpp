@@ -327,4 +327,17 @@ TEST_F(IONEXTest, DosLineEndsAndStationsWestOfTheGrid) {
     EXPECT_EQ(r.err, qtest::ErrorFrame("LONGITUDE FOR IONOSPHERE DELAY INPROPER [iL1<0]!"));
 }
 
+// The small valid file that the robustness test mutates: 3 hourly maps from
+// 11:00, raw TEC 250 + 40 e + 3 lat + 2 lon (0.1 TECU), RMS 15 + e + |lat| / 5.
+TEST(IONEXRobustFixture, Reads) {
+    Ionex io(qtest::DataPath("robust/ionex.inx"));
+    EXPECT_EQ(io.h.headLines, 27);
+    EXPECT_EQ(io.d.nlat, 5);
+    EXPECT_EQ(io.d.nlon, 5);
+    EXPECT_NEAR(io.h.GetDCB(12), 1.976e-9, 1e-21);
+    EXPECT_NEAR(static_cast<double>(io.Tecu(43200, 0, 0)), 29.0, 1e-12);
+    EXPECT_NEAR(static_cast<double>(io.Tecu(41400, 2.5, 2.5)), (26.25 + 30.25) / 2, 1e-12);
+    EXPECT_NEAR(static_cast<double>(io.Tecu(39600, 10, 0, ionexns::PROC2, 1)), 1.7, 1e-12);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -187,6 +188,18 @@ TEST(IonKlobucharTest, HandEvaluatedDelays) {
     EXPECT_NEAR(lin.CalcIonDelay(80, 15, 90, 0, 50400), 5.557925105936144, 1e-9);
     EXPECT_NEAR(lin.CalcIonDelay(70, 15, 90, 0, 50400), 5.4819018335170195, 1e-9);  // not limited
     EXPECT_NEAR(lin.CalcIonDelay(-90, 15, 90, 0, 50400), 3.18470216332141, 1e-9);
+}
+
+// The small valid header that the robustness test mutates.
+TEST(IonKlobucharTest, RobustFixtureReads) {
+    IonKlobuchar k;
+    std::ifstream in(qtest::DataPath("robust/klobuchar.nav"));
+    in >> k;
+    EXPECT_NEAR(static_cast<double>(k.alfa[0]), 0.1676e-7, 1e-21);
+    EXPECT_NEAR(static_cast<double>(k.beta[3]), 0.3277e6, 1e-9);
+    EXPECT_EQ(k.T, 405504);
+    EXPECT_EQ(k.W, 2304);
+    EXPECT_EQ(k.leaps, 18);
 }
 
 }  // namespace

@@ -194,4 +194,19 @@ TEST_F(PoleTideTest, DamagedDataLinesEndWithFrameNamingLineAndField) {
     EXPECT_NEAR(static_cast<double>(a.VAL(3, 0)), 0.244000, 1e-15);
 }
 
+// The small valid file that the robustness test mutates.
+TEST(PoleTideRobustFixture, Reads) {
+    PoleTide p;
+    p.SetFile(qtest::DataPath("robust/erp.erp").c_str());
+    p.ReadFile();
+    ASSERT_EQ(p.GetNEpoch(), 4);
+    neu d;
+    const mjd t(60374, 0);
+    p.SetCalcEpoch(t);
+    p.SetMeanPole();
+    p.GetPoleTide(t, flh(0, 0, 0), d);
+    EXPECT_NEAR(static_cast<double>(p.xi), (0.025507 + 0.024461) / 2, 1e-15);
+    EXPECT_NEAR(static_cast<double>(p.yi), (0.311622 + 0.321497) / 2, 1e-15);
+}
+
 }  // namespace

@@ -86,4 +86,16 @@ TEST(MyDCBTest, DamagedLinesEndWithFrameNamingLineAndField) {
     }
 }
 
+// The small valid file that the robustness test mutates.
+TEST(MyDCBTest, RobustFixtureReads) {
+    myDCB m;
+    m.SetFile(qtest::DataPath("robust/ferwin.dcb").c_str());
+    m.ReadFile();
+    ASSERT_EQ(m.nsat, 4);
+    EXPECT_EQ(m.sat(2), 107);
+    EXPECT_EQ(m.sat(3), 211);
+    EXPECT_NEAR(static_cast<double>(m.recP2C1), -2.34, 1e-15);
+    EXPECT_EQ(m.RefEpoch.GetMJDay(), 60374u);
+}
+
 }  // namespace

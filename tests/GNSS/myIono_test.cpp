@@ -241,4 +241,18 @@ TEST_F(MyIonoTest, DosLineEndsReadAsUnixOnes) {
         }
 }
 
+// The small valid file that the robustness test mutates: hourly LINEAR records.
+TEST(MyIonoRobustFixture, Reads) {
+    myIono m;
+    m.SetFile(qtest::DataPath("robust/ferwin.ion").c_str());
+    m.ReadFile();
+    EXPECT_EQ(m.neph, 5);
+    EXPECT_EQ(m.interval, 3600);
+    const mjd t(60374, 45000);
+    m.SetIonoIndex(t);
+    long double d = 0;
+    m.GetIonoDelay(t, d);
+    EXPECT_NEAR(static_cast<double>(d), 2.5312 + 0.5 * 0.3612, 1e-15);
+}
+
 }  // namespace
