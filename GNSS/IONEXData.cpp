@@ -89,6 +89,22 @@ public:
             }
         }
     }
+    // The next non-blank line without reading past it (blank lines before it
+    // are passed over); false at the end of the file.
+    bool Peek(std::string& line) {
+        while (is_.peek() != EOF) {
+            const std::streampos mark = is_.tellg();
+            prgfield::ReadTextLine(is_, line);
+            if (prgfield::IsBlankLine(line)) {
+                ++lineNo_;
+                continue;
+            }
+            is_.seekg(mark);
+            return true;
+        }
+        is_.clear();
+        return false;
+    }
     prgfield::FieldAt At() const { return prgfield::FieldAt{"IONEX FILE", h_.source, lineNo_}; }
 
 private:
@@ -183,22 +199,16 @@ std::istream& operator>>(std::istream& is, IONEXData& d) {
             Fail("IONEX FILE: EPOCH OF TEC MAP " + std::to_string(e + 1) + " (" +
                  EpochText(d.EPH(e)) + ") NOT AT THE MAP INTERVAL!");
     }
-    // RMS maps are optional: without them every RMS value is not available.
+    // A further TEC map means the map count of the header is wrong. RMS maps
+    // are optional: without them every RMS value is not available.
     std::string line;
-    const std::streampos mark = is.tellg();
-    bool haveRms = false;
-    while (prgfield::ReadTextLine(is, line)) {
-        if (prgfield::IsBlankLine(line)) continue;
-        haveRms = line.find("START OF RMS MAP") != std::string::npos;
-        break;
-    }
-    if (!haveRms) {
+    const bool more = rd.Peek(line);
+    if (more && line.find("START OF TEC MAP") != std::string::npos)
+        Fail("IONEX FILE: MORE TEC MAPS THAN \"# OF MAPS IN FILE\" [line " + std::to_string(rd.At().line + 1) + "]!");
+    if (!more || line.find("START OF RMS MAP") == std::string::npos) {
         d.TECRMS.Resize(d.neph, d.nhgt, d.nlat, d.nlon, std::numeric_limits<long double>::quiet_NaN());
-        is.clear();
         return is;
     }
-    is.clear();
-    is.seekg(mark);
     for (long e = 0; e < d.neph; ++e) {
         mjd epoch;
         ReadMap(rd, d, d.TECRMS, e, "RMS", epoch);

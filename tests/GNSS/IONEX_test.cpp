@@ -249,6 +249,8 @@ TEST_F(IONEXTest, MalformedFilesEndWithErrorFrame) {
         {good.substr(0, good.find("END OF HEADER") - 60), "IONEX FILE ENDS BEFORE \"END OF HEADER\""},
         {Replace(good, L("     2", "END OF TEC MAP"), L("     2", "END OF RMS MAP")),
          "\"END OF TEC MAP\" EXPECTED FOR TEC MAP 2"},
+        {Header() + Map("TEC", 0, false) + Map("TEC", 1, false) + "\n" + Map("TEC", 1, false),
+         "IONEX FILE: MORE TEC MAPS THAN \"# OF MAPS IN FILE\" [line 43]!"},
     };
     for (const Case& c : cases) {
         const std::string path = Write(c.text);
