@@ -1,8 +1,6 @@
 #include "GNSS/IonKlobuchar.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 
 #include "PROGINC/prgfield.h"

@@ -1,7 +1,6 @@
 #include "GNSS/myIono.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
