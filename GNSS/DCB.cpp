@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -16,7 +15,9 @@ namespace {
 const char* const kProg = "Quorel";
 const char* const kHeadEnd = "PRN / STATION NAME";
 
-using prgfield::RealAt;
+// Plausible code biases: a satellite's differential code bias stays within
+// some tens of nanoseconds; 1000 ns (300 m) bounds bias and RMS.
+const long double kMaxBias = 1000;
 
 void NotListed(const char* form, short satn) {
     char text[128];
@@ -76,7 +77,7 @@ void DCB::ReadFile() {
         std::ifstream in(file);
         if (!in) ProgramError(kProg, std::string("DCB FILE CAN NOT BE READ [") + file + "]!");
         bool body = false;
-        while (std::getline(in, line)) {
+        while (prgfield::ReadTextLine(in, line)) {
             if (!body) body = line.find(kHeadEnd) != std::string::npos;
             else if (IsDCBSatLine(line.c_str())) ++count;
         }
@@ -94,19 +95,18 @@ void DCB::ReadFile() {
     bool body = false;
     int i = 0;
     long lineNo = 0;
-    while (i < nsat && std::getline(in, line)) {
+    while (i < nsat && prgfield::ReadTextLine(in, line)) {
         ++lineNo;
         if (!body) {
             body = line.find(kHeadEnd) != std::string::npos;
             continue;
         }
         if (!IsDCBSatLine(line.c_str())) continue;
-        const short prn = static_cast<short>((line[1] - '0') * 10 + (line[2] - '0'));
+        const prgfield::FieldAt at{"DCB FILE", file, lineNo};
+        const short prn = static_cast<short>(prgfield::IntField(line, 1, 3, 1, 99, at, "PRN"));
         sat(i) = line[0] == 'R' ? static_cast<short>(100 + prn) : prn;
-        long double bias = 0, rms = 0;
-        if (!RealAt(line, 26, 38, bias) || !RealAt(line, 38, std::string::npos, rms))
-            ProgramError(kProg, "DCB FILE: SATELLITE LINE WITHOUT BIAS AND RMS [line " +
-                                    std::to_string(lineNo) + "]!");
+        const long double bias = prgfield::RealField(line, 26, 38, -kMaxBias, kMaxBias, at, "BIAS");
+        const long double rms = prgfield::RealField(line, 38, prgfield::WordEnd(line, 38), 0, kMaxBias, at, "RMS");
         VAL(i) = bias * 1e-9L;
         RMS(i) = rms * 1e-9L;
         ++i;

@@ -27,8 +27,11 @@ public:
     // Copies the path (at most 255 characters, else an error frame).
     void SetFile(const char* name);
     // Validity period from the name, then the satellite lines. A file that
-    // can't be read, or a satellite line without bias and RMS, ends the run
-    // with an error frame; a file without "PRN / STATION NAME" has no satellites.
+    // can't be read, or a satellite line whose PRN is 00 or whose bias and RMS
+    // do not fill their fields (the RMS reaches to the next blank) or lie
+    // beyond 1000 ns (RMS not negative), ends the run with an error frame
+    // naming the file, line and field; a file without "PRN / STATION NAME"
+    // has no satellites.
     void ReadFile();
     // Validity period from the name; a name without the year and month
     // digits (also one too short to hold them) gives MJD 44250 to 85000.

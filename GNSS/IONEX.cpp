@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
 IONEX::IONEX(IONEXHeader& head, IONEXData& data) : sattmp(0), ihead(head), idata(data) {
@@ -17,7 +18,7 @@ void IONEX::CheckIFile() {
     ihead.nSat = 0;
     ihead.nStats = 0;
     std::string line;
-    while (std::getline(in, line)) {
+    while (prgfield::ReadTextLine(in, line)) {
         if (line.size() > 255) line.resize(255);
         if (line.find("END OF HEADER") != std::string::npos) return;
         if (line.find("PRN / BIAS / RMS") != std::string::npos) ++ihead.nSat;
@@ -28,6 +29,7 @@ void IONEX::CheckIFile() {
 
 void IONEX::ReadFile() {
     CheckIFile();
+    ihead.source = ifile;
     std::ifstream in(ifile);
     if (!in) ProgramError("Quorel", std::string("IONEX file can not be opened [") + ifile + "]!!!");
     in >> ihead;

@@ -6,7 +6,6 @@
 #include <initializer_list>
 #include <istream>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,14 +44,15 @@ long GridCount(double first, double last, double step) {
     return static_cast<long>(std::floor(q + 1e-6)) + 1;
 }
 
-// Reader of the data section: counts lines and names what it expects.
+// Reader of the data section: counts lines (on from the header's, so that
+// the numbers are those of the file) and names what it expects.
 class MapReader {
 public:
-    MapReader(std::istream& is) : is_(is) {}
+    MapReader(std::istream& is, const IONEXHeader& h) : is_(is), h_(h), lineNo_(h.headLines) {}
 
     // Next line that is not blank; false at the end of the file.
     bool Next(std::string& line) {
-        while (std::getline(is_, line)) {
+        while (prgfield::ReadTextLine(is_, line)) {
             ++lineNo_;
             if (!prgfield::IsBlankLine(line)) return true;
         }
@@ -74,11 +74,11 @@ public:
             if (!Next(line)) Fail("IONEX FILE ENDS WITHIN " + where + "!");
             const char* p = line.c_str();
             while (true) {
-                while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
+                while (*p == ' ' || *p == '\t') ++p;
                 if (*p == '\0') break;
                 char* end = nullptr;
                 const long v = std::strtol(p, &end, 10);
-                if (end == p || (*end != '\0' && *end != ' ' && *end != '\t' && *end != '\r'))
+                if (end == p || (*end != '\0' && *end != ' ' && *end != '\t'))
                     Fail("IONEX FILE: WRONG MAP VALUE IN " + where + " [line " +
                          std::to_string(lineNo_) + "]!");
                 if (k >= n)
@@ -89,12 +89,44 @@ public:
             }
         }
     }
-    long LineNo() const { return lineNo_; }
+    // The next non-blank line without reading past it (blank lines before it
+    // are passed over); false at the end of the file.
+    bool Peek(std::string& line) {
+        while (is_.peek() != EOF) {
+            const std::streampos mark = is_.tellg();
+            prgfield::ReadTextLine(is_, line);
+            if (prgfield::IsBlankLine(line)) {
+                ++lineNo_;
+                continue;
+            }
+            is_.seekg(mark);
+            return true;
+        }
+        is_.clear();
+        return false;
+    }
+    prgfield::FieldAt At() const { return prgfield::FieldAt{"IONEX FILE", h_.source, lineNo_}; }
 
 private:
     std::istream& is_;
-    long lineNo_ = 0;  // lines after "END OF HEADER"
+    const IONEXHeader& h_;
+    long lineNo_;  // lines of the file read so far
 };
+
+// Largest plausible map value [TECU]: the vertical electron content of the
+// Earth's ionosphere stays below a few hundred TEC units; small negative
+// values come from the fit of a map.
+const long double kTecMin = -100, kTecMax = 1000;
+
+// Map value of a raw number: 9999 (not available) as a NaN, else raw *
+// 10^exponent, which must lie within the plausible range (RMS: not negative).
+long double MapValue(long raw, long double scale, bool rms, const MapReader& rd, const std::string& where) {
+    if (raw == 9999) return std::numeric_limits<long double>::quiet_NaN();
+    const long double v = raw * scale;
+    if (!(v >= (rms ? 0 : kTecMin) && v <= kTecMax))
+        prgfield::FieldError(rd.At(), where, "OUT OF RANGE [" + std::to_string(raw) + "]");
+    return v;
+}
 
 // One TEC or RMS map (all heights and rows) into grid t at map index e.
 void ReadMap(MapReader& rd, IONEXData& d, TEC& t, long e, const char* kind, mjd& epoch) {
@@ -102,15 +134,11 @@ void ReadMap(MapReader& rd, IONEXData& d, TEC& t, long e, const char* kind, mjd&
     const std::string startLabel = std::string("START OF ") + kind + " MAP";
     const std::string endLabel = std::string("END OF ") + kind + " MAP";
     const std::string where = std::string(kind) + " MAP " + std::to_string(e + 1);
+    const bool rms = std::string(kind) == "RMS";
     std::string line;
     rd.Expect(line, startLabel.c_str(), where);
     rd.Expect(line, "EPOCH OF CURRENT MAP", where);
-    {
-        std::istringstream ss(line);
-        ymdhms date;
-        if (!(ss >> date)) Fail("IONEX FILE: WRONG EPOCH OF " + where + "!");
-        epoch = ymdhms2mjd(date);
-    }
+    epoch = IonexEpoch(line, rd.At(), "EPOCH OF " + where);
     const long double scale = std::pow(10.0L, static_cast<long double>(h.exponent));
     std::vector<long> row(static_cast<std::size_t>(d.nlon));
     for (long ih = 0; ih < d.nhgt; ++ih) {
@@ -119,14 +147,13 @@ void ReadMap(MapReader& rd, IONEXData& d, TEC& t, long e, const char* kind, mjd&
             const double lat = h.lat1 + (d.nlat - 1 - b) * h.dlat;
             const std::string rowWhere = where + " ROW " + Num(lat);
             rd.Expect(line, "LAT/LON1/LON2/DLON/H", rowWhere);
-            const double rowLat = std::atof(line.size() > 2 ? line.substr(2, 6).c_str() : "");
+            const double rowLat = prgfield::DoubleField(line, 2, 8, -90, 90, rd.At(), rowWhere + " LAT");
             if (std::fabs(rowLat - lat) >= 0.5 * std::fabs(h.dlat))
-                Fail("IONEX FILE: LATITUDE " + Num(rowLat) + " WHERE " + Num(lat) +
-                     " EXPECTED IN " + where + " [line " + std::to_string(rd.LineNo()) + "]!");
+                Fail("IONEX FILE: LATITUDE " + Num(rowLat) + " WHERE " + Num(lat) + " EXPECTED IN " + where +
+                     " [line " + std::to_string(rd.At().line) + "]!");
             rd.Values(d.nlon, row.data(), rowWhere);
             for (long l = 0; l < d.nlon; ++l)
-                t(e, ih, b, l) = row[l] == 9999 ? std::numeric_limits<long double>::quiet_NaN()
-                                                : row[l] * scale;
+                t(e, ih, b, l) = MapValue(row[l], scale, rms, rd, rowWhere + " VALUE " + std::to_string(l + 1));
         }
     }
     rd.Expect(line, endLabel.c_str(), where);
@@ -163,7 +190,7 @@ void IONEXData::SetDimensions() {
 
 std::istream& operator>>(std::istream& is, IONEXData& d) {
     d.SetDimensions();
-    MapReader rd(is);
+    MapReader rd(is, d.ihead);
     for (long e = 0; e < d.neph; ++e) {
         ReadMap(rd, d, d.TECVAL, e, "TEC", d.EPH(e));
         // Maps are spaced by the interval; the delay relies on it.
@@ -172,22 +199,16 @@ std::istream& operator>>(std::istream& is, IONEXData& d) {
             Fail("IONEX FILE: EPOCH OF TEC MAP " + std::to_string(e + 1) + " (" +
                  EpochText(d.EPH(e)) + ") NOT AT THE MAP INTERVAL!");
     }
-    // RMS maps are optional: without them every RMS value is not available.
+    // A further TEC map means the map count of the header is wrong. RMS maps
+    // are optional: without them every RMS value is not available.
     std::string line;
-    const std::streampos mark = is.tellg();
-    bool haveRms = false;
-    while (std::getline(is, line)) {
-        if (prgfield::IsBlankLine(line)) continue;
-        haveRms = line.find("START OF RMS MAP") != std::string::npos;
-        break;
-    }
-    if (!haveRms) {
+    const bool more = rd.Peek(line);
+    if (more && line.find("START OF TEC MAP") != std::string::npos)
+        Fail("IONEX FILE: MORE TEC MAPS THAN \"# OF MAPS IN FILE\" [line " + std::to_string(rd.At().line + 1) + "]!");
+    if (!more || line.find("START OF RMS MAP") == std::string::npos) {
         d.TECRMS.Resize(d.neph, d.nhgt, d.nlat, d.nlon, std::numeric_limits<long double>::quiet_NaN());
-        is.clear();
         return is;
     }
-    is.clear();
-    is.seekg(mark);
     for (long e = 0; e < d.neph; ++e) {
         mjd epoch;
         ReadMap(rd, d, d.TECRMS, e, "RMS", epoch);
@@ -236,6 +257,7 @@ void IONEXData::LonIndex(long double la, long& iL1, long& iL2, long double& dla)
         iL2 = iL1 + 1;
         dla = (la - lon1 - iL1 * dlon) / dlon;
     }
+    if (iL1 < 0) Fail("LONGITUDE FOR IONOSPHERE DELAY INPROPER [iL1<0]!");
     if (iL1 >= nlon) Fail("LONGITUDE FOR IONOSPHERE DELAY INPROPER [iL1]!");
     if (iL2 >= nlon) Fail("LONGITUDE FOR IONOSPHERE DELAY INPROPER [iL2]!");
 }

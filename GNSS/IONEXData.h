@@ -50,8 +50,9 @@ public:
     // Type: ionexns::PROC1, PROC2 or PROC3 (an invalid value is set to PROC3
     //       with a warning);
     // tecv: 0 TEC maps, otherwise RMS maps.
-    // Errors (epoch, position outside the maps, value not available) end the
-    // run with a ProgramError frame.
+    // Errors (epoch, position outside the maps, also west of the first
+    // longitude by a step or more, value not available) end the run with a
+    // ProgramError frame.
     long double CalcIonDelay(const long double& secd, const long double& beta,
                              const long double& la, const long double& elev, const int& Unit,
                              int& Type, const int& tecv);
@@ -69,7 +70,10 @@ private:
 };
 
 // Reads the TEC maps and then the RMS maps (the stream positioned after
-// "END OF HEADER"). A missing or wrong label line, a row with a wrong number
-// of values, map epochs that are not spaced by the interval, or a file that
+// "END OF HEADER"; line numbers go on from ihead.headLines). A missing or
+// wrong label line, a row with a wrong number of values, a TEC map beyond
+// the announced count, map epochs that are not spaced by the interval or
+// are no valid dates, a row latitude that is no number, a map value outside
+// -100..1000 TECU (RMS 0..1000; 9999 stays "not available"), or a file that
 // ends before the announced maps end the run with an error frame.
 std::istream& operator>>(std::istream& is, IONEXData& d);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "GNSS/mjd.h"
+#include "PROGINC/prgfield.h"
 #include "matrix/matrix.h"
 
 class IONEXHeader {
@@ -36,6 +37,8 @@ public:
     int exponent;         // power of ten of the map values (default -1)
     matrix<unsigned short> Sat;  // satellites of the code-bias block (PRN, 100+slot, 200+PRN; 0 unknown system)
     matrix<double> SatDCB;       // per satellite: code bias and its RMS [s]
+    std::string source;   // name of the file read, for error messages (set by IONEX::ReadFile)
+    long headLines;       // lines read by operator>>, up to and including "END OF HEADER"
 
     // Numbers 0, texts empty, exponent -1.
     IONEXHeader();
@@ -44,8 +47,20 @@ public:
     double GetDCB(unsigned short sat) const;
 };
 
+// Epoch of a header or map epoch line: year, month, day, hour, minute in the
+// 6-column fields from column 0 (a year up to 99 is 19xx above 79, else
+// 20xx), the second in columns 30-44; what names the line in the messages.
+// A field that is no whole number, or a date or time that does not exist
+// (years 1901-2199, hours 0-23), ends the run with an error frame naming the
+// file, line and field.
+mjd IonexEpoch(const std::string& line, const prgfield::FieldAt& at, const std::string& what);
+
 // Reads the header lines up to "END OF HEADER", with the code-bias block.
 // nSat and nStats must be set (pre-scan of IONEX::ReadFile) before the call.
-// A wrong file type, or a stream that ends before "END OF HEADER", ends the
-// run with an error frame.
+// A wrong file type, a stream that ends before "END OF HEADER", or a value
+// that is no number of its field or outside its limits (version 1-9,
+// interval 0-86400 s, 0-10000 maps, cut-off 0-90 deg, base radius
+// 6000-7000 km, map dimension 2 or 3, heights 0-20000 km, latitudes +-90,
+// longitudes +-360 deg, exponent +-9, code-bias PRN 1-99, bias +-1000 ns
+// and RMS 0-1000 ns), ends the run with an error frame.
 std::istream& operator>>(std::istream& is, IONEXHeader& h);

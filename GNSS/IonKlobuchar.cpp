@@ -1,8 +1,6 @@
 #include "GNSS/IonKlobuchar.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 
 #include "PROGINC/prgfield.h"
@@ -11,29 +9,57 @@
 namespace {
 
 using prgfield::CopyTrimmed;
+using prgfield::FieldAt;
 using prgfield::FieldText;
 
-// mantissa * 10^exponent of two fixed-column fields.
-long double MantExp(const std::string& line, std::size_t mpos, std::size_t mlen,
-                    std::size_t epos, std::size_t elen) {
-    const long double m = std::atof(FieldText(line, mpos, mlen).c_str());
-    const int e = std::atoi(FieldText(line, epos, elen).c_str());
-    return m * std::pow(10.0L, static_cast<long double>(e));
+const char* const kKind = "KLOBUCHAR NAVIGATION FILE";
+
+// Largest magnitude of each broadcast coefficient: 128 steps of its scale
+// factor (8-bit two's complement; IS-GPS-200, table 20-X: alpha 2^-30,
+// 2^-27, 2^-24, 2^-24 s/sc^n, beta 2^11, 2^14, 2^16, 2^16 s/sc^n), and one
+// step more for the rounding of the printed value.
+const long double kAlfaMax[4] = {129.0L / 1073741824.0L, 129.0L / 134217728.0L, 129.0L / 16777216.0L,
+                                 129.0L / 16777216.0L};
+const long double kBetaMax[4] = {129.0L * 2048.0L, 129.0L * 16384.0L, 129.0L * 65536.0L, 129.0L * 65536.0L};
+// UTC parameters: A0 32 bits of 2^-30 s, A1 24 bits of 2^-50 s/s.
+const long double kA0Max = (2147483648.0L + 1) / 1073741824.0L;
+const long double kA1Max = (8388608.0L + 1) / 1125899906842624.0L;
+
+// mantissa * 10^exponent of two fixed-column fields with the exponent
+// letter (D or E) between them: the mantissa a whole finite number, the
+// exponent a whole number, the value within +-lim.
+long double MantExp(const std::string& line, std::size_t mpos, std::size_t mlen, std::size_t elen,
+                    long double lim, const FieldAt& at, const std::string& field) {
+    const std::size_t epos = mpos + mlen + 1;
+    const std::string shown = "[" + FieldText(line, mpos, mlen + 1 + elen) + "]";
+    const double m = prgfield::DoubleField(line, mpos, mpos + mlen, -1e300, 1e300, at, field);
+    const char letter = mpos + mlen < line.size() ? line[mpos + mlen] : ' ';
+    if (letter != 'D' && letter != 'E' && letter != 'd' && letter != 'e')
+        prgfield::FieldError(at, field, "NOT A NUMBER " + shown);
+    const long e = prgfield::IntField(line, epos, epos + elen, -99, 99, at, field);
+    const long double v = m * std::pow(10.0L, static_cast<long double>(e));
+    if (!(std::fabs(v) <= lim)) prgfield::FieldError(at, field, "OUT OF RANGE " + shown);
+    return v;
+}
+
+// Where the reader stands: kind, file name and line number.
+FieldAt At(const IonKlobuchar& ion, long lineNo) {
+    return FieldAt{kKind, ion.source.empty() ? std::string("[stream]") : ion.source, lineNo};
 }
 
 }  // namespace
 
 IonKlobuchar::IonKlobuchar()
-    : version(0), a0(0), a1(0), T(0), W(0), leaps(0) {
+    : version(0), a0(0), a1(0), T(0), W(0), leaps(0), lineNo(0) {
     type[0] = pgm[0] = runby[0] = date[0] = '\0';
     for (int i = 0; i < 4; ++i) alfa[i] = beta[i] = 0;
 }
 
 void IonKlobuchar::ParseRVersionType(const std::string& line) {
-    version = static_cast<float>(std::atof(FieldText(line, 0, 9).c_str()));
     CopyTrimmed(FieldText(line, 20, 19), type, sizeof type);
     if (type[0] != 'N')
         ProgramError("Klobuchar iono", "FILE VERSION IS NOT \"NAVIGATION DATA\"!!");
+    version = static_cast<float>(prgfield::DoubleField(line, 0, 9, 1, 9, At(*this, lineNo), "FORMAT VERSION"));
 }
 
 void IonKlobuchar::ParsePgmRunByDate(const std::string& line) {
@@ -43,18 +69,24 @@ void IonKlobuchar::ParsePgmRunByDate(const std::string& line) {
 }
 
 void IonKlobuchar::ParseIon(const std::string& line, long double coef[4]) {
-    for (int i = 0; i < 4; ++i) coef[i] = MantExp(line, 2 + 12 * i, 8, 11 + 12 * i, 3);
+    const bool isAlfa = coef == alfa;
+    const FieldAt at = At(*this, lineNo);
+    for (int i = 0; i < 4; ++i) {
+        const std::string field = std::string(isAlfa ? "ION ALPHA " : "ION BETA ") + std::to_string(i);
+        coef[i] = MantExp(line, 2 + 12 * i, 8, 3, isAlfa ? kAlfaMax[i] : kBetaMax[i], at, field);
+    }
 }
 
 void IonKlobuchar::ParseDeltaUTC(const std::string& line) {
-    a0 = MantExp(line, 3, 15, 19, 3);
-    a1 = MantExp(line, 22, 15, 38, 3);
-    T = std::atol(FieldText(line, 41, 9).c_str());
-    W = std::atol(FieldText(line, 50, 9).c_str());
+    const FieldAt at = At(*this, lineNo);
+    a0 = MantExp(line, 3, 15, 3, kA0Max, at, "DELTA-UTC A0");
+    a1 = MantExp(line, 22, 15, 3, kA1Max, at, "DELTA-UTC A1");
+    T = prgfield::IntField(line, 41, 50, 0, 604800, at, "DELTA-UTC T");
+    W = prgfield::IntField(line, 50, 59, 0, 9999, at, "DELTA-UTC W");
 }
 
 void IonKlobuchar::ParseLeapS(const std::string& line) {
-    leaps = static_cast<short>(std::atoi(FieldText(line, 0, 6).c_str()));
+    leaps = static_cast<short>(prgfield::IntField(line, 0, 6, 0, 99, At(*this, lineNo), "LEAP SECONDS"));
 }
 
 void IonKlobuchar::GLNbEphHeaderWarning(const std::string& text) const {
@@ -64,7 +96,9 @@ void IonKlobuchar::GLNbEphHeaderWarning(const std::string& text) const {
 
 std::istream& operator>>(std::istream& is, IonKlobuchar& ion) {
     std::string line;
-    while (std::getline(is, line)) {
+    ion.lineNo = 0;
+    while (prgfield::ReadTextLine(is, line)) {
+        ++ion.lineNo;
         if (line.size() > 100) line.resize(100);  // header lines are read up to 100 characters
         if (line.find("END OF HEADER") != std::string::npos) {
             // A header without "RINEX VERSION / TYPE" is no navigation file either.

@@ -27,6 +27,8 @@ public:
     short leaps;          // leap seconds
     long double alfa[4];  // amplitude coefficients a0..a3 [s, s/sc, s/sc^2, s/sc^3]
     long double beta[4];  // period coefficients b0..b3 [s, s/sc, s/sc^2, s/sc^3]
+    std::string source;   // name of the file read, for error messages (set by the caller)
+    long lineNo;          // line read last by operator>>, counted from 1
 
     // Numbers 0, texts empty.
     IonKlobuchar();
@@ -37,8 +39,13 @@ public:
     // sod: GPS seconds of the day of the observation epoch [s].
     double CalcIonDelay(double fi, double la, double elev, double azimuth, double sod) const;
 
-    // Header line parsers (the whole line; columns counted from 0; fields
-    // beyond the end of a short line read as absent).
+    // Header line parsers (the whole line; columns counted from 0). Every
+    // number must fill its field and lie in its range: ION ALPHA / ION BETA
+    // within 128 steps (and one for rounding) of their broadcast scale
+    // factors, A0 and A1 within their broadcast word lengths, T a second of
+    // the week, W 0..9999, leap seconds 0..99, version 1..9. Anything else
+    // ends the run with an error frame naming the file (source), the line
+    // (lineNo) and the field.
     void ParseRVersionType(const std::string& line);
     void ParsePgmRunByDate(const std::string& line);
     // Four coefficients: mantissa in the 8 columns from 2 + 12 i, exponent in
@@ -50,7 +57,8 @@ public:
     void GLNbEphHeaderWarning(const std::string& text) const;
 };
 
-// Reads header lines up to "END OF HEADER". A type that is not navigation
-// data, or a stream that ends before "END OF HEADER", ends the run with an
-// error frame (exit code 1).
+// Reads header lines up to "END OF HEADER" (a '\r' ending a line is dropped).
+// A type that is not navigation data, a stream that ends before "END OF
+// HEADER", or a value that is no number of its field or out of its range,
+// ends the run with an error frame (exit code 1).
 std::istream& operator>>(std::istream& is, IonKlobuchar& ion);

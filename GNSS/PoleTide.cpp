@@ -1,11 +1,12 @@
 #include "GNSS/PoleTide.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
 namespace {
@@ -30,17 +31,51 @@ bool IsDataLine(const std::string& line) {
 long SkipHeader(std::ifstream& in, const char* file, short* version) {
     in.open(file);
     std::string line;
-    if (!in || !std::getline(in, line)) ProgramError(kProg, kCantRead);
+    if (!in || !prgfield::ReadTextLine(in, line)) ProgramError(kProg, kCantRead);
     long n = 1;
     bool v2 = HasVersion2(line);
     while (line.find("MJD") == std::string::npos) {
-        if (!std::getline(in, line)) ProgramError(kProg, kCantRead);
+        if (!prgfield::ReadTextLine(in, line)) ProgramError(kProg, kCantRead);
         ++n;
         if (HasVersion2(line)) v2 = true;
     }
     if (version != nullptr) *version = v2 ? 2 : 1;
-    if (std::getline(in, line)) ++n;  // units line
+    if (prgfield::ReadTextLine(in, line)) ++n;  // units line
     return n;
+}
+
+// Plausible limits of a data line: a modified Julian day of 1901-2199; pole
+// coordinates within 2 arcsec (the pole wanders within some 0.6 arcsec, so a
+// version 2 file read with the version 1 scale fails too); |UT1-UTC| below
+// 1 s (UTC keeps it within 0.9 s); the pole moving less than 0.1 arcsec per
+// day between two epochs (its natural speed stays below 0.005 arcsec a day).
+const double kMinMJD = 15385, kMaxMJD = 124592.99999;
+const long double kMaxPole = 2, kMaxUT1 = 1, kMaxPoleRate = 0.1L;
+
+// The first four blank-separated words of a data line ("" where missing).
+void Words(const std::string& line, std::string w[4]) {
+    std::size_t p = 0;
+    for (int k = 0; k < 4; ++k) {
+        const std::size_t b = line.find_first_not_of(" \t", p);
+        if (b == std::string::npos) {
+            w[k].clear();
+            continue;
+        }
+        p = line.find_first_of(" \t", b);
+        w[k] = line.substr(b, p == std::string::npos ? std::string::npos : p - b);
+        if (p == std::string::npos) p = line.size();
+    }
+}
+
+// Word w as a whole finite number, read in double precision; scaled by unit
+// it must lie within [lo, hi].
+double WordValue(const std::string& w, long double unit, long double lo, long double hi, const prgfield::FieldAt& at,
+                 const char* field) {
+    long double v = 0;
+    if (!prgfield::RealWhole(w, v)) prgfield::FieldError(at, field, "NOT A NUMBER [" + w + "]");
+    const double d = std::strtod(w.c_str(), nullptr);
+    if (!(d * unit >= lo && d * unit <= hi)) prgfield::FieldError(at, field, "OUT OF RANGE [" + w + "]");
+    return d;
 }
 
 }  // namespace
@@ -83,25 +118,36 @@ void PoleTide::ReadData() {
     long lineNo = SkipHeader(in, file, nullptr);
     std::string line;
     long i = 0;
-    while (i < neph && std::getline(in, line)) {
+    while (i < neph && prgfield::ReadTextLine(in, line)) {
         ++lineNo;
         if (!IsDataLine(line)) continue;  // as the counting pass
-        double m = 0, x = 0, y = 0, ut = 0;
-        if (std::sscanf(line.c_str(), "%lf %lf %lf %lf", &m, &x, &y, &ut) != 4 || !std::isfinite(m) ||
-            !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(ut))
-            ProgramError(kProg, "EARTH ROTATION PARAMETER FILE: DATA LINE WITH FEWER THAN FOUR NUMBERS [line " +
-                                    std::to_string(lineNo) + "]!");
+        const prgfield::FieldAt at{"EARTH ROTATION PARAMETER FILE", file, lineNo};
+        std::string w[4];
+        Words(line, w);
+        const double m = WordValue(w[0], 1, kMinMJD, kMaxMJD, at, "MJD");
+        const double x = WordValue(w[1], PoleM, -kMaxPole, kMaxPole, at, "X POLE");
+        const double y = WordValue(w[2], PoleM, -kMaxPole, kMaxPole, at, "Y POLE");
+        const double ut = WordValue(w[3], Tm, -kMaxUT1, kMaxUT1, at, "UT1-UTC");
         const int ii = static_cast<int>(i);
         eph(ii) = static_cast<long double>(m);
         VAL(ii, 0) = x * PoleM;
         VAL(ii, 1) = y * PoleM;
         VAL(ii, 2) = ut * Tm;
-        if (i > 0 && !(eph(ii) > eph(ii - 1)))
-            ProgramError(kProg, "EARTH ROTATION PARAMETER FILE: EPOCHS NOT INCREASING [line " +
-                                    std::to_string(lineNo) + "]!");
+        if (i > 0) CheckStep(ii, at, w);
         ++i;
     }
     if (i < neph) ProgramError(kProg, kCantRead);
+}
+
+void PoleTide::CheckStep(int i, const prgfield::FieldAt& at, const std::string w[4]) const {
+    if (!(eph(i) > eph(i - 1)))
+        ProgramError(kProg, "EARTH ROTATION PARAMETER FILE: EPOCHS NOT INCREASING [line " + std::to_string(at.line) +
+                                "]!");
+    const long double days = (eph(i) - eph(i - 1)) / 86400;
+    const char* const name[2] = {"X POLE", "Y POLE"};
+    for (int k = 0; k < 2; ++k)
+        if (std::fabs(VAL(i, k) - VAL(i - 1, k)) > kMaxPoleRate * days)
+            prgfield::FieldError(at, name[k], "MORE THAN 0.1 ARCSEC PER DAY FROM THE EPOCH BEFORE [" + w[k + 1] + "]");
 }
 
 void PoleTide::SetCalcEpoch(const mjd& epoch) { CalcEph = epoch; }

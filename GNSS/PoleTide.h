@@ -13,6 +13,7 @@
 #include "GNSS/flh.h"
 #include "GNSS/mjd.h"
 #include "GNSS/neu.h"
+#include "PROGINC/prgfield.h"
 #include "matrix/matrix.h"
 
 class PoleTide {
@@ -36,14 +37,20 @@ public:
 
     // Copies the name (at most 255 characters, else an error frame).
     void SetFile(const char* name);
-    // CheckData, sizing, ReadData. A file that can't be read, ends before
-    // its "MJD" column-header line, holds no data line, has a data line with
-    // fewer than four numbers, or epochs that do not increase, ends the run
-    // with an error frame.
+    // CheckData, sizing, ReadData ('\r' line ends dropped). A file that can't
+    // be read, ends before its "MJD" column-header line, holds no data line,
+    // or whose epochs do not increase ends the run with an error frame; so
+    // does a data line whose first four words are not whole finite numbers
+    // or lie outside their limits (MJD of 1901-2199, pole coordinates within
+    // 2 arcsec, |UT1-UTC| below 1 s, the pole moving at most 0.1 arcsec a
+    // day from the epoch before), with a frame naming file, line and field.
     void ReadFile();
     void CheckData();
     void ReadData();
     long GetNEpoch() const { return neph; }
+    // Epoch i after epoch i - 1 and the pole step between them plausible
+    // (the words w of line at name the values in the messages).
+    void CheckStep(int i, const prgfield::FieldAt& at, const std::string w[4]) const;
 
     void SetCalcEpoch(const mjd& epoch);
     // Mean pole xp, yp [arcsec] at CalcEph.

@@ -1,7 +1,7 @@
 #include "GNSS/myDCB.h"
 
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -11,18 +11,19 @@
 namespace {
 
 const char* const kProg = "Quorel";
-const std::size_t kEnd = std::string::npos;
 
-using prgfield::IntAt;
-using prgfield::RealAt;
+// Plausible limits: a modified Julian day of 1901-2199; code biases and
+// their RMS of at most 1000 (ns: 300 m), the RMS not negative.
+const long kMinDay = 15385, kMaxDay = 124592;
+const long double kMaxBias = 1000;
 
-// The four values of a receiver or satellite line (columns 10, 21, 32, 43).
-void FourValues(const std::string& line, long lineNo, long double v[4]) {
-    const std::size_t col[5] = {10, 21, 32, 43, kEnd};
+// The four values of a receiver or satellite line (columns 10, 21, 32, 43;
+// the last reaches to the next blank): P1-C1 bias and RMS, P2-C1 bias and RMS.
+void FourValues(const std::string& line, const prgfield::FieldAt& at, long double v[4]) {
+    const std::size_t col[5] = {10, 21, 32, 43, prgfield::WordEnd(line, 43)};
+    const char* const name[4] = {"P1-C1", "P1-C1 RMS", "P2-C1", "P2-C1 RMS"};
     for (int k = 0; k < 4; ++k)
-        if (!RealAt(line, col[k], col[k + 1], v[k]))
-            ProgramError(kProg, "Ferwin DCB FILE: LINE WITH A MISSING NUMBER [line " +
-                                    std::to_string(lineNo) + "]!");
+        v[k] = prgfield::RealField(line, col[k], col[k + 1], k % 2 == 0 ? -kMaxBias : 0, kMaxBias, at, name[k]);
 }
 
 void NotListed(short satn) {
@@ -45,15 +46,15 @@ void myDCB::ReadFile() {
     {
         std::ifstream in(file);
         if (!in) ProgramError(kProg, std::string("Ferwin DCB FILE CAN NOT BE READ [") + file + "]!");
-        while (std::getline(in, line)) {
+        while (prgfield::ReadTextLine(in, line)) {
             ++lineNo;
             if (!line.empty() && line[0] == 'S') ++count;
             if (line.find("#REFERECNE EPOCH:") != std::string::npos) {
-                long day = 0;
-                long double sec = 0;
-                if (!IntAt(line, 18, 24, day) || !RealAt(line, 24, kEnd, sec))
-                    ProgramError(kProg, "Ferwin DCB FILE: REFERENCE EPOCH WITH A MISSING NUMBER [line " +
-                                            std::to_string(lineNo) + "]!");
+                const prgfield::FieldAt at{"Ferwin DCB FILE", file, lineNo};
+                const long day = prgfield::IntField(line, 18, 24, kMinDay, kMaxDay, at, "REFERENCE MJD");
+                const long double sec = prgfield::RealField(line, 24, prgfield::WordEnd(line, 24), 0,
+                                                            std::nextafter(86400.0L, 0.0L), at,
+                                                            "REFERENCE SECONDS OF DAY");
                 RefEpoch = mjd(day, sec);
             }
         }
@@ -69,25 +70,23 @@ void myDCB::ReadFile() {
     if (!in) ProgramError(kProg, std::string("Ferwin DCB FILE CAN NOT BE READ [") + file + "]!");
     int i = 0;
     lineNo = 0;
-    while (std::getline(in, line)) {
+    while (prgfield::ReadTextLine(in, line)) {
         ++lineNo;
         if (line.empty()) continue;
+        const prgfield::FieldAt at{"Ferwin DCB FILE", file, lineNo};
         long double v[4];
         if (line[0] == 'R') {
-            FourValues(line, lineNo, v);
+            FourValues(line, at, v);
             recP1C1 = v[0];
             recP1C1rms = v[1];
             recP2C1 = v[2];
             recP2C1rms = v[3];
         } else if (line[0] == 'S' && i < nsat) {
-            long prn = 0;
-            if (!IntAt(line, 7, 10, prn))
-                ProgramError(kProg, "Ferwin DCB FILE: SATELLITE LINE WITHOUT PRN [line " +
-                                        std::to_string(lineNo) + "]!");
+            const long prn = prgfield::IntField(line, 7, 10, 1, 99, at, "PRN");
             const char sys = line.size() > 6 ? line[6] : ' ';
             const long base = sys == 'R' ? 100 : (sys == 'E' ? 200 : 0);
             sat(i) = static_cast<short>(base + prn);
-            FourValues(line, lineNo, v);
+            FourValues(line, at, v);
             VAL(i, 0) = v[0];
             RMS(i, 0) = v[1];
             VAL(i, 1) = v[2];

@@ -30,7 +30,11 @@ public:
     // Copies the path (at most 255 characters, else an error frame).
     void SetFile(const char* name);
     // Reads the file. A file that can't be read, or a reference, receiver or
-    // satellite line with a missing number, ends the run with an error frame.
+    // satellite line whose numbers do not fill their fields (the last one of
+    // a line reaches to the next blank) or lie outside their limits (a day
+    // of 1901-2199, a second of the day, PRN 1-99, biases within +-1000 and
+    // RMS 0-1000 in the file's unit, ns), ends the run with an error frame
+    // naming the file, line and field.
     void ReadFile();
 
     // P1-C1 value and RMS, P2-C1 value and RMS of the satellite; 0 and a

@@ -1,7 +1,6 @@
 #include "GNSS/myIono.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -14,15 +13,33 @@ const char* const kProg = "Quorel";
 
 bool IsRecord(const std::string& s) { return !s.empty() && s[0] != '#' && !prgfield::IsBlankLine(s); }
 
-using prgfield::IntAt;
+// Plausible limits of a record: a modified Julian day of the calendar
+// range 1901-2199; a vertical delay on L1 of at most 100 m (300 TECU, the
+// strongest ionosphere, is some 50 m) and its RMS; a rate of at most
+// 100 m per hour and its RMS.
+const long kMinDay = 15385, kMaxDay = 124592;
+const long double kMaxDelay = 100, kMaxRate = 100;
 
-// A number starting in the field [col, next) that is also finite.
-bool RealAt(const std::string& line, std::size_t col, std::size_t next, long double& v) {
-    return prgfield::RealAt(line, col, next, v) && std::isfinite(v);
-}
+// One record of the file: each number fills its field (columns 0, 8, 16,
+// 30, 39, 55); the last one read reaches to the next blank.
+struct Record {
+    long day;
+    long double sec, val, rms, rate, rateRms;
+};
 
-[[noreturn]] void LineError(const char* text, long lineNo) {
-    ProgramError(kProg, std::string("myIONO FILE: ") + text + " [line " + std::to_string(lineNo) + "]!");
+Record ParseRecord(const std::string& line, bool linear, const prgfield::FieldAt& at) {
+    using prgfield::RealField;
+    Record r{};
+    r.day = prgfield::IntField(line, 0, 8, kMinDay, kMaxDay, at, "MJD");
+    r.sec = RealField(line, 8, 16, 0, std::nextafter(86400.0L, 0.0L), at, "SECONDS OF DAY");
+    r.val = RealField(line, 16, 30, -kMaxDelay, kMaxDelay, at, "VALUE");
+    const std::size_t rmsEnd = linear ? 39 : prgfield::WordEnd(line, 30);
+    r.rms = RealField(line, 30, rmsEnd, 0, kMaxDelay, at, "RMS");
+    if (linear) {
+        r.rate = RealField(line, 39, 55, -kMaxRate, kMaxRate, at, "RATE");
+        r.rateRms = RealField(line, 55, prgfield::WordEnd(line, 55), 0, kMaxRate, at, "RATE RMS");
+    }
+    return r;
 }
 
 }  // namespace
@@ -36,12 +53,12 @@ void myIono::ReadFile() {
     // First pass: type and number of records.
     {
         std::ifstream in(file);
-        if (!in || !std::getline(in, line)) ProgramError(kProg, "myIONO FILE CAN NOT BE READ!");
+        if (!in || !prgfield::ReadTextLine(in, line)) ProgramError(kProg, "myIONO FILE CAN NOT BE READ!");
         if (line.find("LINEAR") != std::string::npos) myIonoType = myIonons::LINEAR;
         else if (line.find("EPOCH BY EPOCH") != std::string::npos) myIonoType = myIonons::EPOCH;
         else ProgramError(kProg, "myIONO FILE TYPE UNKNOWN - NEITHER \"LINEAR\" NOR \"EPOCH BY EPOCH\"!");
         neph = 0;
-        while (std::getline(in, line))
+        while (prgfield::ReadTextLine(in, line))
             if (IsRecord(line)) ++neph;
     }
     if (neph == 0) ProgramError(kProg, "myIONO FILE HOLDS NO RECORDS!");
@@ -55,29 +72,23 @@ void myIono::ReadFile() {
 
     // Second pass: the records.
     std::ifstream in(file);
-    if (!in || !std::getline(in, line)) ProgramError(kProg, "myIONO FILE CAN NOT BE READ!");
+    if (!in || !prgfield::ReadTextLine(in, line)) ProgramError(kProg, "myIONO FILE CAN NOT BE READ!");
     long lineNo = 1;
     long i = 0;
-    while (i < neph && std::getline(in, line)) {
+    while (i < neph && prgfield::ReadTextLine(in, line)) {
         ++lineNo;
         if (!IsRecord(line)) continue;
-        long long day = 0;
-        long double sec = 0, val = 0, rms = 0;
-        if (!IntAt(line, 0, 8, day) || !RealAt(line, 8, 16, sec) || !RealAt(line, 16, 30, val) ||
-            !RealAt(line, 30, 39, rms))
-            LineError("RECORD WITH A MISSING OR WRONG NUMBER", lineNo);
+        const Record r = ParseRecord(line, linear, prgfield::FieldAt{"myIONO FILE", file, lineNo});
         const int ii = static_cast<int>(i);
-        eph(ii) = mjd(day, sec);
-        VAL(ii, 0) = val;
-        RMS(ii, 0) = rms;
+        eph(ii) = mjd(r.day, r.sec);
+        VAL(ii, 0) = r.val;
+        RMS(ii, 0) = r.rms;
         if (linear) {
-            long double rate = 0, rateRms = 0;
-            if (!RealAt(line, 39, 55, rate) || !RealAt(line, 55, std::string::npos, rateRms))
-                LineError("LINEAR RECORD WITHOUT ITS RATE AND RATE RMS", lineNo);
-            VAL(ii, 1) = rate;
-            RMS(ii, 1) = rateRms;
+            VAL(ii, 1) = r.rate;
+            RMS(ii, 1) = r.rateRms;
         }
-        if (i > 0 && !(eph(ii) > eph(ii - 1))) LineError("EPOCHS NOT INCREASING", lineNo);
+        if (i > 0 && !(eph(ii) > eph(ii - 1)))
+            ProgramError(kProg, "myIONO FILE: EPOCHS NOT INCREASING [line " + std::to_string(lineNo) + "]!");
         ++i;
     }
     if (i < neph) ProgramError(kProg, "myIONO FILE CAN NOT BE READ!");

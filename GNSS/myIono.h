@@ -35,9 +35,12 @@ public:
 
     // Copies the path (at most 255 characters, else an error frame).
     void SetFile(const char* name);
-    // Reads the whole file. A file that can't be read, an unknown type, no
-    // records, a record with a missing or unreadable number, or epochs that do
-    // not increase end the run with an error frame.
+    // Reads the whole file ('\r' line ends dropped). A file that can't be
+    // read, an unknown type, no records, epochs that do not increase, or a
+    // record whose numbers do not fill their fields or lie outside their
+    // limits (day of 1901-2199, second of the day, |value| and RMS up to
+    // 100 m, |rate| and its RMS up to 100 m/h) end the run with an error
+    // frame; the field errors name the file, the line and the field.
     void ReadFile();
 
     // Full search for the record of epoch t (LINEAR: at or before t; EPOCH:

@@ -175,4 +175,17 @@ long IntField(const std::string& line, std::size_t col, std::size_t end, long lo
     return v;
 }
 
+double DoubleField(const std::string& line, std::size_t col, std::size_t end, double lo, double hi,
+                   const FieldAt& at, const std::string& field) {
+    RealField(line, col, end, lo, hi, at, field);
+    return std::strtod(FieldText(line, col, end - col).c_str(), nullptr);
+}
+
+std::size_t WordEnd(const std::string& line, std::size_t col) {
+    std::size_t p = col;
+    while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
+    while (p < line.size() && line[p] != ' ' && line[p] != '\t') ++p;
+    return p;
+}
+
 }  // namespace prgfield

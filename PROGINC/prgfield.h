@@ -102,4 +102,14 @@ long double RealField(const std::string& line, std::size_t col, std::size_t end,
 long IntField(const std::string& line, std::size_t col, std::size_t end, long lo, long hi,
               const FieldAt& at, const std::string& field);
 
+// The field [col, end) checked as RealField, its value read in double
+// precision (strtod) as the readers that read with atof or "%lf" do.
+double DoubleField(const std::string& line, std::size_t col, std::size_t end, double lo, double hi,
+                   const FieldAt& at, const std::string& field);
+
+// Column just past the text that begins (after blanks and tabs) at col and
+// runs to the next blank or tab or the line's end: the end of a field that
+// reaches as far as its number. col itself when the line ends before it.
+std::size_t WordEnd(const std::string& line, std::size_t col);
+
 }  // namespace prgfield

@@ -22,6 +22,7 @@ void ReadModelFiles(QuorelC& qc)
         std::ifstream in(qc.ionkfile);
         if (!in.is_open())
             ProgramError("Quorel", std::string("KLOBUCHAR IONOSPHERE FILE CAN NOT BE OPENED [") + qc.ionkfile + "]!");
+        qc.ionk.source = qc.ionkfile;
         in >> qc.ionk;
         in.close();
         Verbose(qc, "::ReadFiles():        reading KLOBUCHAR ionosphere file");

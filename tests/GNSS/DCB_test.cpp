@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GNSS/DCB.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -94,16 +95,49 @@ TEST(DCBTest, FilesWithoutSatellitesOrWithBrokenLines) {
     none.ReadFile();
     EXPECT_EQ(none.nsat, 0);
 
-    const std::string p2 = dir.write("P1C11806.DCB", kHead + Sat("G01", 1, 0.1) + "G02      \n");
-    auto r = qtest::RunChild([&] {
-        DCB d;
-        d.SetFile(p2.c_str());
-        d.ReadFile();
-    });
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("**** Quorel: Error -> DCB FILE: SATELLITE LINE WITHOUT BIAS AND RMS [line 9]! ****"),
-              std::string::npos)
-        << r.err;
+    // Damaged satellite lines: bias and RMS fill their fields and stay within
+    // 1000 ns (RMS not negative), the PRN is not 00.
+    struct Case { std::string line, error; };
+    const Case cases[] = {
+        {"G02      \n", "BIAS: NOT A NUMBER []"},
+        {Sat("G02", 1000.5, 0.1), "BIAS: OUT OF RANGE [1000.500]"},
+        {Sat("G02", 1, -0.1), "RMS: OUT OF RANGE [-0.100]"},
+        {Sat("G00", 1, 0.1), "PRN: OUT OF RANGE [00]"},
+        {"G02                       1.#QNAN     0.100\n", "BIAS: NOT A NUMBER [1.#QNAN]"},
+        {"G02                          1.000     0.100abc\n", "RMS: NOT A NUMBER [0.100abc]"},
+        {"G02                          1.000 2   0.100\n", "BIAS: NOT A NUMBER [1.000 2]"},
+    };
+    for (const Case& c : cases) {
+        const std::string p2 = dir.write("P1C11806.DCB", kHead + Sat("G01", 1, 0.1) + c.line);
+        auto r = qtest::RunChild([&] {
+            DCB d;
+            d.SetFile(p2.c_str());
+            d.ReadFile();
+        });
+        EXPECT_EQ(r.exitCode, 1) << c.line;
+        EXPECT_EQ(r.err, qtest::ErrorFrame("DCB FILE " + p2 + ", LINE 9, " + c.error + "!")) << c.line;
+    }
+    // The limits themselves, a DOS line end and text after the RMS are accepted.
+    const std::string p3 = dir.write("P1C11807.DCB", kHead + Sat("G01", -1000, 1000) + "G02" + std::string(23, ' ') +
+                                                         "    1.500     0.020\r\n" +
+                                                         "R03                          2.000     0.030 *\n");
+    DCB d;
+    d.SetFile(p3.c_str());
+    d.ReadFile();
+    ASSERT_EQ(d.nsat, 3);
+    EXPECT_EQ(d.VAL(0), -1000 * 1e-9L);
+    EXPECT_EQ(d.RMS(1), 0.020L * 1e-9L);
+    EXPECT_EQ(d.sat(2), 103);
+}
+
+// The small valid file that the robustness test mutates.
+TEST(DCBTest, RobustFixtureReads) {
+    DCB d;
+    d.SetFile(qtest::DataPath("robust/dcb.dcb").c_str());
+    d.ReadFile();
+    ASSERT_EQ(d.nsat, 6);
+    EXPECT_EQ(d.sat(4), 101);
+    EXPECT_NEAR(static_cast<double>(d.VAL(5)), 2.345e-9, 1e-21);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GNSS/IONEX.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -248,6 +249,8 @@ TEST_F(IONEXTest, MalformedFilesEndWithErrorFrame) {
         {good.substr(0, good.find("END OF HEADER") - 60), "IONEX FILE ENDS BEFORE \"END OF HEADER\""},
         {Replace(good, L("     2", "END OF TEC MAP"), L("     2", "END OF RMS MAP")),
          "\"END OF TEC MAP\" EXPECTED FOR TEC MAP 2"},
+        {Header() + Map("TEC", 0, false) + Map("TEC", 1, false) + "\n" + Map("TEC", 1, false),
+         "IONEX FILE: MORE TEC MAPS THAN \"# OF MAPS IN FILE\" [line 43]!"},
     };
     for (const Case& c : cases) {
         const std::string path = Write(c.text);
@@ -260,6 +263,83 @@ TEST_F(IONEXTest, MalformedFilesEndWithErrorFrame) {
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("IONEX file can not be opened [" + dir.file("none.10i") + "]!!!"),
               std::string::npos);
+}
+
+// Damaged values: each number fills its field and lies within its limits;
+// the frame names the file, the line and the field.
+TEST_F(IONEXTest, DamagedValuesEndWithFrameNamingLineAndField) {
+    const std::string good = File();
+    struct Case { std::string from, to; long line; std::string error; };
+    const Case cases[] = {
+        // The month of the first map left blank.
+        {"  2010    12     4     0     0     0                        EPOCH OF FIRST MAP",
+         "  2010          4     0     0     0                        EPOCH OF FIRST MAP", 4,
+         "EPOCH OF FIRST MAP MONTH: NOT A NUMBER []"},
+        {"  2010    12     4     1     0     0                        EPOCH OF LAST MAP",
+         "  2010     2    30     1     0     0                        EPOCH OF LAST MAP", 5,
+         "EPOCH OF LAST MAP DAY: OUT OF RANGE [30]"},
+        {"  2010    12     4     1     0     0                        EPOCH OF LAST MAP",
+         "  2010    12     4    24     0     0                        EPOCH OF LAST MAP", 5,
+         "EPOCH OF LAST MAP HOUR: OUT OF RANGE [24]"},
+        {"  3600      ", " -3600      ", 6, "INTERVAL: OUT OF RANGE [-3600]"},
+        {"     2      ", "     2x     ", 7, "# OF MAPS IN FILE: NOT A NUMBER [2x]"},
+        {"    10.0  ", "   1.#QNAN", 9, "ELEVATION CUTOFF: NOT A NUMBER [1.#QNAN]"},
+        {"  6371.0", "637100.0", 10, "BASE RADIUS: OUT OF RANGE [637100.0]"},
+        {"   450.0 450.0   0.0", "   4.5e9 450.0   0.0", 12, "HGT1: OUT OF RANGE [4.5e9]"},
+        {"    10.0 -10.0 -10.0", "    10.0 -1O.0 -10.0", 13, "LAT2: NOT A NUMBER [-1O.0]"},
+        {"   -10.0  10.0  10.0", "   -10.0  10.0   inf", 14, "DLON: NOT A NUMBER [inf]"},
+        {"   G01     2.005     0.231", "   G01  2000.005     0.231", 17, "BIAS: OUT OF RANGE [2000.005]"},
+        {"   R05    -3.307     0.018", "   R05    -3.307    -0.018", 18, "RMS: OUT OF RANGE [-0.018]"},
+        {"   E11     1.500     0.100", "   E1x     1.500     0.100", 19, "PRN: NOT A NUMBER [1x]"},
+        {"  2010    12     4     0     0     0                        EPOCH OF CURRENT MAP",
+         "  2010    13     4     0     0     0                        EPOCH OF CURRENT MAP", 25,
+         "EPOCH OF TEC MAP 1 MONTH: OUT OF RANGE [13]"},
+        {"  110  120  130\n", "  110  120 99999\n", 27, "TEC MAP 1 ROW 10 VALUE 3: OUT OF RANGE [99999]"},
+        {"  110  120  130\n", "  110 -1200  130\n", 27, "TEC MAP 1 ROW 10 VALUE 2: OUT OF RANGE [-1200]"},
+        {"     0.0 -10.0  10.0  10.0 450.0", "     O.0 -10.0  10.0  10.0 450.0", 28,
+         "TEC MAP 1 ROW 0 LAT: NOT A NUMBER [O.0]"},
+        {"   20   20   20\n", "   20   -1   20\n", 45, "RMS MAP 1 ROW 10 VALUE 2: OUT OF RANGE [-1]"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write(Replace(good, c.from, c.to));
+        auto r = qtest::RunChild([&] { Ionex io(path); });
+        EXPECT_EQ(r.exitCode, 1) << c.error;
+        EXPECT_TRUE(qtest::EndsWith(r.err, qtest::ErrorFrame("IONEX FILE " + path + ", LINE " +
+                                                             std::to_string(c.line) + ", " + c.error + "!")))
+            << c.error << "\n" << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(IONEXTest, DosLineEndsAndStationsWestOfTheGrid) {
+    std::string dos;
+    for (char c : File()) dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    Ionex unix(Write(File()));
+    const std::string path = dir.write("dos.10i", dos);
+    Ionex io(path);
+    EXPECT_EQ(io.h.headLines, 23);
+    EXPECT_EQ(io.Tecu(1800, 5, 5), unix.Tecu(1800, 5, 5));
+    EXPECT_EQ(io.Tecu(1800, 5, 5, ionexns::PROC2, 1), unix.Tecu(1800, 5, 5, ionexns::PROC2, 1));
+    // Less than one step west of the first longitude extrapolates; a full
+    // step or more ends with the delay's own frame, not the grid's.
+    EXPECT_NEAR(static_cast<double>(io.Tecu(0, 0, -15)), 8.5, 1e-12);
+    auto r = qtest::RunChild([&] { io.Tecu(0, 0, -21); });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, qtest::ErrorFrame("LONGITUDE FOR IONOSPHERE DELAY INPROPER [iL1<0]!"));
+}
+
+// The small valid file that the robustness test mutates: 3 hourly maps from
+// 11:00, raw TEC 250 + 40 e + 3 lat + 2 lon (0.1 TECU), RMS 15 + e + |lat| / 5.
+TEST(IONEXRobustFixture, Reads) {
+    Ionex io(qtest::DataPath("robust/ionex.inx"));
+    EXPECT_EQ(io.h.headLines, 27);
+    EXPECT_EQ(io.d.nlat, 5);
+    EXPECT_EQ(io.d.nlon, 5);
+    EXPECT_NEAR(io.h.GetDCB(12), 1.976e-9, 1e-21);
+    EXPECT_NEAR(static_cast<double>(io.Tecu(43200, 0, 0)), 29.0, 1e-12);
+    EXPECT_NEAR(static_cast<double>(io.Tecu(41400, 2.5, 2.5)), (26.25 + 30.25) / 2, 1e-12);
+    EXPECT_NEAR(static_cast<double>(io.Tecu(39600, 10, 0, ionexns::PROC2, 1)), 1.7, 1e-12);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "GNSS/IonKlobuchar.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -54,15 +56,13 @@ TEST(IonKlobucharTest, ReadsNavigationHeader) {
     EXPECT_EQ(k.leaps, 15);
 }
 
-TEST(IonKlobucharTest, LabelsCommentsAndShortLines) {
+TEST(IonKlobucharTest, LabelsAndComments) {
     auto r = qtest::RunChild([] {
         const std::string text =
             kVersion +
             // A comment carrying a known label is read by that label.
-            L("    0.1000D-07  0.2000D-07", "ION ALPHA COMMENT") +
-            // A line cut after the first coefficient: the others are absent.
-            "    0.5000D+05  0.1\n" + L("", "ION BETA") + L("XYZ", "STRANGE LABEL") +
-            L("", "END OF HEADER");
+            L("    0.1000D-07  0.2000D-07  0.0000D+00  0.0000D+00", "ION ALPHA COMMENT") +
+            "    0.5000D+05  0.1\n" + L("XYZ", "STRANGE LABEL") + L("", "END OF HEADER\r");
         IonKlobuchar k = Read(text);
         std::printf("%.3e %.3e %.3e\n", static_cast<double>(k.alfa[0]), static_cast<double>(k.alfa[1]),
                     static_cast<double>(k.alfa[2]));
@@ -75,12 +75,68 @@ TEST(IonKlobucharTest, LabelsCommentsAndShortLines) {
               "\n#### IonKlobuchar: Warning -> STRANGE LABEL -> UNKNOWN HEADER LABEL ####\n"
               "     Continuing IonKlobuchar ... \n"
               "1.000e-08 2.000e-08 0.000e+00\n");
-    // An ION BETA line of 24 columns: the fields past its end are absent.
-    const IonKlobuchar k2 = Read(kVersion + "    0.5000D+05  ION BETA\n" + L("", "END OF HEADER"));
-    EXPECT_NEAR(static_cast<double>(k2.beta[0]), 50000.0, 1e-9);
-    EXPECT_EQ(k2.beta[1], 0);
-    EXPECT_EQ(k2.beta[2], 0);
-    EXPECT_EQ(k2.beta[3], 0);
+}
+
+TEST(IonKlobucharTest, LineEndsOfDosFiles) {
+    std::string text = kVersion + kIon + L("    18", "LEAP SECONDS") + L("", "END OF HEADER");
+    std::string dos;
+    for (char c : text) dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const IonKlobuchar a = Read(text), b = Read(dos);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(a.alfa[i], b.alfa[i]);
+        EXPECT_EQ(a.beta[i], b.beta[i]);
+    }
+    EXPECT_EQ(b.leaps, 18);
+}
+
+// Broadcast limits: 128 steps of the scale factor (one more for rounding):
+// alpha0 129 * 2^-30 = 1.2014e-07 s, beta3 129 * 2^16 = 8454144 s.
+TEST(IonKlobucharTest, DamagedValuesEndWithFrameNamingLineAndField) {
+    const std::string alpha = "    0.4657D-08  0.1490D-07 -0.5960D-07 -0.1192D-06";
+    const std::string beta = "    0.8192D+05  0.8192D+05 -0.6554D+05 -0.5243D+06";
+    const std::string utc = "   -0.838190317154D-08-0.213162820728D-13   503808      566";
+    struct Case { std::string line, label, error; };
+    const Case cases[] = {
+        {"    0.1202D-06  0.1490D-07 -0.5960D-07 -0.1192D-06", "ION ALPHA", "ION ALPHA 0: OUT OF RANGE [  0.1202D-06]"},
+        {"   -0.1201D-06  0.1490D-07 -0.5960D-07 -0.1192D-06", "ION ALPHA", ""},  // inside the limit
+        {"    0.4657D-08  0.1490D-07 -0.5960D-07 -0.1192D+06", "ION ALPHA", "ION ALPHA 3: OUT OF RANGE [ -0.1192D+06]"},
+        {"    0.8192D+05  0.8192D+05 -0.6554D+05 -0.8455D+07", "ION BETA", "ION BETA 3: OUT OF RANGE [ -0.8455D+07]"},
+        {"    0.8192D+05  0.8192D+05 -0.6554D+05 -0.8454D+07", "ION BETA", ""},
+        {"   1.#QNAND-08  0.1490D-07 -0.5960D-07 -0.1192D-06", "ION ALPHA", "ION ALPHA 0: NOT A NUMBER [1.#QNAN]"},
+        {"    0.46x7D-08  0.1490D-07 -0.5960D-07 -0.1192D-06", "ION ALPHA", "ION ALPHA 0: NOT A NUMBER [0.46x7]"},
+        {"    0.4657D-O8  0.1490D-07 -0.5960D-07 -0.1192D-06", "ION ALPHA", "ION ALPHA 0: NOT A NUMBER [-O8]"},
+        {"    0.46570-08  0.1490D-07 -0.5960D-07 -0.1192D-06", "ION ALPHA", "ION ALPHA 0: NOT A NUMBER [  0.46570-08]"},
+        {"    0.4657D-08  0.1490D-07", "ION ALPHA", "ION ALPHA 2: NOT A NUMBER []"},
+        {"   -0.838190317154D-08-0.213162820728D-13   503808   -566", "DELTA-UTC: A0,A1,T,W",
+         "DELTA-UTC W: OUT OF RANGE [-566]"},
+        {"   -0.838190317154D+08-0.213162820728D-13   503808      566", "DELTA-UTC: A0,A1,T,W",
+         "DELTA-UTC A0: OUT OF RANGE [-0.838190317154D+08]"},
+        {"   -0.838190317154D-08-0.213162820728D-13   999999      566", "DELTA-UTC: A0,A1,T,W",
+         "DELTA-UTC T: OUT OF RANGE [999999]"},
+        {"  -18", "LEAP SECONDS", "LEAP SECONDS: OUT OF RANGE [-18]"},
+        {"    1B", "LEAP SECONDS", "LEAP SECONDS: NOT A NUMBER [1B]"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = kVersion + L(alpha, "ION ALPHA") + L(beta, "ION BETA") +
+                                 L(utc, "DELTA-UTC: A0,A1,T,W") + L(c.line, c.label) + L("", "END OF HEADER");
+        auto r = qtest::RunChild([&] {
+            IonKlobuchar k;
+            k.source = "brdc1820.10n";
+            std::istringstream in(text);
+            in >> k;
+        });
+        if (c.error.empty()) {
+            EXPECT_EQ(r.exitCode, 0) << c.line << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 1) << c.line;
+        EXPECT_EQ(r.err, qtest::ErrorFrame("KLOBUCHAR NAVIGATION FILE brdc1820.10n, LINE 5, " + c.error + "!"))
+            << c.line;
+        EXPECT_EQ(r.out, "");
+    }
+    auto version = qtest::RunChild([] { Read(L("   2.x              NAVIGATION DATA", "RINEX VERSION / TYPE")); });
+    EXPECT_EQ(version.err,
+              qtest::ErrorFrame("KLOBUCHAR NAVIGATION FILE [stream], LINE 1, FORMAT VERSION: NOT A NUMBER [2.x]!"));
 }
 
 TEST(IonKlobucharTest, ReadErrors) {
@@ -132,6 +188,18 @@ TEST(IonKlobucharTest, HandEvaluatedDelays) {
     EXPECT_NEAR(lin.CalcIonDelay(80, 15, 90, 0, 50400), 5.557925105936144, 1e-9);
     EXPECT_NEAR(lin.CalcIonDelay(70, 15, 90, 0, 50400), 5.4819018335170195, 1e-9);  // not limited
     EXPECT_NEAR(lin.CalcIonDelay(-90, 15, 90, 0, 50400), 3.18470216332141, 1e-9);
+}
+
+// The small valid header that the robustness test mutates.
+TEST(IonKlobucharTest, RobustFixtureReads) {
+    IonKlobuchar k;
+    std::ifstream in(qtest::DataPath("robust/klobuchar.nav"));
+    in >> k;
+    EXPECT_NEAR(static_cast<double>(k.alfa[0]), 0.1676e-7, 1e-21);
+    EXPECT_NEAR(static_cast<double>(k.beta[3]), 0.3277e6, 1e-9);
+    EXPECT_EQ(k.T, 405504);
+    EXPECT_EQ(k.W, 2304);
+    EXPECT_EQ(k.leaps, 18);
 }
 
 }  // namespace

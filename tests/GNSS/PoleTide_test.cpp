@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "GNSS/PoleTide.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -133,7 +135,7 @@ TEST_F(PoleTideTest, MalformedFilesEndWithErrorFrame) {
         {"", "EARTH ROTATION PARAMETER FILE CAN NOT BE READ!"},
         {"version 2\nno column header\n56228.50 1 2 3\n", "EARTH ROTATION PARAMETER FILE CAN NOT BE READ!"},
         {kHeadV2 + "\n  \n", "EARTH ROTATION PARAMETER FILE HOLDS NO DATA LINES!"},
-        {kHeadV2 + "56228.50   145507   311622\n", "DATA LINE WITH FEWER THAN FOUR NUMBERS [line 5]!"},
+        {kHeadV2 + "56228.50   145507   311622\n", "LINE 5, UT1-UTC: NOT A NUMBER []!"},
         {kHeadV2 + kData + "56230.50   144028   311300   3451192\n", "EPOCHS NOT INCREASING [line 9]!"},
     };
     for (const Case& c : cases) {
@@ -147,6 +149,64 @@ TEST_F(PoleTideTest, MalformedFilesEndWithErrorFrame) {
         EXPECT_NE(r.err.find("**** Quorel: Error -> "), std::string::npos) << c.error;
         EXPECT_NE(r.err.find(c.error), std::string::npos) << c.error << "\n" << r.err;
     }
+}
+
+// Damaged data lines: whole finite numbers, a day of 1901-2199, pole within
+// 2 arcsec moving at most 0.1 arcsec a day, |UT1-UTC| below 1 s.
+TEST_F(PoleTideTest, DamagedDataLinesEndWithFrameNamingLineAndField) {
+    const std::string first = "56228.50   145507   311622   3469742  10253\n";
+    struct Case { std::string head, line, error; };
+    const Case cases[] = {
+        {kHeadV2, "56229.50  2000001   311497   3460025\n", "X POLE: OUT OF RANGE [2000001]"},
+        {kHeadV2, "56229.50   245507   311497   3460025\n",
+         "X POLE: MORE THAN 0.1 ARCSEC PER DAY FROM THE EPOCH BEFORE [245507]"},
+        {kHeadV2, "56228.75   145507   361623   3460025\n",
+         "Y POLE: MORE THAN 0.1 ARCSEC PER DAY FROM THE EPOCH BEFORE [361623]"},
+        {kHeadV2, "56229.50   144461   311497  13460025\n", "UT1-UTC: OUT OF RANGE [13460025]"},
+        {kHeadV2, "1.#QNAN   144461   311497   3460025\n", "MJD: NOT A NUMBER [1.#QNAN]"},
+        {kHeadV2, "56229.50abc 144461   311497   3460025\n", "MJD: NOT A NUMBER [56229.50abc]"},
+        {kHeadV2, "56229.50   144461   3114e97   3460025\n", "Y POLE: OUT OF RANGE [3114e97]"},
+        {kHeadV2, "56229.50   144461   311497   inf\n", "UT1-UTC: NOT A NUMBER [inf]"},
+        {kHeadV2, "-56229.50   144461   311497   3460025\n", "MJD: OUT OF RANGE [-56229.50]"},
+        // Version 2 values without "version 2" in the header: the version 1 scale fails.
+        {"EOP  SOLUTION\n  MJD  X  Y\n units\n", "56229.50   144461   311497   3460025\n",
+         "Y POLE: OUT OF RANGE [311622]"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.write("bad.erp", c.head + first + c.line);
+        auto r = qtest::RunChild([&] {
+            PoleTide p;
+            p.SetFile(path.c_str());
+            p.ReadFile();
+        });
+        const long line = std::count(c.head.begin(), c.head.end(), '\n') + (c.head == kHeadV2 ? 2 : 1);
+        EXPECT_EQ(r.exitCode, 1) << c.line;
+        EXPECT_EQ(r.err, qtest::ErrorFrame("EARTH ROTATION PARAMETER FILE " + path + ", LINE " +
+                                           std::to_string(line) + ", " + c.error + "!"))
+            << c.line;
+    }
+    // A DOS file reads as the Unix one; a step just below 0.1 arcsec in a day is accepted.
+    std::string dos;
+    for (char ch : kHeadV2 + kData) dos += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    PoleTide a = Read(dos + "56231.50   244000   211400   3451192\n");
+    ASSERT_EQ(a.GetNEpoch(), 4);
+    EXPECT_NEAR(static_cast<double>(a.VAL(2, 1)), 0.311300, 1e-15);
+    EXPECT_NEAR(static_cast<double>(a.VAL(3, 0)), 0.244000, 1e-15);
+}
+
+// The small valid file that the robustness test mutates.
+TEST(PoleTideRobustFixture, Reads) {
+    PoleTide p;
+    p.SetFile(qtest::DataPath("robust/erp.erp").c_str());
+    p.ReadFile();
+    ASSERT_EQ(p.GetNEpoch(), 4);
+    neu d;
+    const mjd t(60374, 0);
+    p.SetCalcEpoch(t);
+    p.SetMeanPole();
+    p.GetPoleTide(t, flh(0, 0, 0), d);
+    EXPECT_NEAR(static_cast<double>(p.xi), (0.025507 + 0.024461) / 2, 1e-15);
+    EXPECT_NEAR(static_cast<double>(p.yi), (0.311622 + 0.321497) / 2, 1e-15);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GNSS/myDCB.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -58,14 +59,20 @@ TEST(MyDCBTest, ReadsReferenceReceiverAndSatellites) {
               "     Continuing Quorel ... \n\n");
 }
 
-TEST(MyDCBTest, ShortLinesEndWithErrorFrame) {
+TEST(MyDCBTest, DamagedLinesEndWithFrameNamingLineAndField) {
     qtest::TempDir dir;
     struct Case { std::string text; const char* error; };
     const Case cases[] = {
-        {"#REFERECNE EPOCH:\n", "REFERENCE EPOCH WITH A MISSING NUMBER [line 1]!"},
-        {Line("S     G05", 1, 1, 1, 1) + "S     G06   0.5\n", "LINE WITH A MISSING NUMBER [line 2]!"},
-        {"S\n", "SATELLITE LINE WITHOUT PRN [line 1]!"},
-        {"R  RECV    1.0\n", "LINE WITH A MISSING NUMBER [line 1]!"},
+        {"#REFERECNE EPOCH:\n", "LINE 1, REFERENCE MJD: NOT A NUMBER []"},
+        {"#REFERECNE EPOCH: 55000 86400.0\n", "LINE 1, REFERENCE SECONDS OF DAY: OUT OF RANGE [86400.0]"},
+        {"#REFERECNE EPOCH: -5000 100.0\n", "LINE 1, REFERENCE MJD: OUT OF RANGE [-5000]"},
+        {Line("S     G05", 1, 1, 1, 1) + "S     G06   0.5\n", "LINE 2, P1-C1 RMS: NOT A NUMBER []"},
+        {"S\n", "LINE 1, PRN: NOT A NUMBER []"},
+        {Line("S     G00", 1, 1, 1, 1), "LINE 1, PRN: OUT OF RANGE [00]"},
+        {"R  RECV    1.0\n", "LINE 1, P1-C1 RMS: NOT A NUMBER []"},
+        {Line("R  RECV", 1, 1, 1e4, 1), "LINE 1, P2-C1: OUT OF RANGE [10000.0000]"},
+        {Line("R  RECV", 1, -1, 1, 1), "LINE 1, P1-C1 RMS: OUT OF RANGE [-1.0000]"},
+        {"S     G05   1.#QNAN    1.0000     1.0000     1.0000\n", "LINE 1, P1-C1: NOT A NUMBER [1.#QNAN]"},
     };
     for (const Case& c : cases) {
         const std::string path = dir.write("dcb.txt", c.text);
@@ -75,9 +82,20 @@ TEST(MyDCBTest, ShortLinesEndWithErrorFrame) {
             m.ReadFile();
         });
         EXPECT_EQ(r.exitCode, 1) << c.error;
-        EXPECT_NE(r.err.find(std::string("**** Quorel: Error -> Ferwin DCB FILE: ") + c.error), std::string::npos)
-            << r.err;
+        EXPECT_EQ(r.err, qtest::ErrorFrame("Ferwin DCB FILE " + path + ", " + c.error + "!")) << c.text;
     }
+}
+
+// The small valid file that the robustness test mutates.
+TEST(MyDCBTest, RobustFixtureReads) {
+    myDCB m;
+    m.SetFile(qtest::DataPath("robust/ferwin.dcb").c_str());
+    m.ReadFile();
+    ASSERT_EQ(m.nsat, 4);
+    EXPECT_EQ(m.sat(2), 107);
+    EXPECT_EQ(m.sat(3), 211);
+    EXPECT_NEAR(static_cast<double>(m.recP2C1), -2.34, 1e-15);
+    EXPECT_EQ(m.RefEpoch.GetMJDay(), 60374u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GNSS/myIono.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -21,6 +22,13 @@ std::string Rec(long day, double sec, double val, double rms, bool linear = fals
         s += b;
     }
     return s + "\n";
+}
+
+// The record line with text written over it from column col on.
+std::string Put(std::string line, std::size_t col, const std::string& text) {
+    line.pop_back();  // '\n'
+    if (line.size() < col + text.size()) line.resize(col + text.size(), ' ');
+    return line.replace(col, text.size(), text) + "\n";
 }
 
 const char* const kWarnLinFirst =
@@ -163,12 +171,12 @@ TEST_F(MyIonoTest, MalformedFilesEndWithErrorFrame) {
         {"", "myIONO FILE CAN NOT BE READ!"},
         {"SOMETHING ELSE\n" + Rec(55000, 0, 1, 0.1), "myIONO FILE TYPE UNKNOWN"},
         {"LINEAR\n# only a comment\n\n", "myIONO FILE HOLDS NO RECORDS!"},
-        {"LINEAR\n" + Rec(55000, 0, 1, 0.1), "LINEAR RECORD WITHOUT ITS RATE AND RATE RMS [line 2]!"},
+        {"LINEAR\n" + Rec(55000, 0, 1, 0.1), "LINE 2, RATE: NOT A NUMBER []!"},
         {"EPOCH BY EPOCH\n" + Rec(55000, 0, 1, 0.1) + "#\n" + Rec(55000, 0, 2, 0.1),
          "EPOCHS NOT INCREASING [line 4]!"},
         {"EPOCH BY EPOCH\n" + Rec(55000, 300, 1, 0.1) + Rec(55000, 0, 2, 0.1), "EPOCHS NOT INCREASING [line 3]!"},
-        {"EPOCH BY EPOCH\n55000      300.0\n", "RECORD WITH A MISSING OR WRONG NUMBER [line 2]!"},
-        {"EPOCH BY EPOCH\n55000      300.0         abc    0.1\n", "RECORD WITH A MISSING OR WRONG NUMBER [line 2]!"},
+        {"EPOCH BY EPOCH\n55000      300.0\n", "LINE 2, VALUE: NOT A NUMBER []!"},
+        {"EPOCH BY EPOCH\n55000      300.0         abc    0.1\n", "LINE 2, VALUE: NOT A NUMBER [abc]!"},
     };
     for (const Case& c : cases) {
         auto r = qtest::RunChild([&] { Read(c.text); });
@@ -185,6 +193,66 @@ TEST_F(MyIonoTest, MalformedFilesEndWithErrorFrame) {
     });
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.out.find("MATRIX::ERROR:"), std::string::npos);
+}
+
+// Damaged records: every number fills its field and lies within its limits
+// (vertical delay and RMS 100 m, rate and its RMS 100 m/h, a calendar day of
+// 1901-2199, a second of the day).
+TEST_F(MyIonoTest, DamagedRecordsEndWithFrameNamingLineAndField) {
+    const std::string head = "LINEAR\n# day  sec  value  rms  rate  rms\n";
+    const std::string good = Rec(55000, 3600, 1.0, 0.1, true, 0.5, 0.01);
+    struct Case { std::string record, error; };
+    const Case cases[] = {
+        {Put(good, 39, "    -99999999999"), "RATE: OUT OF RANGE [-99999999999]"},
+        {Rec(55000, 3600, 1.0, 0.1, true, 100.5, 0.01), "RATE: OUT OF RANGE [100.500000]"},
+        {Rec(55000, 3600, 100.5, 0.1, true, 0.5, 0.01), "VALUE: OUT OF RANGE [100.5000]"},
+        {Rec(55000, 3600, 1.0, -0.1, true, 0.5, 0.01), "RMS: OUT OF RANGE [-0.1000]"},
+        {Rec(55000, 86400, 1.0, 0.1, true, 0.5, 0.01), "SECONDS OF DAY: OUT OF RANGE [86400.0]"},
+        {Rec(-5, 3600, 1.0, 0.1, true, 0.5, 0.01), "MJD: OUT OF RANGE [-5]"},
+        {Put(good, 23, "1.#QNAN"), "VALUE: NOT A NUMBER [1.#QNAN]"},
+        {Put(good, 23, "    inf"), "VALUE: NOT A NUMBER [inf]"},
+        {Put(good, 0, "55000.5"), "MJD: NOT A NUMBER [55000.5]"},
+        {Put(good, 64, "x"), "RATE RMS: NOT A NUMBER [0.01000x]"},
+    };
+    for (const Case& c : cases) {
+        auto r = qtest::RunChild([&] { Read(head + good + c.record); });
+        EXPECT_EQ(r.exitCode, 1) << c.record;
+        EXPECT_EQ(r.err, qtest::ErrorFrame("myIONO FILE " + dir.file("ion.txt") + ", LINE 4, " + c.error + "!"))
+            << c.record;
+    }
+    // Limits themselves, and more columns after the last number read, are accepted.
+    myIono m = Read(head + Rec(55000, 3600, -100, 100, true, -100, 100) + "\n" +
+                    Put(Rec(55000, 7200, 100, 0, true, 100, 0), 66, " more text"));
+    EXPECT_EQ(m.VAL(1, 1), 100);
+    myIono e = Read("EPOCH BY EPOCH\n" + Put(Rec(55000, 0, 10, 0.1), 38, "  0.5 12.0"));
+    EXPECT_EQ(e.RMS(0, 0), 0.1L);
+}
+
+TEST_F(MyIonoTest, DosLineEndsReadAsUnixOnes) {
+    std::string dos;
+    for (char c : Linear()) dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    myIono a = Read(Linear());
+    myIono b = Read(dos);
+    ASSERT_EQ(b.neph, 3);
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(a.VAL(i, k), b.VAL(i, k));
+            EXPECT_EQ(a.RMS(i, k), b.RMS(i, k));
+        }
+}
+
+// The small valid file that the robustness test mutates: hourly LINEAR records.
+TEST(MyIonoRobustFixture, Reads) {
+    myIono m;
+    m.SetFile(qtest::DataPath("robust/ferwin.ion").c_str());
+    m.ReadFile();
+    EXPECT_EQ(m.neph, 5);
+    EXPECT_EQ(m.interval, 3600);
+    const mjd t(60374, 45000);
+    m.SetIonoIndex(t);
+    long double d = 0;
+    m.GetIonoDelay(t, d);
+    EXPECT_NEAR(static_cast<double>(d), 2.5312 + 0.5 * 0.3612, 1e-15);
 }
 
 }  // namespace

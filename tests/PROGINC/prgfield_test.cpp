@@ -182,3 +182,22 @@ TEST(PrgField, CheckedFieldsEndWithAFrameNamingFileLineAndField) {
     EXPECT_EQ(w.exitCode, 0);
     EXPECT_EQ(w.err, qtest::WarningFrame("SP3 FILE orb.sp3, LINE 25, CLOCK OF G05: OUT OF RANGE [9e99]!"));
 }
+
+TEST(PrgField, DoubleFieldReadsAsStrtodAndWordEndClosesAField) {
+    const FieldAt at{"ERP FILE", "igs.erp", 7};
+    // The value is that of strtod, not of a long double rounded to double:
+    // 2^53 + 1 + 1e-10 is 2^53 + 2 in double, but 2^53 + 1 in long double,
+    // which then rounds to even, 2^53.
+    const std::string line = "9007199254740993.0000000001 1.5";
+    EXPECT_EQ(DoubleField(line, 0, 27, 0, 1e17, at, "X"), 9007199254740994.0);
+    const qtest::RunResult r = qtest::RunChild([&] { DoubleField(line, 27, 31, 0, 1, at, "Y"); });
+    EXPECT_EQ(r.err, qtest::ErrorFrame("ERP FILE igs.erp, LINE 7, Y: OUT OF RANGE [1.5]!"));
+    struct Case { std::string line; std::size_t col, end; } cases[] = {
+        {"G01   -3.342     0.010", 17, 22},  // to the line's end
+        {"G01   -3.342  0.01x *", 12, 19},   // to the next blank, letters included
+        {"G01   -3.342\t0.010", 6, 12},      // a tab ends it too
+        {"G01", 5, 5},                       // beyond the line
+        {"G01      ", 3, 9},                 // only blanks
+    };
+    for (const Case& c : cases) EXPECT_EQ(WordEnd(c.line, c.col), c.end) << c.line;
+}
