@@ -1,0 +1,369 @@
+#!/usr/bin/env python3
+"""Single differences (rover minus base) from two GPS RINEX 2 observation files.
+
+This is the record of how examples/0759-3040.sdf was made; it is not part of
+the build. It needs Python 3 and nothing beyond its standard library.
+
+    python3 rinex2sdf.py BASE.05o ROVER.05o NAV.05n OUT.sdf
+
+Layout of the output: see "The single-differences file" in the README.
+
+Per common epoch (the two time tags no more than --pair seconds apart) it
+writes one epoch line and one record line per GPS satellite observed by both
+receivers:
+
+- epoch      the base's time tag (GPS time, as MJD and seconds of day);
+- dtR_B      rover time tag minus base time tag, microseconds;
+- clkErB     base receiver clock offset at its time tag, microseconds;
+- clkErR     rover receiver clock offset at its time tag, microseconds.
+
+A receiver clock offset is its time tag minus the GPS time at which the
+signals were received. It is found from the receiver's C1 code ranges to the
+satellites, with the receiver at its header position (APPROX POSITION XYZ)
+and the broadcast orbits and clocks of the navigation file. Nothing is
+removed from the observations: each value is the rover's raw value minus the
+base's (codes in metres, phases in cycles), so the code and phase
+differences still hold the receiver clock difference.
+"""
+
+import argparse
+import math
+import sys
+
+C = 299792458.0            # speed of light [m/s]
+GM = 3.986005e14           # GPS value of the Earth's gravitational constant [m^3/s^2]
+OMEGA_E = 7.2921151467e-5  # Earth rotation rate [rad/s]
+F_REL = -4.442807633e-10   # relativistic clock constant [s/m^(1/2)]
+
+SD_TYPES = ("C1", "P2", "L1", "L2")  # types written, in this order
+MISSING = "*.***"
+
+
+# ---------------------------------------------------------------- time
+
+def mjd_of(year, month, day):
+    """Modified Julian day of a calendar date (Gregorian)."""
+    a = (14 - month) // 12
+    y = year + 4800 - a
+    m = month + 12 * a - 3
+    jdn = day + (153 * m + 2) // 5 + 365 * y + y // 4 - y // 100 + y // 400 - 32045
+    return jdn - 2400001
+
+
+def full_year(yy):
+    return yy + (2000 if yy < 80 else 1900) if yy < 100 else yy
+
+
+class Epoch:
+    """GPS time as integer MJD plus seconds of day."""
+
+    __slots__ = ("day", "sec")
+
+    def __init__(self, day, sec):
+        self.day = day
+        self.sec = sec
+
+    def minus(self, other):
+        """self - other in seconds."""
+        return (self.day - other.day) * 86400.0 + (self.sec - other.sec)
+
+    def gps_week_seconds(self):
+        """Seconds of the GPS week (the week starts at MJD 44244, 1980-01-06)."""
+        return ((self.day - 44244) % 7) * 86400.0 + self.sec
+
+
+# ---------------------------------------------------------------- RINEX 2 observation file
+
+def _num(field):
+    field = field.strip()
+    return float(field) if field else None
+
+
+def read_obs(path):
+    """Header and epochs of a RINEX 2 GPS observation file.
+
+    Returns (header, epochs); header is a dict, epochs a list of
+    (Epoch, {prn: {type: value}}) in file order. Only GPS satellites and
+    epochs with flag 0 or 1 are kept.
+    """
+    with open(path, "r", encoding="ascii", errors="replace") as f:
+        lines = f.read().splitlines()
+    hdr = {"marker": "", "number": "", "receiver": "", "antenna": "",
+           "xyz": (0.0, 0.0, 0.0), "hen": (0.0, 0.0, 0.0), "types": []}
+    i = 0
+    ntypes = None
+    while i < len(lines):
+        line = lines[i].ljust(80)
+        label = line[60:].strip()
+        i += 1
+        if label == "RINEX VERSION / TYPE":
+            if not line[:9].strip().startswith("2"):
+                sys.exit("%s: not a RINEX 2 file" % path)
+        elif label == "MARKER NAME":
+            hdr["marker"] = line[:60].strip()
+        elif label == "MARKER NUMBER":
+            hdr["number"] = line[:20].strip()
+        elif label == "REC # / TYPE / VERS":
+            hdr["receiver"] = line[20:40].rstrip()
+        elif label == "ANT # / TYPE":
+            # The 20-character type of the antenna calibrations: model in 16
+            # characters, radome in 4 (NONE when the file leaves it blank).
+            model, radome = line[20:36].rstrip(), line[36:40].strip()
+            hdr["antenna"] = "%-16s%s" % (model, radome or "NONE") if model else ""
+        elif label == "APPROX POSITION XYZ":
+            hdr["xyz"] = tuple(float(line[k:k + 14]) for k in (0, 14, 28))
+        elif label == "ANTENNA: DELTA H/E/N":
+            hdr["hen"] = tuple(float(line[k:k + 14]) for k in (0, 14, 28))
+        elif label == "# / TYPES OF OBSERV":
+            if ntypes is None:
+                ntypes = int(line[:6])
+            hdr["types"] += line[6:60].split()
+        elif label == "END OF HEADER":
+            break
+    if ntypes is None or len(hdr["types"]) != ntypes:
+        sys.exit("%s: no valid # / TYPES OF OBSERV" % path)
+
+    types = hdr["types"]
+    nlines = (len(types) + 4) // 5  # observation lines per satellite
+    epochs = []
+    while i < len(lines):
+        line = lines[i].ljust(80)
+        i += 1
+        if not line.strip():
+            continue
+        flag = int(line[26:29].strip() or 0)
+        nsat = int(line[29:32])
+        if flag > 1:  # event records: skip the lines that follow
+            i += nsat
+            continue
+        prns = []
+        cont = line
+        while True:
+            for k in range(32, 68, 3):
+                s = cont[k:k + 3]
+                if s.strip():
+                    prns.append(s)
+                if len(prns) == nsat:
+                    break
+            if len(prns) == nsat:
+                break
+            cont = lines[i].ljust(80)
+            i += 1
+        year = full_year(int(line[1:3]))
+        ep = Epoch(mjd_of(year, int(line[4:6]), int(line[7:9])),
+                   int(line[10:12]) * 3600.0 + int(line[13:15]) * 60.0 + float(line[15:26]))
+        obs = {}
+        for s in prns:
+            vals = {}
+            text = ""
+            for _ in range(nlines):
+                text += lines[i][:80].ljust(80)
+                i += 1
+            for k, t in enumerate(types):
+                v = _num(text[16 * k:16 * k + 14])
+                if v is not None and v != 0.0:
+                    vals[t] = v
+            sysch = s[0] if s[0] != " " else "G"
+            if sysch == "G":
+                obs[int(s[1:])] = vals
+        epochs.append((ep, obs))
+    return hdr, epochs
+
+
+# ---------------------------------------------------------------- RINEX 2 GPS navigation file
+
+def read_nav(path):
+    """Broadcast ephemerides of a RINEX 2 GPS navigation file: {prn: [eph]}."""
+    with open(path, "r", encoding="ascii", errors="replace") as f:
+        lines = f.read().splitlines()
+    i = 0
+    while i < len(lines) and "END OF HEADER" not in lines[i]:
+        i += 1
+    i += 1
+    nav = {}
+    while i + 7 < len(lines):
+        block = [l.replace("D", "E").replace("d", "e").ljust(80) for l in lines[i:i + 8]]
+        i += 8
+        first = block[0]
+        prn = int(first[0:2])
+        year = full_year(int(first[3:5]))
+        toc = Epoch(mjd_of(year, int(first[6:8]), int(first[9:11])),
+                    int(first[12:14]) * 3600.0 + int(first[15:17]) * 60.0 + float(first[17:22]))
+        v = [float(first[22 + 19 * k:41 + 19 * k]) for k in range(3)]
+        for l in block[1:]:
+            v += [float(l[3 + 19 * k:22 + 19 * k]) if l[3 + 19 * k:22 + 19 * k].strip() else 0.0
+                  for k in range(4)]
+        eph = {
+            "toc": toc, "af0": v[0], "af1": v[1], "af2": v[2],
+            "crs": v[4], "dn": v[5], "m0": v[6],
+            "cuc": v[7], "e": v[8], "cus": v[9], "sqrta": v[10],
+            "toe": v[11], "cic": v[12], "omg0": v[13], "cis": v[14],
+            "i0": v[15], "crc": v[16], "omg": v[17], "omgd": v[18],
+            "idot": v[19], "week": v[21], "health": v[24], "tgd": v[25],
+        }
+        nav.setdefault(prn, []).append(eph)
+    return nav
+
+
+def _dt_week(t, ref):
+    """t - ref in seconds, both seconds of the week, across a week turn."""
+    d = t - ref
+    if d > 302400.0:
+        d -= 604800.0
+    elif d < -302400.0:
+        d += 604800.0
+    return d
+
+
+def select_eph(nav, prn, t):
+    """Healthy ephemeris of the satellite with toe nearest to t (GPS time)."""
+    best = None
+    tow = t.gps_week_seconds()
+    for eph in nav.get(prn, []):
+        if eph["health"] != 0:
+            continue
+        d = abs(_dt_week(tow, eph["toe"]))
+        if d <= 7200.0 and (best is None or d < best[0]):
+            best = (d, eph)
+    return best[1] if best else None
+
+
+def sat_pos_clock(eph, t):
+    """Earth-fixed position at transmission time t (GPS time) and clock [s]."""
+    tow = t.gps_week_seconds()
+    tk = _dt_week(tow, eph["toe"])
+    a = eph["sqrta"] ** 2
+    n = math.sqrt(GM / a ** 3) + eph["dn"]
+    m = eph["m0"] + n * tk
+    e = eph["e"]
+    ea = m
+    for _ in range(30):
+        prev = ea
+        ea = m + e * math.sin(ea)
+        if abs(ea - prev) < 1e-14:
+            break
+    nu = math.atan2(math.sqrt(1.0 - e * e) * math.sin(ea), math.cos(ea) - e)
+    phi = nu + eph["omg"]
+    s2, c2 = math.sin(2.0 * phi), math.cos(2.0 * phi)
+    u = phi + eph["cus"] * s2 + eph["cuc"] * c2
+    r = a * (1.0 - e * math.cos(ea)) + eph["crs"] * s2 + eph["crc"] * c2
+    inc = eph["i0"] + eph["idot"] * tk + eph["cis"] * s2 + eph["cic"] * c2
+    xp, yp = r * math.cos(u), r * math.sin(u)
+    om = eph["omg0"] + (eph["omgd"] - OMEGA_E) * tk - OMEGA_E * eph["toe"]
+    x = xp * math.cos(om) - yp * math.cos(inc) * math.sin(om)
+    y = xp * math.sin(om) + yp * math.cos(inc) * math.cos(om)
+    z = yp * math.sin(inc)
+    dtc = t.minus(eph["toc"])
+    clk = (eph["af0"] + eph["af1"] * dtc + eph["af2"] * dtc * dtc
+           + F_REL * e * eph["sqrta"] * math.sin(ea) - eph["tgd"])
+    return (x, y, z), clk
+
+
+def receiver_clock(nav, pos, tag, obs):
+    """Receiver clock offset [s] at time tag `tag`: tag minus GPS reception time.
+
+    The mean over the satellites of (C1 - range)/c + satellite clock, with the
+    range at the reception time, from the receiver's known position; satellites
+    more than 1 microsecond from the median are left out.
+    """
+    clk = 0.0
+    for _ in range(3):  # the reception time depends on the clock itself
+        values = []
+        for prn, vals in obs.items():
+            code = vals.get("C1") or vals.get("P1")
+            if code is None:
+                continue
+            trx = Epoch(tag.day, tag.sec - clk)
+            eph = select_eph(nav, prn, trx)
+            if eph is None:
+                continue
+            tau = code / C
+            for _ in range(3):  # light time
+                ttx = Epoch(trx.day, trx.sec - tau)
+                (x, y, z), dts = sat_pos_clock(eph, ttx)
+                rot = OMEGA_E * tau  # Earth rotation during the signal's travel
+                xr = x * math.cos(rot) + y * math.sin(rot)
+                yr = -x * math.sin(rot) + y * math.cos(rot)
+                rho = math.sqrt((xr - pos[0]) ** 2 + (yr - pos[1]) ** 2 + (z - pos[2]) ** 2)
+                tau = rho / C
+            values.append((code - rho) / C + dts)
+        if not values:
+            return None
+        values.sort()
+        med = values[len(values) // 2]
+        kept = [v for v in values if abs(v - med) < 1e-6]
+        clk = sum(kept) / len(kept)
+    return clk
+
+
+# ---------------------------------------------------------------- single-differences file
+
+def pair_text(label, base, rover):
+    return "%-16s:%3d %s%3d %s" % (label, len(base), base, len(rover), rover)
+
+
+def write_sdf(path, bhdr, rhdr, records):
+    with open(path, "w", encoding="ascii", newline="\n") as f:
+        f.write("SINGLE_DIFFERENCES\n")
+        f.write(pair_text("MARKER NAME", bhdr["marker"], rhdr["marker"]) + "\n")
+        f.write(pair_text("MARKER NUMBER", bhdr["number"], rhdr["number"]) + "\n")
+        f.write(pair_text("RECEIVER TYPE", bhdr["receiver"], rhdr["receiver"]) + "\n")
+        f.write(pair_text("ANTENNA TYPE", bhdr["antenna"], rhdr["antenna"]) + "\n")
+        f.write(pair_text("ANTENNA SERIAL", "", "") + "\n")
+        f.write("XYZ POSITION    :" + "".join("%14.4f" % v for v in bhdr["xyz"]) + "  "
+                + "".join("%14.4f" % v for v in rhdr["xyz"]) + "\n")
+        # RINEX gives height, east, north; this file north, east, up.
+        neu = lambda h: (h[2], h[1], h[0])
+        f.write("DELTA N/E/U     :" + "".join("%12.4f" % v for v in neu(bhdr["hen"]))
+                + "".join("%12.4f" % v for v in neu(rhdr["hen"])) + "\n")
+        f.write("# & TYPES OF OBS:%4d" % len(SD_TYPES) + "".join(" " + t for t in SD_TYPES) + "\n")
+        f.write("DIFFERENCE LEVEL:   1\n")
+        f.write("END OF HEADER 1\n")
+        for ep, dtrb, clkb, clkr, sats in records:
+            f.write("%3d %6d %13.7f %12.6f %12.6f %12.6f\n"
+                    % (len(sats), ep.day, ep.sec, dtrb * 1e6, clkb * 1e6, clkr * 1e6))
+            for prn, vals in sats:
+                f.write("%3d" % prn + "".join(
+                    ("%17.3f" % vals[t]) if t in vals else "%17s" % MISSING for t in SD_TYPES) + "\n")
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("base", help="RINEX 2 observation file of the base")
+    ap.add_argument("rover", help="RINEX 2 observation file of the rover")
+    ap.add_argument("nav", help="RINEX 2 GPS navigation file")
+    ap.add_argument("out", help="single-differences file to write")
+    ap.add_argument("--pair", type=float, default=0.5,
+                    help="largest difference of the two time tags of one epoch [s] (0.5)")
+    args = ap.parse_args()
+
+    bhdr, bepochs = read_obs(args.base)
+    rhdr, repochs = read_obs(args.rover)
+    nav = read_nav(args.nav)
+
+    records = []
+    j = 0
+    for bep, bobs in bepochs:
+        while j < len(repochs) and repochs[j][0].minus(bep) < -args.pair:
+            j += 1
+        if j == len(repochs) or abs(repochs[j][0].minus(bep)) > args.pair:
+            continue
+        rep, robs = repochs[j]
+        clkb = receiver_clock(nav, bhdr["xyz"], bep, bobs)
+        clkr = receiver_clock(nav, rhdr["xyz"], rep, robs)
+        if clkb is None or clkr is None:
+            continue
+        sats = []
+        for prn in sorted(set(bobs) & set(robs)):
+            b, r = bobs[prn], robs[prn]
+            vals = {t: r[t] - b[t] for t in SD_TYPES if t in b and t in r}
+            if vals:
+                sats.append((prn, vals))
+        if sats:
+            records.append((bep, rep.minus(bep), clkb, clkr, sats))
+    write_sdf(args.out, bhdr, rhdr, records)
+    print("%s: %d epochs, %d records" % (args.out, len(records), sum(len(r[4]) for r in records)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,127 @@
+// The bundled example as a new user runs it: examples/run on the real GEONET
+// baseline 3040 -> 0759 (2005-04-02, 1 h of 30-s GPS data) with the built
+// program. The expected numbers are published ones: an independent
+// double-difference float solution of this hour gives 3335.39 m, and the
+// GSI coordinates of the two stations (good to about 0.1 m) give the
+// baseline components 2022.8126, -468.6267, 2610.3434 m.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "testutil.h"
+
+namespace {
+
+std::string ExamplePath(const std::string& name)
+{
+    return qtest::DataPath("../../examples/" + name);
+}
+
+// Runs examples/run with the built program in directory cwd; extra
+// arguments go on to the program.
+qtest::RunResult RunExample(const std::string& cwd, const std::vector<std::string>& extra = {})
+{
+    const std::string script = ExamplePath("run");
+    const std::string exe = qtest::QuorelExe();
+    return qtest::RunChild([&] {
+        if (chdir(cwd.c_str()) != 0) _exit(126);
+        setenv("QUOREL", exe.c_str(), 1);
+        std::vector<char*> argv{const_cast<char*>("sh"), const_cast<char*>(script.c_str())};
+        for (const std::string& a : extra) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv("/bin/sh", argv.data());
+        _exit(127);
+    });
+}
+
+// Number that follows the first occurrence of label at or after from;
+// NaN when the label is missing.
+double NumberAfter(const std::string& text, const std::string& label, std::string::size_type from = 0)
+{
+    const std::string::size_type at = text.find(label, from);
+    if (at == std::string::npos) return std::nan("");
+    return std::strtod(text.c_str() + at + label.size(), nullptr);
+}
+
+// Estimated component (third number) of a baseline row "    DX:  approx  corr  est ...".
+double BaselineComponent(const std::string& report, const std::string& row)
+{
+    const std::string::size_type at = report.find("\n" + row);
+    if (at == std::string::npos) return std::nan("");
+    const char* p = report.c_str() + at + 1 + row.size();
+    char* end = nullptr;
+    std::strtod(p, &end);    // a-priori value
+    std::strtod(end, &end);  // correction [mm]
+    return std::strtod(end, nullptr);
+}
+
+TEST(Example, BundledBaselineMatchesThePublishedSolution)
+{
+    qtest::TempDir dir;
+    const qtest::RunResult r = RunExample(dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");  // GPS selected: no warning on the example
+
+    // One epoch line per 30 s of the hour; every epoch has GPS code values.
+    EXPECT_NE(r.out.find("  # of EPOCHS     :        120\n"), std::string::npos);
+    EXPECT_NE(r.out.find("    # of ALL GNSS OK EPOCHS    :                120\n"), std::string::npos);
+
+    // The report's baseline, a few cm around the double-difference float value.
+    const std::string label = "    Estimated baseline length:";
+    const double length = NumberAfter(r.out, label);
+    EXPECT_NEAR(length, 3335.39, 0.03);
+
+    // The float solution agrees with the GSI station coordinates.
+    EXPECT_NEAR(BaselineComponent(r.out, "    DX:"), 2022.8126, 0.1);
+    EXPECT_NEAR(BaselineComponent(r.out, "    DY:"), -468.6267, 0.1);
+    EXPECT_NEAR(BaselineComponent(r.out, "    DZ:"), 2610.3434, 0.1);
+
+    // The last lines repeat the estimate next to the value the example's
+    // README states.
+    const std::string::size_type summary = r.out.find("\nExample baseline 3040 -> 0759");
+    ASSERT_NE(summary, std::string::npos);
+    EXPECT_DOUBLE_EQ(NumberAfter(r.out, label, summary), length);
+    EXPECT_NE(r.out.find("    Expected baseline length:       3335.39 m  +- 0.02 m\n", summary), std::string::npos);
+
+    // The scratch arc file is gone from the working directory.
+    EXPECT_FALSE(qtest::FileExists(dir.file("Ambiq.b")));
+}
+
+// Extra options reach the program: a kinematic GNUPlot file with one row per
+// epoch, each near the static baseline.
+TEST(Example, ExtraOptionsWriteTheKinematicFile)
+{
+    qtest::TempDir dir;
+    const qtest::RunResult r = RunExample(dir.path(), {"-xKIN", "-gpkkin.dat"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("KINEMATIC SOLUTION:"), std::string::npos);
+
+    const std::string kin = qtest::ReadAll(dir.file("kin.dat"));
+    ASSERT_FALSE(kin.empty());
+    long rows = 0;
+    std::string::size_type at = kin.find('\n') + 1;  // after the header line
+    while (at < kin.size()) {
+        const std::string::size_type eol = kin.find('\n', at);
+        const std::string row = kin.substr(at, eol - at);
+        at = (eol == std::string::npos) ? kin.size() : eol + 1;
+        // Columns: MJD, seconds, 4 counts, baseline X, Y, Z, ...
+        const char* p = row.c_str();
+        char* end = nullptr;
+        double v[9];
+        for (double& x : v) {
+            x = std::strtod(p, &end);
+            p = end;
+        }
+        EXPECT_EQ(v[0], 53462.0) << row;
+        const double len = std::sqrt(v[6] * v[6] + v[7] * v[7] + v[8] * v[8]);
+        EXPECT_NEAR(len, 3335.39, 0.05) << row;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 120);
+}
+
+}  // namespace
