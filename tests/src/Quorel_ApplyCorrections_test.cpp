@@ -444,6 +444,8 @@ const long double kF1 = 1602e6L, kDf1 = 562500.0L;
 
 TEST(SetGlonassFrequency, ChannelListWinsOverTheNavigationFile)
 {
+    // 103 takes the list's channel, not the file's; 107, which the list
+    // lacks, takes the navigation file's with a warning.
     qtest::TempDir dir;
     const std::string list = dir.write("gln.frq", "# channels\n" + ChannelRec(3, 1) + ChannelRec(9, -7));
     const std::string nav = qtest::DataPath("inputs_glonass.24g");  // slot 3: -4, slot 7: 5
@@ -451,16 +453,54 @@ TEST(SetGlonassFrequency, ChannelListWinsOverTheNavigationFile)
     EXPECT_EQ(g.out, "SETTING GLONASS FREQUENCY CHANNEL:\n==================================\n\n"
                      "  GLONASS frequency channel source    : GLONASS frequency channel file [" + list + "]\n"
                      "    Satellite:  103    f. channel:        1.0\n"
-                     " NOT FOUND -> SETTING TO 0.0\n\n");
+                     "    Satellite:  107    f. channel:        5.0\n\n\n");
     EXPECT_EQ(g.err, WarningFrame("GLONASS SATELLITE 107 NOT LISTED IN GLONASS FREQUENCY CHANNEL FILE - USING FREQ. "
-                                  "CHANNEL k = 0!"));
-    EXPECT_EQ(GLONASSc::freq(2, 0), kF1 + kDf1);  // slot 3, channel 1
-    EXPECT_EQ(GLONASSc::freq(6, 0), kF1);         // slot 7, channel 0
-    EXPECT_EQ(GLONASSc::freq(8, 0), 0.0L);        // slot 9 is not in the data
+                                  "CHANNEL k = 5 OF GLONASS BROADCAST EPHEMERIS FILE!"));
+    EXPECT_EQ(GLONASSc::freq(2, 0), kF1 + kDf1);      // slot 3, channel 1
+    EXPECT_EQ(GLONASSc::freq(6, 0), kF1 + 5 * kDf1);  // slot 7, channel 5
+    EXPECT_EQ(GLONASSc::freq(8, 0), 0.0L);            // slot 9 is not in the data
+    for (long k = 0; k < g.qc->sdd.nobs; ++k) EXPECT_EQ(g.qc->sdd.L1(k).obs, 1000.0L) << k;
 }
 
-TEST(SetGlonassFrequency, NavigationFileGivesTheFirstRecordOfEachSlot)
+TEST(SetGlonassFrequency, SatelliteWithoutAnyChannelKeepsToItsCodes)
 {
+    // The list lacks 107 and no navigation file is given: no channel 0 (the
+    // wrong wavelength), its phases are left out and its row stays empty.
+    qtest::TempDir dir;
+    const std::string list = dir.write("gln.frq", "# channels\n" + ChannelRec(3, 1));
+    const GlnRun g = RunChannels(dir, {103, 107}, list, "");
+    EXPECT_EQ(g.out, "SETTING GLONASS FREQUENCY CHANNEL:\n==================================\n\n"
+                     "  GLONASS frequency channel source    : GLONASS frequency channel file [" + list + "]\n"
+                     "    Satellite:  103    f. channel:        1.0\n"
+                     "    Satellite:  107    f. channel:  NOT FOUND -> CODES ONLY\n\n\n");
+    EXPECT_EQ(g.err, WarningFrame("GLONASS SATELLITE 107 NOT LISTED IN GLONASS FREQUENCY CHANNEL FILE - NOT USING ITS "
+                                  "PHASE OBSERVATIONS!"));
+    const PhsDiffData& d = g.qc->sdd;
+    for (long k = 0; k < d.nobs; ++k) {
+        EXPECT_EQ(d.L1(k).IsNull(), d.sat(k) == 107) << k;
+        EXPECT_EQ(d.L2(k).IsNull(), d.sat(k) == 107) << k;
+        EXPECT_EQ(d.C1(k).obs, 20000000.0L) << k;
+    }
+    EXPECT_EQ(GLONASSc::lamb(6, 0), 0.0L);
+
+    // A row that held a channel before is emptied.
+    GLONASSc::SetFrequency(3, 6);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    SetGlonassFrequency(*g.qc);
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(GLONASSc::freq(6, 0), 0.0L);
+    EXPECT_EQ(GLONASSc::lamb(6, 1), 0.0L);
+    EXPECT_EQ(GLONASSc::alphaG(6, 1), 0.0L);
+    EXPECT_EQ(GLONASSc::lambWL(6, 0), 0.0L);
+    EXPECT_EQ(GLONASSc::lambNL(6, 0), 0.0L);
+}
+
+TEST(SetGlonassFrequency, NavigationFileGivesTheFirstValidChannelOfEachSlot)
+{
+    // Slot 9 is not in the file: its records are left out for want of an
+    // orbit (named by that warning), it gets no channel.
     qtest::TempDir dir;
     const std::string nav = qtest::DataPath("inputs_glonass.24g");  // slot 3: -4 then 2, slot 7: 5
     const GlnRun g = RunChannels(dir, {103, 107, 109}, "", nav);
@@ -468,14 +508,29 @@ TEST(SetGlonassFrequency, NavigationFileGivesTheFirstRecordOfEachSlot)
                      "  GLONASS frequency channel source    : GLONASS broadcast navigation file [" + nav + "]\n"
                      "    Satellite:    3    f. channel:       -4.0\n"
                      "    Satellite:    7    f. channel:        5.0\n"
-                     "    Satellite:    9    f. channel:  NOT FOUND -> SETTING TO 0.0\n\n\n");
-    EXPECT_EQ(g.err, WarningFrame("GLONASS SATELLITE 109 NOT LISTED IN GLONASS BROADCAST EPHEMERIS FILE - USING FREQ. "
-                                  "CHANNEL k = 0!"));
+                     "    Satellite:    9    f. channel:  NOT FOUND -> NO ORBIT\n\n\n");
+    EXPECT_EQ(g.err, "");
     EXPECT_EQ(GLONASSc::freq(2, 0), kF1 - 4 * kDf1);
     EXPECT_EQ(GLONASSc::freq(6, 1), 1246e6L + 5 * 437500.0L);
-    EXPECT_EQ(GLONASSc::freq(8, 0), kF1);
-    // The phases keep their values: every satellite has a wavelength.
-    EXPECT_EQ(g.qc->sdd.L1(0).obs, 1000.0L);
+    EXPECT_EQ(GLONASSc::freq(8, 0), 0.0L);
+    for (long k = 0; k < g.qc->sdd.nobs; ++k) EXPECT_EQ(g.qc->sdd.L1(k).IsNull(), g.qc->sdd.sat(k) == 109) << k;
+
+    // Channels outside -7..13 (written as 249-254 by some receivers) are passed over.
+    std::string text = qtest::ReadAll(nav);
+    const std::string first = "0.000000000000D+00-4.000000000000D+00";
+    text.replace(text.find(first), first.size(), "0.000000000000D+00 2.540000000000D+02");
+    const std::string seven = "0.000000000000D+00 5.000000000000D+00";
+    text.replace(text.find(seven), seven.size(), "0.000000000000D+00 2.490000000000D+02");
+    const std::string odd = dir.write("odd.24g", text);
+    const GlnRun h = RunChannels(dir, {103, 107}, "", odd);
+    EXPECT_EQ(h.out, "SETTING GLONASS FREQUENCY CHANNEL:\n==================================\n\n"
+                     "  GLONASS frequency channel source    : GLONASS broadcast navigation file [" + odd + "]\n"
+                     "    Satellite:    3    f. channel:        2.0\n"
+                     "    Satellite:    7    f. channel:  NOT FOUND -> CODES ONLY\n\n\n");
+    EXPECT_EQ(h.err, WarningFrame("GLONASS SATELLITE 107 HAS NO VALID FREQ. CHANNEL IN GLONASS BROADCAST EPHEMERIS "
+                                  "FILE - NOT USING ITS PHASE OBSERVATIONS!"));
+    EXPECT_EQ(GLONASSc::freq(2, 0), kF1 + 2 * kDf1);
+    EXPECT_EQ(GLONASSc::freq(6, 0), 0.0L);
 }
 
 TEST(SetGlonassFrequency, WithoutChannelSourceThePhasesAreLeftOut)
