@@ -481,4 +481,16 @@ TEST(GLNbEphOrbit, ProgrammingErrorsKeepTheClassFrames) {
               "     Exiting GLNbEph ... \n");
 }
 
+TEST(GLNbEphReader, RobustnessFixtureIsValid) {
+    // The small file the robustness test mutates (real records).
+    GLNbEph g;
+    Load(g, qtest::DataPath("robust/glonass.nav"));
+    ASSERT_EQ(g.GetNSat(), 2);
+    mjd t = g.rdata.mjdo(1);
+    t += 600.0L;
+    xyzt p, v;
+    g.CalcSatPosition(4, t, t, p, v, 0);
+    EXPECT_NEAR(static_cast<double>(p.GetLength()), 25.5e6, 0.1e6);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -803,6 +804,125 @@ TEST(GPSbEphReader, NoRecordsGivesTheStoreFrame) {
     });
     EXPECT_EQ(res.exitCode, 1);
     EXPECT_EQ(res.out, "\n#### GPSbEphData: Error -> NUMBER OF RECORDS not set! ####\n     Exiting GPSbEphData ... \n");
+}
+
+// ---------------------------------------------------------------------------
+// Real broadcast records against the precise orbits (excerpts of the IGS
+// files of 2010-07-01 and 07-02, see the comments in the fixtures).
+
+struct PreciseEpoch {
+    mjd t;
+    long double x, y, z;  // [m]
+};
+
+// The epochs and positions of an SP3 excerpt.
+std::vector<PreciseEpoch> ReadSp3Excerpt(const std::string& path) {
+    std::vector<PreciseEpoch> v;
+    std::istringstream in(qtest::ReadAll(path));
+    std::string line;
+    mjd t;
+    while (std::getline(in, line)) {
+        if (line[0] == '*') {
+            int y, m, d, h, mi;
+            double s;
+            std::sscanf(line.c_str() + 1, "%d %d %d %d %d %lf", &y, &m, &d, &h, &mi, &s);
+            t = ymdhms2mjd(ymdhms(y, m, d, h, mi, s));
+        } else if (line[0] == 'P') {
+            double x, y, z;
+            std::sscanf(line.c_str() + 4, "%lf %lf %lf", &x, &y, &z);
+            v.push_back({t, x * 1000.0L, y * 1000.0L, z * 1000.0L});
+        }
+    }
+    return v;
+}
+
+// For each precise epoch: the chosen record's epoch (hh:mm:ss), its SV
+// health and the distance of its orbit from the precise one [m].
+struct Choice {
+    std::string rec;
+    long double health, dist;
+};
+std::vector<Choice> Choices(GPSbEph& g, unsigned short sat, const std::vector<PreciseEpoch>& sp3) {
+    std::vector<Choice> v;
+    for (const PreciseEpoch& e : sp3) {
+        const unsigned long k = g.GetDataIndex(sat, e.t);
+        xyzt p;
+        g.CalcSatPosition(sat, e.t, e.t, p, nullptr, 0, 0);
+        const ymdhms c = mjd2ymdhms(g.gdata.mjdo(k));
+        char b[16];
+        std::snprintf(b, sizeof b, "%02d:%02d:%02.0f", c.GetHour(), c.GetMinute(), static_cast<double>(c.GetSecond()));
+        v.push_back({b, g.gdata.data(k, GPSbEphData::SVHEALTH),
+                     std::sqrt((p.x - e.x) * (p.x - e.x) + (p.y - e.y) * (p.y - e.y) + (p.z - e.z) * (p.z - e.z))});
+    }
+    return v;
+}
+
+TEST(GPSbEphRealData, G17UnhealthyRecordIsTheNearestAndCarriesAForeignOrbit) {
+    // 2010-07-02: the 15:59:28 record of G17 is flagged unhealthy (63) and
+    // its orbit is another satellite's. By the nearest rule it serves 15:00
+    // and 15:30, the epochs the run leaves out; every healthy record agrees
+    // with the precise orbit within a few metres (the broadcast orbit
+    // refers to the antenna, the precise one to the centre of mass).
+    GPSbEph g;
+    Load(g, qtest::DataPath("brdc1830_G17.10n"));
+    ASSERT_EQ(g.GetNSat(), 14u);
+    const std::vector<PreciseEpoch> sp3 = ReadSp3Excerpt(qtest::DataPath("igs15905_G17.sp3"));
+    ASSERT_EQ(sp3.size(), 6u);  // 14:00 to 16:30 every 30 min
+    const std::vector<Choice> c = Choices(g, 17, sp3);
+    const char* const rec[6] = {"14:00:00", "14:00:00", "15:59:28", "15:59:28", "16:00:00", "16:00:00"};
+    for (std::size_t j = 0; j < c.size(); ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_EQ(c[j].rec, rec[j]);
+        if (c[j].health == 0) {
+            EXPECT_LT(c[j].dist, 5.0L);
+        } else {
+            EXPECT_EQ(c[j].health, 63);
+            EXPECT_GT(c[j].dist, 1e7L);
+        }
+    }
+}
+
+TEST(GPSbEphRealData, G01HealthyRecordServesOneHourOnly) {
+    // 2010-07-01: every G01 record is flagged unhealthy (63) and agrees with
+    // the precise orbit, except the healthy 06:00 record, which carries a
+    // foreign orbit. By the nearest rule it serves 06:00 to 07:00 (from
+    // 05:59:52, after the 05:59:44 record), not 04:00 to 08:00.
+    GPSbEph g;
+    Load(g, qtest::DataPath("brdc1820_G01.10n"));
+    ASSERT_EQ(g.GetNSat(), 14u);
+    const std::vector<PreciseEpoch> sp3 = ReadSp3Excerpt(qtest::DataPath("igs15904_G01.sp3"));
+    ASSERT_EQ(sp3.size(), 11u);  // 03:00 to 08:00 every 30 min
+    const std::vector<Choice> c = Choices(g, 1, sp3);
+    const char* const rec[11] = {"03:59:44", "03:59:44", "04:00:00", "04:00:00", "05:59:44", "05:59:44",
+                                 "06:00:00", "06:00:00", "06:00:00", "08:00:00", "08:00:00"};
+    for (std::size_t j = 0; j < c.size(); ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_EQ(c[j].rec, rec[j]);
+        if (c[j].rec == "06:00:00") {
+            EXPECT_EQ(c[j].health, 0);
+            EXPECT_GT(c[j].dist, 1e7L);
+        } else {
+            EXPECT_EQ(c[j].health, 63);
+            EXPECT_LT(c[j].dist, 10.0L);
+        }
+    }
+}
+
+TEST(GPSbEphReader, RobustnessFixturesAreValid) {
+    // The small files the robustness test mutates: GPS (real records) and
+    // Galileo in the GPS layout; their orbits lie at the systems' radii.
+    GPSbEph gps, gal;
+    Load(gps, qtest::DataPath("robust/gps.nav"));
+    Load(gal, qtest::DataPath("robust/galileo.nav"));
+    ASSERT_EQ(gps.GetNSat(), 2u);
+    ASSERT_EQ(gal.GetNSat(), 3u);
+    EXPECT_EQ(gal.gdata.satList(1), 212);
+    xyzt p;
+    gps.CalcSatPosition(17, ymdhms2mjd(ymdhms(2010, 7, 2, 1, 0, 0)), ymdhms2mjd(ymdhms(2010, 7, 2, 1, 0, 0)), p,
+                        nullptr, 0, 0);
+    EXPECT_NEAR(static_cast<double>(p.GetLength()), 26.56e6, 0.2e6);
+    gal.CalcSatPosition(212, At(12, 30, 0), At(12, 30, 0), p, nullptr, 0, 0);
+    EXPECT_NEAR(static_cast<double>(p.GetLength()), 29.6e6, 0.1e6);
 }
 
 }  // namespace

@@ -41,13 +41,14 @@ std::string XyzLine(long double bx, long double by, long double bz, long double 
 }
 
 struct Epoch {
-    double sec;                     // seconds of day 60374 (2024-03-05)
+    double sec;                     // seconds of the day (60374, 2024-03-05, unless SdText is told another)
     double dt, clkB, clkR;          // [us]
     std::vector<int> sats;
 };
 
-// Single-differences file with zero eccentricities and C1, L1, L2 values.
-std::string SdText(const std::string& xyzLine, const std::vector<Epoch>& epochs)
+// Single-differences file with zero eccentricities and C1, L1, L2 values,
+// epochs on modified Julian day day.
+std::string SdText(const std::string& xyzLine, const std::vector<Epoch>& epochs, long day = 60374)
 {
     std::string s = "SINGLE_DIFFERENCES\n";
     s += sdfix::Pair("MARKER NAME", "BASE", "ROVER");
@@ -55,7 +56,7 @@ std::string SdText(const std::string& xyzLine, const std::vector<Epoch>& epochs)
     s += sdfix::Types({"C1", "L1", "L2"});
     s += "END OF HEADER 1\n";
     for (const Epoch& e : epochs) {
-        s += sdfix::Epoch(static_cast<int>(e.sats.size()), 60374, e.sec, e.dt, e.clkB, e.clkR);
+        s += sdfix::Epoch(static_cast<int>(e.sats.size()), day, e.sec, e.dt, e.clkB, e.clkR);
         for (int sat : e.sats) s += sdfix::Rec(sat, {sdfix::F(20000000.0), sdfix::F(1000.0), sdfix::F(2000.0)});
     }
     return s;
@@ -247,6 +248,47 @@ TEST(CalculateAE, BothReceiversUseTheRecordOfTheBaseEpoch)
         const xyz d = xyz(qc->SAT_POS(k, 1).x, qc->SAT_POS(k, 1).y, qc->SAT_POS(k, 1).z) -
                       xyz(qc->SAT_POS(k, 0).x, qc->SAT_POS(k, 0).y, qc->SAT_POS(k, 0).z);
         EXPECT_LT(static_cast<double>(d.GetLength()), 20.0) << k;
+    }
+}
+
+TEST(CalculateAE, UnhealthyRecordsAndMissingSatellitesAreLeftOut)
+{
+    // Real records of G17 on 2010-07-02 (excerpt of the IGS broadcast file):
+    // the unhealthy 15:59:28 record is the nearest for 14:59:44 to 15:59:44.
+    // G05 is not in the file. Epochs every 10 min from 14:00 to 16:30.
+    qtest::TempDir dir;
+    std::vector<Epoch> eps;
+    for (int m = 0; m <= 150; m += 10) eps.push_back({50400.0 + 60 * m, 0, 0, 0, {5, 17}});
+    const std::string sd = dir.write(
+        "a.sdf", SdText(XyzLine(4194423.4391L, 1162702.4957L, 4647245.2291L, 4194420.1L, 1162710.2L, 4647250.3L), eps,
+                        55379));
+    auto qc = Prepare(sd, qtest::DataPath("brdc1830_G17.10n"));
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    CalculateAE(*qc);
+    const std::string err = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(err, WarningFrame("SATELLITE G05 NOT LISTED IN GPS NAVIGATION FILE - NOT USING ITS OBSERVATIONS!") +
+                       WarningFrame("SATELLITE G17: BROADCAST RECORD OF 2010-07-02 15:59:28.0 IS UNHEALTHY (SV HEALTH "
+                                    "63) - NOT USING ITS OBSERVATIONS FROM 2010-07-02 15:00:00.0 TO 2010-07-02 "
+                                    "15:50:00.0 [6 EPOCHS]!"));
+    const PhsDiffData& d = qc->sdd;
+    ASSERT_EQ(d.nobs, 32);
+    for (long k = 0; k < d.nobs; ++k) {
+        SCOPED_TRACE(k);
+        const long i = k / 2;  // epoch: 14:00 + 10 min * i
+        const bool out = d.sat(k) == 5 || (i >= 6 && i <= 11);
+        EXPECT_EQ(qc->OKSAT(k), !out);
+        EXPECT_EQ(d.C1(k).IsNull(), out);
+        EXPECT_EQ(d.L1(k).IsNull(), out);
+        EXPECT_EQ(d.L2(k).IsNull(), out);
+        if (out) {
+            EXPECT_EQ(qc->ELV(k, 0), 0.0L);
+            EXPECT_EQ(qc->AZM(k, 1), 0.0L);
+            EXPECT_EQ(qc->SAT_DIST(k, 0), 0.0L);
+        } else {
+            EXPECT_GT(qc->SAT_DIST(k, 0), 2.6e7L);  // a GPS orbit radius
+        }
     }
 }
 
@@ -531,6 +573,35 @@ TEST(SetGlonassFrequency, NavigationFileGivesTheFirstValidChannelOfEachSlot)
                                   "FILE - NOT USING ITS PHASE OBSERVATIONS!"));
     EXPECT_EQ(GLONASSc::freq(2, 0), kF1 + 2 * kDf1);
     EXPECT_EQ(GLONASSc::freq(6, 0), 0.0L);
+}
+
+TEST(ApplyCorrections, GlonassSlotMissingFromTheNavigationFileIsNamedOnce)
+{
+    // Slot 9 is not in the file: one warning, its records get no position
+    // and no channel; slot 3 is computed.
+    qtest::TempDir dir;
+    ResetGlonassTables();
+    const std::string sd = dir.write(
+        "g.sdf", SdText(XyzLine(R, 0, 0, R, 10, 0), {{43200, 0, 0, 0, {103, 109}}, {43230, 0, 0, 0, {103, 109}}}));
+    auto qc = Prepare(sd, "", true);
+    GetReceiverProperties(*qc);
+    qc->isGLNnav = true;
+    const std::string nav = qtest::DataPath("inputs_glonass.24g");
+    std::snprintf(qc->rnavfile, sizeof qc->rnavfile, "%s", nav.c_str());
+    qc->glnnav.SetFile(nav.c_str());
+    qc->glnnav.ReadFile();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ApplyCorrections(*qc);
+    const std::string err = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(err, WarningFrame("SATELLITE R09 NOT LISTED IN GLONASS NAVIGATION FILE - NOT USING ITS OBSERVATIONS!"));
+    const PhsDiffData& d = qc->sdd;
+    for (long k = 0; k < d.nobs; ++k) {
+        EXPECT_EQ(qc->OKSAT(k), d.sat(k) == 103) << k;
+        EXPECT_EQ(d.C1(k).IsNull(), d.sat(k) == 109) << k;
+    }
+    EXPECT_EQ(GLONASSc::freq(8, 0), 0.0L);
 }
 
 TEST(SetGlonassFrequency, WithoutChannelSourceThePhasesAreLeftOut)
