@@ -279,8 +279,7 @@ GPSbEphHeader::GPSbEphHeader() : version(0), a0(0), a1(0), T(0), W(0), leaps(0) 
     for (int i = 0; i < 4; ++i) alfa[i] = beta[i] = 0;
 }
 
-int GPSbEphHeader::Read(std::istream& in, unsigned long& nlines, const char* file) {
-    (void)file;
+int GPSbEphHeader::Read(std::istream& in, unsigned long& nlines, const char* /*file*/) {
     std::string line;
     nlines = 0;
     while (prgfield::ReadTextLine(in, line)) {
