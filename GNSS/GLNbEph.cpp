@@ -23,28 +23,28 @@ const double kAny = std::numeric_limits<double>::max();  // any finite value
 
 // Rules of the record parameters, in column order. The ranges are those the
 // GLONASS navigation message can carry (GLONASS ICD edition 5.1, table 4.5)
-// with a margin; positions within the orbit radii of navigation satellites
-// (at most 50,000 km). The message time and health need only be numbers and
+// with a margin; positions near the GLONASS orbit (radius 25,510 km). The message time and health need only be numbers and
 // may be blank, as may the age; the channel is checked apart (ValidChannel).
 const bEphRead::ParamRule kRule[GLNbEphData::NPAR] = {
     {"TAUN", -0.01, 0.01, false},        // message: +-2^-9 s
     {"GAMMAN", -1e-8, 1e-8, false},      // message: +-9.3e-10
     {"TK", -kAny, kAny, true},
-    {"X0", -50000.0, 50000.0, false},    // km
+    {"X0", -30000.0, 30000.0, false},    // km
     {"XD0", -10.0, 10.0, false},         // km/s; message: +-8 km/s
     {"XDDS", -1e-7, 1e-7, false},        // km/s^2; message: +-1.4e-8 km/s^2
     {"HEALTH", -kAny, kAny, true},
-    {"Y0", -50000.0, 50000.0, false},
+    {"Y0", -30000.0, 30000.0, false},
     {"YD0", -10.0, 10.0, false},
     {"YDDS", -1e-7, 1e-7, false},
     {"FRQNUM", -kAny, kAny, false},
-    {"Z0", -50000.0, 50000.0, false},
+    {"Z0", -30000.0, 30000.0, false},
     {"ZD0", -10.0, 10.0, false},
     {"ZDDS", -1e-7, 1e-7, false},
     {"AGE", 0.0, 31.0, true}};           // days; message: 0-31
 
-// Radius of the broadcast position [km]: between 10,000 km and 50,000 km.
-const long double kMinRadius = 10000.0L, kMaxRadius = 50000.0L;
+// Radius of the broadcast position [km]: the GLONASS orbit radius of
+// 25,510 km (eccentricity below 0.01) within 5,000 km.
+const long double kMinRadius = 20000.0L, kMaxRadius = 30000.0L;
 
 // Largest correction to system time accepted [s] (GLONASS time is kept
 // within 1 ms of UTC(SU)).

@@ -507,6 +507,12 @@ bool GPSbEph::OrbitOfRecord(unsigned short st, unsigned long k, const mjd& t0, x
 
     // Time from the clock reference epoch toc of the record [s].
     const long double tk = t0 - gdata.mjdo(k);
+    // IS-GPS-200 20.3.3.4.3: tk lies within half a week (week crossovers
+    // accounted for); a record farther from the epoch can't serve it.
+    if (!(std::fabs(tk) <= kHalfWeek)) {
+        if (notes != nullptr) return false;
+        SpanError(st, t0, gdata.mjdo(k), tk);
+    }
     if (std::fabs(tk) > 8000.0L) {
         if (notes != nullptr)
             ++notes->nFar;
@@ -883,6 +889,16 @@ void GPSbEph::PrintParameter(const char* pars, long double par) {
               << std::setprecision(15) << par << '\n';
     std::cout.flags(f);
     std::cout.precision(p);
+}
+
+void GPSbEph::SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double tk) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "BROADCAST ORBIT OF %c%02d AT %s: %.0Lf S FROM ITS RECORD OF %s, BEYOND HALF A WEEK (%.0Lf S) - THE "
+                  "NAVIGATION FILE DOES NOT COVER THE OBSERVATIONS!",
+                  st >= 200 ? 'E' : 'G', static_cast<int>(st % 100), bEphRead::EpochText(t0).c_str(), tk,
+                  bEphRead::EpochText(rec).c_str(), kHalfWeek);
+    ProgramError("Quorel", text);
 }
 
 void GPSbEph::GPSbEphError(const char* text) {

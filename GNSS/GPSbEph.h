@@ -252,7 +252,8 @@ public:
     long double CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
                                 xyzt& psat, long double* tgd, int w, int iz);
     // Orbit and clock at epoch t0 (GPS time), no light time; record chosen
-    // with tindex. Outputs as above.
+    // with tindex. Outputs as above. t0 more than half a week (302400 s)
+    // from the record's epoch ends the run with the program's error frame.
     void CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tindex, xyzt& pos,
                          long double* tgdout, int w, int izpis);
     // With a code observation P [m]: orbit at eph - P/c once, receiver rotated
@@ -327,6 +328,9 @@ public:
     // Drops every kept solution and frees their memory.
     void ForgetSolutions();
 
+    // Largest time from the record's epoch an orbit is computed for [s].
+    static constexpr long double kHalfWeek = 302400.0L;
+
     // Bytes of a long double that hold its value (x87 extended precision).
     static constexpr std::size_t kLdBytes = 10;
     static constexpr std::size_t kSolutionSlots = 8;
@@ -376,8 +380,12 @@ private:
     // epoch form of CalcSatPosition, after the record is chosen).
     void SatPositionOfRecord(unsigned short st, unsigned long k, const mjd& t0, xyzt& pos, long double* tgdout,
                              int w);
+    // Ends the run: epoch t0 lies tk [s] from the record epoch rec of
+    // satellite st, more than half a week.
+    [[noreturn]] static void SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double tk);
     // The orbit itself; rel receives the relativistic term [s] (Relativity is
-    // its negative). notes as for LightTime.
+    // its negative). notes as for LightTime; an epoch more than half a week
+    // from the record ends the run (SpanError).
     bool OrbitOfRecord(unsigned short st, unsigned long k, const mjd& t0, xyzt& pos, long double& rel,
                        long double* tgdout, int w, OrbitNotes* notes) const;
 };

@@ -369,7 +369,7 @@ TEST(GLNbEphReader, BrokenAndImplausibleFilesEndWithTheProgramFrame) {
     const std::size_t l2 = good.find('\n') + 1;
     const std::size_t l3 = good.find('\n', l2) + 1;
     Rec low = State();
-    low.p[GLNbEphData::X0] = low.p[GLNbEphData::Y0] = low.p[GLNbEphData::Z0] = 5000;
+    low.p[GLNbEphData::X0] = low.p[GLNbEphData::Y0] = low.p[GLNbEphData::Z0] = 11000;  // 19,053 km
     std::string badTauC = Header();
     badTauC.replace(badTauC.find("CORR TO") - 40, 19, " 1.0000000000000D+0");  // 1 s
     const struct {
@@ -385,8 +385,8 @@ TEST(GLNbEphReader, BrokenAndImplausibleFilesEndWithTheProgramFrame) {
          "NAVIGATION FILE {path}, LINE 8, PARAMETER YD0 (COLUMNS 23-41): OUT OF RANGE [1.000000000000D+70]!"},
         {"acceleration", Header() + WithField(State(), GLNbEphData::ZDDS, " 1.000000000000D-03"),
          "NAVIGATION FILE {path}, LINE 9, PARAMETER ZDDS (COLUMNS 42-60): OUT OF RANGE [1.000000000000D-03]!"},
-        {"position", Header() + WithField(State(), GLNbEphData::Z0, "-9.999900000000D+04"),
-         "NAVIGATION FILE {path}, LINE 9, PARAMETER Z0 (COLUMNS 4-22): OUT OF RANGE [-9.999900000000D+04]!"},
+        {"position", Header() + WithField(State(), GLNbEphData::Z0, "-3.000100000000D+04"),
+         "NAVIGATION FILE {path}, LINE 9, PARAMETER Z0 (COLUMNS 4-22): OUT OF RANGE [-3.000100000000D+04]!"},
         {"clock bias", Header() + WithField(State(), GLNbEphData::TAUN, " 5.000000000000D-01"),
          "NAVIGATION FILE {path}, LINE 6, PARAMETER TAUN (COLUMNS 23-41): OUT OF RANGE [5.000000000000D-01]!"},
         {"frequency bias", Header() + WithField(State(), GLNbEphData::GAMMAN, "                nan"),
@@ -394,7 +394,7 @@ TEST(GLNbEphReader, BrokenAndImplausibleFilesEndWithTheProgramFrame) {
         {"age", Header() + WithField(State(), GLNbEphData::AGE, " 4.000000000000D+01"),
          "NAVIGATION FILE {path}, LINE 9, PARAMETER AGE (COLUMNS 61-79): OUT OF RANGE [4.000000000000D+01]!"},
         {"orbit radius", Header() + RecordText(low),
-         "NAVIGATION FILE {path}, LINE 6, ORBIT RADIUS FROM X0, Y0, Z0: OUT OF RANGE [8660.254 KM]!"},
+         "NAVIGATION FILE {path}, LINE 6, ORBIT RADIUS FROM X0, Y0, Z0: OUT OF RANGE [19052.559 KM]!"},
         {"slot", Header() + "X" + good.substr(1), "NAVIGATION FILE {path}, LINE 6, SATELLITE NUMBER: NOT A NUMBER [X3]!"},
         {"day", Header() + good.substr(0, 9) + "32" + good.substr(11),
          "NAVIGATION FILE {path}, LINE 6, DAY: OUT OF RANGE [32]!"},

@@ -198,7 +198,7 @@ TEST(GPSbEphOrbit, OrbitsThatCanNotBeComputedEndWithFrames) {
     }
 }
 
-TEST(GPSbEphOrbit, ValidIntervalWarningAbove8000s) {
+TEST(GPSbEphOrbit, ValidIntervalWarningAbove8000sAndErrorBeyondHalfAWeek) {
     NavFile f(Header() + RecordText(Circular()));
     const std::string warn =
         "\n#### Quorel: Warning -> GPS BROADCAST EPHEMERIS: CALCULATION EPOCH NOT IN VALID INTERVAL (2H) WITH "
@@ -206,7 +206,7 @@ TEST(GPSbEphOrbit, ValidIntervalWarningAbove8000s) {
     const struct {
         long double tk;
         bool warns;
-    } cases[] = {{8000, false}, {-8000, false}, {8000.5L, true}, {-8000.5L, true}};
+    } cases[] = {{8000, false}, {-8000, false}, {8000.5L, true}, {-8000.5L, true}, {302400, true}, {-302400, true}};
     for (const auto& c : cases) {
         const qtest::RunResult res = qtest::RunChild([&] {
             GPSbEph g;
@@ -219,6 +219,26 @@ TEST(GPSbEphOrbit, ValidIntervalWarningAbove8000s) {
         EXPECT_EQ(res.exitCode, 0);
         EXPECT_EQ(res.err, c.warns ? warn : "") << static_cast<double>(c.tk);
     }
+
+    // Beyond half a week (IS-GPS-200 20.3.3.4.3) the record can't serve:
+    // the run ends, also from the silent form's caller.
+    const qtest::RunResult far = qtest::RunChild([&] {
+        GPSbEph g;
+        Load(g, f.path);
+        mjd t = At(12, 0, 0);
+        t += 302401.0L;
+        xyzt p;
+        GPSbEph::LightTimeState st;
+        GPSbEph::OrbitNotes notes;
+        std::printf("%d", g.LightTime(5, 0, t, xyz(), p, nullptr, 0, st, &notes));
+        std::fflush(stdout);
+        g.CalcSatPosition(5, t, t, p, nullptr, 0, 0);
+    });
+    EXPECT_EQ(far.exitCode, 1);
+    EXPECT_EQ(far.out, "0");
+    EXPECT_EQ(far.err, "\n**** Quorel: Error -> BROADCAST ORBIT OF G05 AT 2024-03-09 00:00:01.0: 302401 S FROM ITS "
+                       "RECORD OF 2024-03-05 12:00:00.0, BEYOND HALF A WEEK (302400 S) - THE NAVIGATION FILE DOES NOT "
+                       "COVER THE OBSERVATIONS! ****\n     Exiting Quorel ... \n\n");
 }
 
 TEST(GPSbEphOrbit, ClassWarningAboveTwoHoursWithSwitch) {
