@@ -23,8 +23,9 @@ const double kAny = std::numeric_limits<double>::max();  // any finite value
 
 // Rules of the record parameters, in column order. The ranges are those the
 // GLONASS navigation message can carry (GLONASS ICD edition 5.1, table 4.5)
-// with a margin; positions near the GLONASS orbit (radius 25,510 km). The message time and health need only be numbers and
-// may be blank, as may the age; the channel is checked apart (ValidChannel).
+// with a margin; positions near the GLONASS orbit (radius 25,510 km). The
+// message time and health need only be numbers and may be blank, as may the
+// age; the channel is checked apart (ValidChannel).
 const bEphRead::ParamRule kRule[GLNbEphData::NPAR] = {
     {"TAUN", -0.01, 0.01, false},        // message: +-2^-9 s
     {"GAMMAN", -1e-8, 1e-8, false},      // message: +-9.3e-10

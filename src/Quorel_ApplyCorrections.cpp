@@ -56,9 +56,10 @@ bool SlotListed(const GLNbEph& nav, short slot)
 // LeaveOutRecordsWithoutOrbit).
 bool MissingFromNavigation(QuorelC& qc, short s)
 {
-    if (s >= 1 && s <= 99) return qc.isGPS && qc.isGPSnav && qc.gpsnav.gdata.RowsOf(static_cast<unsigned short>(s)).empty();
+    const unsigned short us = static_cast<unsigned short>(s);
+    if (s >= 1 && s <= 99) return qc.isGPS && qc.isGPSnav && qc.gpsnav.gdata.RowsOf(us).empty();
     if (s >= 100 && s <= 199) return qc.isGLN && qc.isGLNnav && !SlotListed(qc.glnnav, static_cast<short>(s - 100));
-    if (s >= 200 && s <= 299) return qc.isGAL && qc.isGALnav && qc.galnav.gdata.RowsOf(static_cast<unsigned short>(s)).empty();
+    if (s >= 200 && s <= 299) return qc.isGAL && qc.isGALnav && qc.galnav.gdata.RowsOf(us).empty();
     return false;
 }
 
@@ -129,8 +130,8 @@ bool NavChannel(QuorelC& qc, short s, long double& k)
     if (!MissingFromNavigation(qc, s)) {
         char txt[160];
         std::snprintf(txt, sizeof txt,
-                      "GLONASS SATELLITE %3d HAS NO VALID FREQ. CHANNEL IN GLONASS BROADCAST EPHEMERIS FILE - NOT USING "
-                      "ITS PHASE OBSERVATIONS!",
+                      "GLONASS SATELLITE %3d HAS NO VALID FREQ. CHANNEL IN GLONASS BROADCAST EPHEMERIS FILE - NOT "
+                      "USING ITS PHASE OBSERVATIONS!",
                       s);
         ProgramWarning("Quorel", txt);
     }
