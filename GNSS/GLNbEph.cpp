@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,37 @@ namespace {
 
 const long double kC = 299792458.0L;  // speed of light [m/s]
 
-const char* const kParName[GLNbEphData::NPAR] = {"TAUN", "GAMMAN", "TK", "X0", "XD0", "XDDS", "HEALTH", "Y0",
-                                                  "YD0", "YDDS", "FRQNUM", "Z0", "ZD0", "ZDDS", "AGE"};
+const double kAny = std::numeric_limits<double>::max();  // any finite value
 
-// Fields that may be left blank (read as 0): message time, health and age.
-bool Optional(int j) { return j == GLNbEphData::TK || j == GLNbEphData::HEALTH || j == GLNbEphData::AGE; }
+// Rules of the record parameters, in column order. The ranges are those the
+// GLONASS navigation message can carry (GLONASS ICD edition 5.1, table 4.5)
+// with a margin; positions near the GLONASS orbit (radius 25,510 km). The
+// message time and health need only be numbers and may be blank, as may the
+// age; the channel is checked apart (ValidChannel).
+const bEphRead::ParamRule kRule[GLNbEphData::NPAR] = {
+    {"TAUN", -0.01, 0.01, false},        // message: +-2^-9 s
+    {"GAMMAN", -1e-8, 1e-8, false},      // message: +-9.3e-10
+    {"TK", -kAny, kAny, true},
+    {"X0", -30000.0, 30000.0, false},    // km
+    {"XD0", -10.0, 10.0, false},         // km/s; message: +-8 km/s
+    {"XDDS", -1e-7, 1e-7, false},        // km/s^2; message: +-1.4e-8 km/s^2
+    {"HEALTH", -kAny, kAny, true},
+    {"Y0", -30000.0, 30000.0, false},
+    {"YD0", -10.0, 10.0, false},
+    {"YDDS", -1e-7, 1e-7, false},
+    {"FRQNUM", -kAny, kAny, false},
+    {"Z0", -30000.0, 30000.0, false},
+    {"ZD0", -10.0, 10.0, false},
+    {"ZDDS", -1e-7, 1e-7, false},
+    {"AGE", 0.0, 31.0, true}};           // days; message: 0-31
+
+// Radius of the broadcast position [km]: the GLONASS orbit radius of
+// 25,510 km (eccentricity below 0.01) within 5,000 km.
+const long double kMinRadius = 20000.0L, kMaxRadius = 30000.0L;
+
+// Largest correction to system time accepted [s] (GLONASS time is kept
+// within 1 ms of UTC(SU)).
+const long double kMaxTauC = 1e-3L;
 
 }  // namespace
 
@@ -31,7 +58,28 @@ GLNbEphHeader::GLNbEphHeader() : version(0), TauC(0), leaps(0) {
     type[0] = pgm[0] = runby[0] = date[0] = '\0';
 }
 
-int GLNbEphHeader::Read(std::istream& in, unsigned long& nlines) {
+namespace {
+
+// Correction to system time of a CORR TO SYSTEM TIME line: the mantissa in
+// columns 20-35 times 10 to the integer in columns 37-39 (blank: 0). A
+// mantissa that is not a number, a malformed exponent or a value beyond
+// kMaxTauC ends the run naming the file and line.
+long double CorrToSystemTime(const std::string& line, const prgfield::FieldAt& at) {
+    long double mant = 0;
+    long expo = 0;
+    const std::string e = prgfield::FieldText(line, 37, 3);
+    const bool ok = prgfield::RealWhole(prgfield::FieldText(line, 20, 16), mant) &&
+                    (prgfield::IsBlankLine(e) || prgfield::IntWhole(e, expo));
+    const std::string shown = bEphRead::Shown(prgfield::FieldText(line, 20, 20));
+    if (!ok) prgfield::FieldError(at, "TAUC (COLUMNS 21-40)", "NOT A NUMBER " + shown);
+    const long double v = bEphRead::MantExp(line, 20, 16, 37);
+    if (!(std::fabs(v) <= kMaxTauC)) prgfield::FieldError(at, "TAUC (COLUMNS 21-40)", "OUT OF RANGE " + shown);
+    return v;
+}
+
+}  // namespace
+
+int GLNbEphHeader::Read(std::istream& in, unsigned long& nlines, const char* file) {
     std::string line;
     nlines = 0;
     while (prgfield::ReadTextLine(in, line)) {
@@ -54,7 +102,7 @@ int GLNbEphHeader::Read(std::istream& in, unsigned long& nlines) {
                 RefTimeCorr.Set(y, m, d, 0, 0, 0);
             else
                 GLNbEphHeaderWarning("CORR TO SYSTEM TIME: REFERENCE DATE NOT VALID");
-            TauC = bEphRead::MantExp(line, 20, 16, 37);
+            TauC = CorrToSystemTime(line, {bEphRead::kKind, file, static_cast<long>(nlines)});
         } else if (line.find("LEAP SECONDS") != std::string::npos) {
             leaps = static_cast<short>(bEphRead::ColInt(line, 0, 6));
         } else if (line.find("COMMENT") != std::string::npos) {
@@ -84,55 +132,71 @@ void GLNbEphData::SetNRecords(long n) {
     data.Resize(rows, NPAR, 0.0L);
 }
 
+namespace {
+
+// Radius of the broadcast position of record k [km]; a radius outside
+// [kMinRadius, kMaxRadius] ends the run naming the record's first line.
+void CheckRadius(const matrix<long double>& d, long k, const prgfield::FieldAt& at) {
+    const long double x = d(k, GLNbEphData::X0), y = d(k, GLNbEphData::Y0), z = d(k, GLNbEphData::Z0);
+    const long double r = std::sqrt(x * x + y * y + z * z);
+    if (r >= kMinRadius && r <= kMaxRadius) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "OUT OF RANGE [%.3Lf KM]", r);
+    prgfield::FieldError(at, "ORBIT RADIUS FROM X0, Y0, Z0", text);
+}
+
+}  // namespace
+
+bool GLNbEphData::ValidChannel(long double k) { return k >= -7 && k <= 13 && k == std::floor(k); }
+
 void GLNbEphData::ReadRecords(std::istream& in, unsigned long firstLine, const char* file) {
     std::string lines[4];
     unsigned long lineNo = firstLine;
     long k = 0;
+    prgfield::FieldAt at{bEphRead::kKind, file, 0};
     while (prgfield::ReadTextLine(in, lines[0])) {
         ++lineNo;
         if (prgfield::IsBlankLine(lines[0])) continue;
         const unsigned long first = lineNo;
+        at.line = static_cast<long>(first);
         for (int j = 1; j < 4; ++j) {
             if (!prgfield::ReadTextLine(in, lines[j]))
-                GLNbEphDataError((bEphRead::LineText(file, first) + "RECORD CUT SHORT BY THE END OF THE FILE!").c_str());
+                prgfield::FieldError(at, "RECORD", "CUT SHORT BY THE END OF THE FILE");
             ++lineNo;
         }
-        if (k >= nsatall) GLNbEphDataError((bEphRead::LineText(file, first) + "MORE RECORDS THAN COUNTED!").c_str());
+        // The file changed between the counting and the reading pass.
+        if (k >= nsatall) prgfield::FieldError(at, "RECORD", "MORE RECORDS THAN COUNTED");
 
-        int s, y, m, d, h, mi;
-        double sec;
-        std::size_t pstart;
-        if (!bEphRead::ReadFirstLine(lines[0], s, y, m, d, h, mi, sec, pstart) || s < 1 || s > 99)
-            GLNbEphDataError((bEphRead::LineText(file, first) + "SATELLITE SLOT OR EPOCH NOT READABLE!").c_str());
-
+        const bEphRead::FirstLine f = bEphRead::ReadFirstLine(lines[0], 99, at);
         for (int j = 0; j < NPAR; ++j) {
             const int ln = (j < 3) ? 0 : 1 + (j - 3) / 4;
-            const std::size_t col = (j < 3) ? pstart + 19 * j : 3 + 19 * ((j - 3) % 4);
-            long double v;
-            const int st = bEphRead::ReadField(lines[ln], col, 19, v);
-            if (st == bEphRead::FIELD_BAD || (st == bEphRead::FIELD_BLANK && !Optional(j))) {
-                const std::string what = std::string("PARAMETER ") + kParName[j] + " IN COLUMNS " +
-                                         std::to_string(col + 1) + "-" + std::to_string(col + 19) +
-                                         (st == bEphRead::FIELD_BAD ? " NOT READABLE!" : " MISSING!");
-                GLNbEphDataError((bEphRead::LineText(file, first + ln) + what).c_str());
-            }
-            data(k, j) = v;
+            const std::size_t col = (j < 3) ? f.pstart + 19 * j : 3 + 19 * ((j - 3) % 4);
+            at.line = static_cast<long>(first + ln);
+            data(k, j) = bEphRead::CheckedParameter(lines[ln], col, kRule[j], at);
+            // Receivers write channels -7 to -2 as 249 to 254: the orbit of
+            // such a record is used, its channel is not.
+            if (j == FRQNUM && !ValidChannel(data(k, j)))
+                prgfield::FieldWarning(at, bEphRead::ParameterField(kRule[j].name, col),
+                                       "OUT OF RANGE " + bEphRead::Shown(prgfield::FieldText(lines[ln], col, 19)) +
+                                           " - CHANNEL NOT USED");
         }
+        at.line = static_cast<long>(first);
+        CheckRadius(data, k, at);
 
-        if (sec > 0.01) {
+        if (f.s > 0.01) {
             char text[128];
             std::snprintf(text, sizeof text, "GLONASS EPHEMERIS DATA: SATELLITE R%02d EPOCH SECONDS %5.1lf [NOT FULL MINUTES]",
-                          s, sec);
+                          f.sat, f.s);
             ProgramWarning("Quorel", text);
         }
-        sat(k) = static_cast<short>(s);
+        sat(k) = static_cast<short>(f.sat);
         // UTC epoch of the record to GPS time.
-        mjd t = ymdhms2mjd(ymdhms(y, m, d, h, mi, sec));
+        mjd t = ymdhms2mjd(ymdhms(f.y, f.m, f.d, f.h, f.mi, f.s));
         t += static_cast<long double>(LeapSecond(t));
         mjdo(k) = t;
         ++k;
     }
-    if (k == 0) GLNbEphDataError("NUMBER OF RECORDS not set!");
+    if (k == 0) bEphRead::NoRecordsError(file);
     if (k < nsatall) {
         // Keep only the records that were read.
         matrix<short> s2(static_cast<int>(k), 1);
@@ -178,15 +242,16 @@ void GLNbEph::SetFile(const char* path) { CopyFileName(navig, path, sizeof navig
 
 void GLNbEph::CountNav() {
     std::ifstream in;
-    bEphRead::OpenWithHeader(in, navig, rhead, GLNbEphError);
+    bEphRead::OpenWithHeader(in, navig, rhead);
     nsatall = bEphRead::CountRecords(in, 4);
 }
 
 void GLNbEph::ReadFile() {
     CountNav();
+    if (nsatall <= 0) bEphRead::NoRecordsError(navig);
     rdata.SetNRecords(nsatall);
     std::ifstream in;
-    const unsigned long nhead = bEphRead::OpenWithHeader(in, navig, rhead, GLNbEphError);
+    const unsigned long nhead = bEphRead::OpenWithHeader(in, navig, rhead);
     rdata.ReadRecords(in, nhead, navig);
     nsatall = rdata.nsatall;
 }
@@ -234,6 +299,33 @@ void GLNbEph::DiffEqTwoBody(const matrix<long double>& x, long double ax, long d
     y(5) = -mu_r2 * pz / r + j2 * pz * (3 - q) + az;
 }
 
+void GLNbEph::RungeKuttaStep(long double h) {
+    DiffEqTwoBody(Xp, asx, asy, asz, D1);
+    for (int i = 0; i < 6; ++i) tmp(i) = Xp(i) + D1(i) * h / 2;
+    DiffEqTwoBody(tmp, asx, asy, asz, D2);
+    for (int i = 0; i < 6; ++i) tmp(i) = Xp(i) + D2(i) * h / 2;
+    DiffEqTwoBody(tmp, asx, asy, asz, D3);
+    for (int i = 0; i < 6; ++i) tmp(i) = Xp(i) + D3(i) * h;
+    DiffEqTwoBody(tmp, asx, asy, asz, D4);
+    for (int i = 0; i < 6; ++i) Xp(i) += D1(i) * h / 6 + D2(i) * h / 3 + D3(i) * h / 3 + D4(i) * h / 6;
+}
+
+void GLNbEph::SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double dt, long double limit) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "GLONASS BROADCAST ORBIT OF R%02d AT %s: INTEGRATION SPAN OF %.0Lf S FROM ITS RECORD OF %s BEYOND "
+                  "%.0Lf S - THE NAVIGATION FILE DOES NOT COVER THE OBSERVATIONS!",
+                  static_cast<int>(st), bEphRead::EpochText(t0).c_str(), dt, bEphRead::EpochText(rec).c_str(), limit);
+    ProgramError("Quorel", text);
+}
+
+void GLNbEph::StateError(unsigned short st, const mjd& t0) {
+    char text[160];
+    std::snprintf(text, sizeof text, "GLONASS BROADCAST ORBIT OF R%02d AT %s: INTEGRATED STATE NOT FINITE!",
+                  static_cast<int>(st), bEphRead::EpochText(t0).c_str());
+    ProgramError("Quorel", text);
+}
+
 void GLNbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tindex, xyzt& pos, xyzt& vel,
                               int warning) {
     const long k = GetDataIndex(st, tindex);
@@ -279,26 +371,23 @@ void GLNbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tinde
 
     // Classical fourth-order Runge-Kutta from tb to t0 in steps of
     // diffinterval; the last step is shortened so that the integration ends
-    // on t0, however many steps that takes.
+    // on t0. A span of more than kMaxSteps steps lies far beyond the
+    // record's validity (+-15 min): the run ends rather than extrapolate.
     const long double step = std::fabs(diffinterval);
     if (!(step >= 1e-3L)) GLNbEphError("INTEGRATION STEP NOT VALID!");
+    if (!(std::fabs(dt) <= kMaxSteps * step)) SpanError(st, t0, rdata.mjdo(k), dt, kMaxSteps * step);
     const long double sgn = (dt < 0) ? -1.0L : 1.0L;
     long double done = 0;  // integrated interval [s]
-    for (;;) {
+    for (long n = 0; n < kMaxSteps; ++n) {
         const long double rem = dt - done;
         long double h = sgn * step;
         if (std::fabs(rem) < std::fabs(h)) h = rem;
         if (std::fabs(h) < 1e-8L) break;
-        DiffEqTwoBody(Xp, asx, asy, asz, D1);
-        for (int i = 0; i < 6; ++i) tmp(i) = Xp(i) + D1(i) * h / 2;
-        DiffEqTwoBody(tmp, asx, asy, asz, D2);
-        for (int i = 0; i < 6; ++i) tmp(i) = Xp(i) + D2(i) * h / 2;
-        DiffEqTwoBody(tmp, asx, asy, asz, D3);
-        for (int i = 0; i < 6; ++i) tmp(i) = Xp(i) + D3(i) * h;
-        DiffEqTwoBody(tmp, asx, asy, asz, D4);
-        for (int i = 0; i < 6; ++i) Xp(i) += D1(i) * h / 6 + D2(i) * h / 3 + D3(i) * h / 3 + D4(i) * h / 6;
+        RungeKuttaStep(h);
         done += h;
     }
+    for (int i = 0; i < 6; ++i)
+        if (!std::isfinite(Xp(i))) StateError(st, t0);
 
     vel.Set(Xp(3), Xp(4), Xp(5), 0);
     // Periodic relativistic clock term 2 (r.v) / c^2, removed from the clock.

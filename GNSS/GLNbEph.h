@@ -11,11 +11,17 @@
 // iteration from a receiver. Record epochs (UTC) are converted to GPS time
 // with LeapSecond when read.
 //
-// The integration always ends at the requested epoch, however far it lies
-// from the record. Record fields are read within their columns as for the
-// GPS layout; unreadable records and headers end the run with error frames.
+// The integration ends on the requested epoch; a span of more than
+// kMaxSteps steps (30030 s), far beyond a record's validity, and a state
+// that is not finite end the run with the program's error frame. Record
+// fields are read within their columns as for the GPS layout and checked
+// against plausible ranges; what file content gets wrong ends the run with
+// the program's error frame on the standard error naming file, line and
+// field (a frequency channel outside -7..13 is only warned about and not
+// used).
 //
-// Frames of the classes go to the standard output; errors exit with code 1.
+// Frames of the classes go to the standard output and are left to
+// programming errors; errors exit with code 1.
 #pragma once
 
 #include <iosfwd>
@@ -44,8 +50,10 @@ public:
 
     // Reads header lines up to and including END OF HEADER; nlines counts the
     // lines read. Returns a bEphRead::HEADER_* code; the caller frames the
-    // error. Unknown labels give the header warning.
-    int Read(std::istream& in, unsigned long& nlines);
+    // error. Unknown labels give the header warning. TauC must be a number
+    // of at most 1 ms, else the run ends naming file (for the messages) and
+    // line.
+    int Read(std::istream& in, unsigned long& nlines, const char* file = "");
 
     // Standard output: empty line, "#### GLNbEphHeader: Warning -> " + text +
     // " ####", "     Continuing GLNbEphHeader ... ".
@@ -75,11 +83,16 @@ public:
     // Reads every record after the header (line numbers in messages continue
     // from firstLine), converts the epochs from UTC to GPS time and forms
     // satList. Call SetNRecords first with the counted number; blank lines
-    // are skipped. A record that can't be read ends with the GLNbEphData
-    // error frame.
+    // are skipped. A record that can't be read, or holds a value outside its
+    // plausible range, ends the run with the program's error frame naming
+    // file, line and field; a channel that is not ValidChannel is kept with
+    // a warning (the record's orbit is used, its channel is not).
     void ReadRecords(std::istream& in, unsigned long firstLine, const char* file);
     // Forms satList from sat (ascending, distinct).
     void SetSatList();
+    // True for a frequency channel number the system has: a whole number
+    // from -7 to 13.
+    static bool ValidChannel(long double k);
 
     [[noreturn]] static void GLNbEphDataError(const char* text);
     static void GLNbEphDataWarning(const char* text);
@@ -130,7 +143,9 @@ public:
                                 xyzt& psat, xyzt& vsat, int warning);
     // Position, velocity and clock at epoch t0 (GPS time), no light time.
     // A record whose position lies within 1000 km of the geocentre ends with
-    // the GLNbEph error frame.
+    // the GLNbEph error frame; t0 more than kMaxSteps integration steps from
+    // the record, or a state that is not finite, ends the run with the
+    // program's error frame naming the satellite and the epoch.
     void CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tindex, xyzt& pos, xyzt& vel,
                          int warning);
     // With a code observation P [m]: state at eph - P/c once, receiver rotated
@@ -155,4 +170,16 @@ public:
 
     [[noreturn]] static void GLNbEphError(const char* text);
     static void GLNbEphWarning(const char* text);
+
+    // Most integration steps of one position (30030 s at 30 s).
+    static constexpr long kMaxSteps = 1001;
+
+private:
+    // One classical fourth-order Runge-Kutta step of h [s] of the state Xp.
+    void RungeKuttaStep(long double h);
+    // Error frames: epoch t0 lies dt [s] from the record epoch rec, beyond
+    // limit [s]; the integrated state of slot st is not finite.
+    [[noreturn]] static void SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double dt,
+                                       long double limit);
+    [[noreturn]] static void StateError(unsigned short st, const mjd& t0);
 };

@@ -21,15 +21,44 @@ namespace {
 
 const long double kC = 299792458.0L;  // speed of light [m/s]
 
-// Names of the record parameters for messages, in column order.
-const char* const kParName[GPSbEphData::NPAR] = {
-    "A0", "A1", "A2", "IODE", "CRS", "DN", "M0", "CUC", "E", "CUS", "AS", "TOE", "CIC", "OMEGA",
-    "CIS", "I0", "CRC", "W", "OMEGADOT", "IDOT", "CODL2", "GPSW", "L2P", "SVACC", "SVHEALTH",
-    "TGD", "IODC", "TODD"};
+const double kAny = std::numeric_limits<double>::max();  // any finite value
+const double kAngle = 100.0;  // angles [rad]: the message carries +-pi; other writers may add whole turns
 
-// Parameters that may be left blank in a record (read as 0): the status and
-// information fields. The orbit and clock parameters must be present.
-bool Optional(int j) { return j >= GPSbEphData::CODL2; }
+// Rules of the record parameters, in column order. The ranges are those the
+// GPS and Galileo navigation messages can carry (IS-GPS-200 tables 20-I and
+// 20-III, Galileo OS SIS ICD tables 57 and 60), the wider of the two, with a
+// margin; sqrt(A) spans the semi-major axes of navigation satellite orbits
+// (10,000 to 50,000 km). The status and information fields (CODL2 on) may be
+// blank and need only be numbers.
+const bEphRead::ParamRule kRule[GPSbEphData::NPAR] = {
+    {"A0", -0.1, 0.1, false},              // message: +-0.0625 s
+    {"A1", -3e-8, 3e-8, false},            // message: +-1.5e-8 s/s
+    {"A2", -1e-14, 1e-14, false},          // message: +-3.6e-15 s/s^2
+    {"IODE", -kAny, kAny, false},
+    {"CRS", -2000.0, 2000.0, false},       // message: +-1024 m
+    {"DN", -3e-8, 3e-8, false},            // message: +-1.2e-8 rad/s
+    {"M0", -kAngle, kAngle, false},
+    {"CUC", -1e-4, 1e-4, false},           // message: +-6.1e-5 rad
+    {"E", 0.0, 0.5, false},                // message: [0, 0.5)
+    {"CUS", -1e-4, 1e-4, false},
+    {"AS", 3162.2776, 7071.0679, false},   // sqrt(1e7 m) to sqrt(5e7 m)
+    {"TOE", 0.0, 604800.0, false},         // seconds of the week
+    {"CIC", -1e-4, 1e-4, false},
+    {"OMEGA", -kAngle, kAngle, false},
+    {"CIS", -1e-4, 1e-4, false},
+    {"I0", -kAngle, kAngle, false},
+    {"CRC", -2000.0, 2000.0, false},
+    {"W", -kAngle, kAngle, false},
+    {"OMEGADOT", -1e-5, 1e-5, false},      // message: +-3.0e-6 rad/s
+    {"IDOT", -1e-8, 1e-8, false},          // message: +-2.9e-9 rad/s
+    {"CODL2", -kAny, kAny, true},
+    {"GPSW", -kAny, kAny, true},
+    {"L2P", -kAny, kAny, true},
+    {"SVACC", -kAny, kAny, true},
+    {"SVHEALTH", -kAny, kAny, true},
+    {"TGD", -kAny, kAny, true},
+    {"IODC", -kAny, kAny, true},
+    {"TODD", -kAny, kAny, true}};
 
 }  // namespace
 
@@ -88,44 +117,109 @@ int ReadField(const std::string& line, std::size_t pos, std::size_t len, long do
     return FIELD_OK;
 }
 
-bool ReadFirstLine(const std::string& line, int& sat, int& y, int& m, int& d, int& h, int& mi,
-                   double& s, std::size_t& pstart) {
+std::string Shown(const std::string& field) {
+    const std::size_t b = field.find_first_not_of(" \t");
+    if (b == std::string::npos) return "[]";
+    return "[" + field.substr(b, field.find_last_not_of(" \t") + 1 - b) + "]";
+}
+
+namespace {
+
+// Next blank-separated item of the line from p on: its text (up to the next
+// blank) and the end of its digits (with one decimal point when point is set).
+struct Item {
+    std::string text;
+    const char* end = nullptr;  // just after the digits read
+    bool digits = false;        // the item begins with digits only as asked
+};
+
+Item NextItem(const char*& p, bool point) {
+    while (*p == ' ' || *p == '\t') ++p;
+    Item it;
+    const char* q = p;
+    std::size_t ndig = 0;
+    while (std::isdigit(static_cast<unsigned char>(*q))) { ++q; ++ndig; }
+    if (point && *q == '.') {
+        ++q;
+        while (std::isdigit(static_cast<unsigned char>(*q))) { ++q; ++ndig; }
+    }
+    it.end = q;
+    // An integer item must end at a blank; the seconds may run into the first field.
+    it.digits = ndig > 0 && (point || *q == ' ' || *q == '\t');
+    const char* e = p;
+    while (*e != '\0' && *e != ' ' && *e != '\t') ++e;
+    it.text.assign(p, point && it.digits ? q : e);
+    p = it.digits ? q : e;
+    return it;
+}
+
+}  // namespace
+
+std::string ParameterField(const char* name, std::size_t col) {
+    return std::string("PARAMETER ") + name + " (COLUMNS " + std::to_string(col + 1) + "-" +
+           std::to_string(col + kParamWidth) + ")";
+}
+
+bool Parameter(const std::string& line, std::size_t col, const ParamRule& rule, long double& v, std::string& why) {
+    const int st = ReadField(line, col, kParamWidth, v);
+    if (st == FIELD_OK && v >= rule.lo && v <= rule.hi) return true;
+    if (st == FIELD_BLANK && rule.blankOk) return true;
+    const std::string shown = Shown(prgfield::FieldText(line, col, kParamWidth));
+    why = (st == FIELD_OK ? "OUT OF RANGE " : "NOT A NUMBER ") + shown;
+    return false;
+}
+
+long double CheckedParameter(const std::string& line, std::size_t col, const ParamRule& rule,
+                             const prgfield::FieldAt& at) {
+    long double v = 0;
+    std::string why;
+    if (!Parameter(line, col, rule, v, why)) prgfield::FieldError(at, ParameterField(rule.name, col), why);
+    return v;
+}
+
+FirstLine ReadFirstLine(const std::string& line, int maxSat, const prgfield::FieldAt& at) {
+    static const char* const kName[7] = {"SATELLITE NUMBER", "YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECONDS"};
     const char* b = line.c_str();
     const char* p = b;
-    long item[6];
-    for (long& it : item) {
-        while (*p == ' ' || *p == '\t') ++p;
-        if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
-        it = 0;
-        while (std::isdigit(static_cast<unsigned char>(*p))) {
-            if (it < 100000) it = it * 10 + (*p - '0');
-            ++p;
-        }
-        if (*p != ' ' && *p != '\t') return false;
+    long item[6] = {0, 0, 0, 0, 0, 0};
+    for (int j = 0; j < 6; ++j) {
+        const Item it = NextItem(p, false);
+        if (!it.digits) prgfield::FieldError(at, kName[j], "NOT A NUMBER " + Shown(it.text));
+        // Nine digits at most are kept: more is out of range anyway.
+        item[j] = it.text.size() > 9 ? 1000000000L : std::strtol(it.text.c_str(), nullptr, 10);
     }
-    while (*p == ' ' || *p == '\t') ++p;
-    const char* sb = p;
-    std::size_t ndig = 0;
-    while (std::isdigit(static_cast<unsigned char>(*p))) { ++p; ++ndig; }
-    if (*p == '.') {
-        ++p;
-        while (std::isdigit(static_cast<unsigned char>(*p))) { ++p; ++ndig; }
-    }
-    if (ndig == 0) return false;
-    s = std::strtod(std::string(sb, p).c_str(), nullptr);
-    pstart = static_cast<std::size_t>(p - b);
+    const Item sec = NextItem(p, true);
+    if (!sec.digits) prgfield::FieldError(at, kName[6], "NOT A NUMBER " + Shown(sec.text));
 
-    sat = static_cast<int>(item[0]);
-    y = static_cast<int>(item[1]);
+    FirstLine f;
+    f.s = std::strtod(sec.text.c_str(), nullptr);
+    f.pstart = static_cast<std::size_t>(sec.end - b);
+    long y = item[1];
     if (y <= 99) y += (y > 79) ? 1900 : 2000;
-    m = static_cast<int>(item[2]);
-    d = static_cast<int>(item[3]);
-    h = static_cast<int>(item[4]);
-    mi = static_cast<int>(item[5]);
-    if (y < 1901 || y > 2199 || m < 1 || m > 12 || d < 1 || h > 23 || mi > 59 || !(s < 60.0)) return false;
+    const long m = item[2];
     static const int mdays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const int dmax = mdays[m - 1] + ((m == 2 && LeapYear(y)) ? 1 : 0);
-    return d <= dmax;
+    const bool ok[7] = {item[0] >= 1 && item[0] <= maxSat,
+                        y >= 1980 && y <= 2199,
+                        m >= 1 && m <= 12,
+                        item[3] >= 1 && m >= 1 && m <= 12 &&
+                            item[3] <= mdays[m - 1] + ((m == 2 && LeapYear(static_cast<int>(y))) ? 1 : 0),
+                        item[4] <= 23,
+                        item[5] <= 59,
+                        f.s < 60.0};
+    for (int j = 0; j < 7; ++j) {
+        if (ok[j]) continue;
+        const char* q = b;
+        Item it;
+        for (int i = 0; i <= j; ++i) it = NextItem(q, i == 6);
+        prgfield::FieldError(at, kName[j], "OUT OF RANGE " + Shown(it.text));
+    }
+    f.sat = static_cast<int>(item[0]);
+    f.y = static_cast<int>(y);
+    f.m = static_cast<int>(m);
+    f.d = static_cast<int>(item[3]);
+    f.h = static_cast<int>(item[4]);
+    f.mi = static_cast<int>(item[5]);
+    return f;
 }
 
 long double ColReal(const std::string& line, std::size_t pos, std::size_t len) {
@@ -154,8 +248,27 @@ long double MantExp(const std::string& line, std::size_t mpos, std::size_t mlen,
     return ColReal(line, mpos, mlen) * std::pow(10.0L, static_cast<long double>(ColInt(line, epos, 3)));
 }
 
-std::string LineText(const char* file, unsigned long line) {
-    return std::string("NAVIGATION FILE ") + file + ", LINE " + std::to_string(line) + ": ";
+std::string EpochText(const mjd& t) {
+    const ymdhms c = mjd2ymdhms(t);
+    char b[40];
+    std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%04.1f", c.GetYear(), c.GetMonth(), c.GetDay(), c.GetHour(),
+                  c.GetMinute(), static_cast<double>(c.GetSecond()));
+    return b;
+}
+
+void OpenError(const char* navig) {
+    ProgramError("Quorel", std::string(kKind) + " " + navig + " CAN NOT BE OPENED!");
+}
+
+void HeaderError(const char* navig, int status, unsigned long nlines) {
+    if (status == HEADER_LONG_LINE)
+        prgfield::FieldError({kKind, navig, static_cast<long>(nlines)}, "HEADER LINE",
+                             "LONGER THAN " + std::to_string(MaxHeaderLine) + " CHARACTERS");
+    ProgramError("Quorel", std::string(kKind) + " " + navig + ": END OF HEADER NOT FOUND!");
+}
+
+void NoRecordsError(const char* navig) {
+    ProgramError("Quorel", std::string(kKind) + " " + navig + " HAS NO RECORDS!");
 }
 
 }  // namespace bEphRead
@@ -166,7 +279,7 @@ GPSbEphHeader::GPSbEphHeader() : version(0), a0(0), a1(0), T(0), W(0), leaps(0) 
     for (int i = 0; i < 4; ++i) alfa[i] = beta[i] = 0;
 }
 
-int GPSbEphHeader::Read(std::istream& in, unsigned long& nlines) {
+int GPSbEphHeader::Read(std::istream& in, unsigned long& nlines, const char* /*file*/) {
     std::string line;
     nlines = 0;
     while (prgfield::ReadTextLine(in, line)) {
@@ -223,43 +336,33 @@ void GPSbEphData::ReadRecords(std::istream& in, unsigned long firstLine, const c
     std::string lines[8];
     unsigned long lineNo = firstLine;
     unsigned long k = 0;
+    prgfield::FieldAt at{bEphRead::kKind, file, 0};
     while (prgfield::ReadTextLine(in, lines[0])) {
         ++lineNo;
         if (prgfield::IsBlankLine(lines[0])) continue;
         const unsigned long first = lineNo;
+        at.line = static_cast<long>(first);
         for (int j = 1; j < 8; ++j) {
             if (!prgfield::ReadTextLine(in, lines[j]))
-                GPSbEphDataError((bEphRead::LineText(file, first) + "RECORD CUT SHORT BY THE END OF THE FILE!").c_str());
+                prgfield::FieldError(at, "RECORD", "CUT SHORT BY THE END OF THE FILE");
             ++lineNo;
         }
-        if (k >= nsatall)
-            GPSbEphDataError((bEphRead::LineText(file, first) + "MORE RECORDS THAN COUNTED!").c_str());
+        // The file changed between the counting and the reading pass.
+        if (k >= nsatall) prgfield::FieldError(at, "RECORD", "MORE RECORDS THAN COUNTED");
 
-        int s, y, m, d, h, mi;
-        double sec;
-        std::size_t pstart;
-        if (!bEphRead::ReadFirstLine(lines[0], s, y, m, d, h, mi, sec, pstart) || s < 1 || s > 999)
-            GPSbEphDataError((bEphRead::LineText(file, first) + "SATELLITE NUMBER OR EPOCH NOT READABLE!").c_str());
-
+        const bEphRead::FirstLine f = bEphRead::ReadFirstLine(lines[0], 999, at);
         for (int j = 0; j < NPAR; ++j) {
             // Three fields after the epoch on the first line, then four per line from column 3.
             const int ln = (j < 3) ? 0 : 1 + (j - 3) / 4;
-            const std::size_t col = (j < 3) ? pstart + 19 * j : 3 + 19 * ((j - 3) % 4);
-            long double v;
-            const int st = bEphRead::ReadField(lines[ln], col, 19, v);
-            if (st == bEphRead::FIELD_BAD || (st == bEphRead::FIELD_BLANK && !Optional(j))) {
-                const std::string what = std::string("PARAMETER ") + kParName[j] + " IN COLUMNS " +
-                                         std::to_string(col + 1) + "-" + std::to_string(col + 19) +
-                                         (st == bEphRead::FIELD_BAD ? " NOT READABLE!" : " MISSING!");
-                GPSbEphDataError((bEphRead::LineText(file, first + ln) + what).c_str());
-            }
-            data(k, j) = v;
+            const std::size_t col = (j < 3) ? f.pstart + 19 * j : 3 + 19 * ((j - 3) % 4);
+            at.line = static_cast<long>(first + ln);
+            data(k, j) = bEphRead::CheckedParameter(lines[ln], col, kRule[j], at);
         }
-        sat(k) = static_cast<short>(s);
-        mjdo(k) = ymdhms2mjd(ymdhms(y, m, d, h, mi, sec));
+        sat(k) = static_cast<short>(f.sat);
+        mjdo(k) = ymdhms2mjd(ymdhms(f.y, f.m, f.d, f.h, f.mi, f.s));
         ++k;
     }
-    if (k == 0) GPSbEphDataError("NUMBER OF RECORDS not set!");
+    if (k == 0) bEphRead::NoRecordsError(file);
     if (k < nsatall) {
         // Keep only the records that were read.
         matrix<short> s2(static_cast<int>(k), 1);
@@ -330,30 +433,30 @@ void GPSbEph::SetFile(const char* path) { CopyFileName(navig, path, sizeof navig
 
 void GPSbEph::CountNav() {
     std::ifstream in;
-    bEphRead::OpenWithHeader(in, navig, ghead, GPSbEphError);
+    bEphRead::OpenWithHeader(in, navig, ghead);
     nsatall = bEphRead::CountRecords(in, 8);
 }
 
 void GPSbEph::ReadFile() {
     ForgetSolutions();
     CountNav();
+    if (nsatall == 0) bEphRead::NoRecordsError(navig);
     gdata.SetNRecords(nsatall);
     std::ifstream in;
-    const unsigned long nhead = bEphRead::OpenWithHeader(in, navig, ghead, GPSbEphError);
+    const unsigned long nhead = bEphRead::OpenWithHeader(in, navig, ghead);
     gdata.ReadRecords(in, nhead, navig);
     nsatall = gdata.nsatall;
 }
 
 namespace {
 
-// Nearest record to t0 among the rows of one satellite (file order) (a tie takes the earlier epoch, equal
-// epochs the earlier record); only records with SVHEALTH 0 when healthy is
-// set. -1 when there is none; dist receives |t0 - toc| [s].
-long Nearest(const GPSbEphData& g, const std::vector<long>& rows, const mjd& t0, bool healthy, long double& dist) {
+// Nearest record to t0 among the rows of one satellite (file order): a tie
+// takes the earlier epoch, equal epochs the earlier record. -1 when there is
+// none.
+long Nearest(const GPSbEphData& g, const std::vector<long>& rows, const mjd& t0) {
     long best = -1;
-    dist = 0;
+    long double dist = 0;
     for (const long k : rows) {
-        if (healthy && g.data(k, GPSbEphData::SVHEALTH) != 0) continue;
         const long double d = std::fabs(t0 - g.mjdo(k));
         if (best < 0 || d < dist - 1e-9L || (d <= dist + 1e-9L && (g.mjdo(k) - g.mjdo(best)) < -1e-9L)) {
             best = k;
@@ -366,12 +469,7 @@ long Nearest(const GPSbEphData& g, const std::vector<long>& rows, const mjd& t0,
 }  // namespace
 
 unsigned long GPSbEph::GetDataIndex(unsigned short st, const mjd& t0) {
-    // A healthy record within the 2-hour validity wins over a nearer record
-    // flagged unhealthy (such records may carry another satellite's orbit).
-    const std::vector<long>& rows = gdata.RowsOf(st);
-    long double d;
-    long best = Nearest(gdata, rows, t0, true, d);
-    if (best < 0 || d > 7200.0L) best = Nearest(gdata, rows, t0, false, d);
+    const long best = Nearest(gdata, gdata.RowsOf(st), t0);
     if (best < 0) {
         char text[96];
         std::snprintf(text, sizeof text, "SAT: G%02d IS NOT LISTED IN GPS NAVIGATION FILE!!!", static_cast<int>(st));
@@ -409,6 +507,12 @@ bool GPSbEph::OrbitOfRecord(unsigned short st, unsigned long k, const mjd& t0, x
 
     // Time from the clock reference epoch toc of the record [s].
     const long double tk = t0 - gdata.mjdo(k);
+    // IS-GPS-200 20.3.3.4.3: tk lies within half a week (week crossovers
+    // accounted for); a record farther from the epoch can't serve it.
+    if (!(std::fabs(tk) <= kHalfWeek)) {
+        if (notes != nullptr) return false;
+        SpanError(st, t0, gdata.mjdo(k), tk);
+    }
     if (std::fabs(tk) > 8000.0L) {
         if (notes != nullptr)
             ++notes->nFar;
@@ -757,11 +861,7 @@ const GPSbEph::Solution* GPSbEph::FindSolution(unsigned short sati, const mjd& e
 
 long GPSbEph::FindRecord(unsigned short st, const mjd& t0) const {
     if (!gdata.IsIndexed()) return -1;
-    const std::vector<long>& rows = gdata.IndexedRowsOf(st);
-    long double d;
-    long best = Nearest(gdata, rows, t0, true, d);
-    if (best < 0 || d > 7200.0L) best = Nearest(gdata, rows, t0, false, d);
-    return best;
+    return Nearest(gdata, gdata.IndexedRowsOf(st), t0);
 }
 
 void GPSbEph::PrintNotes(const OrbitNotes& notes) {
@@ -789,6 +889,16 @@ void GPSbEph::PrintParameter(const char* pars, long double par) {
               << std::setprecision(15) << par << '\n';
     std::cout.flags(f);
     std::cout.precision(p);
+}
+
+void GPSbEph::SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double tk) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "BROADCAST ORBIT OF %c%02d AT %s: %.0Lf S FROM ITS RECORD OF %s, BEYOND HALF A WEEK (%.0Lf S) - THE "
+                  "NAVIGATION FILE DOES NOT COVER THE OBSERVATIONS!",
+                  st >= 200 ? 'E' : 'G', static_cast<int>(st % 100), bEphRead::EpochText(t0).c_str(), tk,
+                  bEphRead::EpochText(rec).c_str(), kHalfWeek);
+    ProgramError("Quorel", text);
 }
 
 void GPSbEph::GPSbEphError(const char* text) {

@@ -11,10 +11,13 @@
 //
 // Fields of the records are read within their columns (D19.12, three on the
 // first line after the epoch, four on each following line starting in
-// column 3); a field that can't be read, a record cut short and a header
-// without END OF HEADER end the run with an error frame.
+// column 3) and checked against plausible ranges; a field that can't be read
+// or lies outside its range, a record cut short and a header without END OF
+// HEADER end the run with the program's error frame on the standard error,
+// naming the file, the line and the field.
 //
-// Frames of the classes go to the standard output; errors exit with code 1.
+// Frames of the classes go to the standard output and are left to
+// programming errors; errors exit with code 1.
 #pragma once
 
 #include <cstddef>
@@ -26,12 +29,18 @@
 #include "GNSS/mjd.h"
 #include "GNSS/xyz.h"
 #include "GNSS/xyzt.h"
+#include "PROGINC/prgfield.h"
 #include "matrix/matrix.h"
 
 // Helpers shared by the broadcast-orbit readers (GPS and GLONASS layouts).
+// What file content can get wrong ends the run with the program's error
+// frame on the standard error naming the file, the line and the field
+// (prgfield::FieldError); the class frames are left to programming errors.
 namespace bEphRead {
 // Longest header line accepted (characters without the line end).
 constexpr std::size_t MaxHeaderLine = 99;
+// Kind of file named in the messages.
+constexpr const char* kKind = "NAVIGATION FILE";
 
 // Lines are read with prgfield::ReadTextLine, blank lines found with
 // prgfield::IsBlankLine and columns cut with prgfield::FieldText.
@@ -47,17 +56,47 @@ enum : int { FIELD_OK = 0, FIELD_BLANK = 1, FIELD_BAD = 2 };
 // Number written in columns [pos, pos + len) of the line: optional sign,
 // digits with an optional decimal point, optional exponent after D, d, E or
 // e. Blanks around it are allowed; columns past the end of the line count as
-// blank. FIELD_BLANK leaves v = 0; FIELD_BAD is anything else (v = 0).
+// blank. FIELD_BLANK leaves v = 0; FIELD_BAD is anything else, a number that
+// is not finite in double precision included (v = 0).
 int ReadField(const std::string& line, std::size_t pos, std::size_t len, long double& v);
 
+// Rule of one record parameter: its name in messages, the plausible range
+// [lo, hi] (units of the file; double values, as the fields are read in
+// double precision) and whether a blank field is read as 0.
+struct ParamRule {
+    const char* name;
+    double lo, hi;
+    bool blankOk;
+};
+// Width of a parameter field (D19.12).
+constexpr std::size_t kParamWidth = 19;
+// The parameter in the 19 columns from col of the line, by the rule: true
+// with v set, or false with why = "NOT A NUMBER [text]" (blank where not
+// allowed, malformed, not finite) or "OUT OF RANGE [text]".
+bool Parameter(const std::string& line, std::size_t col, const ParamRule& rule, long double& v, std::string& why);
+// Text of a field in messages: trimmed of blanks and tabs, in brackets.
+std::string Shown(const std::string& field);
+// Field named in messages: "PARAMETER <name> (COLUMNS <col+1>-<col+19>)".
+std::string ParameterField(const char* name, std::size_t col);
+// The checked parameter: as Parameter, and a refused field ends the run
+// with FieldError at at.
+long double CheckedParameter(const std::string& line, std::size_t col, const ParamRule& rule,
+                             const prgfield::FieldAt& at);
+
+// Items of the first line of a record.
+struct FirstLine {
+    int sat = 0;                          // satellite number (slot for GLONASS)
+    int y = 0, m = 0, d = 0, h = 0, mi = 0;  // epoch; two-digit years completed
+    double s = 0;                         // seconds
+    std::size_t pstart = 0;               // column just after the seconds: the first parameter field
+};
 // First line of a record: satellite number, epoch as year, month, day, hour,
-// minute (integers) and seconds, blank-separated. pstart is the column just
-// after the seconds, where the first parameter field begins. A two-digit year
-// above 79 becomes 19xx, otherwise 20xx. False when an item is missing or the
-// date is not valid (month 1-12, day of the month, hour 0-23, minute 0-59,
-// seconds [0, 60), year 1901-2199).
-bool ReadFirstLine(const std::string& line, int& sat, int& y, int& m, int& d, int& h, int& mi,
-                   double& s, std::size_t& pstart);
+// minute (unsigned integers) and seconds (digits with an optional decimal
+// point), blank-separated. A two-digit year above 79 becomes 19xx, otherwise
+// 20xx. A missing or malformed item, a satellite number outside 1-maxSat,
+// a year outside 1980-2199 or a month, day, hour, minute or second that the
+// calendar doesn't have ends the run with FieldError at at, naming the item.
+FirstLine ReadFirstLine(const std::string& line, int maxSat, const prgfield::FieldAt& at);
 
 // Lenient conversions of header columns (blank or garbage gives 0).
 long double ColReal(const std::string& line, std::size_t pos, std::size_t len);
@@ -66,27 +105,31 @@ long ColInt(const std::string& line, std::size_t pos, std::size_t len);
 void ColText(const std::string& line, std::size_t pos, std::size_t len, char* out, std::size_t n);
 // Mantissa in [mpos, mpos + mlen) times 10 to the integer in [epos, epos + 3).
 long double MantExp(const std::string& line, std::size_t mpos, std::size_t mlen, std::size_t epos);
-// "NAVIGATION FILE " + file + ", LINE " + line + ": " (start of record messages).
-std::string LineText(const char* file, unsigned long line);
+
+// Calendar date and time of an epoch for messages: "yyyy-mm-dd hh:mm:ss.s".
+std::string EpochText(const mjd& t);
 
 // Header lines: 0 when END OF HEADER was read, else one of these codes.
 enum : int { HEADER_OK = 0, HEADER_NO_END = 1, HEADER_LONG_LINE = 2 };
 
+// Ends the run: the navigation file can't be opened, its header lacks END
+// OF HEADER or has a line longer than MaxHeaderLine (line nlines), or it
+// holds no record.
+[[noreturn]] void OpenError(const char* navig);
+[[noreturn]] void HeaderError(const char* navig, int status, unsigned long nlines);
+[[noreturn]] void NoRecordsError(const char* navig);
+
 // Opens the navigation file navig into in and reads its header with
-// head.Read; a file that can't be opened, a header without END OF HEADER and
-// a header line longer than MaxHeaderLine end the run through err (the
-// file class's error frame). Returns the number of header lines.
-template <class Header, class Err>
-unsigned long OpenWithHeader(std::ifstream& in, const char* navig, Header& head, Err err) {
+// head.Read(in, nlines, navig); a file that can't be opened and a header
+// that can't be read end the run (OpenError, HeaderError). Returns the
+// number of header lines.
+template <class Header>
+unsigned long OpenWithHeader(std::ifstream& in, const char* navig, Header& head) {
     in.open(navig);
-    if (!in) err((std::string("CAN'T OPEN NAVIGATION FILE: ") + navig).c_str());
+    if (!in) OpenError(navig);
     unsigned long nlines = 0;
-    const int st = head.Read(in, nlines);
-    if (st == HEADER_NO_END)
-        err((std::string("END OF HEADER NOT FOUND IN NAVIGATION FILE: ") + navig).c_str());
-    if (st == HEADER_LONG_LINE)
-        err(("HEADER LINE " + std::to_string(nlines) + " LONGER THAN " + std::to_string(MaxHeaderLine) +
-             " CHARACTERS IN NAVIGATION FILE: " + navig).c_str());
+    const int st = head.Read(in, nlines, navig);
+    if (st != HEADER_OK) HeaderError(navig, st, nlines);
     return nlines;
 }
 }  // namespace bEphRead
@@ -111,8 +154,9 @@ public:
 
     // Reads header lines up to and including END OF HEADER; nlines counts the
     // lines read. Returns a bEphRead::HEADER_* code; the caller frames the
-    // error. Unknown labels give the header warning.
-    int Read(std::istream& in, unsigned long& nlines);
+    // error. Unknown labels give the header warning. The values are not used
+    // by the run and are read leniently (file: the name, unused).
+    int Read(std::istream& in, unsigned long& nlines, const char* file = "");
 
     // Standard output: empty line, "#### GPSbEphHeader: Warning -> " + text +
     // " ####", "     Continuing GPSbEphHeader ... ".
@@ -143,7 +187,8 @@ public:
     // Reads every record after the header (line numbers in messages continue
     // from firstLine) and forms satList. Call SetNRecords first with the
     // counted number; blank lines between records are skipped. A record that
-    // can't be read ends with the GPSbEphData error frame.
+    // can't be read, or holds a value outside its plausible range, ends the
+    // run with the program's error frame naming file, line and field.
     void ReadRecords(std::istream& in, unsigned long firstLine, const char* file);
     // Forms satList from sat (ascending, distinct) and the rows of each
     // satellite (IndexRecords).
@@ -207,7 +252,8 @@ public:
     long double CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
                                 xyzt& psat, long double* tgd, int w, int iz);
     // Orbit and clock at epoch t0 (GPS time), no light time; record chosen
-    // with tindex. Outputs as above.
+    // with tindex. Outputs as above. t0 more than half a week (302400 s)
+    // from the record's epoch ends the run with the program's error frame.
     void CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tindex, xyzt& pos,
                          long double* tgdout, int w, int izpis);
     // With a code observation P [m]: orbit at eph - P/c once, receiver rotated
@@ -216,11 +262,10 @@ public:
                                 xyzt& psat, const gnssobs& P, long double* tgd, int w, int iz);
 
     // Index of the record of satellite st nearest to t0 (a tie takes the
-    // earlier epoch, equal epochs the earlier record in the file); the
-    // nearest record with SVHEALTH 0 is taken instead when it lies within
-    // 7200 s of t0. Ends with
-    // "SAT: G%02d IS NOT LISTED IN GPS NAVIGATION FILE!!!" when the satellite
-    // has no record.
+    // earlier epoch, equal epochs the earlier record in the file), whatever
+    // its SV health (the run leaves out what an unhealthy record serves).
+    // Ends with "SAT: G%02d IS NOT LISTED IN GPS NAVIGATION FILE!!!" when the
+    // satellite has no record.
     unsigned long GetDataIndex(unsigned short st, const mjd& t0);
 
     // Standard output: "GPSbEph:: ", pars in width 10, ": ", par in width 30,
@@ -283,6 +328,9 @@ public:
     // Drops every kept solution and frees their memory.
     void ForgetSolutions();
 
+    // Largest time from the record's epoch an orbit is computed for [s].
+    static constexpr long double kHalfWeek = 302400.0L;
+
     // Bytes of a long double that hold its value (x87 extended precision).
     static constexpr std::size_t kLdBytes = 10;
     static constexpr std::size_t kSolutionSlots = 8;
@@ -332,8 +380,12 @@ private:
     // epoch form of CalcSatPosition, after the record is chosen).
     void SatPositionOfRecord(unsigned short st, unsigned long k, const mjd& t0, xyzt& pos, long double* tgdout,
                              int w);
+    // Ends the run: epoch t0 lies tk [s] from the record epoch rec of
+    // satellite st, more than half a week.
+    [[noreturn]] static void SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double tk);
     // The orbit itself; rel receives the relativistic term [s] (Relativity is
-    // its negative). notes as for LightTime.
+    // its negative). notes as for LightTime; an epoch more than half a week
+    // from the record ends the run (SpanError).
     bool OrbitOfRecord(unsigned short st, unsigned long k, const mjd& t0, xyzt& pos, long double& rel,
                        long double* tgdout, int w, OrbitNotes* notes) const;
 };

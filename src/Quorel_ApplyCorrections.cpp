@@ -42,14 +42,38 @@ bool HasGlonassWavelength(short sat)
            GLONASSc::lamb(row, 1) != 0.0L;
 }
 
-// Leaves out the phases of every GLONASS satellite without a wavelength.
-void DropPhasesWithoutWavelength(QuorelC& qc)
+// True when the GLONASS navigation file holds a record of the slot.
+bool SlotListed(const GLNbEph& nav, short slot)
+{
+    const matrix<short>& list = nav.rdata.satList;
+    for (long j = 0; j < list.Length(); ++j)
+        if (list(j) == slot) return true;
+    return false;
+}
+
+// True when the run's broadcast orbits serve satellite s but its navigation
+// file holds no record of it (the satellite is left out, see
+// LeaveOutRecordsWithoutOrbit).
+bool MissingFromNavigation(QuorelC& qc, short s)
+{
+    const unsigned short us = static_cast<unsigned short>(s);
+    if (s >= 1 && s <= 99) return qc.isGPS && qc.isGPSnav && qc.gpsnav.gdata.RowsOf(us).empty();
+    if (s >= 100 && s <= 199) return qc.isGLN && qc.isGLNnav && !SlotListed(qc.glnnav, static_cast<short>(s - 100));
+    if (s >= 200 && s <= 299) return qc.isGAL && qc.isGALnav && qc.galnav.gdata.RowsOf(us).empty();
+    return false;
+}
+
+// Leaves out the phases of every GLONASS satellite without a wavelength,
+// with one warning each unless it was already warned about (warned) or is
+// left out for want of an orbit.
+void DropPhasesWithoutWavelength(QuorelC& qc, const std::vector<short>& warned)
 {
     const PhsDiffData& d = qc.sdd;
     for (long j = 0; j < d.satList.Length(); ++j) {
         const short s = d.satList(j);
         if (s < 100 || s > 199 || HasGlonassWavelength(s)) continue;
-        if (qc.isGLN) {
+        const bool quiet = std::find(warned.begin(), warned.end(), s) != warned.end() || MissingFromNavigation(qc, s);
+        if (qc.isGLN && !quiet) {
             char txt[160];
             std::snprintf(txt, sizeof txt,
                           "GLONASS SATELLITE %3d HAS NO FREQUENCY CHANNEL (NO CHANNEL SOURCE OR SLOT OUTSIDE 1-32) - "
@@ -61,17 +85,153 @@ void DropPhasesWithoutWavelength(QuorelC& qc)
     }
 }
 
-// Channel of the first record of slot s in the GLONASS navigation file.
+// Channel of the first record of the slot in the GLONASS navigation file
+// whose channel the system has (GLNbEphData::ValidChannel).
 bool NavigationChannel(const GLNbEph& nav, short slot, long double& k)
 {
     const long n = std::min<long>(nav.rdata.nsatall, nav.rdata.sat.Length());
     for (long i = 0; i < n; ++i) {
-        if (nav.rdata.sat(i) == slot) {
-            k = nav.rdata.data(i, GLNbEphData::FRQNUM);
+        if (nav.rdata.sat(i) != slot) continue;
+        const long double c = nav.rdata.data(i, GLNbEphData::FRQNUM);
+        if (GLNbEphData::ValidChannel(c)) {
+            k = c;
             return true;
         }
     }
     return false;
+}
+
+// Clears row (slot - 1) of the per-slot tables: the slot has no channel.
+void ClearSlot(long row)
+{
+    if (row < 0 || row >= GLONASSc::freq.NRow()) return;
+    for (int c = 0; c < 2; ++c) {
+        GLONASSc::freq(row, c) = 0.0L;
+        GLONASSc::lamb(row, c) = 0.0L;
+        GLONASSc::alphaG(row, c) = 0.0L;
+    }
+    GLONASSc::lambWL(row, 0) = 0.0L;
+    GLONASSc::lambNL(row, 0) = 0.0L;
+}
+
+// Report line of a satellite (or slot) num and its channel k.
+void ChannelLine(int num, long double k)
+{
+    std::cout << "    Satellite: " << std::setw(4) << num << "    f. channel: " << std::setw(10) << std::setprecision(1)
+              << k << std::endl;
+}
+
+// Channel of GLONASS satellite s from the navigation file; false when no
+// record of its slot has a valid channel (warned unless the satellite is
+// left out for want of an orbit).
+bool NavChannel(QuorelC& qc, short s, long double& k)
+{
+    if (NavigationChannel(qc.glnnav, static_cast<short>(s - 100), k)) return true;
+    if (!MissingFromNavigation(qc, s)) {
+        char txt[160];
+        std::snprintf(txt, sizeof txt,
+                      "GLONASS SATELLITE %3d HAS NO VALID FREQ. CHANNEL IN GLONASS BROADCAST EPHEMERIS FILE - NOT "
+                      "USING ITS PHASE OBSERVATIONS!",
+                      s);
+        ProgramWarning("Quorel", txt);
+    }
+    return false;
+}
+
+// Channel of GLONASS satellite s from the channel list at epoch ref, or,
+// when the list lacks it, from the navigation file (with a warning); false
+// when neither knows it (warned unless the satellite is left out for want
+// of an orbit).
+bool ListChannel(QuorelC& qc, short s, const mjd& ref, long double& k)
+{
+    k = qc.glnfc.GetFreqNum(s, ref);
+    if (qc.glnfc.GetIsGLNSat()) return true;
+    const short slot = static_cast<short>(s - 100);
+    char txt[200];
+    if (qc.isGLNnav && NavigationChannel(qc.glnnav, slot, k)) {
+        std::snprintf(txt, sizeof txt,
+                      "GLONASS SATELLITE %3d NOT LISTED IN GLONASS FREQUENCY CHANNEL FILE - USING FREQ. CHANNEL k = "
+                      "%.0Lf OF GLONASS BROADCAST EPHEMERIS FILE!",
+                      s, k);
+        ProgramWarning("Quorel", txt);
+        return true;
+    }
+    if (!MissingFromNavigation(qc, s)) {
+        std::snprintf(txt, sizeof txt,
+                      "GLONASS SATELLITE %3d NOT LISTED IN GLONASS FREQUENCY CHANNEL FILE%s - NOT USING ITS PHASE "
+                      "OBSERVATIONS!",
+                      s, qc.isGLNnav ? " NOR IN GLONASS BROADCAST EPHEMERIS FILE" : "");
+        ProgramWarning("Quorel", txt);
+    }
+    return false;
+}
+
+// Nulls every stored observation value of record k.
+void NullRecord(PhsDiffData& d, long k)
+{
+    for (matrix<gnssobs>* c : {&d.C1, &d.P1, &d.P2, &d.L1, &d.L2, &d.C5, &d.L5, &d.C2, &d.C7, &d.L7, &d.C8, &d.L8})
+        if (c->Length() == d.nobs) (*c)(k) = 0.0L;
+    for (matrix<gnssobsshort>* c : {&d.D1, &d.D2})
+        if (c->Length() == d.nobs) (*c)(k) = 0.0L;
+}
+
+// Name of satellite s in messages: G05, R07 (slot), E11.
+std::string SatName(short s)
+{
+    char b[16];
+    std::snprintf(b, sizeof b, "%c%02d", s < 100 ? 'G' : (s < 200 ? 'R' : 'E'), s % 100);
+    return b;
+}
+
+// GPS-layout navigation object whose records serve satellite s in this
+// run, null when s is not a processed GPS or Galileo satellite with
+// broadcast orbits.
+GPSbEph* GpsLayoutOrbit(QuorelC& qc, short s)
+{
+    if (s >= 1 && s <= 99 && qc.isGPS && qc.isGPSnav) return &qc.gpsnav;
+    if (s >= 200 && s <= 299 && qc.isGAL && qc.isGALnav) return &qc.galnav;
+    return nullptr;
+}
+
+// Epochs served by one unhealthy navigation record.
+struct UnhealthySpan {
+    short sat;
+    long rec;          // row of the record in its navigation file
+    long first, last;  // first and last epoch served (file epochs)
+    long n;            // epochs served
+};
+
+// Warns about satellites missing from their navigation file, in the order
+// of the satellite list; returns them.
+std::vector<short> WarnMissingSatellites(QuorelC& qc)
+{
+    std::vector<short> missing;
+    const PhsDiffData& d = qc.sdd;
+    for (long j = 0; j < d.satList.Length(); ++j) {
+        const short s = d.satList(j);
+        if (!MissingFromNavigation(qc, s)) continue;
+        const char* file = s < 100 ? "GPS" : (s < 200 ? "GLONASS" : "GALILEO");
+        ProgramWarning("Quorel", "SATELLITE " + SatName(s) + " NOT LISTED IN " + file +
+                                     " NAVIGATION FILE - NOT USING ITS OBSERVATIONS!");
+        missing.push_back(s);
+    }
+    return missing;
+}
+
+// One warning per unhealthy record with the epochs it served.
+void WarnUnhealthy(QuorelC& qc, const std::vector<UnhealthySpan>& spans)
+{
+    for (const UnhealthySpan& u : spans) {
+        const GPSbEph& nav = u.sat < 100 ? qc.gpsnav : qc.galnav;
+        char health[32];
+        std::snprintf(health, sizeof health, "%.0Lf", nav.gdata.data(u.rec, GPSbEphData::SVHEALTH));
+        ProgramWarning("Quorel", "SATELLITE " + SatName(u.sat) + ": BROADCAST RECORD OF " +
+                                     bEphRead::EpochText(nav.gdata.mjdo(u.rec)) + " IS UNHEALTHY (SV HEALTH " + health +
+                                     ") - NOT USING ITS OBSERVATIONS FROM " +
+                                     bEphRead::EpochText(qc.sdd.epoch(u.first)) + " TO " +
+                                     bEphRead::EpochText(qc.sdd.epoch(u.last)) + " [" + std::to_string(u.n) +
+                                     " EPOCHS]!");
+    }
 }
 
 const long double kPiL = 3.141592653589793;  // the double value, widened
@@ -109,8 +269,9 @@ struct Displacements {
 // file object as the sequential run does) goes through CalcSatPosition.
 class BroadcastOrbits {
 public:
-    // Fills SAT_POS, ELV, AZM and REL2 (both columns) of every record it computes.
-    void Compute(QuorelC& qc)
+    // Fills SAT_POS, ELV, AZM and REL2 (both columns) of every record it
+    // computes; records flagged in leftOut are not computed.
+    void Compute(QuorelC& qc, const std::vector<unsigned char>& leftOut)
     {
         const PhsDiffData& d = qc.sdd;
         const long n = d.nobs, E = d.neph;
@@ -118,6 +279,7 @@ public:
         long lastGps = -1, lastGal = -1;
         for (long k = 0; k < n; ++k) {
             const short s = d.sat(k);
+            if (leftOut[static_cast<std::size_t>(k)]) continue;
             if (s >= 1 && s <= 99 && qc.isGPS && qc.isGPSnav) {
                 nav[k] = &qc.gpsnav;
                 lastGps = k;
@@ -303,12 +465,53 @@ long double ElevationWeight(long double eB, long double eR)
     return 2.0L * sB * sR / den;
 }
 
+std::vector<unsigned char> LeaveOutRecordsWithoutOrbit(QuorelC& qc)
+{
+    PhsDiffData& d = qc.sdd;
+    std::vector<unsigned char> out(static_cast<std::size_t>(std::max(0L, d.nobs)), 0);
+    const std::vector<short> missing = WarnMissingSatellites(qc);
+    for (GPSbEph* g : {&qc.gpsnav, &qc.galnav})
+        if (!g->gdata.IsIndexed()) g->gdata.IndexRecords();
+
+    std::vector<UnhealthySpan> spans;
+    long k = 0;  // record row, counted as CalculateAE counts it
+    for (long i = 0; i < d.neph; ++i) {
+        mjd tB = d.epoch(i);
+        tB += -d.clkErB(i);
+        const long kEnd = std::min<long>(k + d.nsat(i), d.nobs);
+        for (; k < kEnd; ++k) {
+            const short s = d.sat(k);
+            bool leave = std::find(missing.begin(), missing.end(), s) != missing.end();
+            const GPSbEph* g = leave ? nullptr : GpsLayoutOrbit(qc, s);
+            // The record that CalculateAE would choose, by the base's signal epoch.
+            const long rec = g != nullptr ? g->FindRecord(static_cast<unsigned short>(s), tB) : -1;
+            if (rec >= 0 && g->gdata.data(rec, GPSbEphData::SVHEALTH) != 0) {
+                leave = true;
+                auto u = std::find_if(spans.begin(), spans.end(),
+                                      [&](const UnhealthySpan& v) { return v.sat == s && v.rec == rec; });
+                if (u == spans.end()) {
+                    spans.push_back({s, rec, i, i, 1});
+                } else if (u->last != i) {
+                    u->last = i;
+                    ++u->n;
+                }
+            }
+            if (!leave) continue;
+            out[static_cast<std::size_t>(k)] = 1;
+            NullRecord(d, k);
+        }
+    }
+    WarnUnhealthy(qc, spans);
+    return out;
+}
+
 void SetGlonassFrequency(QuorelC& qc)
 {
     if (!qc.isGLN) return;
+    std::vector<short> noChannel;  // satellites left without a channel, already warned about
     if (!qc.isGLNfrch && !qc.isGLNnav) {
         // No channel source: the per-slot tables stay zero.
-        DropPhasesWithoutWavelength(qc);
+        DropPhasesWithoutWavelength(qc, noChannel);
         return;
     }
     const PhsDiffData& d = qc.sdd;
@@ -326,45 +529,26 @@ void SetGlonassFrequency(QuorelC& qc)
     for (long j = 0; j < d.satList.Length(); ++j) {
         const short s = d.satList(j);
         if (s < 101 || s > 199) continue;
-        const bool inTable = s - 101 < GLONASSc::lamb.NRow();
-        if (qc.isGLNfrch) {
-            long double k = qc.glnfc.GetFreqNum(s, ref);
-            if (!qc.glnfc.GetIsGLNSat()) {
-                k = 0.0L;
-                char txt[160];
-                std::snprintf(txt, sizeof txt,
-                              "GLONASS SATELLITE %3d NOT LISTED IN GLONASS FREQUENCY CHANNEL FILE - USING FREQ. "
-                              "CHANNEL k = 0!",
-                              s);
-                ProgramWarning("Quorel", txt);
-                std::cout << " NOT FOUND -> SETTING TO 0.0";
-            } else {
-                std::cout << "    Satellite: " << std::setw(4) << s << "    f. channel: " << std::setw(10)
-                          << std::setprecision(1) << k << std::endl;
-            }
-            if (inTable) GLONASSc::SetFrequency(k, static_cast<short>(s - 101));
+        const long row = s - 101;
+        const bool inTable = row < GLONASSc::lamb.NRow();
+        long double k = 0.0L;
+        // With a list its line shows the satellite number, with the navigation file the slot.
+        const int shown = qc.isGLNfrch ? s : s - 100;
+        const bool found = qc.isGLNfrch ? ListChannel(qc, s, ref, k) : NavChannel(qc, s, k);
+        if (found) {
+            ChannelLine(shown, k);
+            if (inTable) GLONASSc::SetFrequency(k, static_cast<short>(row));
         } else {
-            const short slot = static_cast<short>(s - 100);
-            std::cout << "    Satellite: " << std::setw(4) << slot << "    f. channel: ";
-            long double k = 0.0L;
-            if (NavigationChannel(qc.glnnav, slot, k)) {
-                std::cout << std::setw(10) << std::setprecision(1) << k;
-            } else {
-                k = 0.0L;
-                char txt[160];
-                std::snprintf(txt, sizeof txt,
-                              "GLONASS SATELLITE %3d NOT LISTED IN GLONASS BROADCAST EPHEMERIS FILE - USING FREQ. "
-                              "CHANNEL k = 0!",
-                              s);
-                ProgramWarning("Quorel", txt);
-                std::cout << " NOT FOUND -> SETTING TO 0.0";
-            }
-            if (inTable) GLONASSc::SetFrequency(k, static_cast<short>(slot - 1));
-            std::cout << std::endl;
+            // Without a channel the satellite keeps to its codes; one left
+            // out for want of an orbit is named by that warning.
+            std::cout << "    Satellite: " << std::setw(4) << shown << "    f. channel:  NOT FOUND -> "
+                      << (MissingFromNavigation(qc, s) ? "NO ORBIT" : "CODES ONLY") << std::endl;
+            ClearSlot(row);
+            noChannel.push_back(s);
         }
     }
     std::cout << std::endl << std::endl;
-    DropPhasesWithoutWavelength(qc);
+    DropPhasesWithoutWavelength(qc, noChannel);
 }
 
 void CalculateAE(QuorelC& qc)
@@ -414,8 +598,10 @@ void CalculateAE(QuorelC& qc)
     flh* const recPosG[2] = {&qc.RecPosFCG_BASE, &qc.RecPosFCG_ROVER};
     const char* const marker[2] = {qc.sdh.mname[0], qc.sdh.mname[1]};
 
+    // Records whose broadcast orbit can't serve them get no satellite position.
+    const std::vector<unsigned char> leftOut = LeaveOutRecordsWithoutOrbit(qc);
     BroadcastOrbits orbits;
-    orbits.Compute(qc);
+    orbits.Compute(qc, leftOut);
 
     if (qc.verbose) std::cerr << "Quorel" << "::ApplyCorrections():         Process:       ";
     int lastP = -1;
@@ -499,16 +685,21 @@ void CalculateAE(QuorelC& qc)
                 return true;
             };
 
+            const bool noOrbit = leftOut[static_cast<std::size_t>(k)] != 0;
             if (s >= 1 && s <= 99) {
                 if (!qc.isGPS) continue;
-                if (qc.isGPSnav) {
+                if (noOrbit) {
+                    ok = false;
+                } else if (qc.isGPSnav) {
                     ok = broadcast(qc.gpsnav);
                 } else if (qc.isPEph) {
                     ok = precise(s);
                 }
             } else if (s >= 100 && s <= 199) {
                 if (!qc.isGLN) continue;
-                if (qc.isGLNnav) {
+                if (noOrbit) {
+                    ok = false;
+                } else if (qc.isGLNnav) {
                     const unsigned short slot = static_cast<unsigned short>(s - 100);
                     rhoB = qc.glnnav.CalcSatPosition(slot, tB, tB, qc.RecPosFC_BASE, psB, vB, 0);
                     rhoR = qc.glnnav.CalcSatPosition(slot, tR, tB, qc.RecPosFC_ROVER, psR, vR, 0);
@@ -518,7 +709,9 @@ void CalculateAE(QuorelC& qc)
                 }
             } else if (s >= 200 && s <= 299) {
                 if (!qc.isGAL) continue;
-                if (qc.isGALnav) {
+                if (noOrbit) {
+                    ok = false;
+                } else if (qc.isGALnav) {
                     ok = broadcast(qc.galnav);
                 } else if (qc.isPEph) {
                     ok = precise(s);

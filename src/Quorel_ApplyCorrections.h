@@ -1,6 +1,8 @@
 // Per-observation geometry and model corrections.
 #pragma once
 
+#include <vector>
+
 #include "GNSS/neu.h"
 #include "GNSS/xyz.h"
 
@@ -14,18 +16,34 @@ void ApplyCorrections(QuorelC& qc);
 
 // Fills the GLONASS per-slot frequency tables (GLONASSc) for every GLONASS
 // satellite of the observation file, from the frequency-channel list or,
-// without one, from the GLONASS navigation file, at the first epoch of the
-// file. A GLONASS satellite left without a wavelength (no channel source, or
-// a number outside the 32 slot rows) has its L1 and L2 phases nulled with
-// one warning (when GLONASS is processed), so no later step divides by its
-// zero wavelength; its codes stay.
+// without one, from the GLONASS navigation file (the first record of the
+// slot with a channel of -7 to 13), at the first epoch of the file; a
+// satellite that the list lacks takes its channel from the navigation file
+// when one is given. A GLONASS satellite left without a wavelength (no
+// channel found, or a number outside the 32 slot rows) has its L1 and L2
+// phases nulled with one warning (when GLONASS is processed), so no later
+// step divides by its zero wavelength; its codes stay. A satellite missing
+// from the GLONASS navigation file is named by the warning of
+// LeaveOutRecordsWithoutOrbit only.
 void SetGlonassFrequency(QuorelC& qc);
+
+// Records that the broadcast orbits can't serve, one flag per record (1:
+// left out): every record of a satellite that its navigation file lacks
+// (one warning per satellite, "SATELLITE G05 NOT LISTED IN GPS NAVIGATION
+// FILE - NOT USING ITS OBSERVATIONS!"), and every GPS or Galileo record whose
+// nearest navigation record (chosen by the base's signal epoch, as the
+// orbits choose it) has an SV health other than 0 (one warning per
+// satellite and navigation record, naming the first and last epoch it
+// served). Their observation values are nulled; CalculateAE gives them no
+// satellite position. Call after ReadFiles and SetGlonassFrequency.
+std::vector<unsigned char> LeaveOutRecordsWithoutOrbit(QuorelC& qc);
 
 // Sizes and fills the per-observation tables of qc (ELV, AZM, WGHT, REL2,
 // SAT_DIST, SAT_POS, OKSAT [rad, m]) and the Sun per epoch (posSunUnit,
 // SunMag [m]). Satellite positions are computed at each receiver's signal
 // epoch (base: epoch - clkErB, rover: epoch + dtR_B - clkErR); the broadcast
-// record is chosen once per record by the base's signal epoch.
+// record is chosen once per record by the base's signal epoch. Records left
+// out by LeaveOutRecordsWithoutOrbit (called here first) get no position.
 // The model tables (sized with zeros; a model switched off leaves its table
 // at 0) get the range terms of the solid Earth tide, pole tide and ocean
 // loading (SETIDE, PTIDE, OTIDE [m], each station at its own signal epoch),

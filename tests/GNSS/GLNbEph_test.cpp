@@ -160,7 +160,7 @@ TEST(GLNbEphOrbit, IntegrationMatchesFineStepReference) {
         double tolPos;     // [m]
         double tolVel;     // [m/s]
     } cases[] = {{45, 1e-4, 1e-7}, {-45, 1e-4, 1e-7}, {600, 1e-3, 1e-6}, {-600, 1e-3, 1e-6},
-                 {9 * 3600, 0.5, 5e-4}};
+                 {8 * 3600, 0.5, 5e-4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<double>(c.dt));
         mjd t = RecordEpochGps();
@@ -177,24 +177,55 @@ TEST(GLNbEphOrbit, IntegrationMatchesFineStepReference) {
     }
 }
 
-TEST(GLNbEphOrbit, FarEpochIsIntegratedToTheEpochWithoutLimit) {
-    // 9 h is past the 1001 steps of 30 s; the state must still belong to t0.
+TEST(GLNbEphOrbit, IntegrationSpanIsBoundedByItsSteps) {
+    // 1001 steps of 30 s (30030 s) are integrated to the epoch; one second
+    // more, or a state that is not finite, ends the run naming the satellite.
     const Rec r = State();
     NavFile f(Header() + RecordText(r));
-    const qtest::RunResult res = qtest::RunChild([&] {
+    const qtest::RunResult within = qtest::RunChild([&] {
         GLNbEph g;
         Load(g, f.path);
         mjd t = RecordEpochGps();
-        t += -9 * 3600.0L;
+        t += -30030.0L;
         xyzt p, v;
         g.CalcSatPosition(3, t, t, p, v, 0);
-        const RefState ref = Reference(r, -9 * 3600.0L, 1.0L);
+        const RefState ref = Reference(r, -30030.0L, 1.0L);
         const long double d = std::sqrt((p.x - ref.v[0]) * (p.x - ref.v[0]) + (p.y - ref.v[1]) * (p.y - ref.v[1]) +
                                         (p.z - ref.v[2]) * (p.z - ref.v[2]));
         std::exit(d < 0.5L ? 0 : 3);
     });
-    EXPECT_EQ(res.exitCode, 0);
-    EXPECT_EQ(res.out, "");
+    EXPECT_EQ(within.exitCode, 0);
+    EXPECT_EQ(within.out, "");
+    EXPECT_EQ(within.err, "");
+
+    const qtest::RunResult beyond = qtest::RunChild([&] {
+        GLNbEph g;
+        Load(g, f.path);
+        mjd t = RecordEpochGps();
+        t += 30031.0L;
+        xyzt p, v;
+        g.CalcSatPosition(3, t, t, xyz(6378137.0L, 0, 0), p, v, 0);
+    });
+    EXPECT_EQ(beyond.exitCode, 1);
+    EXPECT_EQ(beyond.out, "");
+    EXPECT_EQ(beyond.err,
+              "\n**** Quorel: Error -> GLONASS BROADCAST ORBIT OF R03 AT 2024-03-05 20:20:48.9: INTEGRATION SPAN OF "
+              "30031 S FROM ITS RECORD OF 2024-03-05 12:00:18.0 BEYOND 30030 S - THE NAVIGATION FILE DOES NOT COVER THE "
+              "OBSERVATIONS! ****\n     Exiting Quorel ... \n\n");
+
+    const qtest::RunResult diverged = qtest::RunChild([&] {
+        GLNbEph g;
+        Load(g, f.path);
+        g.rdata.data(0, GLNbEphData::XD0) = std::nanl("");  // what the reader never lets through
+        mjd t = RecordEpochGps();
+        t += 600.0L;
+        xyzt p, v;
+        g.CalcSatPosition(3, t, t, p, v, 0);
+    });
+    EXPECT_EQ(diverged.exitCode, 1);
+    EXPECT_EQ(diverged.err,
+              "\n**** Quorel: Error -> GLONASS BROADCAST ORBIT OF R03 AT 2024-03-05 12:10:18.0: INTEGRATED STATE NOT "
+              "FINITE! ****\n     Exiting Quorel ... \n\n");
 }
 
 TEST(GLNbEphOrbit, ClockTermAndRelativity) {
@@ -318,56 +349,116 @@ TEST(GLNbEphReader, EpochsToGpsTimeAndHeaderValues) {
     EXPECT_EQ(res.out, warn + warn);
 }
 
-TEST(GLNbEphReader, BrokenFilesEndWithFrames) {
+// The record text with the 19 columns of parameter j replaced by field.
+std::string WithField(const Rec& r, int j, const std::string& field) {
+    std::string t = RecordText(r);
+    std::size_t pos;
+    if (j < 3) {
+        pos = 22 + 19 * j;
+    } else {
+        pos = 0;
+        for (int l = 0; l < 1 + (j - 3) / 4; ++l) pos = t.find('\n', pos) + 1;
+        pos += 3 + 19 * ((j - 3) % 4);
+    }
+    t.replace(pos, 19, field);
+    return t;
+}
+
+TEST(GLNbEphReader, BrokenAndImplausibleFilesEndWithTheProgramFrame) {
     const std::string good = RecordText(State());
     const std::size_t l2 = good.find('\n') + 1;
-    std::string badField = good;
-    badField.replace(l2 + 3, 19, " 1.2.3000000000D+04");  // X0
-    std::string blankFreq = good;
     const std::size_t l3 = good.find('\n', l2) + 1;
-    blankFreq.replace(l3 + 60, 19, std::string(19, ' '));  // FRQNUM
-    const std::string dataEnd = " ####\n     Exiting GLNbEphData ... \n";
-    const std::string ephEnd = " ****\n     Exiting GLNbEph ... \n";
+    Rec low = State();
+    low.p[GLNbEphData::X0] = low.p[GLNbEphData::Y0] = low.p[GLNbEphData::Z0] = 11000;  // 19,053 km
+    std::string badTauC = Header();
+    badTauC.replace(badTauC.find("CORR TO") - 40, 19, " 1.0000000000000D+0");  // 1 s
     const struct {
         const char* name;
         std::string text;
-        std::string tail;  // {path}: the file
+        const char* says;  // {path}: the file
     } cases[] = {
-        {"malformed field", Header() + badField,
-         "\n#### GLNbEphData: Error -> NAVIGATION FILE {path}, LINE 7: PARAMETER X0 IN COLUMNS 4-22 NOT READABLE!" +
-             dataEnd},
-        {"blank channel", Header() + blankFreq,
-         "\n#### GLNbEphData: Error -> NAVIGATION FILE {path}, LINE 8: PARAMETER FRQNUM IN COLUMNS 61-79 MISSING!" +
-             dataEnd},
+        {"malformed field", Header() + WithField(State(), GLNbEphData::X0, " 1.2.3000000000D+04"),
+         "NAVIGATION FILE {path}, LINE 7, PARAMETER X0 (COLUMNS 4-22): NOT A NUMBER [1.2.3000000000D+04]!"},
+        {"blank channel", Header() + WithField(State(), GLNbEphData::FRQNUM, std::string(19, ' ')),
+         "NAVIGATION FILE {path}, LINE 8, PARAMETER FRQNUM (COLUMNS 61-79): NOT A NUMBER []!"},
+        {"velocity of 1e70 km/s", Header() + WithField(State(), GLNbEphData::YD0, " 1.000000000000D+70"),
+         "NAVIGATION FILE {path}, LINE 8, PARAMETER YD0 (COLUMNS 23-41): OUT OF RANGE [1.000000000000D+70]!"},
+        {"acceleration", Header() + WithField(State(), GLNbEphData::ZDDS, " 1.000000000000D-03"),
+         "NAVIGATION FILE {path}, LINE 9, PARAMETER ZDDS (COLUMNS 42-60): OUT OF RANGE [1.000000000000D-03]!"},
+        {"position", Header() + WithField(State(), GLNbEphData::Z0, "-3.000100000000D+04"),
+         "NAVIGATION FILE {path}, LINE 9, PARAMETER Z0 (COLUMNS 4-22): OUT OF RANGE [-3.000100000000D+04]!"},
+        {"clock bias", Header() + WithField(State(), GLNbEphData::TAUN, " 5.000000000000D-01"),
+         "NAVIGATION FILE {path}, LINE 6, PARAMETER TAUN (COLUMNS 23-41): OUT OF RANGE [5.000000000000D-01]!"},
+        {"frequency bias", Header() + WithField(State(), GLNbEphData::GAMMAN, "                nan"),
+         "NAVIGATION FILE {path}, LINE 6, PARAMETER GAMMAN (COLUMNS 42-60): NOT A NUMBER [nan]!"},
+        {"age", Header() + WithField(State(), GLNbEphData::AGE, " 4.000000000000D+01"),
+         "NAVIGATION FILE {path}, LINE 9, PARAMETER AGE (COLUMNS 61-79): OUT OF RANGE [4.000000000000D+01]!"},
+        {"orbit radius", Header() + RecordText(low),
+         "NAVIGATION FILE {path}, LINE 6, ORBIT RADIUS FROM X0, Y0, Z0: OUT OF RANGE [19052.559 KM]!"},
+        {"slot", Header() + "X" + good.substr(1), "NAVIGATION FILE {path}, LINE 6, SATELLITE NUMBER: NOT A NUMBER [X3]!"},
+        {"day", Header() + good.substr(0, 9) + "32" + good.substr(11),
+         "NAVIGATION FILE {path}, LINE 6, DAY: OUT OF RANGE [32]!"},
+        {"correction to system time", badTauC + good,
+         "NAVIGATION FILE {path}, LINE 3, TAUC (COLUMNS 21-40): OUT OF RANGE [1.0000000000000D+00]!"},
         {"cut short", Header() + good + good.substr(0, l3),
-         "\n#### GLNbEphData: Error -> NAVIGATION FILE {path}, LINE 10: RECORD CUT SHORT BY THE END OF THE FILE!" +
-             dataEnd},
-        {"no records", Header() + "   \n",
-         "\n#### GLNbEphData: Error -> NUMBER OF RECORDS not set!" + dataEnd},
+         "NAVIGATION FILE {path}, LINE 10, RECORD: CUT SHORT BY THE END OF THE FILE!"},
+        {"no records", Header() + "   \n", "NAVIGATION FILE {path} HAS NO RECORDS!"},
         {"no end of header", HLine("     2.10           G: GLONASS NAV DATA", "RINEX VERSION / TYPE"),
-         "\n**** GLNbEph: Error -> END OF HEADER NOT FOUND IN NAVIGATION FILE: {path}" + ephEnd},
+         "NAVIGATION FILE {path}: END OF HEADER NOT FOUND!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         NavFile f(c.text);
-        std::string tail = c.tail;
-        const std::size_t ph = tail.find("{path}");
-        if (ph != std::string::npos) tail.replace(ph, 6, f.path);
+        std::string msg = c.says;
+        const std::size_t ph = msg.find("{path}");
+        if (ph != std::string::npos) msg.replace(ph, 6, f.path);
         const qtest::RunResult res = qtest::RunChild([&] {
             GLNbEph g;
             Load(g, f.path);
         });
         EXPECT_EQ(res.exitCode, 1);
-        EXPECT_EQ(res.out, tail);
+        EXPECT_EQ(res.out, "");
+        EXPECT_EQ(res.err, "\n**** Quorel: Error -> " + msg + " ****\n     Exiting Quorel ... \n\n");
     }
+}
 
+TEST(GLNbEphReader, ChannelOutsideTheSystemIsWarnedAndNotUsed) {
+    // Receivers write channel -2 as 254: the record is read (its orbit
+    // serves), with a warning naming the field.
+    Rec r = State();
+    r.p[GLNbEphData::FRQNUM] = 254;
+    Rec half = State();
+    half.slot = 4;
+    half.p[GLNbEphData::FRQNUM] = 1.5L;
+    NavFile f(Header() + RecordText(r) + RecordText(half));
+    const qtest::RunResult res = qtest::RunChild([&] {
+        GLNbEph g;
+        Load(g, f.path);
+        std::exit(g.GetNSat() == 2 && g.rdata.data(0, GLNbEphData::FRQNUM) == 254 ? 0 : 3);
+    });
+    EXPECT_EQ(res.exitCode, 0);
+    EXPECT_EQ(res.out, "");
+    EXPECT_EQ(res.err, "\n#### Quorel: Warning -> NAVIGATION FILE " + f.path +
+                           ", LINE 8, PARAMETER FRQNUM (COLUMNS 61-79): OUT OF RANGE [2.540000000000D+02] - CHANNEL NOT "
+                           "USED! ####\n     Continuing Quorel ... \n\n"
+                           "\n#### Quorel: Warning -> NAVIGATION FILE " + f.path +
+                           ", LINE 12, PARAMETER FRQNUM (COLUMNS 61-79): OUT OF RANGE [1.500000000000D+00] - CHANNEL NOT "
+                           "USED! ####\n     Continuing Quorel ... \n\n");
+    EXPECT_TRUE(GLNbEphData::ValidChannel(-7));
+    EXPECT_TRUE(GLNbEphData::ValidChannel(13));
+    EXPECT_FALSE(GLNbEphData::ValidChannel(-8));
+    EXPECT_FALSE(GLNbEphData::ValidChannel(14));
+}
+
+TEST(GLNbEphOrbit, ProgrammingErrorsKeepTheClassFrames) {
     Rec zero = State();
     zero.slot = 4;
-    zero.p[GLNbEphData::X0] = zero.p[GLNbEphData::Y0] = zero.p[GLNbEphData::Z0] = 0;
     NavFile fz(Header() + RecordText(zero));
     const qtest::RunResult rz = qtest::RunChild([&] {
         GLNbEph g;
         Load(g, fz.path);
+        // A state the reader refuses, set by the program itself.
+        g.rdata.data(0, GLNbEphData::X0) = g.rdata.data(0, GLNbEphData::Y0) = g.rdata.data(0, GLNbEphData::Z0) = 0;
         xyzt p, v;
         g.CalcSatPosition(4, RecordEpochGps(), RecordEpochGps(), xyz(), p, v, 0);
     });
@@ -376,7 +467,8 @@ TEST(GLNbEphReader, BrokenFilesEndWithFrames) {
               "\n**** GLNbEph: Error -> SAT: R04 STATE VECTOR NOT VALID (POSITION NEAR THE GEOCENTRE)! ****\n"
               "     Exiting GLNbEph ... \n");
 
-    NavFile f(Header() + good);
+    // The run leaves out satellites the file lacks; a direct call ends here.
+    NavFile f(Header() + RecordText(State()));
     const qtest::RunResult res = qtest::RunChild([&] {
         GLNbEph g;
         Load(g, f.path);
@@ -387,6 +479,18 @@ TEST(GLNbEphReader, BrokenFilesEndWithFrames) {
     EXPECT_EQ(res.out,
               "\n**** GLNbEph: Error -> SAT: R105 IS NOT LISTED IN GLONASS NAVIGATION FILE!!! ****\n"
               "     Exiting GLNbEph ... \n");
+}
+
+TEST(GLNbEphReader, RobustnessFixtureIsValid) {
+    // The small file the robustness test mutates (real records).
+    GLNbEph g;
+    Load(g, qtest::DataPath("robust/glonass.nav"));
+    ASSERT_EQ(g.GetNSat(), 2);
+    mjd t = g.rdata.mjdo(1);
+    t += 600.0L;
+    xyzt p, v;
+    g.CalcSatPosition(4, t, t, p, v, 0);
+    EXPECT_NEAR(static_cast<double>(p.GetLength()), 25.5e6, 0.1e6);
 }
 
 }  // namespace

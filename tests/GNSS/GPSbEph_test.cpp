@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -171,6 +172,8 @@ TEST(GPSbEphOrbit, SpecialOrbitsMatchClosedForm) {
 }
 
 TEST(GPSbEphOrbit, OrbitsThatCanNotBeComputedEndWithFrames) {
+    // The reader refuses such records; the class frames remain for orbits
+    // that the program itself sets.
     const struct {
         long double as, e, m0;
         const char* msg;
@@ -179,15 +182,14 @@ TEST(GPSbEphOrbit, OrbitsThatCanNotBeComputedEndWithFrames) {
         {0, 0, 0, "SAT: G05 ORBIT PARAMETERS NOT VALID (SQRT(A) <= 0 OR E NOT IN [0, 1))!"},
         {5153.64L, 1.2L, 0, "SAT: G05 ORBIT PARAMETERS NOT VALID (SQRT(A) <= 0 OR E NOT IN [0, 1))!"},
     };
+    NavFile f(Header() + RecordText(Circular()));
     for (const auto& c : cases) {
-        Rec r = Circular();
-        r.p[GPSbEphData::AS] = c.as;
-        r.p[GPSbEphData::E] = c.e;
-        r.p[GPSbEphData::M0] = c.m0;
-        NavFile f(Header() + RecordText(r));
         const qtest::RunResult res = qtest::RunChild([&] {
             GPSbEph g;
             Load(g, f.path);
+            g.gdata.data(0, GPSbEphData::AS) = c.as;
+            g.gdata.data(0, GPSbEphData::E) = c.e;
+            g.gdata.data(0, GPSbEphData::M0) = c.m0;
             xyzt p;
             g.CalcSatPosition(5, At(12, 0, 0), At(12, 0, 0), p, nullptr, 0, 0);
         });
@@ -196,7 +198,7 @@ TEST(GPSbEphOrbit, OrbitsThatCanNotBeComputedEndWithFrames) {
     }
 }
 
-TEST(GPSbEphOrbit, ValidIntervalWarningAbove8000s) {
+TEST(GPSbEphOrbit, ValidIntervalWarningAbove8000sAndErrorBeyondHalfAWeek) {
     NavFile f(Header() + RecordText(Circular()));
     const std::string warn =
         "\n#### Quorel: Warning -> GPS BROADCAST EPHEMERIS: CALCULATION EPOCH NOT IN VALID INTERVAL (2H) WITH "
@@ -204,7 +206,7 @@ TEST(GPSbEphOrbit, ValidIntervalWarningAbove8000s) {
     const struct {
         long double tk;
         bool warns;
-    } cases[] = {{8000, false}, {-8000, false}, {8000.5L, true}, {-8000.5L, true}};
+    } cases[] = {{8000, false}, {-8000, false}, {8000.5L, true}, {-8000.5L, true}, {302400, true}, {-302400, true}};
     for (const auto& c : cases) {
         const qtest::RunResult res = qtest::RunChild([&] {
             GPSbEph g;
@@ -217,6 +219,26 @@ TEST(GPSbEphOrbit, ValidIntervalWarningAbove8000s) {
         EXPECT_EQ(res.exitCode, 0);
         EXPECT_EQ(res.err, c.warns ? warn : "") << static_cast<double>(c.tk);
     }
+
+    // Beyond half a week (IS-GPS-200 20.3.3.4.3) the record can't serve:
+    // the run ends, also from the silent form's caller.
+    const qtest::RunResult far = qtest::RunChild([&] {
+        GPSbEph g;
+        Load(g, f.path);
+        mjd t = At(12, 0, 0);
+        t += 302401.0L;
+        xyzt p;
+        GPSbEph::LightTimeState st;
+        GPSbEph::OrbitNotes notes;
+        std::printf("%d", g.LightTime(5, 0, t, xyz(), p, nullptr, 0, st, &notes));
+        std::fflush(stdout);
+        g.CalcSatPosition(5, t, t, p, nullptr, 0, 0);
+    });
+    EXPECT_EQ(far.exitCode, 1);
+    EXPECT_EQ(far.out, "0");
+    EXPECT_EQ(far.err, "\n**** Quorel: Error -> BROADCAST ORBIT OF G05 AT 2024-03-09 00:00:01.0: 302401 S FROM ITS "
+                       "RECORD OF 2024-03-05 12:00:00.0, BEYOND HALF A WEEK (302400 S) - THE NAVIGATION FILE DOES NOT "
+                       "COVER THE OBSERVATIONS! ****\n     Exiting Quorel ... \n\n");
 }
 
 TEST(GPSbEphOrbit, ClassWarningAboveTwoHoursWithSwitch) {
@@ -247,8 +269,8 @@ TEST(GPSbEphRecords, NearestRecordOfTheSatellite) {
     Rec b = Circular();  // sat 5, 14:00
     b.h = 14;
     b.p[GPSbEphData::A0] = 2e-4L;
-    Rec sick = Circular();  // sat 5, 13:30, flagged unhealthy
-    sick.h = 13;
+    Rec sick = Circular();  // sat 5, 14:30, flagged unhealthy
+    sick.h = 14;
     sick.mi = 30;
     sick.p[GPSbEphData::SVHEALTH] = 63;
     Rec early = Circular();  // sat 5, 08:00, out of order at the end of the file
@@ -274,11 +296,12 @@ TEST(GPSbEphRecords, NearestRecordOfTheSatellite) {
         {5, At(13, 0, 0), 0},   // tie between 12:00 and 14:00: the earlier
         {5, At(13, 0, 1), 2},   // one second later: 14:00
         {5, At(11, 0, 0), 0},   // 12:00 is nearer than 08:00
-        {5, At(15, 30, 0), 2},  // after every record: the last one
+        {5, At(15, 30, 0), 3},  // after every record: the last one
         {5, At(9, 0, 0), 4},    // nearest is the out-of-order 08:00 record
-        {5, At(13, 25, 0), 2},  // the unhealthy 13:30 record is passed over
+        {5, At(14, 20, 0), 3},  // the nearest record, whatever its health
+        {5, At(14, 14, 59), 2}, // 14:00 is nearer than the unhealthy 14:30
         {7, At(2, 0, 0), 1},
-        {9, At(12, 0, 0), 5},   // no healthy record: the unhealthy one serves
+        {9, At(12, 0, 0), 5},   // the only record, unhealthy
     };
     for (const auto& c : cases) {
         EXPECT_EQ(g.GetDataIndex(static_cast<unsigned short>(c.sat), c.t), c.idx);
@@ -536,16 +559,16 @@ TEST(GPSbEphLightTime, CallsForNewPositionsOfKeptSolutionsGiveTheSameBits) {
 }
 
 TEST(GPSbEphLightTime, SilentFormReportsWhatWouldEndTheRun) {
-    Rec bad = Circular();
-    bad.p[GPSbEphData::E] = 1.2L;
     Rec slow = Circular();
     slow.sat = 6;
-    slow.p[GPSbEphData::E] = 0.99L;
     slow.p[GPSbEphData::M0] = 0.05L;
-    NavFile f(Header() + RecordText(bad) + RecordText(slow) + RecordText(Circular()));
+    NavFile f(Header() + RecordText(Circular()) + RecordText(slow) + RecordText(Circular()));
     const qtest::RunResult res = qtest::RunChild([&] {
         GPSbEph g;
         Load(g, f.path);
+        // Orbits the reader refuses, set by the program itself.
+        g.gdata.data(0, GPSbEphData::E) = 1.2L;
+        g.gdata.data(1, GPSbEphData::E) = 0.99L;
         xyzt p;
         GPSbEph::LightTimeState st;
         GPSbEph::OrbitNotes notes;
@@ -660,67 +683,138 @@ TEST(GPSbEphReader, FieldsAreReadWithinTheirColumns) {
     EXPECT_EQ(g.gdata.mjdo(0).GetSecond(), 0);
 }
 
-TEST(GPSbEphReader, BrokenFilesEndWithFrames) {
+// The record text with the 19 columns of parameter j replaced by field.
+std::string WithField(const Rec& r, int j, const std::string& field) {
+    std::string t = RecordText(r);
+    std::size_t pos;
+    if (j < 3) {
+        pos = 22 + 19 * j;
+    } else {
+        pos = 0;
+        for (int l = 0; l < 1 + (j - 3) / 4; ++l) pos = t.find('\n', pos) + 1;
+        pos += 3 + 19 * ((j - 3) % 4);
+    }
+    t.replace(pos, 19, field);
+    return t;
+}
+
+// Runs the reader on text in a child: the program's error frame on the
+// standard error must end the run, no class frame on the standard output.
+void ExpectReadError(const std::string& text, const std::string& says, const char* path = nullptr) {
+    NavFile f(text);
+    const std::string file = path != nullptr ? path : f.path;
+    const qtest::RunResult res = qtest::RunChild([&] {
+        GPSbEph g;
+        Load(g, file);
+    });
+    std::string msg = says;
+    const std::size_t ph = msg.find("{path}");
+    if (ph != std::string::npos) msg.replace(ph, 6, file);
+    EXPECT_EQ(res.exitCode, 1);
+    EXPECT_EQ(res.out.find("Error"), std::string::npos) << res.out;  // no class frame
+    EXPECT_EQ(res.err, "\n**** Quorel: Error -> " + msg + " ****\n     Exiting Quorel ... \n\n");
+}
+
+TEST(GPSbEphReader, BrokenFilesEndWithTheProgramFrame) {
     const std::string good = RecordText(Circular());
     const std::size_t nl1 = good.find('\n') + 1;  // start of the second line
-    std::string blankCus = good, badCus = good, letterSat = good;
-    // CUS is the third field of the third line: columns 41-59 of that line.
     const std::size_t l3 = good.find('\n', nl1) + 1;
-    blankCus.replace(l3 + 41, 19, std::string(19, ' '));
-    badCus.replace(l3 + 41, 19, "  1.00000000000X-06");
+    std::string letterSat = good;
     letterSat[1] = 'X';
     const std::string cut = good.substr(0, l3);  // first two lines only
     const std::string longLine = std::string(120, 'x') + "COMMENT\n";
-
-    const std::string dataFrame = "\n#### GPSbEphData: Error -> ";
-    const std::string dataEnd = " ####\n     Exiting GPSbEphData ... \n";
-    const std::string ephFrame = "\n**** GPSbEph: Error -> ";
-    const std::string ephEnd = " ****\n     Exiting GPSbEph ... \n";
     const struct {
         const char* name;
         std::string text;
-        std::string frame;  // opening of the frame
-        const char* says;   // the message ({path}: the file)
+        const char* says;  // {path}: the file
     } cases[] = {
-        {"blank orbit field", Header() + blankCus, dataFrame,
-         "NAVIGATION FILE {path}, LINE 6: PARAMETER CUS IN COLUMNS 42-60 MISSING!"},
-        {"malformed field", Header() + badCus, dataFrame,
-         "NAVIGATION FILE {path}, LINE 6: PARAMETER CUS IN COLUMNS 42-60 NOT READABLE!"},
-        {"cut short", Header() + good + cut, dataFrame,
-         "NAVIGATION FILE {path}, LINE 12: RECORD CUT SHORT BY THE END OF THE FILE!"},
-        {"bad first line", Header() + letterSat, dataFrame,
-         "NAVIGATION FILE {path}, LINE 4: SATELLITE NUMBER OR EPOCH NOT READABLE!"},
-        {"no records", Header() + "\n", dataFrame, "NUMBER OF RECORDS not set!"},
-        {"no end of header", Header().substr(0, 162) + good, ephFrame,
-         "END OF HEADER NOT FOUND IN NAVIGATION FILE: {path}"},
-        {"long header line", longLine + Header() + good, ephFrame,
-         "HEADER LINE 1 LONGER THAN 99 CHARACTERS IN NAVIGATION FILE: {path}"},
+        {"blank orbit field", Header() + WithField(Circular(), GPSbEphData::CUS, std::string(19, ' ')),
+         "NAVIGATION FILE {path}, LINE 6, PARAMETER CUS (COLUMNS 42-60): NOT A NUMBER []!"},
+        {"malformed field", Header() + WithField(Circular(), GPSbEphData::CUS, "  1.00000000000X-06"),
+         "NAVIGATION FILE {path}, LINE 6, PARAMETER CUS (COLUMNS 42-60): NOT A NUMBER [1.00000000000X-06]!"},
+        {"cut short", Header() + good + cut, "NAVIGATION FILE {path}, LINE 12, RECORD: CUT SHORT BY THE END OF THE FILE!"},
+        {"trailing word", Header() + good + "EOF\n",
+         "NAVIGATION FILE {path}, LINE 12, RECORD: CUT SHORT BY THE END OF THE FILE!"},
+        {"bad first line", Header() + letterSat, "NAVIGATION FILE {path}, LINE 4, SATELLITE NUMBER: NOT A NUMBER [X]!"},
+        {"no records", Header() + "\n", "NAVIGATION FILE {path} HAS NO RECORDS!"},
+        {"no end of header", Header().substr(0, 162) + good, "NAVIGATION FILE {path}: END OF HEADER NOT FOUND!"},
+        {"long header line", longLine + Header() + good,
+         "NAVIGATION FILE {path}, LINE 1, HEADER LINE: LONGER THAN 99 CHARACTERS!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        NavFile f(c.text);
-        const qtest::RunResult res = qtest::RunChild([&] {
-            GPSbEph g;
-            Load(g, f.path);
-        });
-        EXPECT_EQ(res.exitCode, 1);
-        // The frame is the last thing written; the message ends the frame's text line.
-        std::string msg = c.says;
-        const std::size_t ph = msg.find("{path}");
-        if (ph != std::string::npos) msg.replace(ph, 6, f.path);
-        const std::string end = c.frame + msg + (c.frame == dataFrame ? dataEnd : ephEnd);
-        ASSERT_GE(res.out.size(), end.size()) << res.out;
-        EXPECT_EQ(res.out.compare(res.out.size() - end.size(), end.size(), end), 0) << res.out;
+        ExpectReadError(c.text, c.says);
+    }
+    SCOPED_TRACE("missing file");
+    ExpectReadError("", "NAVIGATION FILE {path} CAN NOT BE OPENED!", "/nonexistent/dir/nav.24n");
+}
+
+TEST(GPSbEphReader, ImplausibleValuesAreRefusedWhereTheyAreRead) {
+    const struct {
+        int par;
+        const char* field;  // the 19 columns
+        const char* says;   // after "NAVIGATION FILE {path}, "
+    } cases[] = {
+        {GPSbEphData::W, "1.000000000000D+308", "LINE 8, PARAMETER W (COLUMNS 42-60): OUT OF RANGE [1.000000000000D+308]!"},
+        {GPSbEphData::A1, "-2.147483649000D+09", "LINE 4, PARAMETER A1 (COLUMNS 42-60): OUT OF RANGE [-2.147483649000D+09]!"},
+        {GPSbEphData::A0, " 2.000000000000D-01", "LINE 4, PARAMETER A0 (COLUMNS 23-41): OUT OF RANGE [2.000000000000D-01]!"},
+        {GPSbEphData::A2, " 1.000000000000D-10", "LINE 4, PARAMETER A2 (COLUMNS 61-79): OUT OF RANGE [1.000000000000D-10]!"},
+        {GPSbEphData::AS, " 5.153640000000D+02", "LINE 6, PARAMETER AS (COLUMNS 61-79): OUT OF RANGE [5.153640000000D+02]!"},
+        {GPSbEphData::E, " 6.000000000000D-01", "LINE 6, PARAMETER E (COLUMNS 23-41): OUT OF RANGE [6.000000000000D-01]!"},
+        {GPSbEphData::E, "-1.000000000000D-03", "LINE 6, PARAMETER E (COLUMNS 23-41): OUT OF RANGE [-1.000000000000D-03]!"},
+        {GPSbEphData::CRS, "            1.#QNAN", "LINE 5, PARAMETER CRS (COLUMNS 23-41): NOT A NUMBER [1.#QNAN]!"},
+        {GPSbEphData::CRS, "                inf", "LINE 5, PARAMETER CRS (COLUMNS 23-41): NOT A NUMBER [inf]!"},
+        {GPSbEphData::CRS, "  1.0000000000D+999", "LINE 5, PARAMETER CRS (COLUMNS 23-41): NOT A NUMBER [1.0000000000D+999]!"},
+        {GPSbEphData::TOE, "-1.000000000000D+00", "LINE 7, PARAMETER TOE (COLUMNS 4-22): OUT OF RANGE [-1.000000000000D+00]!"},
+        {GPSbEphData::SVHEALTH, "                abc", "LINE 10, PARAMETER SVHEALTH (COLUMNS 23-41): NOT A NUMBER [abc]!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        ExpectReadError(Header() + WithField(Circular(), c.par, std::string(c.field).substr(0, 19)),
+                        std::string("NAVIGATION FILE {path}, ") + c.says);
     }
 
-    const qtest::RunResult missing = qtest::RunChild([] {
-        GPSbEph g;
-        Load(g, "/nonexistent/dir/nav.24n");
-    });
-    EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.out,
-              "\n**** GPSbEph: Error -> CAN'T OPEN NAVIGATION FILE: /nonexistent/dir/nav.24n ****\n"
-              "     Exiting GPSbEph ... \n");
+    // The epoch of the first line, item by item.
+    const struct {
+        const char* line;  // the 22 characters before the first field
+        const char* says;
+    } epochs[] = {
+        {" 0 24  3  5 12  0  0.0", "LINE 4, SATELLITE NUMBER: OUT OF RANGE [0]!"},
+        {" 5 24 13  5 12  0  0.0", "LINE 4, MONTH: OUT OF RANGE [13]!"},
+        {" 5 23  2 29 12  0  0.0", "LINE 4, DAY: OUT OF RANGE [29]!"},
+        {" 5 24  3  5 24  0  0.0", "LINE 4, HOUR: OUT OF RANGE [24]!"},
+        {" 5 24  3  5 12 60  0.0", "LINE 4, MINUTE: OUT OF RANGE [60]!"},
+        {" 5 24  3  5 12  0 60.0", "LINE 4, SECONDS: OUT OF RANGE [60.0]!"},
+        {" 5 24  3  5 12  0 -5.0", "LINE 4, SECONDS: NOT A NUMBER [-5.0]!"},
+        {" 5 1979 3 5 12  0  0.0", "LINE 4, YEAR: OUT OF RANGE [1979]!"},
+        {" 5 24  3  5 12", "LINE 4, HOUR: NOT A NUMBER [12]!"},  // the line ends after the hour
+    };
+    for (const auto& c : epochs) {
+        SCOPED_TRACE(c.says);
+        std::string t = RecordText(Circular());
+        const std::string line = c.line;
+        t.replace(0, line.size() < 22 ? t.find('\n') : 22, line);
+        ExpectReadError(Header() + t, std::string("NAVIGATION FILE {path}, ") + c.says);
+    }
+}
+
+TEST(GPSbEphReader, DosLineEndsAndTheLimitsThemselvesAreRead) {
+    // Values on the limits are read; CRLF line ends change nothing.
+    Rec r = Circular();
+    r.p[GPSbEphData::E] = 0.5L;
+    r.p[GPSbEphData::A0] = -0.1L;
+    r.p[GPSbEphData::W] = -100.0L;
+    std::string t = Header() + RecordText(r);
+    std::string dos;
+    for (char ch : t) dos += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    NavFile f(dos);
+    GPSbEph g;
+    Load(g, f.path);
+    ASSERT_EQ(g.GetNSat(), 1u);
+    EXPECT_EQ(g.gdata.data(0, GPSbEphData::E), 0.5L);
+    EXPECT_EQ(g.gdata.data(0, GPSbEphData::A0), RT(-0.1L));  // the double value of the field
+    EXPECT_EQ(g.gdata.data(0, GPSbEphData::W), -100.0L);
+    EXPECT_EQ(g.gdata.data(0, GPSbEphData::AS), RT(5153.64L));
 }
 
 TEST(GPSbEphReader, NoRecordsGivesTheStoreFrame) {
@@ -730,6 +824,125 @@ TEST(GPSbEphReader, NoRecordsGivesTheStoreFrame) {
     });
     EXPECT_EQ(res.exitCode, 1);
     EXPECT_EQ(res.out, "\n#### GPSbEphData: Error -> NUMBER OF RECORDS not set! ####\n     Exiting GPSbEphData ... \n");
+}
+
+// ---------------------------------------------------------------------------
+// Real broadcast records against the precise orbits (excerpts of the IGS
+// files of 2010-07-01 and 07-02, see the comments in the fixtures).
+
+struct PreciseEpoch {
+    mjd t;
+    long double x, y, z;  // [m]
+};
+
+// The epochs and positions of an SP3 excerpt.
+std::vector<PreciseEpoch> ReadSp3Excerpt(const std::string& path) {
+    std::vector<PreciseEpoch> v;
+    std::istringstream in(qtest::ReadAll(path));
+    std::string line;
+    mjd t;
+    while (std::getline(in, line)) {
+        if (line[0] == '*') {
+            int y, m, d, h, mi;
+            double s;
+            std::sscanf(line.c_str() + 1, "%d %d %d %d %d %lf", &y, &m, &d, &h, &mi, &s);
+            t = ymdhms2mjd(ymdhms(y, m, d, h, mi, s));
+        } else if (line[0] == 'P') {
+            double x, y, z;
+            std::sscanf(line.c_str() + 4, "%lf %lf %lf", &x, &y, &z);
+            v.push_back({t, x * 1000.0L, y * 1000.0L, z * 1000.0L});
+        }
+    }
+    return v;
+}
+
+// For each precise epoch: the chosen record's epoch (hh:mm:ss), its SV
+// health and the distance of its orbit from the precise one [m].
+struct Choice {
+    std::string rec;
+    long double health, dist;
+};
+std::vector<Choice> Choices(GPSbEph& g, unsigned short sat, const std::vector<PreciseEpoch>& sp3) {
+    std::vector<Choice> v;
+    for (const PreciseEpoch& e : sp3) {
+        const unsigned long k = g.GetDataIndex(sat, e.t);
+        xyzt p;
+        g.CalcSatPosition(sat, e.t, e.t, p, nullptr, 0, 0);
+        const ymdhms c = mjd2ymdhms(g.gdata.mjdo(k));
+        char b[16];
+        std::snprintf(b, sizeof b, "%02d:%02d:%02.0f", c.GetHour(), c.GetMinute(), static_cast<double>(c.GetSecond()));
+        v.push_back({b, g.gdata.data(k, GPSbEphData::SVHEALTH),
+                     std::sqrt((p.x - e.x) * (p.x - e.x) + (p.y - e.y) * (p.y - e.y) + (p.z - e.z) * (p.z - e.z))});
+    }
+    return v;
+}
+
+TEST(GPSbEphRealData, G17UnhealthyRecordIsTheNearestAndCarriesAForeignOrbit) {
+    // 2010-07-02: the 15:59:28 record of G17 is flagged unhealthy (63) and
+    // its orbit is another satellite's. By the nearest rule it serves 15:00
+    // and 15:30, the epochs the run leaves out; every healthy record agrees
+    // with the precise orbit within a few metres (the broadcast orbit
+    // refers to the antenna, the precise one to the centre of mass).
+    GPSbEph g;
+    Load(g, qtest::DataPath("brdc1830_G17.10n"));
+    ASSERT_EQ(g.GetNSat(), 14u);
+    const std::vector<PreciseEpoch> sp3 = ReadSp3Excerpt(qtest::DataPath("igs15905_G17.sp3"));
+    ASSERT_EQ(sp3.size(), 6u);  // 14:00 to 16:30 every 30 min
+    const std::vector<Choice> c = Choices(g, 17, sp3);
+    const char* const rec[6] = {"14:00:00", "14:00:00", "15:59:28", "15:59:28", "16:00:00", "16:00:00"};
+    for (std::size_t j = 0; j < c.size(); ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_EQ(c[j].rec, rec[j]);
+        if (c[j].health == 0) {
+            EXPECT_LT(c[j].dist, 5.0L);
+        } else {
+            EXPECT_EQ(c[j].health, 63);
+            EXPECT_GT(c[j].dist, 1e7L);
+        }
+    }
+}
+
+TEST(GPSbEphRealData, G01HealthyRecordServesOneHourOnly) {
+    // 2010-07-01: every G01 record is flagged unhealthy (63) and agrees with
+    // the precise orbit, except the healthy 06:00 record, which carries a
+    // foreign orbit. By the nearest rule it serves 06:00 to 07:00 (from
+    // 05:59:52, after the 05:59:44 record), not 04:00 to 08:00.
+    GPSbEph g;
+    Load(g, qtest::DataPath("brdc1820_G01.10n"));
+    ASSERT_EQ(g.GetNSat(), 14u);
+    const std::vector<PreciseEpoch> sp3 = ReadSp3Excerpt(qtest::DataPath("igs15904_G01.sp3"));
+    ASSERT_EQ(sp3.size(), 11u);  // 03:00 to 08:00 every 30 min
+    const std::vector<Choice> c = Choices(g, 1, sp3);
+    const char* const rec[11] = {"03:59:44", "03:59:44", "04:00:00", "04:00:00", "05:59:44", "05:59:44",
+                                 "06:00:00", "06:00:00", "06:00:00", "08:00:00", "08:00:00"};
+    for (std::size_t j = 0; j < c.size(); ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_EQ(c[j].rec, rec[j]);
+        if (c[j].rec == "06:00:00") {
+            EXPECT_EQ(c[j].health, 0);
+            EXPECT_GT(c[j].dist, 1e7L);
+        } else {
+            EXPECT_EQ(c[j].health, 63);
+            EXPECT_LT(c[j].dist, 10.0L);
+        }
+    }
+}
+
+TEST(GPSbEphReader, RobustnessFixturesAreValid) {
+    // The small files the robustness test mutates: GPS (real records) and
+    // Galileo in the GPS layout; their orbits lie at the systems' radii.
+    GPSbEph gps, gal;
+    Load(gps, qtest::DataPath("robust/gps.nav"));
+    Load(gal, qtest::DataPath("robust/galileo.nav"));
+    ASSERT_EQ(gps.GetNSat(), 2u);
+    ASSERT_EQ(gal.GetNSat(), 3u);
+    EXPECT_EQ(gal.gdata.satList(1), 212);
+    xyzt p;
+    gps.CalcSatPosition(17, ymdhms2mjd(ymdhms(2010, 7, 2, 1, 0, 0)), ymdhms2mjd(ymdhms(2010, 7, 2, 1, 0, 0)), p,
+                        nullptr, 0, 0);
+    EXPECT_NEAR(static_cast<double>(p.GetLength()), 26.56e6, 0.2e6);
+    gal.CalcSatPosition(212, At(12, 30, 0), At(12, 30, 0), p, nullptr, 0, 0);
+    EXPECT_NEAR(static_cast<double>(p.GetLength()), 29.6e6, 0.1e6);
 }
 
 }  // namespace

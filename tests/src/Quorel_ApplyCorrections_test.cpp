@@ -41,13 +41,14 @@ std::string XyzLine(long double bx, long double by, long double bz, long double 
 }
 
 struct Epoch {
-    double sec;                     // seconds of day 60374 (2024-03-05)
+    double sec;                     // seconds of the day (60374, 2024-03-05, unless SdText is told another)
     double dt, clkB, clkR;          // [us]
     std::vector<int> sats;
 };
 
-// Single-differences file with zero eccentricities and C1, L1, L2 values.
-std::string SdText(const std::string& xyzLine, const std::vector<Epoch>& epochs)
+// Single-differences file with zero eccentricities and C1, L1, L2 values,
+// epochs on modified Julian day day.
+std::string SdText(const std::string& xyzLine, const std::vector<Epoch>& epochs, long day = 60374)
 {
     std::string s = "SINGLE_DIFFERENCES\n";
     s += sdfix::Pair("MARKER NAME", "BASE", "ROVER");
@@ -55,7 +56,7 @@ std::string SdText(const std::string& xyzLine, const std::vector<Epoch>& epochs)
     s += sdfix::Types({"C1", "L1", "L2"});
     s += "END OF HEADER 1\n";
     for (const Epoch& e : epochs) {
-        s += sdfix::Epoch(static_cast<int>(e.sats.size()), 60374, e.sec, e.dt, e.clkB, e.clkR);
+        s += sdfix::Epoch(static_cast<int>(e.sats.size()), day, e.sec, e.dt, e.clkB, e.clkR);
         for (int sat : e.sats) s += sdfix::Rec(sat, {sdfix::F(20000000.0), sdfix::F(1000.0), sdfix::F(2000.0)});
     }
     return s;
@@ -247,6 +248,47 @@ TEST(CalculateAE, BothReceiversUseTheRecordOfTheBaseEpoch)
         const xyz d = xyz(qc->SAT_POS(k, 1).x, qc->SAT_POS(k, 1).y, qc->SAT_POS(k, 1).z) -
                       xyz(qc->SAT_POS(k, 0).x, qc->SAT_POS(k, 0).y, qc->SAT_POS(k, 0).z);
         EXPECT_LT(static_cast<double>(d.GetLength()), 20.0) << k;
+    }
+}
+
+TEST(CalculateAE, UnhealthyRecordsAndMissingSatellitesAreLeftOut)
+{
+    // Real records of G17 on 2010-07-02 (excerpt of the IGS broadcast file):
+    // the unhealthy 15:59:28 record is the nearest for 14:59:44 to 15:59:44.
+    // G05 is not in the file. Epochs every 10 min from 14:00 to 16:30.
+    qtest::TempDir dir;
+    std::vector<Epoch> eps;
+    for (int m = 0; m <= 150; m += 10) eps.push_back({50400.0 + 60 * m, 0, 0, 0, {5, 17}});
+    const std::string sd = dir.write(
+        "a.sdf", SdText(XyzLine(4194423.4391L, 1162702.4957L, 4647245.2291L, 4194420.1L, 1162710.2L, 4647250.3L), eps,
+                        55379));
+    auto qc = Prepare(sd, qtest::DataPath("brdc1830_G17.10n"));
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    CalculateAE(*qc);
+    const std::string err = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(err, WarningFrame("SATELLITE G05 NOT LISTED IN GPS NAVIGATION FILE - NOT USING ITS OBSERVATIONS!") +
+                       WarningFrame("SATELLITE G17: BROADCAST RECORD OF 2010-07-02 15:59:28.0 IS UNHEALTHY (SV HEALTH "
+                                    "63) - NOT USING ITS OBSERVATIONS FROM 2010-07-02 15:00:00.0 TO 2010-07-02 "
+                                    "15:50:00.0 [6 EPOCHS]!"));
+    const PhsDiffData& d = qc->sdd;
+    ASSERT_EQ(d.nobs, 32);
+    for (long k = 0; k < d.nobs; ++k) {
+        SCOPED_TRACE(k);
+        const long i = k / 2;  // epoch: 14:00 + 10 min * i
+        const bool out = d.sat(k) == 5 || (i >= 6 && i <= 11);
+        EXPECT_EQ(qc->OKSAT(k), !out);
+        EXPECT_EQ(d.C1(k).IsNull(), out);
+        EXPECT_EQ(d.L1(k).IsNull(), out);
+        EXPECT_EQ(d.L2(k).IsNull(), out);
+        if (out) {
+            EXPECT_EQ(qc->ELV(k, 0), 0.0L);
+            EXPECT_EQ(qc->AZM(k, 1), 0.0L);
+            EXPECT_EQ(qc->SAT_DIST(k, 0), 0.0L);
+        } else {
+            EXPECT_GT(qc->SAT_DIST(k, 0), 2.6e7L);  // a GPS orbit radius
+        }
     }
 }
 
@@ -444,6 +486,8 @@ const long double kF1 = 1602e6L, kDf1 = 562500.0L;
 
 TEST(SetGlonassFrequency, ChannelListWinsOverTheNavigationFile)
 {
+    // 103 takes the list's channel, not the file's; 107, which the list
+    // lacks, takes the navigation file's with a warning.
     qtest::TempDir dir;
     const std::string list = dir.write("gln.frq", "# channels\n" + ChannelRec(3, 1) + ChannelRec(9, -7));
     const std::string nav = qtest::DataPath("inputs_glonass.24g");  // slot 3: -4, slot 7: 5
@@ -451,16 +495,54 @@ TEST(SetGlonassFrequency, ChannelListWinsOverTheNavigationFile)
     EXPECT_EQ(g.out, "SETTING GLONASS FREQUENCY CHANNEL:\n==================================\n\n"
                      "  GLONASS frequency channel source    : GLONASS frequency channel file [" + list + "]\n"
                      "    Satellite:  103    f. channel:        1.0\n"
-                     " NOT FOUND -> SETTING TO 0.0\n\n");
+                     "    Satellite:  107    f. channel:        5.0\n\n\n");
     EXPECT_EQ(g.err, WarningFrame("GLONASS SATELLITE 107 NOT LISTED IN GLONASS FREQUENCY CHANNEL FILE - USING FREQ. "
-                                  "CHANNEL k = 0!"));
-    EXPECT_EQ(GLONASSc::freq(2, 0), kF1 + kDf1);  // slot 3, channel 1
-    EXPECT_EQ(GLONASSc::freq(6, 0), kF1);         // slot 7, channel 0
-    EXPECT_EQ(GLONASSc::freq(8, 0), 0.0L);        // slot 9 is not in the data
+                                  "CHANNEL k = 5 OF GLONASS BROADCAST EPHEMERIS FILE!"));
+    EXPECT_EQ(GLONASSc::freq(2, 0), kF1 + kDf1);      // slot 3, channel 1
+    EXPECT_EQ(GLONASSc::freq(6, 0), kF1 + 5 * kDf1);  // slot 7, channel 5
+    EXPECT_EQ(GLONASSc::freq(8, 0), 0.0L);            // slot 9 is not in the data
+    for (long k = 0; k < g.qc->sdd.nobs; ++k) EXPECT_EQ(g.qc->sdd.L1(k).obs, 1000.0L) << k;
 }
 
-TEST(SetGlonassFrequency, NavigationFileGivesTheFirstRecordOfEachSlot)
+TEST(SetGlonassFrequency, SatelliteWithoutAnyChannelKeepsToItsCodes)
 {
+    // The list lacks 107 and no navigation file is given: no channel 0 (the
+    // wrong wavelength), its phases are left out and its row stays empty.
+    qtest::TempDir dir;
+    const std::string list = dir.write("gln.frq", "# channels\n" + ChannelRec(3, 1));
+    const GlnRun g = RunChannels(dir, {103, 107}, list, "");
+    EXPECT_EQ(g.out, "SETTING GLONASS FREQUENCY CHANNEL:\n==================================\n\n"
+                     "  GLONASS frequency channel source    : GLONASS frequency channel file [" + list + "]\n"
+                     "    Satellite:  103    f. channel:        1.0\n"
+                     "    Satellite:  107    f. channel:  NOT FOUND -> CODES ONLY\n\n\n");
+    EXPECT_EQ(g.err, WarningFrame("GLONASS SATELLITE 107 NOT LISTED IN GLONASS FREQUENCY CHANNEL FILE - NOT USING ITS "
+                                  "PHASE OBSERVATIONS!"));
+    const PhsDiffData& d = g.qc->sdd;
+    for (long k = 0; k < d.nobs; ++k) {
+        EXPECT_EQ(d.L1(k).IsNull(), d.sat(k) == 107) << k;
+        EXPECT_EQ(d.L2(k).IsNull(), d.sat(k) == 107) << k;
+        EXPECT_EQ(d.C1(k).obs, 20000000.0L) << k;
+    }
+    EXPECT_EQ(GLONASSc::lamb(6, 0), 0.0L);
+
+    // A row that held a channel before is emptied.
+    GLONASSc::SetFrequency(3, 6);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    SetGlonassFrequency(*g.qc);
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(GLONASSc::freq(6, 0), 0.0L);
+    EXPECT_EQ(GLONASSc::lamb(6, 1), 0.0L);
+    EXPECT_EQ(GLONASSc::alphaG(6, 1), 0.0L);
+    EXPECT_EQ(GLONASSc::lambWL(6, 0), 0.0L);
+    EXPECT_EQ(GLONASSc::lambNL(6, 0), 0.0L);
+}
+
+TEST(SetGlonassFrequency, NavigationFileGivesTheFirstValidChannelOfEachSlot)
+{
+    // Slot 9 is not in the file: its records are left out for want of an
+    // orbit (named by that warning), it gets no channel.
     qtest::TempDir dir;
     const std::string nav = qtest::DataPath("inputs_glonass.24g");  // slot 3: -4 then 2, slot 7: 5
     const GlnRun g = RunChannels(dir, {103, 107, 109}, "", nav);
@@ -468,14 +550,58 @@ TEST(SetGlonassFrequency, NavigationFileGivesTheFirstRecordOfEachSlot)
                      "  GLONASS frequency channel source    : GLONASS broadcast navigation file [" + nav + "]\n"
                      "    Satellite:    3    f. channel:       -4.0\n"
                      "    Satellite:    7    f. channel:        5.0\n"
-                     "    Satellite:    9    f. channel:  NOT FOUND -> SETTING TO 0.0\n\n\n");
-    EXPECT_EQ(g.err, WarningFrame("GLONASS SATELLITE 109 NOT LISTED IN GLONASS BROADCAST EPHEMERIS FILE - USING FREQ. "
-                                  "CHANNEL k = 0!"));
+                     "    Satellite:    9    f. channel:  NOT FOUND -> NO ORBIT\n\n\n");
+    EXPECT_EQ(g.err, "");
     EXPECT_EQ(GLONASSc::freq(2, 0), kF1 - 4 * kDf1);
     EXPECT_EQ(GLONASSc::freq(6, 1), 1246e6L + 5 * 437500.0L);
-    EXPECT_EQ(GLONASSc::freq(8, 0), kF1);
-    // The phases keep their values: every satellite has a wavelength.
-    EXPECT_EQ(g.qc->sdd.L1(0).obs, 1000.0L);
+    EXPECT_EQ(GLONASSc::freq(8, 0), 0.0L);
+    for (long k = 0; k < g.qc->sdd.nobs; ++k) EXPECT_EQ(g.qc->sdd.L1(k).IsNull(), g.qc->sdd.sat(k) == 109) << k;
+
+    // Channels outside -7..13 (written as 249-254 by some receivers) are passed over.
+    std::string text = qtest::ReadAll(nav);
+    const std::string first = "0.000000000000D+00-4.000000000000D+00";
+    text.replace(text.find(first), first.size(), "0.000000000000D+00 2.540000000000D+02");
+    const std::string seven = "0.000000000000D+00 5.000000000000D+00";
+    text.replace(text.find(seven), seven.size(), "0.000000000000D+00 2.490000000000D+02");
+    const std::string odd = dir.write("odd.24g", text);
+    const GlnRun h = RunChannels(dir, {103, 107}, "", odd);
+    EXPECT_EQ(h.out, "SETTING GLONASS FREQUENCY CHANNEL:\n==================================\n\n"
+                     "  GLONASS frequency channel source    : GLONASS broadcast navigation file [" + odd + "]\n"
+                     "    Satellite:    3    f. channel:        2.0\n"
+                     "    Satellite:    7    f. channel:  NOT FOUND -> CODES ONLY\n\n\n");
+    EXPECT_EQ(h.err, WarningFrame("GLONASS SATELLITE 107 HAS NO VALID FREQ. CHANNEL IN GLONASS BROADCAST EPHEMERIS "
+                                  "FILE - NOT USING ITS PHASE OBSERVATIONS!"));
+    EXPECT_EQ(GLONASSc::freq(2, 0), kF1 + 2 * kDf1);
+    EXPECT_EQ(GLONASSc::freq(6, 0), 0.0L);
+}
+
+TEST(ApplyCorrections, GlonassSlotMissingFromTheNavigationFileIsNamedOnce)
+{
+    // Slot 9 is not in the file: one warning, its records get no position
+    // and no channel; slot 3 is computed.
+    qtest::TempDir dir;
+    ResetGlonassTables();
+    const std::string sd = dir.write(
+        "g.sdf", SdText(XyzLine(R, 0, 0, R, 10, 0), {{43200, 0, 0, 0, {103, 109}}, {43230, 0, 0, 0, {103, 109}}}));
+    auto qc = Prepare(sd, "", true);
+    GetReceiverProperties(*qc);
+    qc->isGLNnav = true;
+    const std::string nav = qtest::DataPath("inputs_glonass.24g");
+    std::snprintf(qc->rnavfile, sizeof qc->rnavfile, "%s", nav.c_str());
+    qc->glnnav.SetFile(nav.c_str());
+    qc->glnnav.ReadFile();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ApplyCorrections(*qc);
+    const std::string err = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(err, WarningFrame("SATELLITE R09 NOT LISTED IN GLONASS NAVIGATION FILE - NOT USING ITS OBSERVATIONS!"));
+    const PhsDiffData& d = qc->sdd;
+    for (long k = 0; k < d.nobs; ++k) {
+        EXPECT_EQ(qc->OKSAT(k), d.sat(k) == 103) << k;
+        EXPECT_EQ(d.C1(k).IsNull(), d.sat(k) == 109) << k;
+    }
+    EXPECT_EQ(GLONASSc::freq(8, 0), 0.0L);
 }
 
 TEST(SetGlonassFrequency, WithoutChannelSourceThePhasesAreLeftOut)

@@ -343,4 +343,59 @@ TEST(ReadFiles, ModelInputErrorsEndTheRun)
     }
 }
 
+// ---------------------------------------------------------------------------
+// Navigation inputs in whole runs of the program.
+
+// The report from the baseline on.
+std::string Solution(const std::string& report)
+{
+    const std::size_t at = report.find("BASE-ROVER BASELINE COMPONENTS");
+    return at == std::string::npos ? std::string() : report.substr(at);
+}
+
+TEST(ReadFiles, SatelliteMissingFromTheNavigationFileIsLeftOut)
+{
+    // The fixture's navigation file without G28: the run goes on with one
+    // warning, and gives the solution of the same file without G28.
+    qtest::TempDir dir;
+    const std::string nav = qtest::ReadAll(qtest::DataPath("inputs_equator.24n"));
+    dir.write("nav.24n", nav.substr(0, nav.find("\n28 ") + 1));
+    dir.write("a.sdf", qtest::ReadAll(qtest::DataPath("inputs_equator.sdf")));
+    std::string without;
+    for (const std::string& line : qtest::Lines(qtest::ReadAll(qtest::DataPath("inputs_equator.sdf")))) {
+        if (line.compare(0, 4, " 28 ") == 0) continue;
+        without += (line.compare(0, 10, "  6  60374") == 0 ? "  5" + line.substr(3) : line) + "\n";
+    }
+    dir.write("b.sdf", without);
+    const qtest::RunResult a = qtest::RunQuorel({"-ra.sdf", "-egnav.24n", "-csG", "-xSTA", "-lC1"}, dir.path());
+    const qtest::RunResult b = qtest::RunQuorel({"-rb.sdf", "-egnav.24n", "-csG", "-xSTA", "-lC1"}, dir.path());
+    EXPECT_EQ(a.exitCode, 0);
+    EXPECT_EQ(a.err, WarningFrame("SATELLITE G28 NOT LISTED IN GPS NAVIGATION FILE - NOT USING ITS OBSERVATIONS!"));
+    EXPECT_EQ(b.exitCode, 0);
+    EXPECT_EQ(b.err, "");
+    ASSERT_NE(Solution(a.out), "");
+    EXPECT_EQ(Solution(a.out), Solution(b.out));
+}
+
+TEST(ReadFiles, DamagedNavigationFileEndsTheRunOnTheErrorStream)
+{
+    // Also with the report redirected: the frame is on the standard error,
+    // no class frame in the report.
+    qtest::TempDir dir;
+    std::vector<std::string> lines = qtest::Lines(qtest::ReadAll(qtest::DataPath("inputs_equator.24n")));
+    lines[15].replace(41, 19, "1.000000000000D+308");  // W of G05 (records from line 4, 8 lines each)
+    std::string nav;
+    for (const std::string& l : lines) nav += l + "\n";
+    dir.write("nav.24n", nav);
+    dir.write("a.sdf", qtest::ReadAll(qtest::DataPath("inputs_equator.sdf")));
+    const qtest::RunResult r =
+        qtest::RunQuorel({"-ra.sdf", "-egnav.24n", "-csG", "-xSTA", "-lC1", "-woreport.txt"}, dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(qtest::EndsWith(r.err, ErrorFrame("NAVIGATION FILE nav.24n, LINE 16, PARAMETER W (COLUMNS 42-60): "
+                                                  "OUT OF RANGE [1.000000000000D+308]!")))
+        << r.err;
+    EXPECT_EQ(qtest::ReadAll(dir.file("report.txt")).find("Error"), std::string::npos);
+}
+
 }  // namespace
