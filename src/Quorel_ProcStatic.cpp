@@ -685,11 +685,9 @@ void ProcessValue(StaticRun& r, const EpochState& es, long k, RecordModel& m, co
                   << std::endl;
         return;
     }
-    ++qc.NObs;
-    ++*r.sysCount[m.sys];
-    r.F += f * p * f;
-    r.FT[ty.T] += f * qc.WGHT(k) * f;
     if (isCode) {
+        // The stored misclosure, the sums of squares and the normal equations
+        // all take the satellite's current code bias.
         const matrix<long double>* dcb[5] = {&qc.dcbC1, &qc.dcbP1, &qc.dcbP2, &qc.dcbPc3, &qc.dcbPp3};
         m.iB[4] = q;
         if (q != -1) {
@@ -699,6 +697,10 @@ void ProcessValue(StaticRun& r, const EpochState& es, long k, RecordModel& m, co
     } else {
         m.iB[ty.slot] = q;
     }
+    ++qc.NObs;
+    ++*r.sysCount[m.sys];
+    r.F += f * p * f;
+    r.FT[ty.T] += f * qc.WGHT(k) * f;
     r.clk.Add(nc, tc, r.nu, m.B, m.iB, f, p, es.i);
     (*ty.ifO)(k) = true;
 }

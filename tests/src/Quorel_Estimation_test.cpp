@@ -266,7 +266,7 @@ TEST(EstimationSynthetic, NoRedundancyGivesZeroVariancesAndNoResidualTest)
     EXPECT_LT(Dist(qc.Delta_RecPosEst, TrueBaseline(r.truth, r.truth.rover)), 1e-6L);
 }
 
-TEST(EstimationSynthetic, CodeBiasesAreEstimatedAndKeptOutOfTheTypeVariance)
+TEST(EstimationSynthetic, CodeBiasesAreEstimatedAndLeaveNoResidualOnNoiseFreeData)
 {
     synth::Options o;
     o.codeBias = true;
@@ -293,14 +293,17 @@ TEST(EstimationSynthetic, CodeBiasesAreEstimatedAndKeptOutOfTheTypeVariance)
     }
     EXPECT_GT(n, 5);
     EXPECT_NEAR(static_cast<double>(sum), 0.0, 1e-9);
-    // Stored misclosures include the bias estimate and vanish; the sums of
-    // squares of the variances are built without it and show the biases.
+    // Stored misclosures include the bias estimate and vanish; so do the sums
+    // of squares, formed from the same misclosures as the normal equations
+    // (vtPv = F - t'x): the variances and the coordinate sigma are at the
+    // noise floor, not 87 mm and 33 mm as with the biases left out of them.
     long double fmax = 0.0L;
     for (long k = 0; k < qc.fc1.Length(); ++k)
         if (qc.ifOc1(k)) fmax = std::max(fmax, std::fabs(qc.fc1(k)));
     EXPECT_LT(fmax, 1e-6L);
-    EXPECT_GT(qc.s0apost, 1e-4L);
-    EXPECT_GT(qc.s0apost_C1, 1e-3L);
+    EXPECT_LT(qc.s0apost, 1e-12L);
+    EXPECT_LT(std::fabs(qc.s0apost_C1), 1e-12L);
+    EXPECT_LT(std::sqrt(qc.s0apost * std::fabs(qc.QxxAll(0, 0))), 1e-6L);
 }
 
 TEST(EstimationSynthetic, GalileoSecondFrequencyFromC7AndL7)
