@@ -334,14 +334,20 @@ struct StaticRun {
     BaseStates baseStates;
     std::vector<long> listPos;  // satellite list position of every number, -1 none
     ArcLookup arcs[3];          // L1, L2, L3
+    // Values used in the current iteration, for their final residuals: a bit
+    // per type (1 << tC1 ... 1 << tL3) and the coordinate coefficients of
+    // every record.
+    std::vector<unsigned char> usedTypes;
+    std::vector<long double> crd;
     long double F = 0.0L;  // sum f p f of the iteration
-    long double FT[NTypes] = {0, 0, 0, 0, 0, 0, 0, 0};  // per type: sum f WGHT f
     int iter = 1;
 };
 
 StaticRun::StaticRun(QuorelC& q)
     : qc(q), h(q.sdh), d(q.sdd), E(q.sdd.GetNEpoch()), nu(q.NUnk), M(q.NUnk + q.ndcbConstr),
-      clk(q.NUnk, q.sdd.GetNEpoch()), baseStates(q.sdd.GetNObs()), listPos(300, -1)
+      clk(q.NUnk, q.sdd.GetNEpoch()), baseStates(q.sdd.GetNObs()), listPos(300, -1),
+      usedTypes(static_cast<std::size_t>(q.sdd.GetNObs()), 0),
+      crd(3 * static_cast<std::size_t>(q.sdd.GetNObs()), 0.0L)
 {
     mask = static_cast<long double>(qc.MinElevation) * kPi / 180.0L;
     const long double sigT = qc.TropoSigma != 0.0L ? qc.sig0 / qc.TropoSigma : 0.0L;
@@ -554,6 +560,7 @@ bool ModelRecord(StaticRun& r, const EpochState& es, long k, RecordModel& m)
 
     // B.8, B.9 Troposphere coefficients; the stored design row.
     TropoRow(qc, k, t, m.B);
+    for (int s = 0; s < 3; ++s) r.crd[3 * k + s] = m.B[s];
     if (r.keepRows) {
         for (int s = 0; s < NDesignSlots; ++s) {
             qc.mB(k, s) = m.B[s];
@@ -700,9 +707,9 @@ void ProcessValue(StaticRun& r, const EpochState& es, long k, RecordModel& m, co
     ++qc.NObs;
     ++*r.sysCount[m.sys];
     r.F += f * p * f;
-    r.FT[ty.T] += f * qc.WGHT(k) * f;
     r.clk.Add(nc, tc, r.nu, m.B, m.iB, f, p, es.i);
     (*ty.ifO)(k) = true;
+    r.usedTypes[k] |= static_cast<unsigned char>(1u << ty.T);
 }
 
 // Steps 3.1 - 3.5: accumulation of every epoch with its clock eliminated.
@@ -716,7 +723,7 @@ void Accumulate(StaticRun& r)
     }
     r.clk.Clear();
     r.F = 0.0L;
-    for (long double& ft : r.FT) ft = 0.0L;
+    std::fill(r.usedTypes.begin(), r.usedTypes.end(), 0);
     qc.NObs = qc.NObsG = qc.NObsR = qc.NObsE = 0;
     qc.NClk = 0;
     long double* nc = nu > 0 ? &qc.Nc(0, 0) : nullptr;
@@ -796,6 +803,52 @@ long double Solve(StaticRun& r)
     return d2;
 }
 
+// Residuals of the final estimates of every value used in the iteration:
+// each stored misclosure less its design row times the corrections, the
+// epoch clock's change dclk (coefficient -1) included, as the later steps
+// (residual test, residual file, kinematic solution) need them; they satisfy
+// each epoch clock's normal equation (sum of p v over the epoch is 0).
+// Returns the per-type sums FT = sum v WGHT v.
+void FinalResiduals(StaticRun& r, const std::vector<long double>& dclk, long double* FT)
+{
+    QuorelC& qc = r.qc;
+    const matrix<long double>& x = qc.xtemp;
+    ObsType types[NTypes];
+    ObsTypes(qc, types);
+    for (int T = 0; T < NTypes; ++T) FT[T] = 0.0L;
+    long k = 0;
+    for (long i = 0; i < r.E; ++i) {
+        const long nrec = r.d.nsat(i);
+        EpochTropo t;
+        bool tropoSet = false;
+        for (long j = 0; j < nrec; ++j, ++k) {
+            if (!r.usedTypes[k]) continue;
+            if (!tropoSet) {
+                SetEpochTropo(qc, r.d.epoch(i), t);
+                tropoSet = true;
+            }
+            const short prn = r.d.sat(k);
+            long double B[NDesignSlots];
+            TropoRow(qc, k, t, B);
+            long double c = 0.0L;  // design row times corrections, without the type's own slot
+            for (int s = 0; s < 3; ++s) c += r.crd[3 * k + s] * x(s);
+            const long sb = qc.ixDTsys[SatSystem(prn)];
+            if (sb >= 0) c += -x(sb);
+            for (int s = 8; s < NDesignSlots; ++s)
+                if (t.iB[s] >= 0) c += B[s] * x(t.iB[s]);
+            for (const ObsType& ty : types) {
+                if (!(r.usedTypes[k] & (1u << ty.T))) continue;
+                long pos = -1;
+                const long q = TypeUnknown(r, ty.T, prn, i, pos);
+                long double& f = (*ty.f)(k);
+                f -= c + (q >= 0 ? -x(q) : 0.0L);
+                f += dclk[i];
+                FT[ty.T] += f * qc.WGHT(k) * f;
+            }
+        }
+    }
+}
+
 // Steps 3.11 - 3.14: weighted square sum, inter-system biases, epoch clocks,
 // final residuals and the variances of unit weight. badRedundancy and
 // negativeSum tell how the variances were set.
@@ -809,9 +862,12 @@ void Statistics(StaticRun& r, bool& badRedundancy, bool& negativeSum)
     for (int s = 0; s < 3; ++s)
         if (qc.ixDTsys[s] != -1) qc.dtGNSS[s] += qc.xtemp(qc.ixDTsys[s]);
 
+    std::vector<long double> dclk(static_cast<std::size_t>(r.E), 0.0L);
+    for (long e = 0; e < r.E; ++e) dclk[e] = qc.dtAll(e);
     UpdateEpochClocks(r.clk, qc.xtemp, qc.dtAll, qc.NClk, qc.vtPv);
+    for (long e = 0; e < r.E; ++e) dclk[e] = qc.dtAll(e) - dclk[e];
     long double FT[NTypes];
-    for (int t = 0; t < NTypes; ++t) FT[t] = r.FT[t] - tx;
+    FinalResiduals(r, dclk, FT);
 
     // Without redundancy, or with a negative sum of squares (noise-free
     // data), the variances are set to 0.

@@ -306,6 +306,59 @@ TEST(EstimationSynthetic, CodeBiasesAreEstimatedAndLeaveNoResidualOnNoiseFreeDat
     EXPECT_LT(std::sqrt(qc.s0apost * std::fabs(qc.QxxAll(0, 0))), 1e-6L);
 }
 
+// Weighted sum of the stored misclosures of the values used in epoch i
+// (types C1 and L1) and the sum of their absolute values.
+void EpochWeightedSum(QuorelC& qc, long i, long first, long double& sum, long double& scale)
+{
+    sum = scale = 0.0L;
+    for (long k = first; k < first + qc.sdd.nsat(i); ++k) {
+        const long double w = qc.WGHT(k);
+        if (qc.ifC1 && qc.ifOc1(k) && !qc.ifXc1(k)) {
+            sum += w * qc.p0C * qc.fc1(k);
+            scale += std::fabs(w * qc.p0C * qc.fc1(k));
+        }
+        if (qc.ifL1 && qc.ifOl1(k) && !qc.ifXl1(k)) {
+            sum += w * qc.p0L1 * qc.fl1(k);
+            scale += std::fabs(w * qc.p0L1 * qc.fl1(k));
+        }
+    }
+}
+
+TEST(EstimationSynthetic, ResidualsAreThoseOfTheFinalEstimates)
+{
+    // The a-priori rover is 1.4 m off and every epoch clock 2.5 m: the first
+    // iteration's corrections are large. With one type whose weight is the
+    // unit weight (sigma C1 = sigma0 = 0.2 m) the type's variance is the
+    // variance of unit weight, after one iteration or after convergence.
+    synth::Options o;
+    o.codeNoise = 0.2;
+    o.phaseNoise = 0.002;
+    for (const char* iterations : {"-mi1", "-mi10"}) {
+        SynthRun r = Process(o, {"-lC1", "-xSTA", iterations});
+        ASSERT_TRUE(r.qc);
+        QuorelC& qc = *r.qc;
+        ASSERT_EQ(qc.p0C, 1.0L);
+        EXPECT_GT(qc.s0apost, 1e-4L) << iterations;
+        EXPECT_NEAR(static_cast<double>(qc.s0apost_C1 / qc.s0apost), 1.0, 1e-9) << iterations;
+    }
+    // Residuals of the final estimates satisfy the normal equation of every
+    // epoch clock: their weighted sum over the epoch is 0.
+    SynthRun r = Process(o, {"-lC1,L1", "-xSTA", "-mi1"});
+    ASSERT_TRUE(r.qc);
+    QuorelC& qc = *r.qc;
+    ASSERT_EQ(qc.IterDone, 1);
+    long first = 0, epochs = 0;
+    for (long i = 0; i < qc.sdd.GetNEpoch(); ++i) {
+        long double sum = 0.0L, scale = 0.0L;
+        EpochWeightedSum(qc, i, first, sum, scale);
+        first += qc.sdd.nsat(i);
+        if (scale == 0.0L) continue;
+        ++epochs;
+        EXPECT_LT(std::fabs(sum), 1e-12L * scale + 1e-15L) << "epoch " << i;
+    }
+    EXPECT_EQ(epochs, qc.sdd.GetNEpoch());
+}
+
 TEST(EstimationSynthetic, GalileoSecondFrequencyFromC7AndL7)
 {
     synth::Options o;
