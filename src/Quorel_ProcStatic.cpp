@@ -339,7 +339,7 @@ struct StaticRun {
     // every record.
     std::vector<unsigned char> usedTypes;
     std::vector<long double> crd;
-    long double F = 0.0L;  // sum f p f of the iteration
+    long double F = 0.0L;  // sum f p f of the iteration, constraint included
     int iter = 1;
 };
 
@@ -755,13 +755,24 @@ void Accumulate(StaticRun& r)
     if (qc.verbose) std::cerr << "\b\b\b\b\b\b" << std::setw(4) << 100 << " %";
 }
 
-// Step 3.6: the troposphere constraint weight on the diagonal of every base
-// zenith node.
+// Step 3.6: the troposphere constraint of the base nodes, in every iteration
+// a pseudo-observation of each node's wet zenith delay: a-priori value 0 (the
+// start value of every node), misclosure = current value - a-priori value,
+// design coefficient -1, weight (sig0 / TropoSigma)^2. Its square enters the
+// weighted sum F, so that F - t'x stays the sum of squared residuals.
 void AddTropoConstraint(StaticRun& r)
 {
     QuorelC& qc = r.qc;
     if (!(qc.ifEstTropoB && qc.ifTropoSigma)) return;
-    for (long j = 0; j < qc.nTropoUnkB; ++j) qc.Nc(qc.ixTropoB(j), qc.ixTropoB(j)) += r.tropoWeight;
+    const long double apriori = 0.0L;
+    const long double w = r.tropoWeight;
+    for (long j = 0; j < qc.nTropoUnkB; ++j) {
+        const long q = qc.ixTropoB(j);
+        const long double f = qc.xTropoB(j) - apriori;
+        qc.Nc(q, q) += w;
+        qc.tc(q) += -w * f;
+        r.F += f * w * f;
+    }
 }
 
 // Steps 3.7 - 3.10: reduced system, inversion, corrections and their norm,

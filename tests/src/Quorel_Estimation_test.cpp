@@ -408,4 +408,56 @@ TEST(EstimationSynthetic, RoverTroposphereNodesAreRecovered)
     EXPECT_GT(CheckKinematic(r, 1e-6L), 200);
 }
 
+// Base troposphere estimated (-ti01:00:00,BASE plus the given options) on data
+// whose rover carries wet delays of 0.10, 0.14 and 0.08 m at 11:00, 12:00 and
+// 13:00 with the mapping 1 / sin(elevation): the base nodes take them up with
+// the opposite sign. Returns the base node values.
+std::vector<long double> BaseTropoNodes(std::vector<std::string> opts)
+{
+    synth::Options o;
+    o.tropoRover = {0.10L, 0.14L, 0.08L};
+    opts.insert(opts.end(), {"-lC1,L1", "-xSTA", "-tmSAAST,NIELL", "-ti01:00:00,BASE"});
+    SynthRun r = Process(o, opts, [](QuorelC& qc) {
+        for (long k = 0; k < qc.TROP.NRow(); ++k)
+            for (int c = 0; c < 2; ++c) {
+                qc.TROP(k, c) = 0.0L;
+                qc.MFTROP(k, c) = qc.ELV(k, c) > 0.0L ? 1.0L / std::sin(qc.ELV(k, c)) : 0.0L;
+            }
+    });
+    std::vector<long double> x;
+    if (!r.qc) return x;
+    for (long k = 0; k < r.qc->nTropoUnkB; ++k) x.push_back(r.qc->xTropoB(k));
+    return x;
+}
+
+TEST(EstimationSynthetic, TroposphereConstraintPullsTowardsTheAprioriValue)
+{
+    const std::vector<long double> free = BaseTropoNodes({});
+    ASSERT_EQ(free.size(), 3u);
+    EXPECT_NEAR(static_cast<double>(free[1]), -0.14, 0.01);
+
+    // A constraint of 1 micrometre keeps every node at its a-priori value 0
+    // through 100 iterations (a weight on the diagonal alone only slows the
+    // step and lets the nodes creep towards the free values).
+    const std::vector<long double> tight = BaseTropoNodes({"-ts1e-6", "-mi100", "-mt0"});
+    ASSERT_EQ(tight.size(), 3u);
+    for (long double v : tight) EXPECT_LT(std::fabs(v), 1e-6L);
+
+    // A constraint of 5 cm is a fixed point (3 and 30 iterations agree) that
+    // lies between the free value and 0.
+    const std::vector<long double> mid3 = BaseTropoNodes({"-ts0.05", "-mi3", "-mt0"});
+    const std::vector<long double> mid30 = BaseTropoNodes({"-ts0.05", "-mi30", "-mt0"});
+    ASSERT_EQ(mid3.size(), 3u);
+    ASSERT_EQ(mid30.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_NEAR(static_cast<double>(mid3[k]), static_cast<double>(mid30[k]), 1e-9) << k;
+        EXPECT_LT(std::fabs(mid30[k]), std::fabs(free[k])) << k;
+    }
+
+    // A constraint of 1 km leaves the free solution.
+    const std::vector<long double> loose = BaseTropoNodes({"-ts1000"});
+    ASSERT_EQ(loose.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(static_cast<double>(loose[k]), static_cast<double>(free[k]), 1e-9);
+}
+
 }  // namespace
