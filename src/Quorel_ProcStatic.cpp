@@ -9,7 +9,10 @@
 // linear in the number of observations.
 #include "src/Quorel_ProcStatic.h"
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "GNSS/GNSSconst.h"
@@ -287,6 +290,15 @@ void N21QxxN22(matrix<long double> N21, matrix<long double> Qxx, matrix<long dou
 
 namespace {
 
+// Geocentric distances [m] between which a station counts as near the Earth
+// (about 370 km below to 620 km above the surface).
+const long double kNearEarthMin = 6.0e6L;
+const long double kNearEarthMax = 7.0e6L;
+// Largest total correction of the rover position [m]. The model terms are
+// computed once at the a-priori position, so a solution that moves the rover
+// farther has diverged.
+const long double kMaxRoverCorrection = 100000.0L;
+
 // Troposphere of one epoch (step A.3): node weights, the interpolated current
 // values and the node indices of design slots 8 to 19.
 struct EpochTropo {
@@ -374,6 +386,125 @@ StaticRun::StaticRun(QuorelC& q)
     if (qc.ifL1) arcs[0].Build(qc, qc.nAmbL1);
     if (qc.ifL2) arcs[1].Build(qc, qc.nAmbL2);
     if (qc.ifL3) arcs[2].Build(qc, qc.nAmbL3);
+}
+
+// Epoch as "EPOCH n [date]" for messages (n 1-based).
+std::string EpochText(long i, const mjd& ep)
+{
+    std::ostringstream t;
+    t << mjd2ymdhms(ep);
+    const std::string date = t.str();
+    const std::size_t b = date.find_first_not_of(' ');
+    return "EPOCH " + std::to_string(i + 1) + " [" + (b == std::string::npos ? date : date.substr(b)) + "]";
+}
+
+// Ends the run when a value that would enter the normal equations is not a
+// finite number; what names the term, where the station or baseline.
+void RequireFinite(long double v, const std::string& what, const std::string& where, short prn, long i,
+                   const mjd& ep)
+{
+    if (std::isfinite(v)) return;
+    std::ostringstream s;
+    s << "NOT A FINITE NUMBER: " << what << " OF " << where << ", PRN " << prn << ", " << EpochText(i, ep)
+      << " - CHECK THE A-PRIORI COORDINATES AND THE MODEL INPUTS!";
+    ProgramError("Quorel", s.str());
+}
+
+std::string StationText(const QuorelC& qc, int c)
+{
+    return std::string(c == 0 ? "BASE STATION " : "ROVER STATION ") + qc.sdh.mname[c];
+}
+
+std::string BaselineText(const QuorelC& qc)
+{
+    return std::string("BASELINE ") + qc.sdh.mname[0] + "-" + qc.sdh.mname[1];
+}
+
+// Model terms, satellite states and weight of record k (both stations).
+void CheckRecordTerms(const QuorelC& qc, long k, const EpochState& es, short prn, const xyzt* st,
+                      const long double* rho)
+{
+    struct Term {
+        const char* name;
+        const matrix<long double>& t;
+        int cols;  // columns per station
+    };
+    const Term terms[] = {{"SOLID EARTH TIDE", qc.SETIDE, 1}, {"POLE TIDE", qc.PTIDE, 1},
+                          {"OCEAN LOADING", qc.OTIDE, 1},     {"RELATIVISTIC RANGE TERM", qc.REL2, 1},
+                          {"TROPOSPHERE DELAY", qc.TROP, 1},  {"WET MAPPING FUNCTION", qc.MFTROP, 1},
+                          {"GRADIENT MAPPING FUNCTION", qc.MFGRAD, 2}, {"IONOSPHERE DELAY", qc.ION, 1}};
+    for (int c = 0; c < 2; ++c) {
+        const std::string where = StationText(qc, c);
+        for (const Term& t : terms)
+            for (int j = 0; j < t.cols; ++j) RequireFinite(t.t(k, t.cols * c + j), t.name, where, prn, es.i, es.ep);
+        RequireFinite(rho[c], "SATELLITE RANGE", where, prn, es.i, es.ep);
+        RequireFinite(st[c].x + st[c].y + st[c].z, "SATELLITE POSITION", where, prn, es.i, es.ep);
+        RequireFinite(st[c].dt, "SATELLITE CLOCK", where, prn, es.i, es.ep);
+    }
+    RequireFinite(qc.WGHT(k), "WEIGHT", BaselineText(qc), prn, es.i, es.ep);
+}
+
+// Ends the run when the start position p of station c (0 base, 1 rover) is
+// not near the Earth.
+void RequireNearEarth(const QuorelC& qc, int c, const xyz& p)
+{
+    const long double r = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    if (r >= kNearEarthMin && r <= kNearEarthMax) return;
+    std::ostringstream s;
+    s << std::scientific << std::setprecision(3) << "POSITION OF THE " << StationText(qc, c) << " IS "
+      << static_cast<double>(r) << " M FROM THE EARTH'S CENTRE (NOT WITHIN 6000-7000 KM) - CHECK THE A-PRIORI "
+      << "COORDINATES!";
+    ProgramError("Quorel", s.str());
+}
+
+// Ends the run when the corrections of all iterations so far (xAll) move the
+// rover more than kMaxRoverCorrection from its a-priori position.
+void RequireBoundedRover(const QuorelC& qc, int iter)
+{
+    const long double d = std::sqrt(qc.xAll(0) * qc.xAll(0) + qc.xAll(1) * qc.xAll(1) + qc.xAll(2) * qc.xAll(2));
+    if (d <= kMaxRoverCorrection) return;
+    std::ostringstream s;
+    s << std::scientific << std::setprecision(3) << "STATIC SOLUTION DIVERGED IN ITERATION " << iter << ": THE "
+      << StationText(qc, 1) << " MOVED " << static_cast<double>(d)
+      << " M FROM ITS A-PRIORI POSITION (MORE THAN 100 KM)!";
+    ProgramError("Quorel", s.str());
+}
+
+// Name of unknown q for messages.
+std::string UnknownName(const QuorelC& qc, long q)
+{
+    static const char* const crd[3] = {"ROVER X COORDINATE", "ROVER Y COORDINATE", "ROVER Z COORDINATE"};
+    if (q < 3) return crd[q];
+    const struct {
+        long n;
+        const char* name;
+    } groups[] = {{qc.nDTsys, "INTER-SYSTEM CLOCK BIAS"},
+                  {qc.NUnkDCB, "CODE BIAS"},
+                  {qc.nTropoUnkB, "BASE ZENITH DELAY"},
+                  {qc.nTropoUnkR, "ROVER ZENITH DELAY"},
+                  {qc.nTropoUnkGradEB + qc.nTropoUnkGradNB, "BASE TROPOSPHERE GRADIENT"},
+                  {qc.nTropoUnkGradER + qc.nTropoUnkGradNR, "ROVER TROPOSPHERE GRADIENT"},
+                  {qc.nAmbL1 * qc.ifL1, "L1 AMBIGUITY"},
+                  {qc.nAmbL2 * qc.ifL2, "L2 AMBIGUITY"},
+                  {qc.nAmbL3 * qc.ifL3, "L3 AMBIGUITY"}};
+    long first = 3;
+    for (const auto& g : groups) {
+        if (q < first + g.n) return g.name;
+        first += g.n;
+    }
+    return "CODE-BIAS CONSTRAINT";
+}
+
+// Ends the run when a correction of the iteration is not a finite number.
+void RequireFiniteCorrections(const QuorelC& qc, long M, int iter)
+{
+    for (long q = 0; q < M; ++q) {
+        if (std::isfinite(qc.xtemp(q))) continue;
+        std::ostringstream s;
+        s << "STATIC SOLUTION DIVERGED IN ITERATION " << iter << ": THE CORRECTION OF THE " << UnknownName(qc, q)
+          << " (UNKNOWN " << q << ") IS NOT A FINITE NUMBER!";
+        ProgramError("Quorel", s.str());
+    }
 }
 
 // Step 2: the report header with the sigmas and weights.
@@ -535,6 +666,7 @@ bool ModelRecord(StaticRun& r, const EpochState& es, long k, RecordModel& m)
     long double rho[2] = {r.baseStates.rho[k], 0.0L};
     st[0] = r.baseStates.st[k];
     if (!SatelliteState(qc, m.prn, m.sys, es.tR, es.tB, qc.RecPosFC_ROVER, st[1], rho[1])) return false;
+    CheckRecordTerms(qc, k, es, m.prn, st, rho);
 
     // B.4 Coordinate coefficients; slots 3 to 7 and the epoch's 8 to 19.
     m.B[0] = -(qc.RecPosFC_ROVER.x - st[1].x) / rho[1];
@@ -683,6 +815,8 @@ void ProcessValue(StaticRun& r, const EpochState& es, long k, RecordModel& m, co
     const long double a = isCode ? 0.0L : (*amb[ty.T == tL1 ? 0 : (ty.T == tL2 ? 1 : 2)])(pos);
     long double f = Misclosure(ty.T, m, col(k).GetObs(), a);
     const long double p = qc.WGHT(k) * TypeWeight(r, ty.T, m.sys);
+    RequireFinite(f, std::string("MISCLOSURE") + (ty.label[g] + 7), BaselineText(qc), m.prn, es.i, es.ep);
+    RequireFinite(p, "WEIGHT", BaselineText(qc), m.prn, es.i, es.ep);
 
     (*ty.f)(k) = f;
     if (qc.isMaxfDiff && !(std::fabs(f) < (isCode ? qc.MaxfDiff : qc.MaxfDiff / 2.0L))) {
@@ -801,6 +935,7 @@ long double Solve(StaticRun& r)
         qc.QxxAll = inv(qc.NFin);
         if (invns::IsSingular) ProgramError("Quorel", "PROBLEMS INVERTING MATRIX N - SINGULARITY POSSIBILITY!!!");
         qc.xtemp = qc.QxxAll * qc.tall;
+        RequireFiniteCorrections(qc, r.M, r.iter);
         qc.xAll += qc.xtemp;
         normns::norm = normns::NORM2;
         d2 = nu > 0 ? subnorm(qc.xtemp, nu) : 0.0L;
@@ -983,6 +1118,8 @@ void ProcStatic(QuorelC& qc)
 {
     StaticRun r(qc);
     PrintWeights(qc);
+    RequireNearEarth(qc, 0, qc.RecPosFC_BASE);
+    RequireNearEarth(qc, 1, qc.RecPosFC_ROVER);
 
     long double d2 = 0.0L;
     bool badRedundancy = false, negativeSum = false;
@@ -992,6 +1129,7 @@ void ProcStatic(QuorelC& qc)
         d2 = Solve(r);
         Statistics(r, badRedundancy, negativeSum);
         UpdateEstimates(qc);
+        if (r.M >= 3) RequireBoundedRover(qc, r.iter);
         ++r.iter;
         if (d2 < qc.IterThres || r.iter > qc.MaxIter) break;
     }

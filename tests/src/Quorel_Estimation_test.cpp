@@ -30,6 +30,7 @@
 #include "src/Quorel_SetUnknowns.h"
 #include "tests/src/QuorelTestObject.h"
 #include "tests/src/SynthBaseline.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -43,16 +44,22 @@ struct SynthRun {
     std::unique_ptr<qtest::TempDir> dir;
 };
 
-// Writes the synthetic files into a fresh directory and runs the processing
-// steps in the program's order with the given options (the files are added).
-SynthRun Process(const synth::Options& o, std::vector<std::string> opts,
-                 const std::function<void(QuorelC&)>& afterGeometry = nullptr)
+// The a-priori rover of the synthetic files: the true rover off by
+// (0.8, -0.5, 1.1) m.
+xyz AprioriRover()
 {
-    SynthRun r;
-    r.dir = std::make_unique<qtest::TempDir>();
-    const std::string gnav = r.dir->write("synth.24n", synth::NavFile(1, 6, 4, 5153.7L, 0.9599L));
+    return xyz(4194423.4391L - 1500.1234L + 0.8L, 1162702.4957L + 2500.5678L - 0.5L, 4647245.2291L + 1200.9876L + 1.1L);
+}
+
+// Writes the synthetic navigation and single-differences files into dir with
+// the rover's a-priori position apriori; returns the truth and the options
+// that name the files (-r, -eg and, with Galileo, -ee).
+synth::Truth SynthFiles(const qtest::TempDir& dir, const synth::Options& o, const xyz& apriori,
+                        std::vector<std::string>& files)
+{
+    const std::string gnav = dir.write("synth.24n", synth::NavFile(1, 6, 4, 5153.7L, 0.9599L));
     std::string enav;
-    if (o.galileo) enav = r.dir->write("synth.24l", synth::NavFile(201, 3, 8, 5440.6L, 0.9774L));
+    if (o.galileo) enav = dir.write("synth.24l", synth::NavFile(201, 3, 8, 5440.6L, 0.9774L));
     GPSbEph gps, gal;
     gps.SetFile(gnav.c_str());
     gps.ReadFile();
@@ -60,13 +67,24 @@ SynthRun Process(const synth::Options& o, std::vector<std::string> opts,
         gal.SetFile(enav.c_str());
         gal.ReadFile();
     }
-    const xyz apriori(4194423.4391L - 1500.1234L + 0.8L, 1162702.4957L + 2500.5678L - 0.5L,
-                      4647245.2291L + 1200.9876L + 1.1L);
-    const std::string sdf = r.dir->file("synth.sdf");
-    r.truth = synth::SdFile(sdf, gps, gal, o, apriori);
+    const std::string sdf = dir.file("synth.sdf");
+    files = {"-r" + sdf, "-eg" + gnav};
+    if (o.galileo) files.push_back("-ee" + enav);
+    return synth::SdFile(sdf, gps, gal, o, apriori);
+}
 
-    std::vector<std::string> args = {"quorel", "-r" + sdf, "-eg" + gnav};
-    if (o.galileo) args.push_back("-ee" + enav);
+// Writes the synthetic files into a fresh directory and runs the processing
+// steps in the program's order with the given options (the files are added).
+SynthRun Process(const synth::Options& o, std::vector<std::string> opts,
+                 const std::function<void(QuorelC&)>& afterGeometry = nullptr)
+{
+    SynthRun r;
+    r.dir = std::make_unique<qtest::TempDir>();
+    std::vector<std::string> files;
+    r.truth = SynthFiles(*r.dir, o, AprioriRover(), files);
+
+    std::vector<std::string> args = {"quorel"};
+    args.insert(args.end(), files.begin(), files.end());
     for (const std::string& a : opts) args.push_back(a);
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
@@ -458,6 +476,66 @@ TEST(EstimationSynthetic, TroposphereConstraintPullsTowardsTheAprioriValue)
     const std::vector<long double> loose = BaseTropoNodes({"-ts1000"});
     ASSERT_EQ(loose.size(), 3u);
     for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(static_cast<double>(loose[k]), static_cast<double>(free[k]), 1e-9);
+}
+
+// Satellite number of the first record of a single-differences file.
+std::string FirstPrn(const std::string& sdf)
+{
+    std::istringstream in(qtest::ReadAll(sdf));
+    std::string line;
+    while (std::getline(in, line) && line.rfind("END OF HEADER", 0) != 0) {
+    }
+    std::getline(in, line);  // epoch line
+    std::getline(in, line);
+    return std::to_string(std::atoi(line.substr(0, 3).c_str()));
+}
+
+TEST(EstimationRun, NonFiniteModelTermEndsTheRunNamingTermStationAndEpoch)
+{
+    // A rover a-priori position 44 km too high lies above the model
+    // atmosphere: its troposphere delay is not a number, and the run ends at
+    // the first record that would carry it into the normal equations.
+    qtest::TempDir dir;
+    synth::Options o;
+    o.hours = 0.25;
+    xyz a = AprioriRover();
+    const long double r0 = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z), s = (r0 + 44000.0L) / r0;
+    a = xyz(a.x * s, a.y * s, a.z * s);
+    std::vector<std::string> args;
+    SynthFiles(dir, o, a, args);
+    const std::string prn = FirstPrn(dir.file("synth.sdf"));
+    args.insert(args.end(), {"-xSTA,KIN", "-lC1", "-tmSAAST,NIELL"});
+    const qtest::RunResult r = qtest::RunQuorel(args, dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(qtest::EndsWith(r.err, qtest::ErrorFrame("NOT A FINITE NUMBER: TROPOSPHERE DELAY OF ROVER STATION ROVER, PRN " +
+                                                         prn + ", EPOCH 1 [2024-03-05 11:00:00.0] - CHECK THE "
+                                                               "A-PRIORI COORDINATES AND THE MODEL INPUTS!")))
+        << r.err;
+    EXPECT_EQ(r.out.find("nan"), std::string::npos);
+    EXPECT_EQ(r.out.find("not valid"), std::string::npos);
+}
+
+TEST(EstimationRun, DivergingStaticSolutionEndsTheRun)
+{
+    // One C1 code 500 000 km too long drags the rover of a code solution far
+    // off in the first iteration; the run ends there instead of iterating on.
+    qtest::TempDir dir;
+    synth::Options o;
+    o.hours = 0.25;
+    o.blunderRecord = 40;
+    o.blunder = 5.0e8;
+    std::vector<std::string> args;
+    SynthFiles(dir, o, AprioriRover(), args);
+    args.insert(args.end(), {"-xSTA,KIN", "-lC1", "-mi100"});
+    const qtest::RunResult r = qtest::RunQuorel(args, dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    const std::string head = "\n**** Quorel: Error -> STATIC SOLUTION DIVERGED IN ITERATION 1: THE ROVER STATION ROVER MOVED ";
+    const std::string tail = " M FROM ITS A-PRIORI POSITION (MORE THAN 100 KM)! ****\n     Exiting Quorel ... \n\n";
+    const std::size_t at = r.err.rfind(head);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_TRUE(qtest::EndsWith(r.err, tail)) << r.err;
+    EXPECT_GT(std::atof(r.err.c_str() + at + head.size()), 1.0e5);
+    EXPECT_EQ(r.out.find("  Processing iteration                :      2"), std::string::npos);
 }
 
 }  // namespace
