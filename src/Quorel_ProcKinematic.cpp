@@ -5,10 +5,12 @@
 
 #include "GNSS/g_lg.h"
 #include "src/Quorel.h"
+#include "src/Quorel_PrintStatic.h"
 #include "src/Quorel_Progress.h"
 
 namespace {
 const long double kMicroSecPerMetre = 0.0033356409519815205L;  // 1000000 / 299792458
+const char* const kGnuplotKin = "GNUPLOT KINEMATIC FILE";
 }
 
 void SetNormalSystem(matrix<long double>& N, matrix<long double>& t, long double& bx, long double& by,
@@ -173,9 +175,7 @@ void ProcKinematic(QuorelC& qc)
               << std::endl;
     std::ofstream& gp = qc.gplotKin;
     if (qc.isGNUPlotKin) {
-        gp.open(qc.gnuplotKin, std::ios::out | std::ios::trunc);
-        if (!gp.is_open())
-            ProgramError("Quorel", std::string("CANNOT OPEN GNUPLOT KINEMATIC FILE: ") + qc.gnuplotKin);
+        OpenResultFile(gp, qc.gnuplotKin, kGnuplotKin);
         gp << std::fixed;
         gp << "#   EPOCH[MJD]   NOBS   #GPS   #GLN   #GAL           dX[m]           dY[m]           dZ[m]      "
               "dTG[mics]      dTR[mics]      dTE[mics]          s0[m]    sdX[m]    sdY[m]    sdZ[m] sdTG[mics] "
@@ -225,11 +225,13 @@ void ProcKinematic(QuorelC& qc)
                << r.dL.u;
             for (int a = 0; a < 3; ++a) gp << std::setw(10) << r.sigL[a];
             gp << "   " << h.mname[0] << "   " << h.mname[1] << std::endl;
+            // A failed write (a full device) ends the run at once.
+            if (gp.fail()) CloseResultFile(gp, qc.gnuplotKin, kGnuplotKin);
         }
     }
 
     if (qc.verbose) std::cerr << "\b\b\b\b\b\b" << std::setw(4) << 100 << " %" << std::endl;
     if (negativeSum)
         ProgramWarning("Quorel", "NEGATIVE SUM OF SQUARED RESIDUALS IN KINEMATIC EPOCHS - THEIR VARIANCE SET TO 0!");
-    if (gp.is_open()) gp.close();
+    if (gp.is_open()) CloseResultFile(gp, qc.gnuplotKin, kGnuplotKin);
 }
