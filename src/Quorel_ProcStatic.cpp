@@ -398,31 +398,31 @@ std::string EpochText(long i, const mjd& ep)
     return "EPOCH " + std::to_string(i + 1) + " [" + (b == std::string::npos ? date : date.substr(b)) + "]";
 }
 
-// Ends the run when a value that would enter the normal equations is not a
-// finite number; what names the term, where the station or baseline.
-void RequireFinite(long double v, const std::string& what, const std::string& where, short prn, long i,
-                   const mjd& ep)
-{
-    if (std::isfinite(v)) return;
-    std::ostringstream s;
-    s << "NOT A FINITE NUMBER: " << what << " OF " << where << ", PRN " << prn << ", " << EpochText(i, ep)
-      << " - CHECK THE A-PRIORI COORDINATES AND THE MODEL INPUTS!";
-    ProgramError("Quorel", s.str());
-}
-
 std::string StationText(const QuorelC& qc, int c)
 {
     return std::string(c == 0 ? "BASE STATION " : "ROVER STATION ") + qc.sdh.mname[c];
 }
 
-std::string BaselineText(const QuorelC& qc)
+// Ends the run: the value what of station c (0 base, 1 rover, 2 both: the
+// baseline) for satellite prn at the epoch of es is not a finite number.
+[[noreturn]] void NotFinite(const QuorelC& qc, const char* what, int c, short prn, const EpochState& es)
 {
-    return std::string("BASELINE ") + qc.sdh.mname[0] + "-" + qc.sdh.mname[1];
+    const std::string where =
+        c == 2 ? std::string("BASELINE ") + qc.sdh.mname[0] + "-" + qc.sdh.mname[1] : StationText(qc, c);
+    std::ostringstream s;
+    s << "NOT A FINITE NUMBER: " << what << " OF " << where << ", PRN " << prn << ", " << EpochText(es.i, es.ep)
+      << " - CHECK THE A-PRIORI COORDINATES AND THE MODEL INPUTS!";
+    ProgramError("Quorel", s.str());
 }
 
-// Model terms, satellite states and weight of record k (both stations).
-void CheckRecordTerms(const QuorelC& qc, long k, const EpochState& es, short prn, const xyzt* st,
-                      const long double* rho)
+void RequireFinite(long double v, const QuorelC& qc, const char* what, int c, short prn, const EpochState& es)
+{
+    if (!std::isfinite(v)) NotFinite(qc, what, c, prn, es);
+}
+
+// Model terms and weight of record k; they stay as they are for the whole
+// run, so one check per call suffices.
+void CheckModelTerms(const QuorelC& qc, long k, short prn, const EpochState& es)
 {
     struct Term {
         const char* name;
@@ -433,15 +433,18 @@ void CheckRecordTerms(const QuorelC& qc, long k, const EpochState& es, short prn
                           {"OCEAN LOADING", qc.OTIDE, 1},     {"RELATIVISTIC RANGE TERM", qc.REL2, 1},
                           {"TROPOSPHERE DELAY", qc.TROP, 1},  {"WET MAPPING FUNCTION", qc.MFTROP, 1},
                           {"GRADIENT MAPPING FUNCTION", qc.MFGRAD, 2}, {"IONOSPHERE DELAY", qc.ION, 1}};
-    for (int c = 0; c < 2; ++c) {
-        const std::string where = StationText(qc, c);
+    for (int c = 0; c < 2; ++c)
         for (const Term& t : terms)
-            for (int j = 0; j < t.cols; ++j) RequireFinite(t.t(k, t.cols * c + j), t.name, where, prn, es.i, es.ep);
-        RequireFinite(rho[c], "SATELLITE RANGE", where, prn, es.i, es.ep);
-        RequireFinite(st[c].x + st[c].y + st[c].z, "SATELLITE POSITION", where, prn, es.i, es.ep);
-        RequireFinite(st[c].dt, "SATELLITE CLOCK", where, prn, es.i, es.ep);
-    }
-    RequireFinite(qc.WGHT(k), "WEIGHT", BaselineText(qc), prn, es.i, es.ep);
+            for (int j = 0; j < t.cols; ++j) RequireFinite(t.t(k, t.cols * c + j), qc, t.name, c, prn, es);
+    RequireFinite(qc.WGHT(k), qc, "WEIGHT", 2, prn, es);
+}
+
+// Satellite state (position, clock, range) seen from station c.
+void CheckSatelliteState(const QuorelC& qc, int c, const xyzt& st, long double rho, short prn, const EpochState& es)
+{
+    RequireFinite(rho, qc, "SATELLITE RANGE", c, prn, es);
+    RequireFinite(st.x + st.y + st.z, qc, "SATELLITE POSITION", c, prn, es);
+    RequireFinite(st.dt, qc, "SATELLITE CLOCK", c, prn, es);
 }
 
 // Ends the run when the start position p of station c (0 base, 1 rover) is
@@ -660,13 +663,17 @@ bool ModelRecord(StaticRun& r, const EpochState& es, long k, RecordModel& m)
         const bool ok = SatelliteState(qc, m.prn, m.sys, es.tB, es.tB, qc.RecPosFC_BASE, r.baseStates.st[k],
                                        r.baseStates.rho[k]);
         r.baseStates.done[k] = ok ? 1 : 2;
+        if (ok) {
+            CheckModelTerms(qc, k, m.prn, es);
+            CheckSatelliteState(qc, 0, r.baseStates.st[k], r.baseStates.rho[k], m.prn, es);
+        }
     }
     if (r.baseStates.done[k] != 1) return false;
     xyzt st[2];
     long double rho[2] = {r.baseStates.rho[k], 0.0L};
     st[0] = r.baseStates.st[k];
     if (!SatelliteState(qc, m.prn, m.sys, es.tR, es.tB, qc.RecPosFC_ROVER, st[1], rho[1])) return false;
-    CheckRecordTerms(qc, k, es, m.prn, st, rho);
+    CheckSatelliteState(qc, 1, st[1], rho[1], m.prn, es);
 
     // B.4 Coordinate coefficients; slots 3 to 7 and the epoch's 8 to 19.
     m.B[0] = -(qc.RecPosFC_ROVER.x - st[1].x) / rho[1];
@@ -715,6 +722,7 @@ struct ObsType {
     matrix<bool>* ifO;
     matrix<bool>* ifX;
     const char* label[2];
+    const char* misclosure[2];  // its name in messages
 };
 
 void ObsTypes(QuorelC& qc, ObsType* ty)
@@ -723,21 +731,21 @@ void ObsTypes(QuorelC& qc, ObsType* ty)
     PhsDiffData& d = qc.sdd;
     const ObsType t[NTypes] = {
         {tC1, 4, qc.ifC1, {&d.C1, &d.C1}, {h.iC1, h.iC1}, &qc.fc1, &qc.ifOc1, &qc.ifXc1,
-         {"]     f(C1) = ", "]     f(C1) = "}},
+         {"]     f(C1) = ", "]     f(C1) = "}, {"MISCLOSURE OF C1", "MISCLOSURE OF C1"}},
         {tP1, 4, qc.ifP1, {&d.P1, &d.P1}, {h.iP1, h.iP1}, &qc.fp1, &qc.ifOp1, &qc.ifXp1,
-         {"]     f(P1) = ", "]     f(P1) = "}},
+         {"]     f(P1) = ", "]     f(P1) = "}, {"MISCLOSURE OF P1", "MISCLOSURE OF P1"}},
         {tP2, 4, qc.ifP2, {&d.P2, &d.C7}, {h.iP2, h.iC7}, &qc.fp2, &qc.ifOp2, &qc.ifXp2,
-         {"]     f(P2) = ", "]     f(C7) = "}},
+         {"]     f(P2) = ", "]     f(C7) = "}, {"MISCLOSURE OF P2", "MISCLOSURE OF C7"}},
         {tPc3, 4, qc.ifPc3, {&d.PC3, &d.PC3}, {h.iPC3, h.iPC3}, &qc.fc3, &qc.ifOc3, &qc.ifXc3,
-         {"]     f(Pc3) = ", "]     f(Pc3) = "}},
+         {"]     f(Pc3) = ", "]     f(Pc3) = "}, {"MISCLOSURE OF Pc3", "MISCLOSURE OF Pc3"}},
         {tPp3, 4, qc.ifPp3, {&d.PP3, &d.PP3}, {h.iPP3, h.iPP3}, &qc.fp3, &qc.ifOp3, &qc.ifXp3,
-         {"]     f(Pp3) = ", "]     f(Pp3) = "}},
+         {"]     f(Pp3) = ", "]     f(Pp3) = "}, {"MISCLOSURE OF Pp3", "MISCLOSURE OF Pp3"}},
         {tL3, 7, qc.ifL3, {&d.L3, &d.L3}, {h.iL3, h.iL3}, &qc.fl3, &qc.ifOl3, &qc.ifXl3,
-         {"]     f(L3)  = ", "]     f(L3)  = "}},
+         {"]     f(L3)  = ", "]     f(L3)  = "}, {"MISCLOSURE OF L3", "MISCLOSURE OF L3"}},
         {tL1, 5, qc.ifL1, {&d.L1, &d.L1}, {h.iL1, h.iL1}, &qc.fl1, &qc.ifOl1, &qc.ifXl1,
-         {"]     f(L1)  = ", "]     f(L1)  = "}},
+         {"]     f(L1)  = ", "]     f(L1)  = "}, {"MISCLOSURE OF L1", "MISCLOSURE OF L1"}},
         {tL2, 5, qc.ifL2, {&d.L2, &d.L7}, {h.iL2, h.iL7}, &qc.fl2, &qc.ifOl2, &qc.ifXl2,
-         {"]     f(L2)  = ", "]     f(L7)  = "}},
+         {"]     f(L2)  = ", "]     f(L7)  = "}, {"MISCLOSURE OF L2", "MISCLOSURE OF L7"}},
     };
     for (int j = 0; j < NTypes; ++j) ty[j] = t[j];
 }
@@ -815,8 +823,8 @@ void ProcessValue(StaticRun& r, const EpochState& es, long k, RecordModel& m, co
     const long double a = isCode ? 0.0L : (*amb[ty.T == tL1 ? 0 : (ty.T == tL2 ? 1 : 2)])(pos);
     long double f = Misclosure(ty.T, m, col(k).GetObs(), a);
     const long double p = qc.WGHT(k) * TypeWeight(r, ty.T, m.sys);
-    RequireFinite(f, std::string("MISCLOSURE") + (ty.label[g] + 7), BaselineText(qc), m.prn, es.i, es.ep);
-    RequireFinite(p, "WEIGHT", BaselineText(qc), m.prn, es.i, es.ep);
+    RequireFinite(f, qc, ty.misclosure[g], 2, m.prn, es);
+    RequireFinite(p, qc, "WEIGHT", 2, m.prn, es);
 
     (*ty.f)(k) = f;
     if (qc.isMaxfDiff && !(std::fabs(f) < (isCode ? qc.MaxfDiff : qc.MaxfDiff / 2.0L))) {
