@@ -299,7 +299,7 @@ const long double kNearEarthMax = 7.0e6L;
 // farther has diverged.
 const long double kMaxRoverCorrection = 100000.0L;
 
-// Troposphere of one epoch (step A.3): node weights, the interpolated current
+// Troposphere of one epoch: node weights, the interpolated current
 // values and the node indices of design slots 8 to 19.
 struct EpochTropo {
     long double ZB = 0, NB = 0, EB = 0, ZR = 0, NR = 0, ER = 0;  // [m]
@@ -307,7 +307,7 @@ struct EpochTropo {
     long iB[NDesignSlots];  // slots 8 to 19 only
 };
 
-// One epoch of an iteration (step A).
+// One epoch of an iteration.
 struct EpochState {
     long i = 0;  // epoch number, 0-based
     mjd ep, tB, tR;  // file epoch, base and rover reception epochs
@@ -315,7 +315,7 @@ struct EpochState {
     EpochTropo tro;
 };
 
-// One record of an iteration (step B): its modelled single difference without
+// One record of an iteration: its modelled single difference without
 // the observation and its design row.
 struct RecordModel {
     short prn = 0;
@@ -510,7 +510,7 @@ void RequireFiniteCorrections(const QuorelC& qc, long M, int iter)
     }
 }
 
-// Step 2: the report header with the sigmas and weights.
+// The report header with the sigmas and weights.
 void PrintWeights(const QuorelC& qc)
 {
     if (qc.verbose) std::cerr << "Quorel" << "::ProcStatic(): PROCESSING OF CODE/PHASE OBSERVATIONS!" << std::endl;
@@ -546,7 +546,7 @@ long NodeWeights(const mjd& t, matrix<mjd>& T, long double& w1, long double& w2)
     return k;
 }
 
-// Step A.3: the troposphere of epoch ep (node weights, interpolated values,
+// The troposphere of epoch ep (node weights, interpolated values,
 // slot indices).
 void SetEpochTropo(QuorelC& qc, const mjd& ep, EpochTropo& t)
 {
@@ -586,7 +586,7 @@ void SetEpochTropo(QuorelC& qc, const mjd& ep, EpochTropo& t)
     }
 }
 
-// Step A: clock file index, troposphere and reception epochs of epoch i.
+// Clock file index, troposphere and reception epochs of epoch i.
 void SetEpoch(StaticRun& r, long i, EpochState& es)
 {
     es.i = i;
@@ -600,7 +600,7 @@ void SetEpoch(StaticRun& r, long i, EpochState& es)
     es.rxClock = kC * (r.d.clkErR(i) - r.d.clkErB(i)) + r.qc.dtAll(i);
 }
 
-// Step B.8: design slots 8 to 19 of record k, the wet and gradient mapping
+// Design slots 8 to 19 of record k, the wet and gradient mapping
 // values times the node weights of its epoch.
 void TropoRow(const QuorelC& qc, long k, const EpochTropo& t, long double* B)
 {
@@ -621,7 +621,7 @@ void TropoRow(const QuorelC& qc, long k, const EpochTropo& t, long double* B)
     B[19] = -geR * t.wg2;
 }
 
-// Step B.2: ionosphere factors and wavelengths of the satellite's system;
+// Ionosphere factors and wavelengths of the satellite's system;
 // false for a GLONASS slot outside the per-slot tables.
 bool SystemConstants(RecordModel& m)
 {
@@ -643,7 +643,7 @@ bool SystemConstants(RecordModel& m)
     return true;
 }
 
-// Step B: selection, satellite states, modelled single difference and design
+// Selection, satellite states, modelled single difference and design
 // row of record k; false when the record is not used.
 bool ModelRecord(StaticRun& r, const EpochState& es, long k, RecordModel& m)
 {
@@ -653,12 +653,12 @@ bool ModelRecord(StaticRun& r, const EpochState& es, long k, RecordModel& m)
     if (m.sys < 0 || !r.sysOn[m.sys]) return false;
     if (!(qc.ELV(k, 0) > r.mask && qc.ELV(k, 1) > r.mask)) return false;
 
-    // B.2 Clock term and the system's constants.
+    // Clock term and the system's constants.
     long double C = es.rxClock;
     if (qc.ixDTsys[m.sys] != -1) C += qc.dtGNSS[m.sys];
     if (!SystemConstants(m)) return false;
 
-    // B.3 Satellite states (the base's are kept for the whole call).
+    // Satellite states (the base's are kept for the whole call).
     if (!r.baseStates.done[k]) {
         const bool ok = SatelliteState(qc, m.prn, m.sys, es.tB, es.tB, qc.RecPosFC_BASE, r.baseStates.st[k],
                                        r.baseStates.rho[k]);
@@ -675,7 +675,7 @@ bool ModelRecord(StaticRun& r, const EpochState& es, long k, RecordModel& m)
     if (!SatelliteState(qc, m.prn, m.sys, es.tR, es.tB, qc.RecPosFC_ROVER, st[1], rho[1])) return false;
     CheckSatelliteState(qc, 1, st[1], rho[1], m.prn, es);
 
-    // B.4 Coordinate coefficients; slots 3 to 7 and the epoch's 8 to 19.
+    // Coordinate coefficients; slots 3 to 7 and the epoch's 8 to 19.
     m.B[0] = -(qc.RecPosFC_ROVER.x - st[1].x) / rho[1];
     m.B[1] = -(qc.RecPosFC_ROVER.y - st[1].y) / rho[1];
     m.B[2] = -(qc.RecPosFC_ROVER.z - st[1].z) / rho[1];
@@ -689,7 +689,7 @@ bool ModelRecord(StaticRun& r, const EpochState& es, long k, RecordModel& m)
     m.iB[3] = qc.ixDTsys[m.sys];
     for (int s = 8; s < NDesignSlots; ++s) m.iB[s] = es.tro.iB[s];
 
-    // B.5 - B.7 Modelled single difference.
+    // Modelled single difference.
     const EpochTropo& t = es.tro;
     m.RO = (rho[1] - rho[0]) + (qc.SETIDE(k, 1) - qc.SETIDE(k, 0)) + (qc.PTIDE(k, 1) - qc.PTIDE(k, 0)) +
            (qc.OTIDE(k, 1) - qc.OTIDE(k, 0)) + (qc.REL2(k, 1) - qc.REL2(k, 0)) - kC * (st[1].dt - st[0].dt) + C;
@@ -697,7 +697,7 @@ bool ModelRecord(StaticRun& r, const EpochState& es, long k, RecordModel& m)
            (qc.TROP(k, 0) + qc.MFTROP(k, 0) * t.ZB + qc.MFGRAD(k, 0) * t.NB + qc.MFGRAD(k, 1) * t.EB);
     m.dI = qc.ION(k, 1) - qc.ION(k, 0);
 
-    // B.8, B.9 Troposphere coefficients; the stored design row.
+    // Troposphere coefficients; the stored design row.
     TropoRow(qc, k, t, m.B);
     for (int s = 0; s < 3; ++s) r.crd[3 * k + s] = m.B[s];
     if (r.keepRows) {
@@ -709,7 +709,7 @@ bool ModelRecord(StaticRun& r, const EpochState& es, long k, RecordModel& m)
     return true;
 }
 
-// Observation types of step C in their processing order, with the type's
+// Observation types in their processing order, with the type's
 // number in the per-type sums and its own design slot (4 code bias, 5 L1/L2
 // ambiguity, 7 L3 ambiguity).
 struct ObsType {
@@ -805,7 +805,7 @@ long double TypeWeight(const StaticRun& r, int T, int sys)
     }
 }
 
-// Step C for one value: misclosure and weight, limit test, the satellite's
+// One value of a record: misclosure and weight, limit test, the satellite's
 // current code bias, accumulation with the epoch clock.
 void ProcessValue(StaticRun& r, const EpochState& es, long k, RecordModel& m, const ObsType& ty,
                   long double* nc, long double* tc)
@@ -854,7 +854,7 @@ void ProcessValue(StaticRun& r, const EpochState& es, long k, RecordModel& m, co
     r.usedTypes[k] |= static_cast<unsigned char>(1u << ty.T);
 }
 
-// Steps 3.1 - 3.5: accumulation of every epoch with its clock eliminated.
+// Accumulation of every epoch with its clock eliminated.
 void Accumulate(StaticRun& r)
 {
     QuorelC& qc = r.qc;
@@ -897,7 +897,7 @@ void Accumulate(StaticRun& r)
     if (qc.verbose) std::cerr << "\b\b\b\b\b\b" << std::setw(4) << 100 << " %";
 }
 
-// Step 3.6: the troposphere constraint of the base nodes, in every iteration
+// The troposphere constraint of the base nodes, in every iteration
 // a pseudo-observation of each node's wet zenith delay: a-priori value 0 (the
 // start value of every node), misclosure = current value - a-priori value,
 // design coefficient -1, weight (sig0 / TropoSigma)^2. Its square enters the
@@ -917,7 +917,7 @@ void AddTropoConstraint(StaticRun& r)
     }
 }
 
-// Steps 3.7 - 3.10: reduced system, inversion, corrections and their norm,
+// Reduced system, inversion, corrections and their norm,
 // the end of the iteration line.
 long double Solve(StaticRun& r)
 {
@@ -1003,7 +1003,7 @@ void FinalResiduals(StaticRun& r, const std::vector<long double>& dclk, long dou
     }
 }
 
-// Steps 3.11 - 3.14: weighted square sum, inter-system biases, epoch clocks,
+// Weighted square sum, inter-system biases, epoch clocks,
 // final residuals and the variances of unit weight. badRedundancy and
 // negativeSum tell how the variances were set.
 void Statistics(StaticRun& r, bool& badRedundancy, bool& negativeSum)
@@ -1043,7 +1043,7 @@ void Statistics(StaticRun& r, bool& badRedundancy, bool& negativeSum)
     for (int t = 0; t < NTypes; ++t) *sT[t] = FT[t] / red;
 }
 
-// Step 3.15: every estimate takes its correction.
+// Every estimate takes its correction.
 void UpdateEstimates(QuorelC& qc)
 {
     qc.RecPosFC_ROVER.x += qc.xtemp(0);
@@ -1075,7 +1075,7 @@ void UpdateEstimates(QuorelC& qc)
     if (qc.ifL3) add(qc.xAmbL3.Length(), qc.xAmbL3, qc.ixAmbL3);
 }
 
-// Step 4: the reference standard deviations of the last iteration.
+// The reference standard deviations of the last iteration.
 void PrintVariances(const QuorelC& qc)
 {
     struct TypeLine {
@@ -1109,7 +1109,7 @@ void PrintVariances(const QuorelC& qc)
     }
 }
 
-// Step 5: the positions and corrections of the call.
+// The positions and corrections of the call.
 void SetResults(QuorelC& qc)
 {
     qc.RecPosFCG_ROVER = xyz2flh(qc.RecPosFC_ROVER, qc.eGPS);

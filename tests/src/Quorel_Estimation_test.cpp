@@ -490,6 +490,15 @@ std::string FirstPrn(const std::string& sdf)
     return std::to_string(std::atoi(line.substr(0, 3).c_str()));
 }
 
+// The a-priori rover raised by up metres along its geocentric direction.
+xyz RaisedRover(long double up, long double& radius)
+{
+    const xyz a = AprioriRover();
+    const long double r0 = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z), s = (r0 + up) / r0;
+    radius = r0 + up;
+    return xyz(a.x * s, a.y * s, a.z * s);
+}
+
 TEST(EstimationRun, NonFiniteModelTermEndsTheRunNamingTermStationAndEpoch)
 {
     // A rover a-priori position 44 km too high lies above the model
@@ -498,11 +507,9 @@ TEST(EstimationRun, NonFiniteModelTermEndsTheRunNamingTermStationAndEpoch)
     qtest::TempDir dir;
     synth::Options o;
     o.hours = 0.25;
-    xyz a = AprioriRover();
-    const long double r0 = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z), s = (r0 + 44000.0L) / r0;
-    a = xyz(a.x * s, a.y * s, a.z * s);
+    long double radius = 0.0L;
     std::vector<std::string> args;
-    SynthFiles(dir, o, a, args);
+    SynthFiles(dir, o, RaisedRover(44000.0L, radius), args);
     const std::string prn = FirstPrn(dir.file("synth.sdf"));
     args.insert(args.end(), {"-xSTA,KIN", "-lC1", "-tmSAAST,NIELL"});
     const qtest::RunResult r = qtest::RunQuorel(args, dir.path());
@@ -513,6 +520,25 @@ TEST(EstimationRun, NonFiniteModelTermEndsTheRunNamingTermStationAndEpoch)
         << r.err;
     EXPECT_EQ(r.out.find("nan"), std::string::npos);
     EXPECT_EQ(r.out.find("not valid"), std::string::npos);
+}
+
+TEST(EstimationRun, AprioriRoverFarFromTheEarthEndsTheRun)
+{
+    qtest::TempDir dir;
+    synth::Options o;
+    o.hours = 0.25;
+    long double radius = 0.0L;
+    std::vector<std::string> args;
+    SynthFiles(dir, o, RaisedRover(2.0e6L, radius), args);
+    args.insert(args.end(), {"-xSTA", "-lC1"});
+    const qtest::RunResult r = qtest::RunQuorel(args, dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    char dist[32];
+    std::snprintf(dist, sizeof dist, "%.3e", static_cast<double>(radius));
+    EXPECT_TRUE(qtest::EndsWith(r.err, qtest::ErrorFrame(std::string("POSITION OF THE ROVER STATION ROVER IS ") + dist +
+                                                         " M FROM THE EARTH'S CENTRE (NOT WITHIN 6000-7000 KM) - "
+                                                         "CHECK THE A-PRIORI COORDINATES!")))
+        << r.err;
 }
 
 TEST(EstimationRun, DivergingStaticSolutionEndsTheRun)
