@@ -985,7 +985,8 @@ void FinalResiduals(StaticRun& r, const std::vector<long double>& dclk, long dou
             long double B[NDesignSlots];
             TropoRow(qc, k, t, B);
             long double c = 0.0L;  // design row times corrections, without the type's own slot
-            for (int s = 0; s < 3; ++s) c += r.crd[3 * k + s] * x(s);
+            const long ixc[3] = {qc.ixX, qc.ixY, qc.ixZ};
+            for (int s = 0; s < 3; ++s) c += r.crd[3 * k + s] * x(ixc[s]);
             const long sb = qc.ixDTsys[SatSystem(prn)];
             if (sb >= 0) c += -x(sb);
             for (int s = 8; s < NDesignSlots; ++s)
