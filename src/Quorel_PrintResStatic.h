@@ -39,8 +39,9 @@ void PackResidual(short sat, short type, long double residual, long double eleva
                   long double azimuth, bool excluded, unsigned char out[RES_RECSIZE]);
 
 // With static estimation (ifEstSta) and a residual file named (isresfile):
-// writes the misclosures of the last static iteration of every observation
-// that the static solution used, excluded ones flagged, into resfile.
+// writes the stored misclosures of every observation that the static
+// solution used (for the values of its last iteration the residuals of its
+// final estimates), excluded ones flagged, into resfile.
 // Call after the static solution and its residual test. A file that can't be
 // opened or written ends the run with an error frame naming it.
 void PrintResStatic(QuorelC& qc);

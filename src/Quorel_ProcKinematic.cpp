@@ -5,10 +5,12 @@
 
 #include "GNSS/g_lg.h"
 #include "src/Quorel.h"
+#include "src/Quorel_PrintStatic.h"
 #include "src/Quorel_Progress.h"
 
 namespace {
 const long double kMicroSecPerMetre = 0.0033356409519815205L;  // 1000000 / 299792458
+const char* const kGnuplotKin = "GNUPLOT KINEMATIC FILE";
 }
 
 void SetNormalSystem(matrix<long double>& N, matrix<long double>& t, long double& bx, long double& by,
@@ -59,45 +61,7 @@ void KinTypes(QuorelC& qc, KinType* types)
 
 }  // namespace
 
-KinematicSolver::KinematicSolver(QuorelC& qc_) : qc(qc_)
-{
-    if (qc.ifL1) arcs[0].Build(qc, qc.nAmbL1);
-    if (qc.ifL2) arcs[1].Build(qc, qc.nAmbL2);
-    if (qc.ifL3) arcs[2].Build(qc, qc.nAmbL3);
-    listPos.assign(300, -1);
-    for (long s = qc.sdd.satList.Length() - 1; s >= 0; --s) {
-        const short prn = qc.sdd.satList(s);
-        if (prn >= 0 && prn < 300) listPos[prn] = s;
-    }
-}
-
-long double KinematicSolver::LastCorrection(int type, long k, long i, short prn)
-{
-    if (qc.xtemp.Length() < qc.NUnk || qc.mIB.NRow() <= k) return 0.0L;
-    long double c = 0.0L;
-    for (int s = 0; s < NDesignSlots; ++s) {
-        // Slot 3 (system bias) is absorbed by the system's clock unknown;
-        // slots 4 to 7 are stored without index and handled below.
-        if (s >= 3 && s <= 7) continue;
-        const long q = qc.mIB(k, s);
-        if (q >= 0 && q < qc.NUnk) c += qc.mB(k, s) * qc.xtemp(q);
-    }
-    // The observation type's own unknown: code bias or ambiguity (coefficient -1).
-    long q = -1;
-    if (type < 5) {
-        const bool on[5] = {qc.isdcbC1, qc.isdcbP1, qc.isdcbP2, qc.isdcbPc3, qc.isdcbPp3};
-        const matrix<long>* ix[5] = {&qc.ixdcbC1, &qc.ixdcbP1, &qc.ixdcbP2, &qc.ixdcbPc3, &qc.ixdcbPp3};
-        const long pos = (prn >= 0 && prn < 300) ? listPos[prn] : -1;
-        if (on[type] && pos >= 0 && pos < ix[type]->Length()) q = (*ix[type])(pos);
-    } else {
-        const int t = type - 5;  // L1, L2, L3
-        const matrix<long>* ix[3] = {&qc.ixAmbL1, &qc.ixAmbL2, &qc.ixAmbL3};
-        const long a = arcs[t].Find(prn, i);
-        if (a >= 0 && a < ix[t]->Length()) q = (*ix[t])(a);
-    }
-    if (q >= 0 && q < qc.NUnk) c += -qc.xtemp(q);
-    return c;
-}
+KinematicSolver::KinematicSolver(QuorelC& qc_) : qc(qc_) {}
 
 bool KinematicSolver::Solve(long i, long firstRec, KinematicEpoch& r)
 {
@@ -125,9 +89,7 @@ bool KinematicSolver::Solve(long i, long firstRec, KinematicEpoch& r)
             KinType& ty = types[t];
             if (!ty.on || !(*ty.ifO)(k) || (*ty.ifX)(k)) continue;
             long double p = qc.WGHT(k) * ty.p0[sys];
-            // The stored misclosure was formed before the last static
-            // correction; reduced by it, it belongs to the final estimates.
-            long double f = (*ty.f)(k) - LastCorrection(t, k, i, prn);
+            long double f = (*ty.f)(k);
             long double bx = qc.mB(k, 0), by = qc.mB(k, 1), bz = qc.mB(k, 2);
             ++qc.NObs;
             ++*sysCount[sys];
@@ -213,9 +175,7 @@ void ProcKinematic(QuorelC& qc)
               << std::endl;
     std::ofstream& gp = qc.gplotKin;
     if (qc.isGNUPlotKin) {
-        gp.open(qc.gnuplotKin, std::ios::out | std::ios::trunc);
-        if (!gp.is_open())
-            ProgramError("Quorel", std::string("CANNOT OPEN GNUPLOT KINEMATIC FILE: ") + qc.gnuplotKin);
+        OpenResultFile(gp, qc.gnuplotKin, kGnuplotKin);
         gp << std::fixed;
         gp << "#   EPOCH[MJD]   NOBS   #GPS   #GLN   #GAL           dX[m]           dY[m]           dZ[m]      "
               "dTG[mics]      dTR[mics]      dTE[mics]          s0[m]    sdX[m]    sdY[m]    sdZ[m] sdTG[mics] "
@@ -265,11 +225,13 @@ void ProcKinematic(QuorelC& qc)
                << r.dL.u;
             for (int a = 0; a < 3; ++a) gp << std::setw(10) << r.sigL[a];
             gp << "   " << h.mname[0] << "   " << h.mname[1] << std::endl;
+            // A failed write (a full device) ends the run at once.
+            if (gp.fail()) CloseResultFile(gp, qc.gnuplotKin, kGnuplotKin);
         }
     }
 
     if (qc.verbose) std::cerr << "\b\b\b\b\b\b" << std::setw(4) << 100 << " %" << std::endl;
     if (negativeSum)
         ProgramWarning("Quorel", "NEGATIVE SUM OF SQUARED RESIDUALS IN KINEMATIC EPOCHS - THEIR VARIANCE SET TO 0!");
-    if (gp.is_open()) gp.close();
+    if (gp.is_open()) CloseResultFile(gp, qc.gnuplotKin, kGnuplotKin);
 }

@@ -6,10 +6,7 @@
 
 #include "GNSS/neu.h"
 #include "GNSS/xyz.h"
-#include <vector>
-
 #include "matrix/matrix.h"
-#include "src/Quorel_ProcStatic.h"
 
 class QuorelC;
 
@@ -40,12 +37,10 @@ struct KinematicEpoch {
     bool negativeSum = false;         // the weighted square sum was negative and taken as 0
 };
 
-// Solution of single epochs. The misclosures of the last static iteration
-// were formed before its corrections (xtemp) were applied; each is reduced by
-// its design row times those corrections (coordinates, troposphere, code bias
-// or ambiguity; the system bias and the epoch clock are absorbed by the
-// system's clock unknown), so the coordinate correction refers to the final
-// static position.
+// Solution of single epochs from the stored misclosures of the static
+// solution, which are the residuals of its final estimates: the coordinate
+// corrections refer to the final static position and the clock differences
+// to the final static epoch clocks and inter-system biases.
 class KinematicSolver {
 public:
     explicit KinematicSolver(QuorelC& qc);
@@ -56,11 +51,5 @@ public:
     bool Solve(long i, long firstRec, KinematicEpoch& r);
 
 private:
-    // Last static correction of the misclosure of type (0 C1 .. 4 Pp3, 5 L1,
-    // 6 L2, 7 L3) of record k of epoch i [m].
-    long double LastCorrection(int type, long k, long i, short prn);
-
     QuorelC& qc;
-    ArcLookup arcs[3];
-    std::vector<long> listPos;
 };

@@ -9,7 +9,10 @@
 // linear in the number of observations.
 #include "src/Quorel_ProcStatic.h"
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "GNSS/GNSSconst.h"
@@ -285,47 +288,231 @@ void N21QxxN22(matrix<long double> N21, matrix<long double> Qxx, matrix<long dou
     }
 }
 
-void ProcStatic(QuorelC& qc)
-{
-    PhsDiffHeader& h = qc.sdh;
-    PhsDiffData& d = qc.sdd;
-    const long E = d.GetNEpoch();
-    const long nu = qc.NUnk;
-    const long M = nu + qc.ndcbConstr;
+namespace {
 
-    // 1. Local settings.
-    int iter = 1;
-    const long double mask = static_cast<long double>(qc.MinElevation) * kPi / 180.0L;
-    const long double sigT = qc.TropoSigma != 0.0L ? qc.sig0 / qc.TropoSigma : 0.0L;
-    const long double tropoWeight = sigT * sigT;
-    const bool keepRows = (qc.ifEstKin || qc.isThresBlunder) && qc.mB.NRow() == d.GetNObs() &&
-                          qc.mIB.NRow() == d.GetNObs() && d.GetNObs() > 0;
-    if (qc.dtAll.Length() != E && E > 0) qc.dtAll.Resize(static_cast<int>(E), 1, 0.0L);
-    EpochClockElimination clk(nu, E);
-    BaseStates baseStates(d.GetNObs());
+// Geocentric distances [m] between which a station counts as near the Earth
+// (about 370 km below to 620 km above the surface).
+const long double kNearEarthMin = 6.0e6L;
+const long double kNearEarthMax = 7.0e6L;
+// Largest total correction of the rover position [m]. The model terms are
+// computed once at the a-priori position, so a solution that moves the rover
+// farther has diverged.
+const long double kMaxRoverCorrection = 100000.0L;
 
+// Troposphere of one epoch: node weights, the interpolated current
+// values and the node indices of design slots 8 to 19.
+struct EpochTropo {
+    long double ZB = 0, NB = 0, EB = 0, ZR = 0, NR = 0, ER = 0;  // [m]
+    long double w1 = 0, w2 = 0, wg1 = 0, wg2 = 0;
+    long iB[NDesignSlots];  // slots 8 to 19 only
+};
+
+// One epoch of an iteration.
+struct EpochState {
+    long i = 0;  // epoch number, 0-based
+    mjd ep, tB, tR;  // file epoch, base and rover reception epochs
+    long double rxClock = 0;  // receiver clock term of the epoch [m]
+    EpochTropo tro;
+};
+
+// One record of an iteration: its modelled single difference without
+// the observation and its design row.
+struct RecordModel {
+    short prn = 0;
+    int sys = 0;
+    long double RO = 0, TR = 0, dI = 0;  // range and clocks, troposphere, ionosphere difference [m]
+    long double a1 = 0, a2 = 0, l1 = 0, l2 = 0;  // ionosphere factors and wavelengths [m]
     long double B[NDesignSlots];
     long iB[NDesignSlots];
-    for (int s = 0; s < NDesignSlots; ++s) {
-        B[s] = 0.0L;
-        iB[s] = -1;
-    }
-    for (int s = 3; s <= 7; ++s) B[s] = -1.0L;
+};
 
-    // Satellite list position of every satellite number (first position).
-    std::vector<long> listPos(300, -1);
+// What one call of ProcStatic keeps from iteration to iteration.
+struct StaticRun {
+    explicit StaticRun(QuorelC& q);
+    StaticRun(const StaticRun&) = delete;
+    StaticRun& operator=(const StaticRun&) = delete;
+
+    QuorelC& qc;
+    PhsDiffHeader& h;
+    PhsDiffData& d;
+    const long E, nu, M;
+    long double mask;         // elevation mask [rad]
+    long double tropoWeight;  // weight of the troposphere constraint
+    bool keepRows;            // design rows go to mB and mIB
+    bool sysOn[3];
+    long* sysCount[3];
+    long double p0Pc3[3], p0Pp3[3], p0L3[3];
+    EpochClockElimination clk;
+    BaseStates baseStates;
+    std::vector<long> listPos;  // satellite list position of every number, -1 none
+    ArcLookup arcs[3];          // L1, L2, L3
+    // Values used in the current iteration, for their final residuals: a bit
+    // per type (1 << tC1 ... 1 << tL3) and the coordinate coefficients of
+    // every record.
+    std::vector<unsigned char> usedTypes;
+    std::vector<long double> crd;
+    long double F = 0.0L;  // sum f p f of the iteration, constraint included
+    int iter = 1;
+};
+
+StaticRun::StaticRun(QuorelC& q)
+    : qc(q), h(q.sdh), d(q.sdd), E(q.sdd.GetNEpoch()), nu(q.NUnk), M(q.NUnk + q.ndcbConstr),
+      clk(q.NUnk, q.sdd.GetNEpoch()), baseStates(q.sdd.GetNObs()), listPos(300, -1),
+      usedTypes(static_cast<std::size_t>(q.sdd.GetNObs()), 0),
+      crd(3 * static_cast<std::size_t>(q.sdd.GetNObs()), 0.0L)
+{
+    mask = static_cast<long double>(qc.MinElevation) * kPi / 180.0L;
+    const long double sigT = qc.TropoSigma != 0.0L ? qc.sig0 / qc.TropoSigma : 0.0L;
+    tropoWeight = sigT * sigT;
+    keepRows = (qc.ifEstKin || qc.isThresBlunder) && qc.mB.NRow() == d.GetNObs() && qc.mIB.NRow() == d.GetNObs() &&
+               d.GetNObs() > 0;
+    if (qc.dtAll.Length() != E && E > 0) qc.dtAll.Resize(static_cast<int>(E), 1, 0.0L);
+    const bool on[3] = {qc.isGPS, qc.isGLN, qc.isGAL};
+    long* count[3] = {&qc.NObsG, &qc.NObsR, &qc.NObsE};
+    const long double pc3[3] = {qc.p0Pc3G, qc.p0Pc3R, qc.p0Pc3E};
+    const long double pp3[3] = {qc.p0Pp3G, qc.p0Pp3R, qc.p0Pp3E};
+    const long double l3[3] = {qc.p0L3G, qc.p0L3R, qc.p0L3E};
+    for (int s = 0; s < 3; ++s) {
+        sysOn[s] = on[s];
+        sysCount[s] = count[s];
+        p0Pc3[s] = pc3[s];
+        p0Pp3[s] = pp3[s];
+        p0L3[s] = l3[s];
+    }
     for (long s = d.satList.Length() - 1; s >= 0; --s) {
         const short prn = d.satList(s);
         if (prn >= 0 && prn < 300) listPos[prn] = s;
     }
+    if (qc.ifL1) arcs[0].Build(qc, qc.nAmbL1);
+    if (qc.ifL2) arcs[1].Build(qc, qc.nAmbL2);
+    if (qc.ifL3) arcs[2].Build(qc, qc.nAmbL3);
+}
 
-    // Arc lookups of the enabled phase types.
-    ArcLookup arcsL1, arcsL2, arcsL3;
-    if (qc.ifL1) arcsL1.Build(qc, qc.nAmbL1);
-    if (qc.ifL2) arcsL2.Build(qc, qc.nAmbL2);
-    if (qc.ifL3) arcsL3.Build(qc, qc.nAmbL3);
+// Epoch as "EPOCH n [date]" for messages (n 1-based).
+std::string EpochText(long i, const mjd& ep)
+{
+    std::ostringstream t;
+    t << mjd2ymdhms(ep);
+    const std::string date = t.str();
+    const std::size_t b = date.find_first_not_of(' ');
+    return "EPOCH " + std::to_string(i + 1) + " [" + (b == std::string::npos ? date : date.substr(b)) + "]";
+}
 
-    // 2. Report header.
+std::string StationText(const QuorelC& qc, int c)
+{
+    return std::string(c == 0 ? "BASE STATION " : "ROVER STATION ") + qc.sdh.mname[c];
+}
+
+// Ends the run: the value what of station c (0 base, 1 rover, 2 both: the
+// baseline) for satellite prn at the epoch of es is not a finite number.
+[[noreturn]] void NotFinite(const QuorelC& qc, const char* what, int c, short prn, const EpochState& es)
+{
+    const std::string where =
+        c == 2 ? std::string("BASELINE ") + qc.sdh.mname[0] + "-" + qc.sdh.mname[1] : StationText(qc, c);
+    std::ostringstream s;
+    s << "NOT A FINITE NUMBER: " << what << " OF " << where << ", PRN " << prn << ", " << EpochText(es.i, es.ep)
+      << " - CHECK THE A-PRIORI COORDINATES AND THE MODEL INPUTS!";
+    ProgramError("Quorel", s.str());
+}
+
+void RequireFinite(long double v, const QuorelC& qc, const char* what, int c, short prn, const EpochState& es)
+{
+    if (!std::isfinite(v)) NotFinite(qc, what, c, prn, es);
+}
+
+// Model terms and weight of record k; they stay as they are for the whole
+// run, so one check per call suffices.
+void CheckModelTerms(const QuorelC& qc, long k, short prn, const EpochState& es)
+{
+    struct Term {
+        const char* name;
+        const matrix<long double>& t;
+        int cols;  // columns per station
+    };
+    const Term terms[] = {{"SOLID EARTH TIDE", qc.SETIDE, 1}, {"POLE TIDE", qc.PTIDE, 1},
+                          {"OCEAN LOADING", qc.OTIDE, 1},     {"RELATIVISTIC RANGE TERM", qc.REL2, 1},
+                          {"TROPOSPHERE DELAY", qc.TROP, 1},  {"WET MAPPING FUNCTION", qc.MFTROP, 1},
+                          {"GRADIENT MAPPING FUNCTION", qc.MFGRAD, 2}, {"IONOSPHERE DELAY", qc.ION, 1}};
+    for (int c = 0; c < 2; ++c)
+        for (const Term& t : terms)
+            for (int j = 0; j < t.cols; ++j) RequireFinite(t.t(k, t.cols * c + j), qc, t.name, c, prn, es);
+    RequireFinite(qc.WGHT(k), qc, "WEIGHT", 2, prn, es);
+}
+
+// Satellite state (position, clock, range) seen from station c.
+void CheckSatelliteState(const QuorelC& qc, int c, const xyzt& st, long double rho, short prn, const EpochState& es)
+{
+    RequireFinite(rho, qc, "SATELLITE RANGE", c, prn, es);
+    RequireFinite(st.x + st.y + st.z, qc, "SATELLITE POSITION", c, prn, es);
+    RequireFinite(st.dt, qc, "SATELLITE CLOCK", c, prn, es);
+}
+
+// Ends the run when the start position p of station c (0 base, 1 rover) is
+// not near the Earth.
+void RequireNearEarth(const QuorelC& qc, int c, const xyz& p)
+{
+    const long double r = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    if (r >= kNearEarthMin && r <= kNearEarthMax) return;
+    std::ostringstream s;
+    s << std::scientific << std::setprecision(3) << "POSITION OF THE " << StationText(qc, c) << " IS "
+      << static_cast<double>(r) << " M FROM THE EARTH'S CENTRE (NOT WITHIN 6000-7000 KM) - CHECK THE A-PRIORI "
+      << "COORDINATES!";
+    ProgramError("Quorel", s.str());
+}
+
+// Ends the run when the corrections of all iterations so far (xAll) move the
+// rover more than kMaxRoverCorrection from its a-priori position.
+void RequireBoundedRover(const QuorelC& qc, int iter)
+{
+    const long double d = std::sqrt(qc.xAll(0) * qc.xAll(0) + qc.xAll(1) * qc.xAll(1) + qc.xAll(2) * qc.xAll(2));
+    if (d <= kMaxRoverCorrection) return;
+    std::ostringstream s;
+    s << std::scientific << std::setprecision(3) << "STATIC SOLUTION DIVERGED IN ITERATION " << iter << ": THE "
+      << StationText(qc, 1) << " MOVED " << static_cast<double>(d)
+      << " M FROM ITS A-PRIORI POSITION (MORE THAN 100 KM)!";
+    ProgramError("Quorel", s.str());
+}
+
+// Name of unknown q for messages.
+std::string UnknownName(const QuorelC& qc, long q)
+{
+    static const char* const crd[3] = {"ROVER X COORDINATE", "ROVER Y COORDINATE", "ROVER Z COORDINATE"};
+    if (q < 3) return crd[q];
+    const struct {
+        long n;
+        const char* name;
+    } groups[] = {{qc.nDTsys, "INTER-SYSTEM CLOCK BIAS"},
+                  {qc.NUnkDCB, "CODE BIAS"},
+                  {qc.nTropoUnkB, "BASE ZENITH DELAY"},
+                  {qc.nTropoUnkR, "ROVER ZENITH DELAY"},
+                  {qc.nTropoUnkGradEB + qc.nTropoUnkGradNB, "BASE TROPOSPHERE GRADIENT"},
+                  {qc.nTropoUnkGradER + qc.nTropoUnkGradNR, "ROVER TROPOSPHERE GRADIENT"},
+                  {qc.nAmbL1 * qc.ifL1, "L1 AMBIGUITY"},
+                  {qc.nAmbL2 * qc.ifL2, "L2 AMBIGUITY"},
+                  {qc.nAmbL3 * qc.ifL3, "L3 AMBIGUITY"}};
+    long first = 3;
+    for (const auto& g : groups) {
+        if (q < first + g.n) return g.name;
+        first += g.n;
+    }
+    return "CODE-BIAS CONSTRAINT";
+}
+
+// Ends the run when a correction of the iteration is not a finite number.
+void RequireFiniteCorrections(const QuorelC& qc, long M, int iter)
+{
+    for (long q = 0; q < M; ++q) {
+        if (std::isfinite(qc.xtemp(q))) continue;
+        std::ostringstream s;
+        s << "STATIC SOLUTION DIVERGED IN ITERATION " << iter << ": THE CORRECTION OF THE " << UnknownName(qc, q)
+          << " (UNKNOWN " << q << ") IS NOT A FINITE NUMBER!";
+        ProgramError("Quorel", s.str());
+    }
+}
+
+// The report header with the sigmas and weights.
+void PrintWeights(const QuorelC& qc)
+{
     if (qc.verbose) std::cerr << "Quorel" << "::ProcStatic(): PROCESSING OF CODE/PHASE OBSERVATIONS!" << std::endl;
     ProgramSubSubTitle("ESTIMATING GNSS UNKNOWNS WITH SINGLE DIFFERENCES:");
     std::cout << "  Standard deviatons and weights      :" << std::endl;
@@ -342,414 +529,556 @@ void ProcStatic(QuorelC& qc)
     PrintSigma("      observation L3[L1,L7]-GAL   [m] :  S: ", qc.sigL3E, qc.p0L3E);
     PrintSigma("      observation L1/L2           [m] :  S: ", qc.sigL1, qc.p0L1);
     std::cout << "      reference std. dev. apriori [m] : " << std::setw(6) << qc.sig0 << std::endl << std::endl;
+}
 
-    const bool sysOn[3] = {qc.isGPS, qc.isGLN, qc.isGAL};
-    long* sysCount[3] = {&qc.NObsG, &qc.NObsR, &qc.NObsE};
-    const long double p0Pc3[3] = {qc.p0Pc3G, qc.p0Pc3R, qc.p0Pc3E};
-    const long double p0Pp3[3] = {qc.p0Pp3G, qc.p0Pp3R, qc.p0Pp3E};
-    const long double p0L3[3] = {qc.p0L3G, qc.p0L3R, qc.p0L3E};
+// Node k of the epoch t in the nodes T with the weights of t between them.
+long NodeWeights(const mjd& t, matrix<mjd>& T, long double& w1, long double& w2)
+{
+    long k = -1;
+    mjd tc = t;
+    GetTropoIndex(tc, T, k);
+    if (k < 0) return k;
+    const mjd& T0 = T(k);
+    const mjd& T1 = T(k + 1);
+    const long double dT = (T1 - T0) / 3600.0L;
+    w1 = (T1 - t) / 3600.0L / dT;
+    w2 = (t - T0) / 3600.0L / dT;
+    return k;
+}
 
-    long double d2 = 0.0L;
-    bool badRedundancy = false, negativeSum = false;
-    for (;;) {
-        // 3.1 Zero the accumulations.
-        for (long i = 0; i < nu; ++i) {
-            qc.tc(i) = qc.tt(i) = 0.0L;
-            for (long j = 0; j < nu; ++j) qc.Nc(i, j) = qc.Nt(i, j) = 0.0L;
+// The troposphere of epoch ep (node weights, interpolated values,
+// slot indices).
+void SetEpochTropo(QuorelC& qc, const mjd& ep, EpochTropo& t)
+{
+    t = EpochTropo();
+    for (int s = 8; s < NDesignSlots; ++s) t.iB[s] = -1;
+    if (!(qc.ifEstTropo && qc.TropoEpoch.Length() > 1)) return;
+    const long kt = NodeWeights(ep, qc.TropoEpoch, t.w1, t.w2);
+    if (kt < 0) return;
+    long kg = -1;
+    if (qc.ifEstTropoGrad && qc.TropoGradEpoch.Length() > 1) kg = NodeWeights(ep, qc.TropoGradEpoch, t.wg1, t.wg2);
+    auto node = [&](const matrix<long double>& x, long j, long double a, long double b) {
+        return x(j) * a + x(j + 1) * b;
+    };
+    auto slots = [&](const matrix<long>& ix, long j, int s) {
+        t.iB[s] = ix(j);
+        t.iB[s + 1] = ix(j + 1);
+    };
+    if (qc.ifEstTropoB && qc.nTropoUnkB > 0) {
+        t.ZB = node(qc.xTropoB, kt, t.w1, t.w2);
+        slots(qc.ixTropoB, kt, 8);
+        if (kg >= 0 && qc.ifEstTropoGradB && qc.nTropoUnkGradNB > 0) {
+            t.NB = node(qc.xTropoGradNB, kg, t.wg1, t.wg2);
+            t.EB = node(qc.xTropoGradEB, kg, t.wg1, t.wg2);
+            slots(qc.ixTropoGradNB, kg, 10);
+            slots(qc.ixTropoGradEB, kg, 12);
         }
-        clk.Clear();
-        long double F = 0.0L;
-        long double FT[NTypes] = {0, 0, 0, 0, 0, 0, 0, 0};
-        qc.NObs = qc.NObsG = qc.NObsR = qc.NObsE = 0;
-        qc.NClk = 0;
-        long double* nc = nu > 0 ? &qc.Nc(0, 0) : nullptr;
-        long double* nt = nu > 0 ? &qc.Nt(0, 0) : nullptr;
-        long double* tc = nu > 0 ? &qc.tc(0) : nullptr;
-        long double* tt = nu > 0 ? &qc.tt(0) : nullptr;
-
-        // 3.2 Iteration line.
-        if (qc.verbose)
-            std::cerr << "Quorel" << "::ProcStatic():         " << std::setw(3) << iter << ":   Process:       ";
-        std::cout << "  Processing iteration                : " << std::setw(6) << iter;
-
-        // 3.3 Clock file index to the first epoch.
-        if (qc.isPclk && E > 0) qc.pclkM.SetEpochIndex(d.GetMJD(0));
-
-        long lastPct = -1;
-        long k = 0;  // record index
-        for (long i = 0; i < E; ++i) {
-            ShowProgress(qc.verbose, i, E, lastPct);
-            const mjd ep = d.epoch(i);
-            const long nrec = d.nsat(i);
-
-            // A.1 Clock file index.
-            if (qc.isPclk) qc.pclkM.SetEpochIndex(ep, qc.pclkM.GetEpochIx());
-
-            // A.2, A.3 Troposphere of the epoch.
-            long double ZB = 0, NB = 0, EB = 0, ZR = 0, NR = 0, ER = 0;
-            long double w1 = 0, w2 = 0, wg1 = 0, wg2 = 0;
-            for (int s = 8; s < NDesignSlots; ++s) iB[s] = -1;
-            long kt = -1, kg = -1;
-            mjd epc = ep;
-            if (qc.ifEstTropo && qc.TropoEpoch.Length() > 1) {
-                GetTropoIndex(epc, qc.TropoEpoch, kt);
-                if (kt >= 0) {
-                    const mjd& T0 = qc.TropoEpoch(kt);
-                    const mjd& T1 = qc.TropoEpoch(kt + 1);
-                    const long double dT = (T1 - T0) / 3600.0L;
-                    w1 = (T1 - ep) / 3600.0L / dT;
-                    w2 = (ep - T0) / 3600.0L / dT;
-                    const bool gradOn = qc.ifEstTropoGrad && qc.TropoGradEpoch.Length() > 1;
-                    if (gradOn) {
-                        GetTropoIndex(epc, qc.TropoGradEpoch, kg);
-                        if (kg >= 0) {
-                            const mjd& G0 = qc.TropoGradEpoch(kg);
-                            const mjd& G1 = qc.TropoGradEpoch(kg + 1);
-                            const long double dG = (G1 - G0) / 3600.0L;
-                            wg1 = (G1 - ep) / 3600.0L / dG;
-                            wg2 = (ep - G0) / 3600.0L / dG;
-                        }
-                    }
-                    if (qc.ifEstTropoB && qc.nTropoUnkB > 0) {
-                        ZB = qc.xTropoB(kt) * w1 + qc.xTropoB(kt + 1) * w2;
-                        iB[8] = qc.ixTropoB(kt);
-                        iB[9] = qc.ixTropoB(kt + 1);
-                        if (kg >= 0 && qc.ifEstTropoGradB && qc.nTropoUnkGradNB > 0) {
-                            NB = qc.xTropoGradNB(kg) * wg1 + qc.xTropoGradNB(kg + 1) * wg2;
-                            EB = qc.xTropoGradEB(kg) * wg1 + qc.xTropoGradEB(kg + 1) * wg2;
-                            iB[10] = qc.ixTropoGradNB(kg);
-                            iB[11] = qc.ixTropoGradNB(kg + 1);
-                            iB[12] = qc.ixTropoGradEB(kg);
-                            iB[13] = qc.ixTropoGradEB(kg + 1);
-                        }
-                    }
-                    if (qc.ifEstTropoR && qc.nTropoUnkR > 0) {
-                        ZR = qc.xTropoR(kt) * w1 + qc.xTropoR(kt + 1) * w2;
-                        iB[14] = qc.ixTropoR(kt);
-                        iB[15] = qc.ixTropoR(kt + 1);
-                        if (kg >= 0 && qc.ifEstTropoGradR && qc.nTropoUnkGradNR > 0) {
-                            NR = qc.xTropoGradNR(kg) * wg1 + qc.xTropoGradNR(kg + 1) * wg2;
-                            ER = qc.xTropoGradER(kg) * wg1 + qc.xTropoGradER(kg + 1) * wg2;
-                            iB[16] = qc.ixTropoGradNR(kg);
-                            iB[17] = qc.ixTropoGradNR(kg + 1);
-                            iB[18] = qc.ixTropoGradER(kg);
-                            iB[19] = qc.ixTropoGradER(kg + 1);
-                        }
-                    }
-                }
-            }
-
-            // A.4 Reception epochs.
-            mjd tB = ep;
-            tB += -d.clkErB(i);
-            mjd tR = ep;
-            tR += d.dtR_B(i) - d.clkErR(i);
-            const long double rxClock = kC * (d.clkErR(i) - d.clkErB(i)) + qc.dtAll(i);
-
-            for (long r = 0; r < nrec; ++r, ++k) {
-                // B.1 Selection.
-                short prn = d.sat(k);
-                const int sys = SatSystem(prn);
-                if (sys < 0 || !sysOn[sys]) continue;
-                if (!(qc.ELV(k, 0) > mask && qc.ELV(k, 1) > mask)) continue;
-
-                // B.2 Clock term and the system's constants.
-                long double C = rxClock;
-                if (qc.ixDTsys[sys] != -1) C += qc.dtGNSS[sys];
-                iB[3] = qc.ixDTsys[sys];
-                long double a1 = 1.0L, a2 = kAlphaGPS2, l1 = kLambda1, l2 = kLambdaGPS2;
-                if (sys == 1) {
-                    const long row = prn - 101;
-                    if (row < 0 || row >= GLONASSc::alphaG.NRow()) continue;
-                    a1 = GLONASSc::alphaG(row, 0);
-                    a2 = GLONASSc::alphaG(row, 1);
-                    l1 = GLONASSc::lamb(row, 0);
-                    l2 = GLONASSc::lamb(row, 1);
-                } else if (sys == 2) {
-                    a2 = kAlphaGAL2;
-                    l2 = kLambdaGAL2;
-                }
-
-                // B.3 Satellite states.
-                if (!baseStates.done[k]) {
-                    const bool ok = SatelliteState(qc, prn, sys, tB, tB, qc.RecPosFC_BASE, baseStates.st[k],
-                                                   baseStates.rho[k]);
-                    baseStates.done[k] = ok ? 1 : 2;
-                }
-                if (baseStates.done[k] != 1) continue;
-                const xyzt& sB = baseStates.st[k];
-                const long double rhoB = baseStates.rho[k];
-                xyzt sR;
-                long double rhoR = 0.0L;
-                if (!SatelliteState(qc, prn, sys, tR, tB, qc.RecPosFC_ROVER, sR, rhoR)) continue;
-
-                // B.4 Coordinate coefficients.
-                B[0] = -(qc.RecPosFC_ROVER.x - sR.x) / rhoR;
-                B[1] = -(qc.RecPosFC_ROVER.y - sR.y) / rhoR;
-                B[2] = -(qc.RecPosFC_ROVER.z - sR.z) / rhoR;
-                iB[0] = qc.ixX;
-                iB[1] = qc.ixY;
-                iB[2] = qc.ixZ;
-
-                // B.5 - B.7 Modelled single difference.
-                const long double RO = (rhoR - rhoB) + (qc.SETIDE(k, 1) - qc.SETIDE(k, 0)) +
-                                       (qc.PTIDE(k, 1) - qc.PTIDE(k, 0)) + (qc.OTIDE(k, 1) - qc.OTIDE(k, 0)) +
-                                       (qc.REL2(k, 1) - qc.REL2(k, 0)) - kC * (sR.dt - sB.dt) + C;
-                const long double mfB = qc.MFTROP(k, 0), mfR = qc.MFTROP(k, 1);
-                const long double gnB = qc.MFGRAD(k, 0), geB = qc.MFGRAD(k, 1);
-                const long double gnR = qc.MFGRAD(k, 2), geR = qc.MFGRAD(k, 3);
-                const long double TR = (qc.TROP(k, 1) + mfR * ZR + gnR * NR + geR * ER) -
-                                       (qc.TROP(k, 0) + mfB * ZB + gnB * NB + geB * EB);
-                const long double dI = qc.ION(k, 1) - qc.ION(k, 0);
-
-                // B.8 Troposphere coefficients.
-                B[8] = mfB * w1;
-                B[9] = mfB * w2;
-                B[10] = gnB * wg1;
-                B[11] = gnB * wg2;
-                B[12] = geB * wg1;
-                B[13] = geB * wg2;
-                B[14] = -mfR * w1;
-                B[15] = -mfR * w2;
-                B[16] = -gnR * wg1;
-                B[17] = -gnR * wg2;
-                B[18] = -geR * wg1;
-                B[19] = -geR * wg2;
-
-                // B.9 Stored design row.
-                if (keepRows) {
-                    for (int s = 0; s < NDesignSlots; ++s) {
-                        qc.mB(k, s) = B[s];
-                        qc.mIB(k, s) = (s >= 4 && s <= 7) ? -1 : iB[s];
-                    }
-                }
-
-                // C. Observation types.
-                const long double wk = qc.WGHT(k);
-                const long epochNo = i;
-                auto process = [&](int T, long double f, long double p, bool isCode, matrix<long double>& fv,
-                                    matrix<bool>& ifO, matrix<bool>& ifX, const char* label, bool dcbOn,
-                                    matrix<long>* ixdcb, matrix<long double>* dcb) {
-                    fv(k) = f;
-                    if (qc.isMaxfDiff) {
-                        const long double lim = isCode ? qc.MaxfDiff : qc.MaxfDiff / 2.0L;
-                        if (!(std::fabs(f) < lim)) {
-                            ifX(k) = true;
-                            std::cout << "    Outlier detection:  PRN" << std::setw(4) << prn << "   EPOCH: "
-                                      << std::setw(5) << epochNo + 1 << " [" << mjd2ymdhms(ep) << label
-                                      << std::setw(12) << std::setprecision(3) << f << " m" << std::endl;
-                            return;
-                        }
-                    }
-                    ++qc.NObs;
-                    ++*sysCount[sys];
-                    F += f * p * f;
-                    FT[T] += f * wk * f;
-                    if (isCode) {
-                        iB[4] = iB[5] = iB[6] = iB[7] = -1;
-                        if (dcbOn) {
-                            const long pos = listPos[prn];
-                            const long ix = pos >= 0 ? (*ixdcb)(pos) : -1;
-                            iB[4] = ix;
-                            if (ix != -1) {
-                                f += (*dcb)(pos);
-                                fv(k) = f;
-                            }
-                        }
-                    }
-                    clk.Add(nc, tc, nu, B, iB, f, p, i);
-                    ifO(k) = true;
-                };
-                auto codeUsable = [&](bool on, bool fileHas, const matrix<gnssobs>& col, const matrix<bool>& ifX) {
-                    return on && fileHas && col.Length() > k && !ifX(k) && !col(k).IsNull();
-                };
-
-                const bool gal = sys == 2;
-                if (codeUsable(qc.ifC1, h.iC1, d.C1, qc.ifXc1)) {
-                    iB[4] = iB[5] = iB[6] = iB[7] = -1;
-                    process(tC1, RO + TR + a1 * dI - d.C1(k).GetObs(), wk * qc.p0C, true, qc.fc1, qc.ifOc1, qc.ifXc1,
-                            "]     f(C1) = ", qc.isdcbC1, &qc.ixdcbC1, &qc.dcbC1);
-                }
-                if (codeUsable(qc.ifP1, h.iP1, d.P1, qc.ifXp1)) {
-                    iB[4] = iB[5] = iB[6] = iB[7] = -1;
-                    process(tP1, RO + TR + a1 * dI - d.P1(k).GetObs(), wk * qc.p0P, true, qc.fp1, qc.ifOp1, qc.ifXp1,
-                            "]     f(P1) = ", qc.isdcbP1, &qc.ixdcbP1, &qc.dcbP1);
-                }
-                {
-                    const matrix<gnssobs>& col = gal ? d.C7 : d.P2;
-                    if (codeUsable(qc.ifP2, gal ? h.iC7 : h.iP2, col, qc.ifXp2)) {
-                        iB[4] = iB[5] = iB[6] = iB[7] = -1;
-                        process(tP2, RO + TR + a2 * dI - col(k).GetObs(), wk * qc.p0P, true, qc.fp2, qc.ifOp2,
-                                qc.ifXp2, gal ? "]     f(C7) = " : "]     f(P2) = ", qc.isdcbP2, &qc.ixdcbP2,
-                                &qc.dcbP2);
-                    }
-                }
-                if (codeUsable(qc.ifPc3, h.iPC3, d.PC3, qc.ifXc3)) {
-                    iB[4] = iB[5] = iB[6] = iB[7] = -1;
-                    process(tPc3, RO + TR - d.PC3(k).GetObs(), wk * p0Pc3[sys], true, qc.fc3, qc.ifOc3, qc.ifXc3,
-                            "]     f(Pc3) = ", qc.isdcbPc3, &qc.ixdcbPc3, &qc.dcbPc3);
-                }
-                if (codeUsable(qc.ifPp3, h.iPP3, d.PP3, qc.ifXp3)) {
-                    iB[4] = iB[5] = iB[6] = iB[7] = -1;
-                    process(tPp3, RO + TR - d.PP3(k).GetObs(), wk * p0Pp3[sys], true, qc.fp3, qc.ifOp3, qc.ifXp3,
-                            "]     f(Pp3) = ", qc.isdcbPp3, &qc.ixdcbPp3, &qc.dcbPp3);
-                }
-                long ieph = i;
-                if (codeUsable(qc.ifL3, h.iL3, d.L3, qc.ifXl3)) {
-                    iB[4] = iB[5] = iB[6] = iB[7] = -1;
-                    const long a = arcsL3.Find(prn, ieph);
-                    if (a >= 0 && a < qc.ixAmbL3.Length()) {
-                        iB[7] = qc.ixAmbL3(a);
-                        process(tL3, RO + TR - d.L3(k).GetObs() + qc.xAmbL3(a), wk * p0L3[sys], false, qc.fl3,
-                                qc.ifOl3, qc.ifXl3, "]     f(L3)  = ", false, nullptr, nullptr);
-                    }
-                }
-                if (codeUsable(qc.ifL1, h.iL1, d.L1, qc.ifXl1)) {
-                    iB[4] = iB[5] = iB[6] = iB[7] = -1;
-                    const long a = arcsL1.Find(prn, ieph);
-                    if (a >= 0 && a < qc.ixAmbL1.Length()) {
-                        iB[5] = qc.ixAmbL1(a);
-                        process(tL1, RO + TR - a1 * dI - l1 * d.L1(k).GetObs() + qc.xAmbL1(a), wk * qc.p0L1, false,
-                                qc.fl1, qc.ifOl1, qc.ifXl1, "]     f(L1)  = ", false, nullptr, nullptr);
-                    }
-                }
-                {
-                    const matrix<gnssobs>& col = gal ? d.L7 : d.L2;
-                    if (codeUsable(qc.ifL2, gal ? h.iL7 : h.iL2, col, qc.ifXl2)) {
-                        iB[4] = iB[5] = iB[6] = iB[7] = -1;
-                        const long a = arcsL2.Find(prn, ieph);
-                        if (a >= 0 && a < qc.ixAmbL2.Length()) {
-                            iB[5] = qc.ixAmbL2(a);
-                            process(tL2, RO + TR - a2 * dI - l2 * col(k).GetObs() + qc.xAmbL2(a), wk * qc.p0L1,
-                                    false, qc.fl2, qc.ifOl2, qc.ifXl2, gal ? "]     f(L7)  = " : "]     f(L2)  = ",
-                                    false, nullptr, nullptr);
-                        }
-                    }
-                }
-            }
-            clk.Close(nt, tt, nu, i);
-        }
-        if (qc.verbose) std::cerr << "\b\b\b\b\b\b" << std::setw(4) << 100 << " %";
-
-        // 3.6 Troposphere constraint at the base nodes.
-        if (qc.ifEstTropoB && qc.ifTropoSigma)
-            for (long j = 0; j < qc.nTropoUnkB; ++j) qc.Nc(qc.ixTropoB(j), qc.ixTropoB(j)) += tropoWeight;
-
-        // 3.7 Reduced system; the constraint border stays as written.
-        qc.NUnkUndef = 0;
-        for (long i = 0; i < nu; ++i) {
-            qc.tall(i) = qc.tc(i) - qc.tt(i);
-            for (long j = 0; j <= i; ++j) {
-                qc.NFin(j, i) = qc.Nc(j, i) - qc.Nt(j, i);
-                qc.NFin(i, j) = qc.NFin(j, i);
-            }
-            qc.IsUnkOK(i) = true;
-            if (std::fabs(qc.NFin(i, i)) < 0.000001L) {
-                qc.NFin(i, i) = 1.0L;
-                qc.IsUnkOK(i) = false;
-                ++qc.NUnkUndef;
-            }
-        }
-
-        // 3.8, 3.9 Solution.
-        if (M > 0) {
-            invns::IsSingular = false;
-            qc.QxxAll = inv(qc.NFin);
-            if (invns::IsSingular)
-                ProgramError("Quorel", "PROBLEMS INVERTING MATRIX N - SINGULARITY POSSIBILITY!!!");
-            qc.xtemp = qc.QxxAll * qc.tall;
-            qc.xAll += qc.xtemp;
-            normns::norm = normns::NORM2;
-            d2 = nu > 0 ? subnorm(qc.xtemp, nu) : 0.0L;
-        } else {
-            d2 = 0.0L;
-        }
-
-        // 3.10 Finish the iteration line.
-        std::cout << std::setw(15) << std::scientific << std::setprecision(2) << d2 << std::endl;
-        std::cout << std::fixed << std::setprecision(2);
-        if (qc.verbose) {
-            std::cerr << std::setw(12) << std::scientific << std::setprecision(2) << d2 << std::endl;
-            std::cerr << std::fixed;
-        }
-
-        // 3.11 Weighted sums.
-        long double tx = 0.0L;
-        for (long i = 0; i < nu; ++i)
-            if (qc.IsUnkOK(i)) tx += qc.tall(i) * qc.xtemp(i);
-        qc.vtPv = F - tx;
-        for (long double& ft : FT) ft -= tx;
-
-        // 3.12 Inter-system biases.
-        for (int s = 0; s < 3; ++s)
-            if (qc.ixDTsys[s] != -1) qc.dtGNSS[s] += qc.xtemp(qc.ixDTsys[s]);
-
-        // 3.13 Epoch clocks.
-        UpdateEpochClocks(clk, qc.xtemp, qc.dtAll, qc.NClk, qc.vtPv);
-
-        // 3.14 Variances of unit weight. Without redundancy, or with a
-        // negative sum of squares (noise-free data), they are set to 0.
-        const long red = qc.NObs - nu - qc.NClk + qc.ndcbConstr + qc.NUnkUndef;
-        badRedundancy = red <= 0;
-        negativeSum = false;
-        long double* sT[NTypes] = {&qc.s0apost_C1, &qc.s0apost_P1, &qc.s0apost_P2, &qc.s0apost_Pc3,
-                                   &qc.s0apost_Pp3, &qc.s0apost_L1, &qc.s0apost_L2, &qc.s0apost_L3};
-        if (badRedundancy) {
-            qc.s0apost = 0.0L;
-            for (long double* v : sT) *v = 0.0L;
-        } else {
-            qc.s0apost = qc.vtPv / red;
-            if (qc.s0apost < 0.0L) {
-                negativeSum = true;
-                qc.s0apost = 0.0L;
-            }
-            for (int t = 0; t < NTypes; ++t) *sT[t] = FT[t] / red;
-        }
-
-        // 3.15 Updates.
-        qc.RecPosFC_ROVER.x += qc.xtemp(0);
-        qc.RecPosFC_ROVER.y += qc.xtemp(1);
-        qc.RecPosFC_ROVER.z += qc.xtemp(2);
-        matrix<long>* ixd[5] = {&qc.ixdcbC1, &qc.ixdcbP1, &qc.ixdcbP2, &qc.ixdcbPc3, &qc.ixdcbPp3};
-        matrix<long double>* vd[5] = {&qc.dcbC1, &qc.dcbP1, &qc.dcbP2, &qc.dcbPc3, &qc.dcbPp3};
-        const bool dOn[5] = {qc.isdcbC1, qc.isdcbP1, qc.isdcbP2, qc.isdcbPc3, qc.isdcbPp3};
-        for (int t = 0; t < 5; ++t) {
-            if (!dOn[t]) continue;
-            const long L = std::min<long>(ixd[t]->Length(), vd[t]->Length());
-            for (long s = 0; s < L; ++s)
-                if ((*ixd[t])(s) != -1) (*vd[t])(s) += qc.xtemp((*ixd[t])(s));
-        }
-        if (qc.ifEstTropo) {
-            auto upd = [&](long n, matrix<long double>& x, matrix<long>& ixv) {
-                for (long j = 0; j < n; ++j) x(j) += qc.xtemp(ixv(j));
-            };
-            upd(qc.nTropoUnkB, qc.xTropoB, qc.ixTropoB);
-            upd(qc.nTropoUnkR, qc.xTropoR, qc.ixTropoR);
-            upd(qc.nTropoUnkGradNB, qc.xTropoGradNB, qc.ixTropoGradNB);
-            upd(qc.nTropoUnkGradEB, qc.xTropoGradEB, qc.ixTropoGradEB);
-            upd(qc.nTropoUnkGradNR, qc.xTropoGradNR, qc.ixTropoGradNR);
-            upd(qc.nTropoUnkGradER, qc.xTropoGradER, qc.ixTropoGradER);
-        }
-        auto updAmb = [&](bool on, matrix<long double>& x, matrix<long>& ixv) {
-            if (!on) return;
-            const long n = std::min<long>(x.Length(), ixv.Length());
-            for (long j = 0; j < n; ++j) x(j) += qc.xtemp(ixv(j));
-        };
-        updAmb(qc.ifL1, qc.xAmbL1, qc.ixAmbL1);
-        updAmb(qc.ifL2, qc.xAmbL2, qc.ixAmbL2);
-        updAmb(qc.ifL3, qc.xAmbL3, qc.ixAmbL3);
-
-        // 3.16 End of the iterations.
-        ++iter;
-        if (d2 < qc.IterThres || iter > qc.MaxIter) break;
     }
+    if (qc.ifEstTropoR && qc.nTropoUnkR > 0) {
+        t.ZR = node(qc.xTropoR, kt, t.w1, t.w2);
+        slots(qc.ixTropoR, kt, 14);
+        if (kg >= 0 && qc.ifEstTropoGradR && qc.nTropoUnkGradNR > 0) {
+            t.NR = node(qc.xTropoGradNR, kg, t.wg1, t.wg2);
+            t.ER = node(qc.xTropoGradER, kg, t.wg1, t.wg2);
+            slots(qc.ixTropoGradNR, kg, 16);
+            slots(qc.ixTropoGradER, kg, 18);
+        }
+    }
+}
 
-    if (badRedundancy)
-        ProgramWarning("Quorel", "NO REDUNDANCY IN THE STATIC SOLUTION - A-POSTERIORI VARIANCES SET TO 0!");
-    else if (negativeSum)
-        ProgramWarning("Quorel", "NEGATIVE SUM OF SQUARED RESIDUALS IN THE STATIC SOLUTION - A-POSTERIORI VARIANCE SET TO 0!");
+// Clock file index, troposphere and reception epochs of epoch i.
+void SetEpoch(StaticRun& r, long i, EpochState& es)
+{
+    es.i = i;
+    es.ep = r.d.epoch(i);
+    if (r.qc.isPclk) r.qc.pclkM.SetEpochIndex(es.ep, r.qc.pclkM.GetEpochIx());
+    SetEpochTropo(r.qc, es.ep, es.tro);
+    es.tB = es.ep;
+    es.tB += -r.d.clkErB(i);
+    es.tR = es.ep;
+    es.tR += r.d.dtR_B(i) - r.d.clkErR(i);
+    es.rxClock = kC * (r.d.clkErR(i) - r.d.clkErB(i)) + r.qc.dtAll(i);
+}
 
-    // 4. Reference standard deviations.
+// Design slots 8 to 19 of record k, the wet and gradient mapping
+// values times the node weights of its epoch.
+void TropoRow(const QuorelC& qc, long k, const EpochTropo& t, long double* B)
+{
+    const long double mfB = qc.MFTROP(k, 0), mfR = qc.MFTROP(k, 1);
+    const long double gnB = qc.MFGRAD(k, 0), geB = qc.MFGRAD(k, 1);
+    const long double gnR = qc.MFGRAD(k, 2), geR = qc.MFGRAD(k, 3);
+    B[8] = mfB * t.w1;
+    B[9] = mfB * t.w2;
+    B[10] = gnB * t.wg1;
+    B[11] = gnB * t.wg2;
+    B[12] = geB * t.wg1;
+    B[13] = geB * t.wg2;
+    B[14] = -mfR * t.w1;
+    B[15] = -mfR * t.w2;
+    B[16] = -gnR * t.wg1;
+    B[17] = -gnR * t.wg2;
+    B[18] = -geR * t.wg1;
+    B[19] = -geR * t.wg2;
+}
+
+// Ionosphere factors and wavelengths of the satellite's system;
+// false for a GLONASS slot outside the per-slot tables.
+bool SystemConstants(RecordModel& m)
+{
+    m.a1 = 1.0L;
+    m.a2 = kAlphaGPS2;
+    m.l1 = kLambda1;
+    m.l2 = kLambdaGPS2;
+    if (m.sys == 1) {
+        const long row = m.prn - 101;
+        if (row < 0 || row >= GLONASSc::alphaG.NRow()) return false;
+        m.a1 = GLONASSc::alphaG(row, 0);
+        m.a2 = GLONASSc::alphaG(row, 1);
+        m.l1 = GLONASSc::lamb(row, 0);
+        m.l2 = GLONASSc::lamb(row, 1);
+    } else if (m.sys == 2) {
+        m.a2 = kAlphaGAL2;
+        m.l2 = kLambdaGAL2;
+    }
+    return true;
+}
+
+// Selection, satellite states, modelled single difference and design
+// row of record k; false when the record is not used.
+bool ModelRecord(StaticRun& r, const EpochState& es, long k, RecordModel& m)
+{
+    QuorelC& qc = r.qc;
+    m.prn = r.d.sat(k);
+    m.sys = SatSystem(m.prn);
+    if (m.sys < 0 || !r.sysOn[m.sys]) return false;
+    if (!(qc.ELV(k, 0) > r.mask && qc.ELV(k, 1) > r.mask)) return false;
+
+    // Clock term and the system's constants.
+    long double C = es.rxClock;
+    if (qc.ixDTsys[m.sys] != -1) C += qc.dtGNSS[m.sys];
+    if (!SystemConstants(m)) return false;
+
+    // Satellite states (the base's are kept for the whole call).
+    if (!r.baseStates.done[k]) {
+        const bool ok = SatelliteState(qc, m.prn, m.sys, es.tB, es.tB, qc.RecPosFC_BASE, r.baseStates.st[k],
+                                       r.baseStates.rho[k]);
+        r.baseStates.done[k] = ok ? 1 : 2;
+        if (ok) {
+            CheckModelTerms(qc, k, m.prn, es);
+            CheckSatelliteState(qc, 0, r.baseStates.st[k], r.baseStates.rho[k], m.prn, es);
+        }
+    }
+    if (r.baseStates.done[k] != 1) return false;
+    xyzt st[2];
+    long double rho[2] = {r.baseStates.rho[k], 0.0L};
+    st[0] = r.baseStates.st[k];
+    if (!SatelliteState(qc, m.prn, m.sys, es.tR, es.tB, qc.RecPosFC_ROVER, st[1], rho[1])) return false;
+    CheckSatelliteState(qc, 1, st[1], rho[1], m.prn, es);
+
+    // Coordinate coefficients; slots 3 to 7 and the epoch's 8 to 19.
+    m.B[0] = -(qc.RecPosFC_ROVER.x - st[1].x) / rho[1];
+    m.B[1] = -(qc.RecPosFC_ROVER.y - st[1].y) / rho[1];
+    m.B[2] = -(qc.RecPosFC_ROVER.z - st[1].z) / rho[1];
+    m.iB[0] = qc.ixX;
+    m.iB[1] = qc.ixY;
+    m.iB[2] = qc.ixZ;
+    for (int s = 3; s <= 7; ++s) {
+        m.B[s] = -1.0L;
+        m.iB[s] = -1;
+    }
+    m.iB[3] = qc.ixDTsys[m.sys];
+    for (int s = 8; s < NDesignSlots; ++s) m.iB[s] = es.tro.iB[s];
+
+    // Modelled single difference.
+    const EpochTropo& t = es.tro;
+    m.RO = (rho[1] - rho[0]) + (qc.SETIDE(k, 1) - qc.SETIDE(k, 0)) + (qc.PTIDE(k, 1) - qc.PTIDE(k, 0)) +
+           (qc.OTIDE(k, 1) - qc.OTIDE(k, 0)) + (qc.REL2(k, 1) - qc.REL2(k, 0)) - kC * (st[1].dt - st[0].dt) + C;
+    m.TR = (qc.TROP(k, 1) + qc.MFTROP(k, 1) * t.ZR + qc.MFGRAD(k, 2) * t.NR + qc.MFGRAD(k, 3) * t.ER) -
+           (qc.TROP(k, 0) + qc.MFTROP(k, 0) * t.ZB + qc.MFGRAD(k, 0) * t.NB + qc.MFGRAD(k, 1) * t.EB);
+    m.dI = qc.ION(k, 1) - qc.ION(k, 0);
+
+    // Troposphere coefficients; the stored design row.
+    TropoRow(qc, k, t, m.B);
+    for (int s = 0; s < 3; ++s) r.crd[3 * k + s] = m.B[s];
+    if (r.keepRows) {
+        for (int s = 0; s < NDesignSlots; ++s) {
+            qc.mB(k, s) = m.B[s];
+            qc.mIB(k, s) = (s >= 4 && s <= 7) ? -1 : m.iB[s];
+        }
+    }
+    return true;
+}
+
+// Observation types in their processing order, with the type's
+// number in the per-type sums and its own design slot (4 code bias, 5 L1/L2
+// ambiguity, 7 L3 ambiguity).
+struct ObsType {
+    int T;
+    int slot;
+    bool on;
+    const matrix<gnssobs>* col[2];  // GPS and GLONASS, Galileo
+    bool fileHas[2];
+    matrix<long double>* f;
+    matrix<bool>* ifO;
+    matrix<bool>* ifX;
+    const char* label[2];
+    const char* misclosure[2];  // its name in messages
+};
+
+void ObsTypes(QuorelC& qc, ObsType* ty)
+{
+    PhsDiffHeader& h = qc.sdh;
+    PhsDiffData& d = qc.sdd;
+    const ObsType t[NTypes] = {
+        {tC1, 4, qc.ifC1, {&d.C1, &d.C1}, {h.iC1, h.iC1}, &qc.fc1, &qc.ifOc1, &qc.ifXc1,
+         {"]     f(C1) = ", "]     f(C1) = "}, {"MISCLOSURE OF C1", "MISCLOSURE OF C1"}},
+        {tP1, 4, qc.ifP1, {&d.P1, &d.P1}, {h.iP1, h.iP1}, &qc.fp1, &qc.ifOp1, &qc.ifXp1,
+         {"]     f(P1) = ", "]     f(P1) = "}, {"MISCLOSURE OF P1", "MISCLOSURE OF P1"}},
+        {tP2, 4, qc.ifP2, {&d.P2, &d.C7}, {h.iP2, h.iC7}, &qc.fp2, &qc.ifOp2, &qc.ifXp2,
+         {"]     f(P2) = ", "]     f(C7) = "}, {"MISCLOSURE OF P2", "MISCLOSURE OF C7"}},
+        {tPc3, 4, qc.ifPc3, {&d.PC3, &d.PC3}, {h.iPC3, h.iPC3}, &qc.fc3, &qc.ifOc3, &qc.ifXc3,
+         {"]     f(Pc3) = ", "]     f(Pc3) = "}, {"MISCLOSURE OF Pc3", "MISCLOSURE OF Pc3"}},
+        {tPp3, 4, qc.ifPp3, {&d.PP3, &d.PP3}, {h.iPP3, h.iPP3}, &qc.fp3, &qc.ifOp3, &qc.ifXp3,
+         {"]     f(Pp3) = ", "]     f(Pp3) = "}, {"MISCLOSURE OF Pp3", "MISCLOSURE OF Pp3"}},
+        {tL3, 7, qc.ifL3, {&d.L3, &d.L3}, {h.iL3, h.iL3}, &qc.fl3, &qc.ifOl3, &qc.ifXl3,
+         {"]     f(L3)  = ", "]     f(L3)  = "}, {"MISCLOSURE OF L3", "MISCLOSURE OF L3"}},
+        {tL1, 5, qc.ifL1, {&d.L1, &d.L1}, {h.iL1, h.iL1}, &qc.fl1, &qc.ifOl1, &qc.ifXl1,
+         {"]     f(L1)  = ", "]     f(L1)  = "}, {"MISCLOSURE OF L1", "MISCLOSURE OF L1"}},
+        {tL2, 5, qc.ifL2, {&d.L2, &d.L7}, {h.iL2, h.iL7}, &qc.fl2, &qc.ifOl2, &qc.ifXl2,
+         {"]     f(L2)  = ", "]     f(L7)  = "}, {"MISCLOSURE OF L2", "MISCLOSURE OF L7"}},
+    };
+    for (int j = 0; j < NTypes; ++j) ty[j] = t[j];
+}
+
+// The type's own unknown for record k of epoch i (code bias of the satellite
+// or ambiguity of the record's arc), -1 for none; pos: the satellite's list
+// position (code types) or the arc (phase types), -1 for none.
+long TypeUnknown(StaticRun& r, int T, short prn, long i, long& pos)
+{
+    QuorelC& qc = r.qc;
+    pos = -1;
+    if (T <= tPp3) {
+        const bool on[5] = {qc.isdcbC1, qc.isdcbP1, qc.isdcbP2, qc.isdcbPc3, qc.isdcbPp3};
+        const matrix<long>* ix[5] = {&qc.ixdcbC1, &qc.ixdcbP1, &qc.ixdcbP2, &qc.ixdcbPc3, &qc.ixdcbPp3};
+        if (!on[T]) return -1;
+        pos = r.listPos[prn];
+        return pos >= 0 ? (*ix[T])(pos) : -1;
+    }
+    const int a = T == tL1 ? 0 : (T == tL2 ? 1 : 2);
+    const matrix<long>* ix[3] = {&qc.ixAmbL1, &qc.ixAmbL2, &qc.ixAmbL3};
+    long ieph = i;
+    pos = r.arcs[a].Find(prn, ieph);
+    if (!(pos >= 0 && pos < ix[a]->Length())) {
+        pos = -1;
+        return -1;
+    }
+    return (*ix[a])(pos);
+}
+
+// Misclosure (computed minus observed, m) of type T with the observation obs
+// and, for phases, the arc's ambiguity amb [m].
+long double Misclosure(int T, const RecordModel& m, long double obs, long double amb)
+{
+    switch (T) {
+        case tC1:
+        case tP1: return m.RO + m.TR + m.a1 * m.dI - obs;
+        case tP2: return m.RO + m.TR + m.a2 * m.dI - obs;
+        case tPc3:
+        case tPp3: return m.RO + m.TR - obs;
+        case tL3: return m.RO + m.TR - obs + amb;
+        case tL1: return m.RO + m.TR - m.a1 * m.dI - m.l1 * obs + amb;
+        default: return m.RO + m.TR - m.a2 * m.dI - m.l2 * obs + amb;
+    }
+}
+
+// A-priori weight of type T for system sys.
+long double TypeWeight(const StaticRun& r, int T, int sys)
+{
+    switch (T) {
+        case tC1: return r.qc.p0C;
+        case tP1:
+        case tP2: return r.qc.p0P;
+        case tPc3: return r.p0Pc3[sys];
+        case tPp3: return r.p0Pp3[sys];
+        case tL3: return r.p0L3[sys];
+        default: return r.qc.p0L1;
+    }
+}
+
+// One value of a record: misclosure and weight, limit test, the satellite's
+// current code bias, accumulation with the epoch clock.
+void ProcessValue(StaticRun& r, const EpochState& es, long k, RecordModel& m, const ObsType& ty,
+                  long double* nc, long double* tc)
+{
+    QuorelC& qc = r.qc;
+    const int g = m.sys == 2 ? 1 : 0;
+    const matrix<gnssobs>& col = *ty.col[g];
+    if (!(ty.on && ty.fileHas[g] && col.Length() > k && !(*ty.ifX)(k) && !col(k).IsNull())) return;
+    m.iB[4] = m.iB[5] = m.iB[6] = m.iB[7] = -1;
+    long pos = -1;
+    const long q = TypeUnknown(r, ty.T, m.prn, es.i, pos);
+    const bool isCode = ty.T <= tPp3;
+    if (!isCode && pos < 0) return;  // a phase without an arc
+    const matrix<long double>* amb[3] = {&qc.xAmbL1, &qc.xAmbL2, &qc.xAmbL3};
+    const long double a = isCode ? 0.0L : (*amb[ty.T == tL1 ? 0 : (ty.T == tL2 ? 1 : 2)])(pos);
+    long double f = Misclosure(ty.T, m, col(k).GetObs(), a);
+    const long double p = qc.WGHT(k) * TypeWeight(r, ty.T, m.sys);
+    RequireFinite(f, qc, ty.misclosure[g], 2, m.prn, es);
+    RequireFinite(p, qc, "WEIGHT", 2, m.prn, es);
+
+    (*ty.f)(k) = f;
+    if (qc.isMaxfDiff && !(std::fabs(f) < (isCode ? qc.MaxfDiff : qc.MaxfDiff / 2.0L))) {
+        (*ty.ifX)(k) = true;
+        std::cout << "    Outlier detection:  PRN" << std::setw(4) << m.prn << "   EPOCH: " << std::setw(5) << es.i + 1
+                  << " [" << mjd2ymdhms(es.ep) << ty.label[g] << std::setw(12) << std::setprecision(3) << f << " m"
+                  << std::endl;
+        return;
+    }
+    if (isCode) {
+        // The stored misclosure, the sums of squares and the normal equations
+        // all take the satellite's current code bias.
+        const matrix<long double>* dcb[5] = {&qc.dcbC1, &qc.dcbP1, &qc.dcbP2, &qc.dcbPc3, &qc.dcbPp3};
+        m.iB[4] = q;
+        if (q != -1) {
+            f += (*dcb[ty.T])(pos);
+            (*ty.f)(k) = f;
+        }
+    } else {
+        m.iB[ty.slot] = q;
+    }
+    ++qc.NObs;
+    ++*r.sysCount[m.sys];
+    r.F += f * p * f;
+    r.clk.Add(nc, tc, r.nu, m.B, m.iB, f, p, es.i);
+    (*ty.ifO)(k) = true;
+    r.usedTypes[k] |= static_cast<unsigned char>(1u << ty.T);
+}
+
+// Accumulation of every epoch with its clock eliminated.
+void Accumulate(StaticRun& r)
+{
+    QuorelC& qc = r.qc;
+    const long nu = r.nu;
+    for (long i = 0; i < nu; ++i) {
+        qc.tc(i) = qc.tt(i) = 0.0L;
+        for (long j = 0; j < nu; ++j) qc.Nc(i, j) = qc.Nt(i, j) = 0.0L;
+    }
+    r.clk.Clear();
+    r.F = 0.0L;
+    std::fill(r.usedTypes.begin(), r.usedTypes.end(), 0);
+    qc.NObs = qc.NObsG = qc.NObsR = qc.NObsE = 0;
+    qc.NClk = 0;
+    long double* nc = nu > 0 ? &qc.Nc(0, 0) : nullptr;
+    long double* nt = nu > 0 ? &qc.Nt(0, 0) : nullptr;
+    long double* tc = nu > 0 ? &qc.tc(0) : nullptr;
+    long double* tt = nu > 0 ? &qc.tt(0) : nullptr;
+
+    if (qc.verbose)
+        std::cerr << "Quorel" << "::ProcStatic():         " << std::setw(3) << r.iter << ":   Process:       ";
+    std::cout << "  Processing iteration                : " << std::setw(6) << r.iter;
+    if (qc.isPclk && r.E > 0) qc.pclkM.SetEpochIndex(r.d.GetMJD(0));
+
+    ObsType types[NTypes];
+    ObsTypes(qc, types);
+    long lastPct = -1;
+    long k = 0;
+    for (long i = 0; i < r.E; ++i) {
+        ShowProgress(qc.verbose, i, r.E, lastPct);
+        EpochState es;
+        SetEpoch(r, i, es);
+        const long nrec = r.d.nsat(i);
+        for (long j = 0; j < nrec; ++j, ++k) {
+            RecordModel m;
+            if (!ModelRecord(r, es, k, m)) continue;
+            for (const ObsType& ty : types) ProcessValue(r, es, k, m, ty, nc, tc);
+        }
+        r.clk.Close(nt, tt, nu, i);
+    }
+    if (qc.verbose) std::cerr << "\b\b\b\b\b\b" << std::setw(4) << 100 << " %";
+}
+
+// The troposphere constraint of the base nodes, in every iteration
+// a pseudo-observation of each node's wet zenith delay: a-priori value 0 (the
+// start value of every node), misclosure = current value - a-priori value,
+// design coefficient -1, weight (sig0 / TropoSigma)^2. Its square enters the
+// weighted sum F, so that F - t'x stays the sum of squared residuals.
+void AddTropoConstraint(StaticRun& r)
+{
+    QuorelC& qc = r.qc;
+    if (!(qc.ifEstTropoB && qc.ifTropoSigma)) return;
+    const long double apriori = 0.0L;
+    const long double w = r.tropoWeight;
+    for (long j = 0; j < qc.nTropoUnkB; ++j) {
+        const long q = qc.ixTropoB(j);
+        const long double f = qc.xTropoB(j) - apriori;
+        qc.Nc(q, q) += w;
+        qc.tc(q) += -w * f;
+        r.F += f * w * f;
+    }
+}
+
+// Reduced system, inversion, corrections and their norm,
+// the end of the iteration line.
+long double Solve(StaticRun& r)
+{
+    QuorelC& qc = r.qc;
+    const long nu = r.nu;
+    qc.NUnkUndef = 0;
+    for (long i = 0; i < nu; ++i) {
+        qc.tall(i) = qc.tc(i) - qc.tt(i);
+        for (long j = 0; j <= i; ++j) {
+            qc.NFin(j, i) = qc.Nc(j, i) - qc.Nt(j, i);
+            qc.NFin(i, j) = qc.NFin(j, i);
+        }
+        qc.IsUnkOK(i) = true;
+        if (std::fabs(qc.NFin(i, i)) < 0.000001L) {
+            qc.NFin(i, i) = 1.0L;
+            qc.IsUnkOK(i) = false;
+            ++qc.NUnkUndef;
+        }
+    }
+    long double d2 = 0.0L;
+    if (r.M > 0) {
+        invns::IsSingular = false;
+        qc.QxxAll = inv(qc.NFin);
+        if (invns::IsSingular) ProgramError("Quorel", "PROBLEMS INVERTING MATRIX N - SINGULARITY POSSIBILITY!!!");
+        qc.xtemp = qc.QxxAll * qc.tall;
+        RequireFiniteCorrections(qc, r.M, r.iter);
+        qc.xAll += qc.xtemp;
+        normns::norm = normns::NORM2;
+        d2 = nu > 0 ? subnorm(qc.xtemp, nu) : 0.0L;
+    }
+    std::cout << std::setw(15) << std::scientific << std::setprecision(2) << d2 << std::endl;
+    std::cout << std::fixed << std::setprecision(2);
+    if (qc.verbose) {
+        std::cerr << std::setw(12) << std::scientific << std::setprecision(2) << d2 << std::endl;
+        std::cerr << std::fixed;
+    }
+    return d2;
+}
+
+// Residuals of the final estimates of every value used in the iteration:
+// each stored misclosure less its design row times the corrections, the
+// epoch clock's change dclk (coefficient -1) included, as the later steps
+// (residual test, residual file, kinematic solution) need them; they satisfy
+// each epoch clock's normal equation (sum of p v over the epoch is 0).
+// Returns the per-type sums FT = sum v WGHT v.
+void FinalResiduals(StaticRun& r, const std::vector<long double>& dclk, long double* FT)
+{
+    QuorelC& qc = r.qc;
+    const matrix<long double>& x = qc.xtemp;
+    ObsType types[NTypes];
+    ObsTypes(qc, types);
+    for (int T = 0; T < NTypes; ++T) FT[T] = 0.0L;
+    long k = 0;
+    for (long i = 0; i < r.E; ++i) {
+        const long nrec = r.d.nsat(i);
+        EpochTropo t;
+        bool tropoSet = false;
+        for (long j = 0; j < nrec; ++j, ++k) {
+            if (!r.usedTypes[k]) continue;
+            if (!tropoSet) {
+                SetEpochTropo(qc, r.d.epoch(i), t);
+                tropoSet = true;
+            }
+            const short prn = r.d.sat(k);
+            long double B[NDesignSlots];
+            TropoRow(qc, k, t, B);
+            long double c = 0.0L;  // design row times corrections, without the type's own slot
+            const long ixc[3] = {qc.ixX, qc.ixY, qc.ixZ};
+            for (int s = 0; s < 3; ++s) c += r.crd[3 * k + s] * x(ixc[s]);
+            const long sb = qc.ixDTsys[SatSystem(prn)];
+            if (sb >= 0) c += -x(sb);
+            for (int s = 8; s < NDesignSlots; ++s)
+                if (t.iB[s] >= 0) c += B[s] * x(t.iB[s]);
+            for (const ObsType& ty : types) {
+                if (!(r.usedTypes[k] & (1u << ty.T))) continue;
+                long pos = -1;
+                const long q = TypeUnknown(r, ty.T, prn, i, pos);
+                long double& f = (*ty.f)(k);
+                f -= c + (q >= 0 ? -x(q) : 0.0L);
+                f += dclk[i];
+                FT[ty.T] += f * qc.WGHT(k) * f;
+            }
+        }
+    }
+}
+
+// Weighted square sum, inter-system biases, epoch clocks,
+// final residuals and the variances of unit weight. badRedundancy and
+// negativeSum tell how the variances were set.
+void Statistics(StaticRun& r, bool& badRedundancy, bool& negativeSum)
+{
+    QuorelC& qc = r.qc;
+    long double tx = 0.0L;
+    for (long i = 0; i < r.nu; ++i)
+        if (qc.IsUnkOK(i)) tx += qc.tall(i) * qc.xtemp(i);
+    qc.vtPv = r.F - tx;
+    for (int s = 0; s < 3; ++s)
+        if (qc.ixDTsys[s] != -1) qc.dtGNSS[s] += qc.xtemp(qc.ixDTsys[s]);
+
+    std::vector<long double> dclk(static_cast<std::size_t>(r.E), 0.0L);
+    for (long e = 0; e < r.E; ++e) dclk[e] = qc.dtAll(e);
+    UpdateEpochClocks(r.clk, qc.xtemp, qc.dtAll, qc.NClk, qc.vtPv);
+    for (long e = 0; e < r.E; ++e) dclk[e] = qc.dtAll(e) - dclk[e];
+    long double FT[NTypes];
+    FinalResiduals(r, dclk, FT);
+
+    // Without redundancy, or with a negative sum of squares (noise-free
+    // data), the variances are set to 0.
+    const long red = qc.NObs - r.nu - qc.NClk + qc.ndcbConstr + qc.NUnkUndef;
+    badRedundancy = red <= 0;
+    negativeSum = false;
+    long double* sT[NTypes] = {&qc.s0apost_C1, &qc.s0apost_P1, &qc.s0apost_P2, &qc.s0apost_Pc3,
+                               &qc.s0apost_Pp3, &qc.s0apost_L1, &qc.s0apost_L2, &qc.s0apost_L3};
+    if (badRedundancy) {
+        qc.s0apost = 0.0L;
+        for (long double* v : sT) *v = 0.0L;
+        return;
+    }
+    qc.s0apost = qc.vtPv / red;
+    if (qc.s0apost < 0.0L) {
+        negativeSum = true;
+        qc.s0apost = 0.0L;
+    }
+    for (int t = 0; t < NTypes; ++t) *sT[t] = FT[t] / red;
+}
+
+// Every estimate takes its correction.
+void UpdateEstimates(QuorelC& qc)
+{
+    qc.RecPosFC_ROVER.x += qc.xtemp(0);
+    qc.RecPosFC_ROVER.y += qc.xtemp(1);
+    qc.RecPosFC_ROVER.z += qc.xtemp(2);
+    matrix<long>* ixd[5] = {&qc.ixdcbC1, &qc.ixdcbP1, &qc.ixdcbP2, &qc.ixdcbPc3, &qc.ixdcbPp3};
+    matrix<long double>* vd[5] = {&qc.dcbC1, &qc.dcbP1, &qc.dcbP2, &qc.dcbPc3, &qc.dcbPp3};
+    const bool dOn[5] = {qc.isdcbC1, qc.isdcbP1, qc.isdcbP2, qc.isdcbPc3, qc.isdcbPp3};
+    for (int t = 0; t < 5; ++t) {
+        if (!dOn[t]) continue;
+        const long L = std::min<long>(ixd[t]->Length(), vd[t]->Length());
+        for (long s = 0; s < L; ++s)
+            if ((*ixd[t])(s) != -1) (*vd[t])(s) += qc.xtemp((*ixd[t])(s));
+    }
+    auto add = [&](long n, matrix<long double>& x, matrix<long>& ixv) {
+        n = std::min<long>(n, std::min<long>(x.Length(), ixv.Length()));
+        for (long j = 0; j < n; ++j) x(j) += qc.xtemp(ixv(j));
+    };
+    if (qc.ifEstTropo) {
+        add(qc.nTropoUnkB, qc.xTropoB, qc.ixTropoB);
+        add(qc.nTropoUnkR, qc.xTropoR, qc.ixTropoR);
+        add(qc.nTropoUnkGradNB, qc.xTropoGradNB, qc.ixTropoGradNB);
+        add(qc.nTropoUnkGradEB, qc.xTropoGradEB, qc.ixTropoGradEB);
+        add(qc.nTropoUnkGradNR, qc.xTropoGradNR, qc.ixTropoGradNR);
+        add(qc.nTropoUnkGradER, qc.xTropoGradER, qc.ixTropoGradER);
+    }
+    if (qc.ifL1) add(qc.xAmbL1.Length(), qc.xAmbL1, qc.ixAmbL1);
+    if (qc.ifL2) add(qc.xAmbL2.Length(), qc.xAmbL2, qc.ixAmbL2);
+    if (qc.ifL3) add(qc.xAmbL3.Length(), qc.xAmbL3, qc.ixAmbL3);
+}
+
+// The reference standard deviations of the last iteration.
+void PrintVariances(const QuorelC& qc)
+{
     struct TypeLine {
         bool on;
         long double var;
@@ -779,17 +1108,48 @@ void ProcStatic(QuorelC& qc)
             if (l.on)
                 std::cerr << "Quorel" << l.vtext << std::setprecision(1) << ReportSigma(l.var) << " mm" << std::endl;
     }
+}
 
-    // 5. Results of the call.
+// The positions and corrections of the call.
+void SetResults(QuorelC& qc)
+{
     qc.RecPosFCG_ROVER = xyz2flh(qc.RecPosFC_ROVER, qc.eGPS);
     if (qc.xAll.Length() >= 3) qc.RecPosCorr.Set(qc.xAll(0), qc.xAll(1), qc.xAll(2));
     qc.RecPosCorrG = g2lg(qc.RecPosCorr, qc.RecPosFCG_ROVER);
     qc.RecPosEst = qc.RecPos0_ROVER + qc.RecPosCorr;
     qc.RecPosEstG = xyz2flh(qc.RecPosEst, qc.eGPS);
     qc.Delta_RecPosEst = qc.Delta_RecPos0 + qc.RecPosCorr;
+}
 
-    // 6. Iteration statistics.
-    qc.IterDone = iter - 1;
+}  // namespace
+
+void ProcStatic(QuorelC& qc)
+{
+    StaticRun r(qc);
+    PrintWeights(qc);
+    RequireNearEarth(qc, 0, qc.RecPosFC_BASE);
+    RequireNearEarth(qc, 1, qc.RecPosFC_ROVER);
+
+    long double d2 = 0.0L;
+    bool badRedundancy = false, negativeSum = false;
+    for (;;) {
+        Accumulate(r);
+        AddTropoConstraint(r);
+        d2 = Solve(r);
+        Statistics(r, badRedundancy, negativeSum);
+        UpdateEstimates(qc);
+        if (r.M >= 3) RequireBoundedRover(qc, r.iter);
+        ++r.iter;
+        if (d2 < qc.IterThres || r.iter > qc.MaxIter) break;
+    }
+
+    if (badRedundancy)
+        ProgramWarning("Quorel", "NO REDUNDANCY IN THE STATIC SOLUTION - A-POSTERIORI VARIANCES SET TO 0!");
+    else if (negativeSum)
+        ProgramWarning("Quorel", "NEGATIVE SUM OF SQUARED RESIDUALS IN THE STATIC SOLUTION - A-POSTERIORI VARIANCE SET TO 0!");
+    PrintVariances(qc);
+    SetResults(qc);
+    qc.IterDone = r.iter - 1;
     qc.IterThresFin = static_cast<double>(d2);
     std::cout << std::endl << std::endl;
 }

@@ -23,8 +23,16 @@ class QuorelC;
 // Number of slots of a design row.
 constexpr int NDesignSlots = 20;
 
-// Iterated static solution. Call after SetUnknowns; a second call starts from
-// the estimates and flags the first one left.
+// Iterated static solution, at most MaxIter iterations (at least one). Call
+// after SetUnknowns; a second call starts from the estimates and flags the
+// first one left. After every iteration the stored misclosures of the values
+// it used (fc1 ... fl3) are the residuals of the corrected estimates, epoch
+// clocks included. Ends the run with an error frame when a model term,
+// satellite state, misclosure or weight that would enter the normal equations
+// is not a finite number, when a station's start position is not within
+// 6000-7000 km of the Earth's centre, or when the solution diverges (a
+// correction that is not finite, or the rover more than 100 km from its
+// a-priori position).
 void ProcStatic(QuorelC& qc);
 
 // itro = the first k with TI(k) <= ieph < TI(k + 1), or -1 when none is.

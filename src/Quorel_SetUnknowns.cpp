@@ -1,6 +1,7 @@
 // Vector of unknowns.
 #include "src/Quorel_SetUnknowns.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "src/Quorel.h"
@@ -8,6 +9,8 @@
 namespace {
 
 const long double kPi = 3.141592653589793;  // the double value, widened
+const long double kMaxTropoNodes = 1000.0L;    // troposphere nodes per station
+const long double kMaxNodeDay = 199999.0L;     // last valid modified Julian day of a node
 
 // System of a satellite number: 0 GPS, 1 GLONASS, 2 Galileo, -1 none.
 int SatSystem(short prn)
@@ -46,6 +49,18 @@ void SetTropoIntervals(mjd& eS, mjd& eE, long double tI, long double tS,
     const long double sod = eS.GetSecond();
     long double s = tS + tI * std::floor(sod / tI);
     if (s > sod) s -= tI;
+
+    // Node count and node epochs are bounded before any node is formed: at
+    // most kMaxTropoNodes nodes (the normal matrix grows with their square),
+    // all within the valid modified Julian days.
+    const mjd day0(static_cast<long long>(eS.GetMJDay()), 0.0L);
+    const long double steps = std::floor((eE - day0 - s) / tI);  // nodes - 2 when positive
+    if (!(steps + 2.0L <= kMaxTropoNodes))
+        ProgramError("Quorel", "TROPOSPHERE ESTIMATION INTERVAL AND SHIFT GIVE MORE THAN 1000 NODES!");
+    const long double firstDay = eS.GetMJDay() + s / 86400.0L;
+    const long double lastDay = firstDay + std::max(steps + 1.0L, 1.0L) * tI / 86400.0L;
+    if (!(firstDay >= 0.0L && lastDay < kMaxNodeDay))
+        ProgramError("Quorel", "TROPOSPHERE ESTIMATION INTERVAL AND SHIFT PUT THE NODES OUTSIDE THE VALID EPOCHS!");
 
     mjd t0(static_cast<long long>(eS.GetMJDay()), 0.0L);
     t0 += s;
@@ -259,6 +274,8 @@ void SetUnknowns(QuorelC& qc)
     qc.nTropoUnkGradEB = qc.nTropoUnkGradNB = qc.nTropoUnkGradER = qc.nTropoUnkGradNR = 0;
     if (qc.ifEstTropoGrad && N > 0) {
         if (qc.nTropoGradInt == 0) qc.nTropoGradInt = N - 1;
+        if (!(qc.nTropoGradInt > 0 && qc.nTropoGradInt + 1.0L <= kMaxTropoNodes))
+            ProgramError("Quorel", "TROPOSPHERE GRADIENT INTERVALS GIVE MORE THAN 1000 NODES!");
         qc.TropoGradInterval = (qc.TropoEpoch(N - 1) - qc.TropoEpoch(0)) / qc.nTropoGradInt;
         const long ng = qc.nTropoGradInt + 1;
         qc.TropoGradEpoch.Resize(static_cast<int>(ng), 1);

@@ -26,7 +26,8 @@ void SetUnknowns_SatDCB(QuorelC& qc, long& ix);
 // Troposphere node epochs covering eS .. eE with the interval tI [s] and the
 // shift tS [s] of the first node against the interval grid of eS's day. The
 // last node is the first one later than eE (at least 2 nodes). An interval of
-// 0 s or less ends the run with a ProgramError frame.
+// 0 s or less, more than 1000 nodes, or nodes beyond the valid modified Julian
+// days (0 .. 199999) end the run with a ProgramError frame.
 void SetTropoIntervals(mjd& eS, mjd& eE, long double tI, long double tS,
                        matrix<mjd>& tropoEpochs, long& nTEpochs);
 

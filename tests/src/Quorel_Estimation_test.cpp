@@ -30,6 +30,7 @@
 #include "src/Quorel_SetUnknowns.h"
 #include "tests/src/QuorelTestObject.h"
 #include "tests/src/SynthBaseline.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -43,16 +44,22 @@ struct SynthRun {
     std::unique_ptr<qtest::TempDir> dir;
 };
 
-// Writes the synthetic files into a fresh directory and runs the processing
-// steps in the program's order with the given options (the files are added).
-SynthRun Process(const synth::Options& o, std::vector<std::string> opts,
-                 const std::function<void(QuorelC&)>& afterGeometry = nullptr)
+// The a-priori rover of the synthetic files: the true rover off by
+// (0.8, -0.5, 1.1) m.
+xyz AprioriRover()
 {
-    SynthRun r;
-    r.dir = std::make_unique<qtest::TempDir>();
-    const std::string gnav = r.dir->write("synth.24n", synth::NavFile(1, 6, 4, 5153.7L, 0.9599L));
+    return xyz(4194423.4391L - 1500.1234L + 0.8L, 1162702.4957L + 2500.5678L - 0.5L, 4647245.2291L + 1200.9876L + 1.1L);
+}
+
+// Writes the synthetic navigation and single-differences files into dir with
+// the rover's a-priori position apriori; returns the truth and the options
+// that name the files (-r, -eg and, with Galileo, -ee).
+synth::Truth SynthFiles(const qtest::TempDir& dir, const synth::Options& o, const xyz& apriori,
+                        std::vector<std::string>& files)
+{
+    const std::string gnav = dir.write("synth.24n", synth::NavFile(1, 6, 4, 5153.7L, 0.9599L));
     std::string enav;
-    if (o.galileo) enav = r.dir->write("synth.24l", synth::NavFile(201, 3, 8, 5440.6L, 0.9774L));
+    if (o.galileo) enav = dir.write("synth.24l", synth::NavFile(201, 3, 8, 5440.6L, 0.9774L));
     GPSbEph gps, gal;
     gps.SetFile(gnav.c_str());
     gps.ReadFile();
@@ -60,13 +67,24 @@ SynthRun Process(const synth::Options& o, std::vector<std::string> opts,
         gal.SetFile(enav.c_str());
         gal.ReadFile();
     }
-    const xyz apriori(4194423.4391L - 1500.1234L + 0.8L, 1162702.4957L + 2500.5678L - 0.5L,
-                      4647245.2291L + 1200.9876L + 1.1L);
-    const std::string sdf = r.dir->file("synth.sdf");
-    r.truth = synth::SdFile(sdf, gps, gal, o, apriori);
+    const std::string sdf = dir.file("synth.sdf");
+    files = {"-r" + sdf, "-eg" + gnav};
+    if (o.galileo) files.push_back("-ee" + enav);
+    return synth::SdFile(sdf, gps, gal, o, apriori);
+}
 
-    std::vector<std::string> args = {"quorel", "-r" + sdf, "-eg" + gnav};
-    if (o.galileo) args.push_back("-ee" + enav);
+// Writes the synthetic files into a fresh directory and runs the processing
+// steps in the program's order with the given options (the files are added).
+SynthRun Process(const synth::Options& o, std::vector<std::string> opts,
+                 const std::function<void(QuorelC&)>& afterGeometry = nullptr)
+{
+    SynthRun r;
+    r.dir = std::make_unique<qtest::TempDir>();
+    std::vector<std::string> files;
+    r.truth = SynthFiles(*r.dir, o, AprioriRover(), files);
+
+    std::vector<std::string> args = {"quorel"};
+    args.insert(args.end(), files.begin(), files.end());
     for (const std::string& a : opts) args.push_back(a);
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
@@ -266,7 +284,7 @@ TEST(EstimationSynthetic, NoRedundancyGivesZeroVariancesAndNoResidualTest)
     EXPECT_LT(Dist(qc.Delta_RecPosEst, TrueBaseline(r.truth, r.truth.rover)), 1e-6L);
 }
 
-TEST(EstimationSynthetic, CodeBiasesAreEstimatedAndKeptOutOfTheTypeVariance)
+TEST(EstimationSynthetic, CodeBiasesAreEstimatedAndLeaveNoResidualOnNoiseFreeData)
 {
     synth::Options o;
     o.codeBias = true;
@@ -293,14 +311,70 @@ TEST(EstimationSynthetic, CodeBiasesAreEstimatedAndKeptOutOfTheTypeVariance)
     }
     EXPECT_GT(n, 5);
     EXPECT_NEAR(static_cast<double>(sum), 0.0, 1e-9);
-    // Stored misclosures include the bias estimate and vanish; the sums of
-    // squares of the variances are built without it and show the biases.
+    // Stored misclosures include the bias estimate and vanish; so do the sums
+    // of squares, formed from the same misclosures as the normal equations
+    // (vtPv = F - t'x): the variances and the coordinate sigma are at the
+    // noise floor, not 87 mm and 33 mm as with the biases left out of them.
     long double fmax = 0.0L;
     for (long k = 0; k < qc.fc1.Length(); ++k)
         if (qc.ifOc1(k)) fmax = std::max(fmax, std::fabs(qc.fc1(k)));
     EXPECT_LT(fmax, 1e-6L);
-    EXPECT_GT(qc.s0apost, 1e-4L);
-    EXPECT_GT(qc.s0apost_C1, 1e-3L);
+    EXPECT_LT(qc.s0apost, 1e-12L);
+    EXPECT_LT(std::fabs(qc.s0apost_C1), 1e-12L);
+    EXPECT_LT(std::sqrt(qc.s0apost * std::fabs(qc.QxxAll(0, 0))), 1e-6L);
+}
+
+// Weighted sum of the stored misclosures of the values used in epoch i
+// (types C1 and L1) and the sum of their absolute values.
+void EpochWeightedSum(QuorelC& qc, long i, long first, long double& sum, long double& scale)
+{
+    sum = scale = 0.0L;
+    for (long k = first; k < first + qc.sdd.nsat(i); ++k) {
+        const long double w = qc.WGHT(k);
+        if (qc.ifC1 && qc.ifOc1(k) && !qc.ifXc1(k)) {
+            sum += w * qc.p0C * qc.fc1(k);
+            scale += std::fabs(w * qc.p0C * qc.fc1(k));
+        }
+        if (qc.ifL1 && qc.ifOl1(k) && !qc.ifXl1(k)) {
+            sum += w * qc.p0L1 * qc.fl1(k);
+            scale += std::fabs(w * qc.p0L1 * qc.fl1(k));
+        }
+    }
+}
+
+TEST(EstimationSynthetic, ResidualsAreThoseOfTheFinalEstimates)
+{
+    // The a-priori rover is 1.4 m off and every epoch clock 2.5 m: the first
+    // iteration's corrections are large. With one type whose weight is the
+    // unit weight (sigma C1 = sigma0 = 0.2 m) the type's variance is the
+    // variance of unit weight, after one iteration or after convergence.
+    synth::Options o;
+    o.codeNoise = 0.2;
+    o.phaseNoise = 0.002;
+    for (const char* iterations : {"-mi1", "-mi10"}) {
+        SynthRun r = Process(o, {"-lC1", "-xSTA", iterations});
+        ASSERT_TRUE(r.qc);
+        QuorelC& qc = *r.qc;
+        ASSERT_EQ(qc.p0C, 1.0L);
+        EXPECT_GT(qc.s0apost, 1e-4L) << iterations;
+        EXPECT_NEAR(static_cast<double>(qc.s0apost_C1 / qc.s0apost), 1.0, 1e-9) << iterations;
+    }
+    // Residuals of the final estimates satisfy the normal equation of every
+    // epoch clock: their weighted sum over the epoch is 0.
+    SynthRun r = Process(o, {"-lC1,L1", "-xSTA", "-mi1"});
+    ASSERT_TRUE(r.qc);
+    QuorelC& qc = *r.qc;
+    ASSERT_EQ(qc.IterDone, 1);
+    long first = 0, epochs = 0;
+    for (long i = 0; i < qc.sdd.GetNEpoch(); ++i) {
+        long double sum = 0.0L, scale = 0.0L;
+        EpochWeightedSum(qc, i, first, sum, scale);
+        first += qc.sdd.nsat(i);
+        if (scale == 0.0L) continue;
+        ++epochs;
+        EXPECT_LT(std::fabs(sum), 1e-12L * scale + 1e-15L) << "epoch " << i;
+    }
+    EXPECT_EQ(epochs, qc.sdd.GetNEpoch());
 }
 
 TEST(EstimationSynthetic, GalileoSecondFrequencyFromC7AndL7)
@@ -350,6 +424,144 @@ TEST(EstimationSynthetic, RoverTroposphereNodesAreRecovered)
         EXPECT_NEAR(static_cast<double>(qc.xTropoR(k)), static_cast<double>(o.tropoRover[k]), 1e-6) << k;
     EXPECT_LT(Dist(qc.Delta_RecPosEst, TrueBaseline(r.truth, r.truth.rover)), 1e-6L);
     EXPECT_GT(CheckKinematic(r, 1e-6L), 200);
+}
+
+// Base troposphere estimated (-ti01:00:00,BASE plus the given options) on data
+// whose rover carries wet delays of 0.10, 0.14 and 0.08 m at 11:00, 12:00 and
+// 13:00 with the mapping 1 / sin(elevation): the base nodes take them up with
+// the opposite sign. Returns the base node values.
+std::vector<long double> BaseTropoNodes(std::vector<std::string> opts)
+{
+    synth::Options o;
+    o.tropoRover = {0.10L, 0.14L, 0.08L};
+    opts.insert(opts.end(), {"-lC1,L1", "-xSTA", "-tmSAAST,NIELL", "-ti01:00:00,BASE"});
+    SynthRun r = Process(o, opts, [](QuorelC& qc) {
+        for (long k = 0; k < qc.TROP.NRow(); ++k)
+            for (int c = 0; c < 2; ++c) {
+                qc.TROP(k, c) = 0.0L;
+                qc.MFTROP(k, c) = qc.ELV(k, c) > 0.0L ? 1.0L / std::sin(qc.ELV(k, c)) : 0.0L;
+            }
+    });
+    std::vector<long double> x;
+    if (!r.qc) return x;
+    for (long k = 0; k < r.qc->nTropoUnkB; ++k) x.push_back(r.qc->xTropoB(k));
+    return x;
+}
+
+TEST(EstimationSynthetic, TroposphereConstraintPullsTowardsTheAprioriValue)
+{
+    const std::vector<long double> free = BaseTropoNodes({});
+    ASSERT_EQ(free.size(), 3u);
+    EXPECT_NEAR(static_cast<double>(free[1]), -0.14, 0.01);
+
+    // A constraint of 1 micrometre keeps every node at its a-priori value 0
+    // through 100 iterations (a weight on the diagonal alone only slows the
+    // step and lets the nodes creep towards the free values).
+    const std::vector<long double> tight = BaseTropoNodes({"-ts1e-6", "-mi100", "-mt0"});
+    ASSERT_EQ(tight.size(), 3u);
+    for (long double v : tight) EXPECT_LT(std::fabs(v), 1e-6L);
+
+    // A constraint of 5 cm is a fixed point (3 and 30 iterations agree) that
+    // lies between the free value and 0.
+    const std::vector<long double> mid3 = BaseTropoNodes({"-ts0.05", "-mi3", "-mt0"});
+    const std::vector<long double> mid30 = BaseTropoNodes({"-ts0.05", "-mi30", "-mt0"});
+    ASSERT_EQ(mid3.size(), 3u);
+    ASSERT_EQ(mid30.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_NEAR(static_cast<double>(mid3[k]), static_cast<double>(mid30[k]), 1e-9) << k;
+        EXPECT_LT(std::fabs(mid30[k]), std::fabs(free[k])) << k;
+    }
+
+    // A constraint of 1 km leaves the free solution.
+    const std::vector<long double> loose = BaseTropoNodes({"-ts1000"});
+    ASSERT_EQ(loose.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(static_cast<double>(loose[k]), static_cast<double>(free[k]), 1e-9);
+}
+
+// Satellite number of the first record of a single-differences file.
+std::string FirstPrn(const std::string& sdf)
+{
+    std::istringstream in(qtest::ReadAll(sdf));
+    std::string line;
+    while (std::getline(in, line) && line.rfind("END OF HEADER", 0) != 0) {
+    }
+    std::getline(in, line);  // epoch line
+    std::getline(in, line);
+    return std::to_string(std::atoi(line.substr(0, 3).c_str()));
+}
+
+// The a-priori rover raised by up metres along its geocentric direction.
+xyz RaisedRover(long double up, long double& radius)
+{
+    const xyz a = AprioriRover();
+    const long double r0 = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z), s = (r0 + up) / r0;
+    radius = r0 + up;
+    return xyz(a.x * s, a.y * s, a.z * s);
+}
+
+TEST(EstimationRun, NonFiniteModelTermEndsTheRunNamingTermStationAndEpoch)
+{
+    // A rover a-priori position 44 km too high lies above the model
+    // atmosphere: its troposphere delay is not a number, and the run ends at
+    // the first record that would carry it into the normal equations.
+    qtest::TempDir dir;
+    synth::Options o;
+    o.hours = 0.25;
+    long double radius = 0.0L;
+    std::vector<std::string> args;
+    SynthFiles(dir, o, RaisedRover(44000.0L, radius), args);
+    const std::string prn = FirstPrn(dir.file("synth.sdf"));
+    args.insert(args.end(), {"-xSTA,KIN", "-lC1", "-tmSAAST,NIELL"});
+    const qtest::RunResult r = qtest::RunQuorel(args, dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(qtest::EndsWith(r.err, qtest::ErrorFrame("NOT A FINITE NUMBER: TROPOSPHERE DELAY OF ROVER STATION ROVER, PRN " +
+                                                         prn + ", EPOCH 1 [2024-03-05 11:00:00.0] - CHECK THE "
+                                                               "A-PRIORI COORDINATES AND THE MODEL INPUTS!")))
+        << r.err;
+    EXPECT_EQ(r.out.find("nan"), std::string::npos);
+    EXPECT_EQ(r.out.find("not valid"), std::string::npos);
+}
+
+TEST(EstimationRun, AprioriRoverFarFromTheEarthEndsTheRun)
+{
+    qtest::TempDir dir;
+    synth::Options o;
+    o.hours = 0.25;
+    long double radius = 0.0L;
+    std::vector<std::string> args;
+    SynthFiles(dir, o, RaisedRover(2.0e6L, radius), args);
+    args.insert(args.end(), {"-xSTA", "-lC1"});
+    const qtest::RunResult r = qtest::RunQuorel(args, dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    char dist[32];
+    std::snprintf(dist, sizeof dist, "%.3e", static_cast<double>(radius));
+    EXPECT_TRUE(qtest::EndsWith(r.err, qtest::ErrorFrame(std::string("POSITION OF THE ROVER STATION ROVER IS ") + dist +
+                                                         " M FROM THE EARTH'S CENTRE (NOT WITHIN 6000-7000 KM) - "
+                                                         "CHECK THE A-PRIORI COORDINATES!")))
+        << r.err;
+}
+
+TEST(EstimationRun, DivergingStaticSolutionEndsTheRun)
+{
+    // One C1 code 500 000 km too long drags the rover of a code solution far
+    // off in the first iteration; the run ends there instead of iterating on.
+    qtest::TempDir dir;
+    synth::Options o;
+    o.hours = 0.25;
+    o.blunderRecord = 40;
+    o.blunder = 5.0e8;
+    std::vector<std::string> args;
+    SynthFiles(dir, o, AprioriRover(), args);
+    args.insert(args.end(), {"-xSTA,KIN", "-lC1", "-mi100"});
+    const qtest::RunResult r = qtest::RunQuorel(args, dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    const std::string head = "\n**** Quorel: Error -> STATIC SOLUTION DIVERGED IN ITERATION 1: THE ROVER STATION ROVER MOVED ";
+    const std::string tail = " M FROM ITS A-PRIORI POSITION (MORE THAN 100 KM)! ****\n     Exiting Quorel ... \n\n";
+    const std::size_t at = r.err.rfind(head);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_TRUE(qtest::EndsWith(r.err, tail)) << r.err;
+    EXPECT_GT(std::atof(r.err.c_str() + at + head.size()), 1.0e5);
+    EXPECT_EQ(r.out.find("  Processing iteration                :      2"), std::string::npos);
 }
 
 }  // namespace

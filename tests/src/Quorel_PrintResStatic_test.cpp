@@ -321,6 +321,48 @@ TEST(PrintResStatic, NothingWithoutStaticEstimationOrFileName)
     }
 }
 
+// Value of the report line that starts with label (a number and " mm").
+double ReportValue(const std::string& out, const std::string& label)
+{
+    const std::size_t at = out.find("\n" + label);
+    if (at == std::string::npos) return -1.0;
+    return std::atof(out.c_str() + at + 1 + label.size());
+}
+
+TEST(PrintResStatic, ResidualsOfASolutionDoneInOneIterationAreCentred)
+{
+    // The run of the manual: one C1 solve meets the threshold. The residuals
+    // are those of the final estimates (epoch clocks included), not the
+    // misclosures before the solve, which all were about +0.064 m; and the
+    // C1 standard deviation is the global one (sigma C1 = sigma0).
+    qtest::TempDir dir;
+    const qtest::RunResult r = qtest::RunQuorel(
+        {"-r" + qtest::DataPath("inputs_equator.sdf"), "-eg" + qtest::DataPath("inputs_equator.24n"), "-csG",
+         "-xSTA,KIN", "-lC1", "-fpres.bin"},
+        dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_NE(r.out.find("  # of ITERATIONS :          1"), std::string::npos);
+    const double all = ReportValue(r.out, "  A-posteriori        : ");
+    EXPECT_GT(all, 0.0);
+    EXPECT_EQ(ReportValue(r.out, "      A-posteriori C1 : "), all);
+    EXPECT_EQ(ReportValue(r.out, "  REF. STD. APOSTERIORI - C1                     : "),
+              ReportValue(r.out, "  REF. STD. APOSTERIORI                          : "));
+
+    std::vector<int> sats;
+    std::size_t size = 0;
+    const std::vector<Block> blocks = ReadFile(dir.file("res.bin"), sats, size);
+    ASSERT_EQ(blocks.size(), 3u);
+    for (const Block& b : blocks) {
+        ASSERT_EQ(b.recs.size(), 6u);
+        long double mean = 0.0L;
+        for (const Rec& rec : b.recs) {
+            EXPECT_LT(std::fabs(rec.res), 0.005L);
+            mean += rec.res / b.recs.size();
+        }
+        EXPECT_LT(std::fabs(mean), 0.001L);
+    }
+}
+
 TEST(PrintResStatic, FileThatCannotBeOpenedIsAnError)
 {
     qtest::TempDir dir;

@@ -10,6 +10,7 @@
 
 #include "src/Quorel_ProcKinematic.h"
 #include "tests/src/QuorelTestObject.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -175,6 +176,16 @@ TEST(ProcKinematic, UnwritableFileEndsWithErrorFrame)
     const auto r = qtest::RunChild([&] { ProcKinematic(*qc); });
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("CANNOT OPEN GNUPLOT KINEMATIC FILE: /nonexistent-dir/kin.txt"), std::string::npos);
+}
+
+TEST(ProcKinematic, FullDeviceEndsWithErrorFrame)
+{
+    auto qc = Build(Epochs());
+    qc->isGNUPlotKin = true;
+    std::snprintf(qc->gnuplotKin, sizeof qc->gnuplotKin, "%s", "/dev/full");
+    const auto r = qtest::RunChild([&] { ProcKinematic(*qc); });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(qtest::EndsWith(r.err, qtest::ErrorFrame("CANNOT WRITE GNUPLOT KINEMATIC FILE: /dev/full"))) << r.err;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "src/Quorel_SetUnknowns.h"
 #include "tests/src/QuorelTestObject.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -119,6 +120,40 @@ TEST(SetTropoIntervals, IntervalOfZeroEndsWithErrorFrame)
     });
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("TROPOSPHERE ESTIMATION INTERVAL MUST BE GREATER THAN 0 s!"), std::string::npos);
+}
+
+TEST(SetTropoIntervals, AbsurdIntervalOrShiftEndsWithErrorFrame)
+{
+    // One node per minute: 1000 nodes up to 16:38:20 (the last one 16:39:00)
+    // are accepted, 1001 are not.
+    mjd eS(60374, 0.0L), eE(60374, 59900.0L);
+    matrix<mjd> nodes;
+    long n = 0;
+    SetTropoIntervals(eS, eE, 60.0L, 0.0L, nodes, n);
+    EXPECT_EQ(n, 1000);
+    const struct {
+        long double end, interval, shift;
+        const char* text;
+    } cases[] = {
+        {59960.0L, 60.0L, 0.0L, "TROPOSPHERE ESTIMATION INTERVAL AND SHIFT GIVE MORE THAN 1000 NODES!"},
+        {600.0L, 0.001L, 0.0L, "TROPOSPHERE ESTIMATION INTERVAL AND SHIFT GIVE MORE THAN 1000 NODES!"},
+        {600.0L, 3600.0L, -99999.0L * 3600.0L, "TROPOSPHERE ESTIMATION INTERVAL AND SHIFT GIVE MORE THAN 1000 NODES!"},
+        {600.0L, 9999999.0L * 3600.0L, 0.0L,
+         "TROPOSPHERE ESTIMATION INTERVAL AND SHIFT PUT THE NODES OUTSIDE THE VALID EPOCHS!"},
+        {600.0L, 3600.0L, 9999999.0L * 3600.0L,
+         "TROPOSPHERE ESTIMATION INTERVAL AND SHIFT PUT THE NODES OUTSIDE THE VALID EPOCHS!"},
+    };
+    for (const auto& c : cases) {
+        const auto r = qtest::RunChild([&] {
+            mjd s0(60374, 0.0L), e0(60374, c.end);
+            matrix<mjd> nd;
+            long m = 0;
+            SetTropoIntervals(s0, e0, c.interval, c.shift, nd, m);
+        });
+        EXPECT_EQ(r.exitCode, 1) << c.text;
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(qtest::EndsWith(r.err, qtest::ErrorFrame(c.text))) << r.err;
+    }
 }
 
 TEST(SetUnknowns, InterSystemBiasesFollowTheProcessedSystems)
@@ -249,6 +284,26 @@ TEST(SetUnknowns, TroposphereGradientAndAmbiguityIndicesAreConsecutive)
     EXPECT_EQ(qc->fp1.Length(), 0);
     EXPECT_EQ(qc->mB.NRow(), 240);
     EXPECT_EQ(qc->mB.NCol(), 20);
+}
+
+TEST(SetUnknowns, GradientIntervalsGivingMoreThan1000NodesEndWithErrorFrame)
+{
+    std::vector<std::vector<Rec>> ep(240, std::vector<Rec>{{5}});
+    for (long intervals : {999L, 1000L}) {
+        auto qc = Build(ep);
+        qc->ifEstTropo = qc->ifEstTropoR = true;
+        qc->ifEstTropoGrad = qc->ifEstTropoGradR = true;
+        qc->nTropoGradInt = intervals;
+        qc->TropoInterval = 3600.0L;
+        const auto r = qtest::RunChild([&] { RunSetUnknowns(*qc); });
+        if (intervals == 999) {
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+        } else {
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_TRUE(qtest::EndsWith(r.err, qtest::ErrorFrame("TROPOSPHERE GRADIENT INTERVALS GIVE MORE THAN 1000 NODES!")))
+                << r.err;
+        }
+    }
 }
 
 }  // namespace
