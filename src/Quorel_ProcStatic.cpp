@@ -652,6 +652,7 @@ bool ModelRecord(StaticRun& r, const EpochState& es, long k, RecordModel& m)
     m.sys = SatSystem(m.prn);
     if (m.sys < 0 || !r.sysOn[m.sys]) return false;
     if (!(qc.ELV(k, 0) > r.mask && qc.ELV(k, 1) > r.mask)) return false;
+    if (!qc.OKSAT(k)) return false;  // left out before: no satellite position (also below a negative mask)
 
     // Clock term and the system's constants.
     long double C = es.rxClock;

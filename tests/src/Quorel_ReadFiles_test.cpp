@@ -367,14 +367,18 @@ TEST(ReadFiles, SatelliteMissingFromTheNavigationFileIsLeftOut)
         without += (line.compare(0, 10, "  6  60374") == 0 ? "  5" + line.substr(3) : line) + "\n";
     }
     dir.write("b.sdf", without);
-    const qtest::RunResult a = qtest::RunQuorel({"-ra.sdf", "-egnav.24n", "-csG", "-xSTA", "-lC1"}, dir.path());
-    const qtest::RunResult b = qtest::RunQuorel({"-rb.sdf", "-egnav.24n", "-csG", "-xSTA", "-lC1"}, dir.path());
-    EXPECT_EQ(a.exitCode, 0);
-    EXPECT_EQ(a.err, WarningFrame("SATELLITE G28 NOT LISTED IN GPS NAVIGATION FILE - NOT USING ITS OBSERVATIONS!"));
-    EXPECT_EQ(b.exitCode, 0);
-    EXPECT_EQ(b.err, "");
-    ASSERT_NE(Solution(a.out), "");
-    EXPECT_EQ(Solution(a.out), Solution(b.out));
+    // Also below the horizon (a negative mask): the left-out satellite has no
+    // position and never reaches the estimation.
+    for (const char* mask : {"-me10", "-me-5"}) {
+        const qtest::RunResult a = qtest::RunQuorel({"-ra.sdf", "-egnav.24n", "-csG", "-xSTA", "-lC1", mask}, dir.path());
+        const qtest::RunResult b = qtest::RunQuorel({"-rb.sdf", "-egnav.24n", "-csG", "-xSTA", "-lC1", mask}, dir.path());
+        EXPECT_EQ(a.exitCode, 0) << mask;
+        EXPECT_EQ(a.err, WarningFrame("SATELLITE G28 NOT LISTED IN GPS NAVIGATION FILE - NOT USING ITS OBSERVATIONS!"));
+        EXPECT_EQ(b.exitCode, 0) << mask;
+        EXPECT_EQ(b.err, "");
+        ASSERT_NE(Solution(a.out), "") << mask;
+        EXPECT_EQ(Solution(a.out), Solution(b.out)) << mask;
+    }
 }
 
 TEST(ReadFiles, DamagedNavigationFileEndsTheRunOnTheErrorStream)
