@@ -38,6 +38,16 @@ bool RealWhole(const std::string& field, long double& v) {
     return *e == '\0' && std::isfinite(v);
 }
 
+bool RealWhole(const std::string& field, double& v) {
+    if (field.find_first_not_of(" \t") == std::string::npos) return false;
+    const char* b = field.c_str();
+    char* e = nullptr;
+    v = std::strtod(b, &e);
+    if (e == b) return false;
+    while (*e == ' ' || *e == '\t') ++e;
+    return *e == '\0' && std::isfinite(v);
+}
+
 bool IntWhole(const std::string& field, long& v) {
     if (field.find_first_not_of(" \t") == std::string::npos) return false;
     const char* b = field.c_str();
@@ -162,6 +172,14 @@ void FieldWarning(const FieldAt& at, const std::string& field, const std::string
 long double RealField(const std::string& line, std::size_t col, std::size_t end, long double lo,
                       long double hi, const FieldAt& at, const std::string& field) {
     long double v = 0;
+    if (!RealWhole(FieldText(line, col, end - col), v)) FieldError(at, field, "NOT A NUMBER " + Shown(line, col, end));
+    if (v < lo || v > hi) FieldError(at, field, "OUT OF RANGE " + Shown(line, col, end));
+    return v;
+}
+
+double DoubleField(const std::string& line, std::size_t col, std::size_t end, long double lo, long double hi,
+                   const FieldAt& at, const std::string& field) {
+    double v = 0;
     if (!RealWhole(FieldText(line, col, end - col), v)) FieldError(at, field, "NOT A NUMBER " + Shown(line, col, end));
     if (v < lo || v > hi) FieldError(at, field, "OUT OF RANGE " + Shown(line, col, end));
     return v;

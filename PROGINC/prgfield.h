@@ -57,6 +57,9 @@ bool IntIn(const std::string& line, std::size_t col, std::size_t end, int& v);
 // finite (the integer: beyond half the range of long).
 bool RealWhole(const std::string& field, long double& v);
 bool IntWhole(const std::string& field, long& v);
+// The same in double precision (the value strtod gives), for the formats
+// whose numbers are read as doubles.
+bool RealWhole(const std::string& field, double& v);
 
 // Calendar fields of a date written in the columns c[0..5] (year, month,
 // day, hour, minute, seconds): each integer field reaches the next column,
@@ -97,6 +100,10 @@ void FieldWarning(const FieldAt& at, const std::string& field, const std::string
 // outside the limits.
 long double RealField(const std::string& line, std::size_t col, std::size_t end, long double lo,
                       long double hi, const FieldAt& at, const std::string& field);
+
+// The same in double precision (RealWhole of a double).
+double DoubleField(const std::string& line, std::size_t col, std::size_t end, long double lo, long double hi,
+                   const FieldAt& at, const std::string& field);
 
 // The same for a whole number (IntWhole).
 long IntField(const std::string& line, std::size_t col, std::size_t end, long lo, long hi,
