@@ -73,17 +73,12 @@ long double RealOrZero(const std::string& line, std::size_t col, std::size_t end
 
 // Reference epoch of a record line that reaches column 181.
 void ReadRefEpoch(const std::string& line, const FieldAt& at, ymdhms& ref) {
-    static const char* const kName[6] = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"};
-    static const long kLo[5] = {kMinYear, 1, 1, 0, 0}, kHi[5] = {kMaxYear, 12, 31, 23, 59};
-    long f[5];
-    for (int k = 0; k < 5; ++k)
-        f[k] = prgfield::IntField(line, kDateCol[k], kDateEnd[k], kLo[k], kHi[k], at,
-                                  std::string("REFERENCE EPOCH ") + kName[k]);
-    const double s = prgfield::DoubleField(line, kDateCol[5], kDateEnd[5], 0.0L, 60.0L, at, "REFERENCE EPOCH SECOND");
+    int f[5];
+    double s = 0;
+    prgfield::DateFields(line, kDateCol, kDateEnd, kMinYear, kMaxYear, at, "REFERENCE EPOCH", f, s);
     if (!ValidCalendarDate(f[0], f[1], f[2], f[3], f[4], s))
         prgfield::FieldError(at, "REFERENCE EPOCH", "NOT A VALID DATE [" + FieldText(line, kDateCol[0], 19) + "]");
-    ref.Set(static_cast<int>(f[0]), static_cast<int>(f[1]), static_cast<int>(f[2]), static_cast<int>(f[3]),
-            static_cast<int>(f[4]), s);
+    ref.Set(f[0], f[1], f[2], f[3], f[4], s);
 }
 
 // Position, velocity and reference epoch of a record line. False when the

@@ -193,4 +193,13 @@ long IntField(const std::string& line, std::size_t col, std::size_t end, long lo
     return v;
 }
 
+void DateFields(const std::string& line, const std::size_t col[6], const std::size_t end[6], int yearLo,
+                int yearHi, const FieldAt& at, const std::string& name, int f[5], double& sec) {
+    static const char* const kPart[6] = {" YEAR", " MONTH", " DAY", " HOUR", " MINUTE", " SECOND"};
+    const long lo[5] = {yearLo, 1, 1, 0, 0}, hi[5] = {yearHi, 12, 31, 23, 59};
+    for (int k = 0; k < 5; ++k)
+        f[k] = static_cast<int>(IntField(line, col[k], end[k], lo[k], hi[k], at, name + kPart[k]));
+    sec = DoubleField(line, col[5], end[5], 0.0L, 60.0L, at, name + kPart[5]);
+}
+
 }  // namespace prgfield

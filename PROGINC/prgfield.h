@@ -109,4 +109,13 @@ double DoubleField(const std::string& line, std::size_t col, std::size_t end, lo
 long IntField(const std::string& line, std::size_t col, std::size_t end, long lo, long hi,
               const FieldAt& at, const std::string& field);
 
+// The calendar fields of a date written in the fields [col[k], end[k])
+// (year, month, day, hour, minute, seconds), each a whole number in its
+// field: year within [yearLo, yearHi], month 1-12, day 1-31, hour 0-23,
+// minute 0-59, seconds a real in [0, 60] (double precision). Otherwise the
+// run ends with FieldError naming "<name> YEAR" ... "<name> SECOND". The
+// caller tests the day of the month (ValidCalendarDate).
+void DateFields(const std::string& line, const std::size_t col[6], const std::size_t end[6], int yearLo,
+                int yearHi, const FieldAt& at, const std::string& name, int f[5], double& sec);
+
 }  // namespace prgfield
