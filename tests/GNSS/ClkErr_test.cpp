@@ -89,3 +89,12 @@ TEST(ClkErr, HostileValuesEndTheRunNamingLineAndField) {
     EXPECT_EQ(c.GetClkErr(0), 1.0L);
     EXPECT_EQ(c.GetClkErr(1), -1.0L);
 }
+
+TEST(ClkErr, RobustFixtureReads) {
+    ClkErr c;
+    c.SetFile(qtest::DataPath("robust/clkerr.txt").c_str());
+    c.ReadFile();
+    ASSERT_EQ(c.GetNEpoch(), 3);
+    EXPECT_EQ(c.GetEpoch(2), mjd(60374, 43260));
+    EXPECT_NEAR(static_cast<double>(c.GetClkErr(2)), -0.375e-6, 1e-18);
+}

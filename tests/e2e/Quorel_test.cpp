@@ -459,6 +459,25 @@ TEST(Check, NumericOptionValuesOutsideTheirRangeEndTheRun)
     EXPECT_TRUE(Contains(r.out, "      Troposphere epoch shift         : 1800.0 s\n"));
 }
 
+TEST(Run, RobustFixturesOfTheListReadersRunTogether)
+{
+    // The small valid fixtures that robustness runs mutate: a-priori
+    // coordinates, problem list, GLONASS channels and receiver list with the
+    // single-differences fixture.
+    const auto path = [](const char* name) { return qtest::DataPath(std::string("robust/") + name); };
+    qtest::TempDir dir;
+    const RunResult r = RunQuorel({"-r" + path("sd.sdf"), "-eg" + qtest::DataPath("inputs_equator.24n"), "-csG",
+                                   "-xSTA,KIN", "-lC1,L1", "-ac" + path("coord.crd"), "-sx" + path("problems.crx"),
+                                   "-gf" + path("channels.gfc"), "-ct" + path("receivers.lst")},
+                                  dir.path());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(Contains(r.out, "  SAT:    5    #OBS:      2    #PHS: 2    #COD: 0\n"
+                                "  SAT:   21    #OBS:      1    #PHS: 0    #COD: 1\n"))
+        << r.out;
+    EXPECT_TRUE(Contains(r.out, "    Estimated baseline length:"));
+}
+
 TEST(Parse, ProgramNameIsNotAnOption)
 {
     // A program name whose second and third characters read as an option
