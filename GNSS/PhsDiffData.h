@@ -7,8 +7,8 @@
 //   epoch line:  n  MJD  SOD  dtR_B  clkErB  clkErR   (blank-separated; n the
 //                number of record lines that follow, clock terms in microseconds)
 //   record line: satellite number in columns 0-2, then the value of header
-//                type k in the 17 characters from column 3+17k ("*.***" or no
-//                number: null)
+//                type k in the 17 characters from column 3+17k (blank or
+//                "*.***": null; otherwise one whole number)
 // Blank lines between epochs are skipped. Stored columns are C1, P1, P2, L1,
 // L2, C2, C5, L5, C7, L7, C8, L8 (gnssobs) and D1, D2 (gnssobsshort); the
 // values of the other types are skipped.
