@@ -9,9 +9,32 @@
 
 namespace {
 
+using prgfield::FieldAt;
 using prgfield::ReadTextLine;
 
+// Plausibility limits: epochs of the GNSS era (GPS time begins at MJD 44244,
+// 1980-01-06; the program's lists end at MJD 88068, 2099-12-31), seconds of
+// a day, and a receiver clock error of at most a second (receivers are
+// steered to within a millisecond).
+constexpr long kMinMJD = 44244, kMaxMJD = 88068;
+constexpr long double kMaxClkErr = 1e6L;  // [us]
+
 bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
+
+// Columns [b, e) of the first n blank-separated words of the line; false
+// when it has fewer.
+bool Words(const std::string& line, int n, std::size_t b[], std::size_t e[]) {
+    std::size_t p = 0;
+    for (int k = 0; k < n; ++k) {
+        p = line.find_first_not_of(" \t", p);
+        if (p == std::string::npos) return false;
+        b[k] = p;
+        p = line.find_first_of(" \t", p);
+        if (p == std::string::npos) p = line.size();
+        e[k] = p;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -53,14 +76,17 @@ void ClkErr::ReadFileData() {
     while (i < nepoch && ReadTextLine(in, line)) {
         ++lineNo;
         if (IsBlank(line)) continue;
-        int day = 0;
-        double sec = 0, err = 0;
-        if (std::sscanf(line.c_str(), "%d %lf %lf", &day, &sec, &err) != 3) {
-            const std::string msg =
-                "CLOCK ERROR FILE - LINE " + std::to_string(lineNo) + " IS NOT VALID!";
+        std::size_t b[3], e[3];
+        if (!Words(line, 3, b, e)) {
+            const std::string msg = "CLOCK ERROR FILE - LINE " + std::to_string(lineNo) + " IS NOT VALID!";
             ProgramError("Quorel", msg.c_str());
         }
-        epoch(i) = mjd(day, sec);  // an impossible epoch ends with the epoch's frame
+        const FieldAt at{"CLOCK ERROR FILE", clkfile, lineNo};
+        const long day = prgfield::IntField(line, b[0], e[0], kMinMJD, kMaxMJD, at, "MJD");
+        const double sec = prgfield::DoubleField(line, b[1], e[1], 0.0L, 86400.0L, at, "SECOND OF DAY");
+        if (sec >= 86400.0) prgfield::FieldError(at, "SECOND OF DAY", "OUT OF RANGE [" + line.substr(b[1], e[1] - b[1]) + "]");
+        const double err = prgfield::DoubleField(line, b[2], e[2], -kMaxClkErr, kMaxClkErr, at, "CLOCK ERROR");
+        epoch(i) = mjd(day, sec);
         CErr(i) = static_cast<long double>(err) * 1e-6L;
         ++i;
     }

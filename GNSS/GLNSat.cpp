@@ -1,6 +1,6 @@
 #include "GNSS/GLNSat.h"
 
-#include <cstdlib>
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -10,23 +10,52 @@
 
 namespace {
 
-using prgfield::IntIn;
-using prgfield::ReadDate;
+using prgfield::FieldAt;
 using prgfield::ReadTextLine;
-using prgfield::RealIn;
+
+// Field columns: slot; start and end of validity (year, month, day, hour,
+// minute, seconds), each field reaching the next; the channel is the word
+// that begins at column 51 (a remark may follow after a blank).
+constexpr std::size_t kFromCol[6] = {10, 15, 18, 21, 24, 27};
+constexpr std::size_t kFromEnd[6] = {15, 18, 21, 24, 27, 31};
+constexpr std::size_t kToCol[6] = {31, 36, 39, 42, 45, 48};
+constexpr std::size_t kToEnd[6] = {36, 39, 42, 45, 48, 51};
+constexpr std::size_t kChannelCol = 51;
+// Plausibility limits: slots of the GLONASS numbering 101-199; frequency
+// channels -7..+13 (the GLONASS ICD: +13 before 2005, -7..+6 since); dates
+// of the GNSS era.
+constexpr long kMaxSlot = 99;
+constexpr long kMinChannel = -7, kMaxChannel = 13;
+constexpr int kMinYear = 1980, kMaxYear = 2100;
 
 // Empty lines and lines beginning with '#' or a blank are not records.
 bool IsRecord(const std::string& line) {
     return !line.empty() && line[0] != '#' && line[0] != ' ';
 }
 
-[[noreturn]] void RecordError(long lineNo) {
-    const std::string msg = "GLONASS FREQUENCY CHANNEL FILE - RECORD IN LINE " +
-                            std::to_string(lineNo) + " IS INCOMPLETE OR NOT VALID!";
-    ProgramError("Quorel", msg.c_str());
+// Epoch of the date in the fields [col[k], end[k]); name labels the fields.
+mjd ReadEpoch(const std::string& line, const std::size_t col[6], const std::size_t end[6], const FieldAt& at,
+              const std::string& name) {
+    int f[5];
+    double s = 0;
+    prgfield::DateFields(line, col, end, kMinYear, kMaxYear, at, name, f, s);
+    if (!ValidCalendarDate(f[0], f[1], f[2], f[3], f[4], s))
+        prgfield::FieldError(at, name, "NOT A VALID DATE [" + prgfield::FieldText(line, col[0], end[5] - col[0]) + "]");
+    return ymdhms2mjd(ymdhms(f[0], f[1], f[2], f[3], f[4], s));
 }
 
-constexpr std::size_t kChannelCol = 51;
+// Channel number: the word from column 51, a whole number in -7..13.
+long double ReadChannel(const std::string& line, const FieldAt& at) {
+    std::size_t b = kChannelCol;
+    while (b < line.size() && line[b] == ' ') ++b;
+    std::size_t e = line.find(' ', b);
+    if (e == std::string::npos) e = line.size();
+    const double c = prgfield::DoubleField(line, kChannelCol, e > kChannelCol ? e : kChannelCol, kMinChannel,
+                                           kMaxChannel, at, "FREQUENCY CHANNEL");
+    if (c != std::floor(c))
+        prgfield::FieldError(at, "FREQUENCY CHANNEL", "OUT OF RANGE [" + prgfield::FieldText(line, b, e - b) + "]");
+    return c;
+}
 
 }  // namespace
 
@@ -59,28 +88,19 @@ void GLNSat::CountGNSSats() {
 void GLNSat::ReadGLNFreqChan() {
     std::ifstream in(file);
     if (!in) ProgramError("Quorel", "GLONASS FREQUENCY CHANNEL FILE CAN NOT BE OPENED!");
-    static const std::size_t fromCol[6] = {10, 15, 18, 21, 24, 27};
-    static const std::size_t toCol[6] = {31, 36, 39, 42, 45, 48};
     std::string line;
-    long lineNo = 0;
+    FieldAt at{"GLONASS FREQUENCY CHANNEL FILE", file, 0};
     long i = 0;
     while (i < nsat && ReadTextLine(in, line)) {
-        ++lineNo;
+        ++at.line;
         if (!IsRecord(line)) continue;
-        int slot = 0;
-        long double channel = 0;
-        if (!IntIn(line, 1, fromCol[0], slot) || !ReadDate(line, fromCol, toCol[0], dm) ||
-            !RealIn(line, kChannelCol, line.size(), channel))
-            RecordError(lineNo);
-        sat(i) = static_cast<short>(100 + slot);
-        eph(i, FROM) = ymdhms2mjd(dm);
-        if (line[toCol[0]] == ' ') {
+        sat(i) = static_cast<short>(100 + prgfield::IntField(line, 1, kFromCol[0], 1, kMaxSlot, at, "SLOT"));
+        eph(i, FROM) = ReadEpoch(line, kFromCol, kFromEnd, at, "START OF VALIDITY");
+        if (line.size() <= kToCol[0] || line[kToCol[0]] == ' ')
             eph(i, TO) = lastEph;
-        } else {
-            if (!ReadDate(line, toCol, kChannelCol, dm)) RecordError(lineNo);
-            eph(i, TO) = ymdhms2mjd(dm);
-        }
-        FreqChannel(i) = channel;
+        else
+            eph(i, TO) = ReadEpoch(line, kToCol, kToEnd, at, "END OF VALIDITY");
+        FreqChannel(i) = ReadChannel(line, at);
         ++i;
     }
 }

@@ -7,7 +7,10 @@
 // seconds from 27; end year, month, day from 31, 36, 39, hour and minute from
 // 42, 45, seconds from 48 (a blank column 31 leaves the end open,
 // 2099-12-31 23:59:59); channel number from column 51. Epochs are on the time
-// scale of the observations.
+// scale of the observations. Each number fills its field: slot 1-99, dates
+// of the years 1980-2100 that exist, channel a whole number -7..13;
+// anything else ends the run with a frame naming the file, the line and the
+// field.
 #pragma once
 
 #include "GNSS/mjd.h"
@@ -24,9 +27,9 @@ public:
     // Stores the path (at most 255 characters); a file that can't be opened
     // for reading ends the run with "GLONASS FREQUENCY CHANNEL FILE DOES NOT EXIST!".
     void SetFile(const char* path);
-    // CountGNSSats, then ReadGLNFreqChan. A record too short for its fields,
-    // or with a field that holds no number, ends the run with an error frame
-    // naming the line.
+    // CountGNSSats, then ReadGLNFreqChan. A record field outside the limits
+    // above ends the run with an error frame naming the file, the line and
+    // the field.
     void ReadFile();
     // Opens the file, counts the records and sizes sat, eph and FreqChannel.
     void CountGNSSats();

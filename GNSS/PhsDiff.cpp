@@ -44,8 +44,9 @@ void PhsDiff::CountRec() {
     std::unique_ptr<char[]> buf;
     OpenSdFile(f, sdfile, buf);
     // The header is parsed (and checked) the same way as by the reader.
+    SdSource src{sdfile, 0};
     PhsDiffHeader head;
-    f >> head;
+    head.Read(f, src);
     if (head.HasObservations) rhead.HasObservations = true;
     nepoch = 0;
     nobsall = 0;
@@ -56,33 +57,36 @@ void PhsDiff::CountRec() {
                                     " CAN NOT BE READ - ONLY LEVEL 1 IS SUPPORTED!";
             ProgramError("Quorel", msg.c_str());
         }
-        char line[SD_MAXLINE + 1];
-        int len = 0;
-        for (;;) {
-            const SdLine st = ReadSdLine(f, line, sizeof(line), len);
-            if (st == SdLine::END) break;
-            if (st == SdLine::TOOLONG) {
-                const std::string msg =
-                    "SINGLE DIFFERENCES FILE LINE LONGER THAN 1022 CHARACTERS (EPOCH " +
-                    std::to_string(nepoch + 1) + ")!";
-                ProgramError("Quorel", msg.c_str());
-            }
-            if (IsBlankSdLine(line, len)) continue;  // e.g. a trailing empty line
-            SdEpochLine ep;
-            ReadSdEpochLine(line, len, nepoch, ep);
-            for (long i = 0; i < ep.n; ++i) {
-                if (!SkipSdLine(f)) {
-                    const std::string msg =
-                        "SINGLE DIFFERENCES FILE ENDS BEFORE ALL ANNOUNCED RECORDS (EPOCH " +
-                        std::to_string(nepoch + 1) + ")!";
-                    ProgramError("Quorel", msg.c_str());
-                }
-            }
-            ++nepoch;
-            nobsall += ep.n;
-        }
+        CountEpochs(f, src);
     }
     f.close();
+}
+
+void PhsDiff::CountEpochs(std::istream& f, SdSource& src) {
+    char line[SD_MAXLINE + 1];
+    int len = 0;
+    for (;;) {
+        const SdLine st = ReadSdLine(f, line, sizeof(line), len);
+        if (st == SdLine::END) break;
+        ++src.line;
+        if (st == SdLine::TOOLONG) {
+            const std::string msg = "SINGLE DIFFERENCES FILE LINE LONGER THAN 1022 CHARACTERS (EPOCH " +
+                                    std::to_string(nepoch + 1) + ")!";
+            ProgramError("Quorel", msg.c_str());
+        }
+        if (IsBlankSdLine(line, len)) continue;  // e.g. a trailing empty line
+        SdEpochLine ep;
+        ReadSdEpochLine(line, len, nepoch, src, ep);
+        for (long i = 0; i < ep.n; ++i, ++src.line) {
+            if (!SkipSdLine(f)) {
+                const std::string msg = "SINGLE DIFFERENCES FILE ENDS BEFORE ALL ANNOUNCED RECORDS (EPOCH " +
+                                        std::to_string(nepoch + 1) + ")!";
+                ProgramError("Quorel", msg.c_str());
+            }
+        }
+        ++nepoch;
+        nobsall += ep.n;
+    }
 }
 
 void PhsDiff::ReadFile() {
@@ -91,8 +95,9 @@ void PhsDiff::ReadFile() {
     std::ifstream f;
     std::unique_ptr<char[]> buf;
     OpenSdFile(f, sdfile, buf);
-    f >> rhead;
-    f >> rdata;
+    SdSource src{sdfile, 0};
+    rhead.Read(f, src);
+    rdata.Read(f, src);
     f.close();
 }
 

@@ -25,13 +25,18 @@ public:
     void ReadFile();
     // First pass: reads the header and, when it announces records, counts
     // the epoch lines (blank lines between epochs are not counted) and the
-    // records they announce. An epoch line that doesn't parse, a difference
-    // level other than 1 or a file that ends before the announced records
-    // end the run through ProgramError.
+    // records they announce. A header value or an epoch line that the
+    // readers refuse, a difference level other than 1 or a file that ends
+    // before the announced records end the run through ProgramError naming
+    // the file and the line.
     void CountRec();
     // Without P2 and with C2 the P2 column becomes a copy of C2 and the
     // header's P2 flag is set; otherwise nothing changes.
     void copyC2toP2();
     // Header and records to the standard output.
     void PrintFile();
+
+private:
+    // Counts the epoch lines and their records after the header.
+    void CountEpochs(std::istream& f, SdSource& src);
 };

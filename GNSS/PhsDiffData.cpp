@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
 namespace {
+
+using prgfield::FieldError;
 
 // Width of one value field of a record line and the column of the first.
 constexpr int FIELDWIDTH = 17;
@@ -20,26 +23,67 @@ constexpr int FIELD0 = 3;
 // Size of the table of satellite numbers.
 constexpr int SATTABLE = 700;
 
+// Limits of the values of a record line. A code single difference is the
+// rover's minus the base's range (at most the Earth's diameter, 1.28e7 m)
+// plus what remains of the receiver clock difference (millisecond-steered
+// clocks keep it within 2 ms, 6e5 m): 1e8 m leaves room for a clock
+// difference of a quarter of a second. A phase single difference carries an
+// arbitrary ambiguity; each receiver's phase is a RINEX F14.3 value (below
+// 1e10 cycles in magnitude), so their difference stays below 2e10 cycles.
+// A Doppler single difference stays below 10 kHz (range rates below 1 km/s,
+// receiver clock drifts of a few ppm); 1e5 Hz leaves a margin.
+constexpr double kMaxCode = 1e8;      // [m]
+constexpr double kMaxPhase = 2e10;    // [cycles]
+constexpr double kMaxDoppler = 1e5;   // [Hz]
+
+// Limits of the epoch line: GPS time begins on 1980-01-06 (MJD 44244) and
+// the lists of the program end on 2099-12-31 (MJD 88068); receiver clocks
+// are steered to within a millisecond of GPS time (a second is allowed); a
+// rover observation more than a day away from its epoch belongs to another
+// observation day.
+constexpr long kMinMJD = 44244, kMaxMJD = 88068;
+constexpr double kMaxClock = 1e6;      // [us]
+constexpr double kMaxRoverDt = 8.64e10;  // [us]
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Number at the start of [p, end) after leading blanks; 0 when it holds
-// none (absent values are written "*.***").
-double FieldValue(const char* p, const char* end) {
+// Whole finite number in [p, end): blanks around it and a leading '+'
+// allowed, nothing else.
+bool WholeReal(const char* p, const char* end, double& v) {
     while (p < end && IsBlank(*p)) ++p;
     if (p < end && *p == '+') ++p;
-    double v = 0.0;
     const std::from_chars_result res = std::from_chars(p, end, v);
-    if (res.ec != std::errc() || !std::isfinite(v)) return 0.0;
-    return v;
+    if (res.ec != std::errc() || !std::isfinite(v)) return false;
+    for (p = res.ptr; p < end; ++p)
+        if (!IsBlank(*p)) return false;
+    return true;
 }
 
-// Integer in [p, end) after leading blanks; 0 when it holds none.
-long FieldInt(const char* p, const char* end) {
+bool WholeInt(const char* p, const char* end, long& v) {
     while (p < end && IsBlank(*p)) ++p;
     if (p < end && *p == '+') ++p;
-    long v = 0;
-    if (std::from_chars(p, end, v).ec != std::errc()) return 0;
-    return v;
+    const std::from_chars_result res = std::from_chars(p, end, v);
+    if (res.ec != std::errc()) return false;
+    for (p = res.ptr; p < end; ++p)
+        if (!IsBlank(*p)) return false;
+    return true;
+}
+
+// An absent value: blanks, or '*' (with points and blanks) as in "*.***".
+bool IsAbsent(const char* p, const char* end) {
+    bool star = false;
+    for (; p < end; ++p) {
+        if (*p == '*') star = true;
+        else if (*p != '.' && !IsBlank(*p)) return false;
+    }
+    return star;
+}
+
+// "[text]" of a field without its surrounding blanks.
+std::string Shown(const char* p, const char* end) {
+    while (p < end && IsBlank(*p)) ++p;
+    while (end > p && IsBlank(end[-1])) --end;
+    return "[" + std::string(p, end) + "]";
 }
 
 [[noreturn]] void EpochError(const char* what, long iepoch) {
@@ -48,11 +92,90 @@ long FieldInt(const char* p, const char* end) {
     ProgramError("Quorel", msg.c_str());
 }
 
-// Target column of one header position while reading.
+// Target column of one header position while reading, the limit of its
+// values and its type name.
 struct Target {
     matrix<gnssobs>* g = nullptr;
     matrix<gnssobsshort>* s = nullptr;
+    double limit = 0;
+    const char* name = "";
 };
+
+// Value of a record field [p, end) for its target: false when the field is
+// blank or absent (the value stays null).
+bool FieldValue(const char* p, const char* end, const Target& t, const SdSource& src, double& v) {
+    const char* q = p;
+    while (q < end && IsBlank(*q)) ++q;
+    if (q == end || IsAbsent(q, end)) return false;
+    if (!WholeReal(q, end, v)) FieldError(src.At(), t.name, "NOT A NUMBER " + Shown(p, end));
+    if (std::fabs(v) > t.limit) FieldError(src.At(), t.name, "OUT OF RANGE " + Shown(p, end));
+    return true;
+}
+
+// Satellite number of a record line (columns 0-2; blank: 0).
+long SatelliteNumber(const char* line, int len, const SdSource& src) {
+    const char* end = line + (len < FIELD0 ? len : FIELD0);
+    const char* p = line;
+    while (p < end && IsBlank(*p)) ++p;
+    if (p == end) return 0;
+    long prn = 0;
+    if (!WholeInt(p, end, prn)) FieldError(src.At(), "SATELLITE NUMBER", "NOT A NUMBER " + Shown(line, end));
+    if (prn < 0 || prn >= SATTABLE) FieldError(src.At(), "SATELLITE NUMBER", "OUT OF RANGE " + Shown(line, end));
+    return prn;
+}
+
+// Column, limit and name of every header position (null columns: skipped).
+std::vector<Target> Targets(PhsDiffData& d, const PhsDiffHeader& h, int& nfields) {
+    const int ntypes = h.nobs;
+    std::vector<Target> target(static_cast<std::size_t>(ntypes > 0 ? ntypes : 0));
+    nfields = 0;  // positions up to the last stored one
+    for (int k = 0; k < ntypes; ++k) {
+        Target& t = target[static_cast<std::size_t>(k)];
+        switch (h.obs(k)) {
+            case PhsDiffHeader::C1: t.g = &d.C1; t.limit = kMaxCode; break;
+            case PhsDiffHeader::P1: t.g = &d.P1; t.limit = kMaxCode; break;
+            case PhsDiffHeader::P2: t.g = &d.P2; t.limit = kMaxCode; break;
+            case PhsDiffHeader::C2: t.g = &d.C2; t.limit = kMaxCode; break;
+            case PhsDiffHeader::C5: t.g = &d.C5; t.limit = kMaxCode; break;
+            case PhsDiffHeader::C7: t.g = &d.C7; t.limit = kMaxCode; break;
+            case PhsDiffHeader::C8: t.g = &d.C8; t.limit = kMaxCode; break;
+            case PhsDiffHeader::L1: t.g = &d.L1; t.limit = kMaxPhase; break;
+            case PhsDiffHeader::L2: t.g = &d.L2; t.limit = kMaxPhase; break;
+            case PhsDiffHeader::L5: t.g = &d.L5; t.limit = kMaxPhase; break;
+            case PhsDiffHeader::L7: t.g = &d.L7; t.limit = kMaxPhase; break;
+            case PhsDiffHeader::L8: t.g = &d.L8; t.limit = kMaxPhase; break;
+            case PhsDiffHeader::D1: t.s = &d.D1; t.limit = kMaxDoppler; break;
+            case PhsDiffHeader::D2: t.s = &d.D2; t.limit = kMaxDoppler; break;
+            default: break;
+        }
+        t.name = PhsDiffHeader::TypeName(h.obs(k));
+        if (t.g != nullptr || t.s != nullptr) nfields = k + 1;
+    }
+    return target;
+}
+
+// Stores the values of one record line into row r of the target columns.
+void ReadRecord(const char* line, int len, long r, const std::vector<Target>& target, int nfields,
+                const SdSource& src) {
+    const char* const end = line + len;
+    for (int k = 0; k < nfields; ++k) {
+        const Target& t = target[static_cast<std::size_t>(k)];
+        if (t.g == nullptr && t.s == nullptr) continue;
+        const int col = FIELD0 + FIELDWIDTH * k;
+        if (col >= len) break;  // the line ends before this field: values stay null
+        const char* fend = line + col + FIELDWIDTH;
+        if (fend > end) fend = end;
+        double v = 0;
+        if (!FieldValue(line + col, fend, t, src, v)) continue;
+        if (t.g != nullptr)
+            (*t.g)(r) = static_cast<long double>(v);
+        else
+            (*t.s)(r) = static_cast<long double>(v);
+    }
+}
+
+// Names of the six numbers of an epoch line.
+const char* const kEpochNames[6] = {"NSAT", "MJD", "SOD", "dtR_B", "clkErB", "clkErR"};
 
 }  // namespace
 
@@ -62,40 +185,39 @@ bool IsBlankSdLine(const char* line, int len) {
     return true;
 }
 
-bool ParseSdEpochLine(const char* line, int len, SdEpochLine& ep) {
+void ReadSdEpochLine(const char* line, int len, long iepoch, const SdSource& src, SdEpochLine& ep) {
+    const char* w[6];
+    const char* we[6];
     const char* p = line;
     const char* const end = line + len;
-    long ints[2];
-    double reals[4];
     for (int k = 0; k < 6; ++k) {
         while (p < end && IsBlank(*p)) ++p;
-        if (p < end && *p == '+') ++p;
-        std::from_chars_result res;
-        if (k < 2) {
-            res = std::from_chars(p, end, ints[k]);
-        } else {
-            res = std::from_chars(p, end, reals[k - 2]);
-            if (res.ec == std::errc() && !std::isfinite(reals[k - 2])) return false;
-        }
-        // Each number ends at a blank or at the end of the line.
-        if (res.ec != std::errc() || (res.ptr < end && !IsBlank(*res.ptr))) return false;
-        p = res.ptr;
+        if (p == end)
+            EpochError("EPOCH LINE DOES NOT HOLD SIX NUMBERS [NSAT MJD SOD dtR_B clkErB clkErR]", iepoch);
+        w[k] = p;
+        while (p < end && !IsBlank(*p)) ++p;
+        we[k] = p;
     }
+    long ints[2];
+    for (int k = 0; k < 2; ++k)
+        if (!WholeInt(w[k], we[k], ints[k]))
+            FieldError(src.At(), kEpochNames[k], "NOT A NUMBER " + Shown(w[k], we[k]));
+    double reals[4];
+    for (int k = 0; k < 4; ++k)
+        if (!WholeReal(w[k + 2], we[k + 2], reals[k]))
+            FieldError(src.At(), kEpochNames[k + 2], "NOT A NUMBER " + Shown(w[k + 2], we[k + 2]));
+    if (ints[0] < 0 || ints[0] > SHRT_MAX) EpochError("EPOCH LINE ANNOUNCES AN INVALID NUMBER OF RECORDS", iepoch);
+    const bool ok[5] = {ints[1] >= kMinMJD && ints[1] <= kMaxMJD, reals[0] >= 0.0 && reals[0] < 86400.0,
+                        std::fabs(reals[1]) <= kMaxRoverDt, std::fabs(reals[2]) <= kMaxClock,
+                        std::fabs(reals[3]) <= kMaxClock};
+    for (int k = 0; k < 5; ++k)
+        if (!ok[k]) FieldError(src.At(), kEpochNames[k + 1], "OUT OF RANGE " + Shown(w[k + 1], we[k + 1]));
     ep.n = ints[0];
     ep.day = ints[1];
     ep.sec = reals[0];
     ep.dtR_B = reals[1];
     ep.clkErB = reals[2];
     ep.clkErR = reals[3];
-    return true;
-}
-
-void ReadSdEpochLine(const char* line, int len, long iepoch, SdEpochLine& ep) {
-    if (!ParseSdEpochLine(line, len, ep))
-        EpochError("EPOCH LINE DOES NOT HOLD SIX NUMBERS [NSAT MJD SOD dtR_B clkErB clkErR]",
-                   iepoch);
-    if (ep.n < 0 || ep.n > SHRT_MAX)
-        EpochError("EPOCH LINE ANNOUNCES AN INVALID NUMBER OF RECORDS", iepoch);
 }
 
 PhsDiffData::PhsDiffData(PhsDiffHeader& head) : neph(0), nobs(0), rhead(head) {
@@ -152,6 +274,12 @@ bool PhsDiffData::HasGALILEOObs() const { return HasSystemObs(201, 299); }
 bool PhsDiffData::HasBDSObs() const { return HasSystemObs(301, 399); }
 
 std::istream& operator>>(std::istream& is, PhsDiffData& d) {
+    SdSource src{"[STREAM]", 0};
+    return d.Read(is, src);
+}
+
+std::istream& PhsDiffData::Read(std::istream& is, SdSource& src) {
+    PhsDiffData& d = *this;
     PhsDiffHeader& h = d.rhead;
     if (!h.HasObservations) return is;
     if (h.diffLevel != 1) {
@@ -161,32 +289,8 @@ std::istream& operator>>(std::istream& is, PhsDiffData& d) {
         ProgramError("Quorel", msg.c_str());
     }
     d.SetData();
-
-    // Column of every header position (null pointers: value skipped).
-    const int ntypes = h.nobs;
-    std::vector<Target> target(static_cast<std::size_t>(ntypes > 0 ? ntypes : 0));
-    int nfields = 0;  // positions up to the last stored one
-    for (int k = 0; k < ntypes; ++k) {
-        Target& t = target[static_cast<std::size_t>(k)];
-        switch (h.obs(k)) {
-            case PhsDiffHeader::C1: t.g = &d.C1; break;
-            case PhsDiffHeader::P1: t.g = &d.P1; break;
-            case PhsDiffHeader::P2: t.g = &d.P2; break;
-            case PhsDiffHeader::L1: t.g = &d.L1; break;
-            case PhsDiffHeader::L2: t.g = &d.L2; break;
-            case PhsDiffHeader::C2: t.g = &d.C2; break;
-            case PhsDiffHeader::C5: t.g = &d.C5; break;
-            case PhsDiffHeader::L5: t.g = &d.L5; break;
-            case PhsDiffHeader::C7: t.g = &d.C7; break;
-            case PhsDiffHeader::L7: t.g = &d.L7; break;
-            case PhsDiffHeader::C8: t.g = &d.C8; break;
-            case PhsDiffHeader::L8: t.g = &d.L8; break;
-            case PhsDiffHeader::D1: t.s = &d.D1; break;
-            case PhsDiffHeader::D2: t.s = &d.D2; break;
-            default: break;
-        }
-        if (t.g != nullptr || t.s != nullptr) nfields = k + 1;
-    }
+    int nfields = 0;
+    const std::vector<Target> target = Targets(d, h, nfields);
 
     matrix<short> table(SATTABLE, 1, 0);
     char line[SD_MAXLINE + 1];
@@ -196,11 +300,12 @@ std::istream& operator>>(std::istream& is, PhsDiffData& d) {
         SdLine st;
         do {
             st = ReadSdLine(is, line, sizeof(line), len);
+            ++src.line;
         } while (st == SdLine::OK && IsBlankSdLine(line, len));
         if (st == SdLine::END) EpochError("ENDS BEFORE ALL ANNOUNCED RECORDS", e);
         if (st == SdLine::TOOLONG) EpochError("LINE LONGER THAN 1022 CHARACTERS", e);
         SdEpochLine ep;
-        ReadSdEpochLine(line, len, e, ep);
+        ReadSdEpochLine(line, len, e, src, ep);
         if (ep.n > d.nobs - r) EpochError("HOLDS MORE RECORDS THAN COUNTED", e);
         d.nsat(e) = static_cast<short>(ep.n);
         d.epoch(e) = mjd(ep.day, static_cast<long double>(ep.sec));
@@ -210,46 +315,39 @@ std::istream& operator>>(std::istream& is, PhsDiffData& d) {
 
         for (long i = 0; i < ep.n; ++i, ++r) {
             st = ReadSdLine(is, line, sizeof(line), len);
+            ++src.line;
             if (st == SdLine::END) EpochError("ENDS BEFORE ALL ANNOUNCED RECORDS", e);
             if (st == SdLine::TOOLONG) EpochError("LINE LONGER THAN 1022 CHARACTERS", e);
-            const char* const end = line + len;
-            // Satellite number in columns 0-2; the table's range test ends
-            // the run for a number outside 0..699.
-            const long prn = FieldInt(line, len < FIELD0 ? end : line + FIELD0);
+            const long prn = SatelliteNumber(line, len, src);
             table(prn) = static_cast<short>(prn);
             d.sat(r) = static_cast<short>(prn);
-            for (int k = 0; k < nfields; ++k) {
-                const Target& t = target[static_cast<std::size_t>(k)];
-                if (t.g == nullptr && t.s == nullptr) continue;
-                const int col = FIELD0 + FIELDWIDTH * k;
-                if (col >= len) break;  // the line ends before this field: values stay null
-                const char* fend = line + col + FIELDWIDTH;
-                if (fend > end) fend = end;
-                const long double v = FieldValue(line + col, fend);
-                if (t.g != nullptr)
-                    (*t.g)(r) = v;
-                else
-                    (*t.s)(r) = v;
-            }
+            ReadRecord(line, len, r, target, nfields, src);
         }
     }
     if (r != d.nobs) ProgramError("Quorel", "SINGLE DIFFERENCES FILE HOLDS FEWER RECORDS THAN COUNTED!");
+    d.SetSatList(table);
+    d.SetInterval();
+    return is;
+}
 
+void PhsDiffData::SetSatList(const matrix<short>& table) {
     // Distinct satellite numbers, ascending, without 0.
     long nlist = 0;
-    for (int i = 1; i < SATTABLE; ++i)
+    for (int i = 1; i < table.Length(); ++i)
         if (table(i) != 0) ++nlist;
-    d.satList = matrix<short>(static_cast<int>(nlist), 1);
+    satList = matrix<short>(static_cast<int>(nlist), 1);
     nlist = 0;
-    for (int i = 1; i < SATTABLE; ++i)
-        if (table(i) != 0) d.satList(nlist++) = table(i);
+    for (int i = 1; i < table.Length(); ++i)
+        if (table(i) != 0) satList(nlist++) = table(i);
+}
 
+void PhsDiffData::SetInterval() {
     // Smallest spacing of consecutive epochs; 0 with fewer than two epochs.
     long double interval = 0.0L;
-    if (d.neph > 1) {
-        interval = d.epoch(1) - d.epoch(0);
-        for (long e = 1; e < d.neph; ++e) {
-            const long double dt = d.epoch(e) - d.epoch(e - 1);
+    if (neph > 1) {
+        interval = epoch(1) - epoch(0);
+        for (long e = 1; e < neph; ++e) {
+            const long double dt = epoch(e) - epoch(e - 1);
             if (dt < 0.0L)
                 ProgramError("Quorel",
                              "PROBLEMS WITH CONSECUTIVE EPOCHS IN SINGLE DIFFERENCES FILE "
@@ -257,8 +355,7 @@ std::istream& operator>>(std::istream& is, PhsDiffData& d) {
             if (dt < interval) interval = dt;
         }
     }
-    h.interval = static_cast<float>(interval);
-    return is;
+    rhead.interval = static_cast<float>(interval);
 }
 
 std::ostream& operator<<(std::ostream& os, const PhsDiffData& d) {

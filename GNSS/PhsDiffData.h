@@ -7,8 +7,8 @@
 //   epoch line:  n  MJD  SOD  dtR_B  clkErB  clkErR   (blank-separated; n the
 //                number of record lines that follow, clock terms in microseconds)
 //   record line: satellite number in columns 0-2, then the value of header
-//                type k in the 17 characters from column 3+17k ("*.***" or no
-//                number: null)
+//                type k in the 17 characters from column 3+17k (blank or
+//                "*.***": null; otherwise one whole number)
 // Blank lines between epochs are skipped. Stored columns are C1, P1, P2, L1,
 // L2, C2, C5, L5, C7, L7, C8, L8 (gnssobs) and D1, D2 (gnssobsshort); the
 // values of the other types are skipped.
@@ -82,10 +82,18 @@ public:
     // allocation), builds satList and sets the header's interval (smallest
     // epoch spacing; 0 with fewer than two epochs). Nothing is read when the
     // header announces no records. Errors end the run through ProgramError:
-    // difference level other than 1, an epoch line that isn't six numbers,
-    // records beyond the counted ones, the end of the stream before the
-    // counted records, a line longer than 1022 characters, epochs out of order.
+    // difference level other than 1, an epoch line that ReadSdEpochLine
+    // refuses, records beyond the counted ones, the end of the stream before
+    // the counted records, a line longer than 1022 characters, epochs out of
+    // order, and a record field that is not what it should be: the satellite
+    // number a whole number 0..699 (blank: 0), each stored value blank, all
+    // '*' (null) or a whole finite number within its limit (codes 1e8 m,
+    // phases 2e10 cycles, Dopplers 1e5 Hz). A stream read names the file
+    // "[STREAM]" and counts lines from the first after the header.
     friend std::istream& operator>>(std::istream& is, PhsDiffData& d);
+    // The same, naming src.file and counting the lines read in src.line
+    // (call after PhsDiffHeader::Read with the same src).
+    std::istream& Read(std::istream& is, SdSource& src);
     // Writes the records in the layout above (values in width 17, seconds of
     // the epoch with 7 decimals, clock terms in microseconds).
     friend std::ostream& operator<<(std::ostream& os, const PhsDiffData& d);
@@ -168,6 +176,10 @@ public:
                    long double lam1Mult, long double intMult);
 
 private:
+    // satList from the table of satellite numbers (entry i holds i or 0).
+    void SetSatList(const matrix<short>& table);
+    // The header's interval from the epochs; epochs out of order end the run.
+    void SetInterval();
     // Share test of one system: satellite numbers lo..hi.
     bool HasSystemObs(int lo, int hi) const;
 };
@@ -208,12 +220,12 @@ struct SdEpochLine {
 };
 
 // Parses an epoch line of six blank-separated numbers (integer, integer,
-// four finite reals); false when it holds fewer than six numbers or a field
-// is not a number of its kind.
-bool ParseSdEpochLine(const char* line, int len, SdEpochLine& ep);
-// As ParseSdEpochLine, but a line that doesn't parse or announces a record
-// count outside 0..32767 ends the run through ProgramError; iepoch (from 0)
-// names the epoch in the message.
-void ReadSdEpochLine(const char* line, int len, long iepoch, SdEpochLine& ep);
+// four reals; text after the sixth is ignored). src names the file and the
+// line; iepoch (from 0) the epoch. Ends the run through ProgramError on a
+// line with fewer than six numbers, a record count outside 0..32767, a word
+// that is not a finite number of its kind, or a value outside its limits:
+// MJD 44244..88068 (1980-01-06 .. 2099-12-31), SOD in [0, 86400), |dtR_B|
+// up to 8.64e10 us (a day), |clkErB| and |clkErR| up to 1e6 us (a second).
+void ReadSdEpochLine(const char* line, int len, long iepoch, const SdSource& src, SdEpochLine& ep);
 // True when the line holds only blanks and tabs.
 bool IsBlankSdLine(const char* line, int len);

@@ -1,8 +1,6 @@
 #include "GNSS/PhsDiffHeader.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <iomanip>
 #include <istream>
@@ -24,51 +22,89 @@ const char* const kLabels[NLABELS] = {
     "END OF HEADER", "MARKER NAME", "MARKER NUMBER", "RECEIVER TYPE", "ANTENNA TYPE",
     "ANTENNA SERIAL", "XYZ POSITION", "DELTA N/E/U", "# & TYPES OF OBS", "DIFFERENCE LEVEL"};
 
-// Integer from column col of the line, read over at most width characters
-// (width < 0: to the first character that can't belong to it); 0 when the
-// column lies beyond the line or holds no number. Values beyond the range
-// of int are clamped.
-long IntAt(const char* line, int len, int col, int width) {
-    if (col < 0 || col >= len) return 0;
-    char buf[32];
-    int n = len - col;
-    if (width >= 0 && n > width) n = width;
-    if (n > static_cast<int>(sizeof(buf)) - 1) n = static_cast<int>(sizeof(buf)) - 1;
-    std::memcpy(buf, line + col, static_cast<std::size_t>(n));
-    buf[n] = '\0';
-    long v = std::strtol(buf, nullptr, 10);
-    if (v > INT_MAX) v = INT_MAX;
-    if (v < INT_MIN) v = INT_MIN;
-    return v;
+using prgfield::FieldAt;
+using prgfield::FieldText;
+
+// Limits of the header values: a marker lies on or near the Earth (between
+// 6300 and 6500 km from the geocentre, which holds every station and
+// aircraft) unless its position is not given (0, 0, 0); an antenna stands
+// within 100 m of its marker.
+constexpr long double kMinGeocentric = 6.3e6L;  // [m]
+constexpr long double kMaxGeocentric = 6.5e6L;  // [m]
+constexpr long double kMaxEcc = 100.0L;         // [m]
+
+bool BlankText(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+
+// Number in the field [col, end) of the line (end npos: to the end of the
+// line), read in double precision: 0 when the field is blank or lies beyond
+// the line, otherwise a whole number within +-lim.
+long double RealIn(const std::string& line, std::size_t col, std::size_t end, long double lim, const FieldAt& at,
+                   const std::string& name) {
+    if (BlankText(FieldText(line, col, end - col))) return 0.0L;
+    return prgfield::DoubleField(line, col, end, -lim, lim, at, name);
 }
 
-// Real number starting at column col of the line; 0 beyond the line.
-double RealAt(const char* line, int len, int col) {
-    if (col < 0 || col >= len) return 0.0;
-    return std::strtod(line + col, nullptr);
+// Text length in the field [col, col + width): 0 when it is blank or lies
+// beyond the line; a field that is not a whole number 0..999 ends the run.
+long LengthIn(const std::string& line, std::size_t col, std::size_t width, const FieldAt& at,
+              const std::string& name) {
+    const std::string f = FieldText(line, col, width);
+    if (BlankText(f)) return 0;
+    return prgfield::IntField(line, col, col + width, 0, 999, at, name);
+}
+
+// The integer word that begins (after blanks) at column col; a blank or
+// malformed word ends the run.
+long IntWord(const std::string& line, std::size_t col, const FieldAt& at, const std::string& name) {
+    std::size_t b = col;
+    while (b < line.size() && (line[b] == ' ' || line[b] == '\t')) ++b;
+    std::size_t e = b;
+    while (e < line.size() && line[e] != ' ' && line[e] != '\t') ++e;
+    const std::string w = FieldText(line, b, e - b);
+    long v = 0;
+    if (!prgfield::IntWhole(w, v)) prgfield::FieldError(at, name, "NOT A NUMBER [" + w + "]");
+    return v;
 }
 
 // Copies at most n characters of the line from column col (never beyond the
 // line) into dst, cut to width characters, and terminates it.
-void TextAt(const char* line, int len, int col, long n, char* dst, int width) {
+void TextAt(const std::string& line, long col, long n, char* dst, int width) {
+    const long len = static_cast<long>(line.size());
     long avail = (col < len) ? len - col : 0;
     if (n > avail) n = avail;
     if (n > width) n = width;
     if (n < 0) n = 0;
-    if (n > 0) std::memcpy(dst, line + col, static_cast<std::size_t>(n));
+    if (n > 0) std::memcpy(dst, line.data() + col, static_cast<std::size_t>(n));
     dst[n] = '\0';
 }
 
 // Base and rover texts of a two-station line.
 template <int W>
-void ReadPair(const char* line, int len, char (&dst)[2][W]) {
-    long n = IntAt(line, len, 17, 3);
-    if (n < 0) n = 0;
-    TextAt(line, len, 21, n, dst[PhsDiffHeader::BASE], W - 1);
-    const int rcol = 21 + static_cast<int>(n);
-    long m = IntAt(line, len, rcol, 3);
-    if (m < 0) m = 0;
-    TextAt(line, len, rcol + 4, m, dst[PhsDiffHeader::ROVER], W - 1);
+void ReadPair(const std::string& line, const FieldAt& at, const char* label, char (&dst)[2][W]) {
+    const std::string name = std::string(label) + " LENGTH";
+    const long n = LengthIn(line, 17, 3, at, name + " BASE");
+    TextAt(line, 21, n, dst[PhsDiffHeader::BASE], W - 1);
+    const std::size_t rcol = 21 + static_cast<std::size_t>(n);
+    const long m = LengthIn(line, rcol, 3, at, name + " ROVER");
+    TextAt(line, static_cast<long>(rcol) + 4, m, dst[PhsDiffHeader::ROVER], W - 1);
+}
+
+// Three numbers of one station from the columns c[0..2], the last reaching
+// to c[3]; each within +-lim. The fields are named label and the axis letter
+// (axes "XYZ" or "NEU").
+void ReadTriple(const std::string& line, const std::size_t c[4], long double lim, const FieldAt& at,
+                const std::string& label, const char* axes, long double v[3]) {
+    for (int k = 0; k < 3; ++k) v[k] = RealIn(line, c[k], c[k + 1], lim, at, label + " " + axes[k]);
+}
+
+// A marker position that is given (not 0, 0, 0) must lie near the Earth.
+void TestPosition(const xyz& p, const FieldAt& at, const std::string& field) {
+    if (p.x == 0.0L && p.y == 0.0L && p.z == 0.0L) return;
+    const long double r = p.GetLength();
+    if (r >= kMinGeocentric && r <= kMaxGeocentric) return;
+    char buf[64];
+    std::snprintf(buf, sizeof(buf), "%.3Lf", r);
+    prgfield::FieldError(at, field, std::string("OUT OF RANGE [GEOCENTRIC DISTANCE ") + buf + " m]");
 }
 
 template <int W>
@@ -117,65 +153,87 @@ const char* PhsDiffHeader::TypeName(int t) {
     return (t >= 0 && t < NTYPES) ? kTypeNames[t] : "??";
 }
 
-void PhsDiffHeader::ParseLine(const char* line, int len) {
+void PhsDiffHeader::ParseLine(const char* text, int len, const SdSource& src) {
     int label = NLABELS;
     for (int k = 0; k < NLABELS; ++k) {
-        if (std::strstr(line, kLabels[k]) != nullptr) {
+        if (std::strstr(text, kLabels[k]) != nullptr) {
             label = k;
             break;
         }
     }
+    if (label == NLABELS) return;
+    const std::string line(text, static_cast<std::size_t>(len));
+    const FieldAt at = src.At();
+    static const std::size_t kXyz[2][4] = {{17, 31, 45, 61}, {61, 75, 89, std::string::npos}};
+    static const std::size_t kNeu[2][4] = {{17, 29, 41, 53}, {53, 65, 77, std::string::npos}};
+    static const char* const kStation[2] = {"BASE", "ROVER"};
+    long double v[3];
     switch (label) {
         case END_HEADER:
             if (len > 14 && line[14] == '1') HasObservations = true;
             break;
-        case MARKER_NAME: ReadPair(line, len, mname); break;
-        case MARKER_NUMBER: ReadPair(line, len, mnumber); break;
-        case RECEIVER_TYPE: ReadPair(line, len, rectype); break;
-        case ANTENNA_TYPE: ReadPair(line, len, anttype); break;
-        case ANTENNA_SERIAL: ReadPair(line, len, antserial); break;
+        case MARKER_NAME: ReadPair(line, at, kLabels[label], mname); break;
+        case MARKER_NUMBER: ReadPair(line, at, kLabels[label], mnumber); break;
+        case RECEIVER_TYPE: ReadPair(line, at, kLabels[label], rectype); break;
+        case ANTENNA_TYPE: ReadPair(line, at, kLabels[label], anttype); break;
+        case ANTENNA_SERIAL: ReadPair(line, at, kLabels[label], antserial); break;
         case XYZ_POSITION:
-            X0(BASE).Set(RealAt(line, len, 17), RealAt(line, len, 31), RealAt(line, len, 45));
-            X0(ROVER).Set(RealAt(line, len, 61), RealAt(line, len, 75), RealAt(line, len, 89));
+            for (int k = 0; k < 2; ++k) {
+                const std::string field = std::string("XYZ POSITION ") + kStation[k];
+                ReadTriple(line, kXyz[k], kMaxGeocentric, at, field, "XYZ", v);
+                X0(k).Set(v[0], v[1], v[2]);
+                TestPosition(X0(k), at, field);
+            }
             break;
         case DELTA_NEU:
-            Dp(BASE).Set(RealAt(line, len, 17), RealAt(line, len, 29), RealAt(line, len, 41));
-            Dp(ROVER).Set(RealAt(line, len, 53), RealAt(line, len, 65), RealAt(line, len, 77));
+            for (int k = 0; k < 2; ++k) {
+                ReadTriple(line, kNeu[k], kMaxEcc, at, std::string("DELTA N/E/U ") + kStation[k], "NEU", v);
+                Dp(k).Set(v[0], v[1], v[2]);
+            }
             break;
-        case TYPES_OF_OBS: {
-            const long n = IntAt(line, len, 17, -1);
-            // Type k stands in columns 21+3k .. 23+3k; all of them on this line.
-            if (n < 0 || (n > 0 && 21 + 3 * n > len)) {
-                const std::string msg =
-                    "# & TYPES OF OBS LINE CAN NOT HOLD THE ANNOUNCED NUMBER OF OBSERVATION TYPES (" +
-                    std::to_string(n) + ")!";
-                ProgramError("Quorel", msg.c_str());
-            }
-            nobs = static_cast<short>(n);
-            obs.Resize(nobs, 1);
-            for (int k = 0; k < nobs; ++k) {
-                const char* f = line + 21 + 3 * k;
-                obs(k) = UNKNOWN;
-                if (f[0] != ' ') continue;
-                for (int t = 0; t < NTYPES; ++t) {
-                    if (f[1] == kTypeNames[t][0] && f[2] == kTypeNames[t][1]) {
-                        obs(k) = static_cast<short>(t);
-                        TypeFlag(t) = true;
-                        break;
-                    }
-                }
-            }
+        case TYPES_OF_OBS: ReadTypes(line, at); break;
+        case DIFF_LEVEL: {
+            const long level = IntWord(line, 17, at, "DIFFERENCE LEVEL");
+            if (level < 1 || level > 3)
+                prgfield::FieldError(at, "DIFFERENCE LEVEL", "OUT OF RANGE [" + std::to_string(level) + "]");
+            diffLevel = static_cast<short>(level);
             break;
         }
-        case DIFF_LEVEL: diffLevel = static_cast<short>(IntAt(line, len, 17, 6)); break;
         default: break;
     }
 }
 
-std::istream& operator>>(std::istream& is, PhsDiffHeader& h) {
+void PhsDiffHeader::ReadTypes(const std::string& line, const FieldAt& at) {
+    const long n = IntWord(line, 17, at, "# & TYPES OF OBS");
+    const long len = static_cast<long>(line.size());
+    // Type k stands in columns 21+3k .. 23+3k; all of them on this line.
+    if (n < 0 || (n > 0 && n > (len - 21) / 3)) {
+        const std::string msg =
+            "# & TYPES OF OBS LINE CAN NOT HOLD THE ANNOUNCED NUMBER OF OBSERVATION TYPES (" +
+            std::to_string(n) + ")!";
+        ProgramError("Quorel", msg.c_str());
+    }
+    nobs = static_cast<short>(n);
+    obs.Resize(nobs, 1);
+    for (int k = 0; k < nobs; ++k) {
+        const char* f = line.c_str() + 21 + 3 * k;
+        obs(k) = UNKNOWN;
+        if (f[0] != ' ') continue;
+        for (int t = 0; t < NTYPES; ++t) {
+            if (f[1] == kTypeNames[t][0] && f[2] == kTypeNames[t][1]) {
+                obs(k) = static_cast<short>(t);
+                TypeFlag(t) = true;
+                break;
+            }
+        }
+    }
+}
+
+std::istream& PhsDiffHeader::Read(std::istream& is, SdSource& src) {
     char line[PhsDiffHeader::MAXLINE + 1];
     int len = 0;
     SdLine st = ReadSdLine(is, line, sizeof(line), len);
+    ++src.line;
     if (st == SdLine::TOOLONG)
         ProgramError("Quorel", "SINGLE DIFFERENCES FILE HEADER LINE LONGER THAN 510 CHARACTERS!");
     if (st == SdLine::END || (std::strstr(line, "SINGLE_DIFFERENCES") == nullptr &&
@@ -184,17 +242,23 @@ std::istream& operator>>(std::istream& is, PhsDiffHeader& h) {
         ProgramError("Quorel",
                      "OBSERVATION DIFFERENCE FILE IS NOT IN VALID FORMAT [1. LINE: "
                      "[SINGLE|DOUBLE|TRIPLE]_DIFFERENCES]!");
-    h.IsValid = true;
+    IsValid = true;
     for (;;) {
         st = ReadSdLine(is, line, sizeof(line), len);
+        ++src.line;
         if (st == SdLine::END)
             ProgramError("Quorel", "SINGLE DIFFERENCES FILE ENDS BEFORE END OF HEADER!");
         if (st == SdLine::TOOLONG)
             ProgramError("Quorel", "SINGLE DIFFERENCES FILE HEADER LINE LONGER THAN 510 CHARACTERS!");
-        h.ParseLine(line, len);
+        ParseLine(line, len, src);
         if (std::strstr(line, "END OF HEADER") != nullptr) break;
     }
     return is;
+}
+
+std::istream& operator>>(std::istream& is, PhsDiffHeader& h) {
+    SdSource src{"[STREAM]", 0};
+    return h.Read(is, src);
 }
 
 std::ostream& operator<<(std::ostream& os, const PhsDiffHeader& h) {

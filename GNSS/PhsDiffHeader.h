@@ -14,13 +14,29 @@
 //       characters from column 21+3k (" C1", " L2", ...)
 //   "DIFFERENCE LEVEL:" level at column 17
 //   "END OF HEADER 1": a '1' in column 14 announces epoch records
+// Numbers fill their fields (a blank field reads 0); positions are 0 or
+// within 6300-6500 km of the geocentre, eccentricities within 100 m, the
+// level 1-3. Anything else ends the run with a frame naming file, line and
+// field.
 #pragma once
 
 #include <iosfwd>
+#include <string>
+
+#include "PROGINC/prgfield.h"
 
 #include "GNSS/neu.h"
 #include "GNSS/xyz.h"
 #include "matrix/matrix.h"
+
+// Where the single-differences reader stands: the file name and the number
+// of the last line read (from 1), for the error frames.
+struct SdSource {
+    std::string file;
+    long line = 0;
+    // Kind, file and line for the shared field checks.
+    prgfield::FieldAt At() const { return {"SINGLE DIFFERENCES FILE", file, line}; }
+};
 
 class PhsDiffHeader {
 public:
@@ -79,13 +95,18 @@ public:
     // difference keyword, a line longer than 510 characters, a type count
     // that its line can't hold, or the end of the file before END OF HEADER
     // end the run through ProgramError.
+    // Values outside the limits above end the run the same way; a stream
+    // read names the file "[STREAM]".
     friend std::istream& operator>>(std::istream& is, PhsDiffHeader& h);
+    // The same, naming src.file and counting the lines read in src.line.
+    std::istream& Read(std::istream& is, SdSource& src);
     // Writes the header in the layout above (positions and eccentricities
     // with 4 decimals).
     friend std::ostream& operator<<(std::ostream& os, const PhsDiffHeader& h);
 
 private:
-    void ParseLine(const char* line, int len);
+    void ParseLine(const char* line, int len, const SdSource& src);
+    void ReadTypes(const std::string& line, const prgfield::FieldAt& at);
 };
 
 // Result of reading one text line.

@@ -12,9 +12,21 @@ namespace {
 
 constexpr int kHeaderLines = 6;
 
-using prgfield::IntIn;
-using prgfield::ReadDate;
+using prgfield::FieldAt;
 using prgfield::ReadTextLine;
+
+// Field columns: satellite, problem, action; start and end of validity
+// (year, month, day, hour, minute, seconds), each field reaching the next.
+// The end's seconds reach the first blank after column 70 (a remark may
+// follow).
+constexpr std::size_t kFromCol[6] = {32, 37, 40, 43, 46, 49};
+constexpr std::size_t kFromEnd[6] = {37, 40, 43, 46, 49, 53};
+constexpr std::size_t kToCol[6] = {53, 58, 61, 64, 67, 70};
+// Plausibility limits: satellite numbers of the program's numbering (GPS
+// 1-99, GLONASS 101-199, Galileo 201-299, further systems up to 699), dates
+// of the GNSS era.
+constexpr long kMaxSat = 699;
+constexpr int kMinYear = 1980, kMaxYear = 2100;
 
 // The list ends at a line shorter than 5 characters without its blanks.
 bool EndsList(const std::string& line) {
@@ -28,10 +40,15 @@ bool IsRecord(const std::string& line) {
     return line.size() > 14 && (line[14] == '1' || line[14] == '2' || line[14] == '3');
 }
 
-[[noreturn]] void RecordError(long lineNo) {
-    const std::string msg = "SATELLITE PROBLEM FILE - RECORD IN LINE " + std::to_string(lineNo) +
-                            " IS INCOMPLETE OR NOT VALID!";
-    ProgramError("Quorel", msg.c_str());
+// Epoch of the date in the fields [col[k], end[k]); name labels the fields.
+mjd ReadEpoch(const std::string& line, const std::size_t col[6], const std::size_t end[6], const FieldAt& at,
+              const std::string& name) {
+    int f[5];
+    double s = 0;
+    prgfield::DateFields(line, col, end, kMinYear, kMaxYear, at, name, f, s);
+    if (!ValidCalendarDate(f[0], f[1], f[2], f[3], f[4], s))
+        prgfield::FieldError(at, name, "NOT A VALID DATE [" + prgfield::FieldText(line, col[0], end[5] - col[0]) + "]");
+    return ymdhms2mjd(ymdhms(f[0], f[1], f[2], f[3], f[4], s));
 }
 
 }  // namespace
@@ -68,34 +85,33 @@ void SatCRX::ReadSatProblems() {
     std::ifstream in(file);
     if (!in) ProgramError("Quorel", "SATELLITE PROBLEM FILE CAN NOT BE OPENED!");
     std::string line;
-    long lineNo = 0;
+    FieldAt at{"SATELLITE PROBLEM FILE", file, 0};
     for (int k = 0; k < kHeaderLines; ++k) {
         if (!ReadTextLine(in, line)) break;
-        ++lineNo;
+        ++at.line;
     }
-    static const std::size_t fromCol[6] = {32, 37, 40, 43, 46, 49};
-    static const std::size_t toCol[6] = {53, 58, 61, 64, 67, 70};
     long i = 0;
     while (i < nsat && ReadTextLine(in, line)) {
-        ++lineNo;
+        ++at.line;
         if (EndsList(line)) break;
         if (!IsRecord(line)) continue;
-        int prn = 0, problem = 0, action = 0;
-        if (!IntIn(line, 1, 13, prn) || !IntIn(line, 13, 21, problem) ||
-            !IntIn(line, 21, 32, action) || !ReadDate(line, fromCol, toCol[0], dm))
-            RecordError(lineNo);
-        sat(i) = static_cast<short>(prn);
-        TypAct(i, PROBLEM) = static_cast<short>(problem);
-        TypAct(i, ACTION) = static_cast<short>(action);
-        eph(i, FROM) = ymdhms2mjd(dm);
-        if (line.size() <= toCol[0] || line[toCol[0]] == ' ') {
-            eph(i, TO) = lastEph;
-        } else {
-            if (!ReadDate(line, toCol, line.size(), dm)) RecordError(lineNo);
-            eph(i, TO) = ymdhms2mjd(dm);
-        }
+        ReadRecord(line, at, i);
         ++i;
     }
+}
+
+void SatCRX::ReadRecord(const std::string& line, const FieldAt& at, long i) {
+    sat(i) = static_cast<short>(prgfield::IntField(line, 1, 13, 1, kMaxSat, at, "SATELLITE NUMBER"));
+    TypAct(i, PROBLEM) = static_cast<short>(prgfield::IntField(line, 13, 21, 0, 99, at, "PROBLEM"));
+    TypAct(i, ACTION) = static_cast<short>(prgfield::IntField(line, 21, 32, -9999, 9999, at, "ACTION"));
+    eph(i, FROM) = ReadEpoch(line, kFromCol, kFromEnd, at, "START OF VALIDITY");
+    if (line.size() <= kToCol[0] || line[kToCol[0]] == ' ') {
+        eph(i, TO) = lastEph;
+        return;
+    }
+    const std::size_t secEnd = line.find(' ', kToCol[5] + 1);
+    const std::size_t toEnd[6] = {58, 61, 64, 67, 70, secEnd == std::string::npos ? line.size() : secEnd};
+    eph(i, TO) = ReadEpoch(line, kToCol, toEnd, at, "END OF VALIDITY");
 }
 
 void SatCRX::GetSatelliteProblem(short prn, const mjd& meph, short& problem,

@@ -8,12 +8,19 @@
 // 101-199, Galileo 201-299), problem from column 13, action from column 21,
 // start year/month/day/hour/minute from columns 32, 37, 40, 43, 46 and
 // seconds from 49, end from columns 53, 58, 61, 64, 67 and 70. A blank or
-// missing end (column 53) leaves the interval open to 2099-12-31 23:59:59.
-// Epochs are on the time scale of the observations.
+// missing end (column 53) leaves the interval open to 2099-12-31 23:59:59;
+// an end that is begun must be complete. Epochs are on the time scale of
+// the observations.
+// Each number fills its field: satellite 1-699, problem 0-99, action
+// -9999..9999, dates of the years 1980-2100 that exist; anything else ends
+// the run with a frame naming the file, the line and the field.
 #pragma once
+
+#include <string>
 
 #include "GNSS/mjd.h"
 #include "GNSS/ymdhms.h"
+#include "PROGINC/prgfield.h"
 #include "matrix/matrix.h"
 
 namespace scrxns {
@@ -32,9 +39,9 @@ public:
     // Stores the path (at most 255 characters); a file that can't be opened
     // for reading ends the run with "SATELLITE PROBLEM FILE DOES NOT EXIST!".
     void SetFile(const char* path);
-    // CountGNSSats, then ReadSatProblems. A record line too short for its
-    // fields, or with a field that holds no number, ends the run with an
-    // error frame naming the line.
+    // CountGNSSats, then ReadSatProblems. A record field outside the limits
+    // above ends the run with an error frame naming the file, the line and
+    // the field.
     void ReadFile();
     // Opens the file, counts the records and sizes sat, eph and TypAct.
     void CountGNSSats();
@@ -52,6 +59,9 @@ public:
     void GetSatelliteProblem(short prn, const mjd& meph, short& problem, short& action) const;
 
 private:
+    // Fields of record i from its line.
+    void ReadRecord(const std::string& line, const prgfield::FieldAt& at, long i);
+
     char file[256];
     long nsat;
     matrix<short> sat;

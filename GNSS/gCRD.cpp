@@ -13,50 +13,42 @@
 
 namespace {
 
-// Field columns of a station record.
+using prgfield::FieldAt;
+using prgfield::FieldText;
+using prgfield::ReadTextLine;
+
+// Field columns of a station record: each numeric field reaches the column
+// where the next begins.
 constexpr std::size_t kNameCol = 5, kNameLen = 20;
 constexpr std::size_t kNumberCol = 26, kNumberLen = 60;
-constexpr std::size_t kPosCol[3] = {87, 102, 117};
-constexpr std::size_t kPosLen = 14;
-constexpr std::size_t kVelCol[3] = {132, 142, 152};
-constexpr std::size_t kVelLen = 9;
+constexpr std::size_t kPosCol[4] = {87, 102, 117, 132};
+constexpr std::size_t kVelCol[4] = {132, 142, 152, 162};
+// Reference epoch YYYY-MM-DD HH:MM:SS: year, month, day, hour, minute,
+// seconds columns and the end of each field.
+constexpr std::size_t kDateCol[6] = {163, 168, 171, 174, 177, 180};
+constexpr std::size_t kDateEnd[6] = {167, 170, 173, 176, 179, 182};
 constexpr std::size_t kMinPosLine = 131;  // a record must reach column 130 (end of Z)
 constexpr std::size_t kMinVelLine = 161;
 constexpr std::size_t kMinEpochLine = 182;
 
-using prgfield::ReadTextLine;
+// Plausibility limits: a station lies on or near the Earth (6300 to 6500 km
+// from the geocentre); stations move by at most a few decimetres a year
+// (tectonic plates by less than 0.2 m/yr), so a velocity above 1 m/yr is no
+// station velocity; reference epochs lie in the era of space geodesy.
+constexpr long double kMinGeocentric = 6.3e6L, kMaxGeocentric = 6.5e6L;  // [m]
+constexpr long double kMaxVelocity = 1.0L;                               // [m/yr]
+constexpr int kMinYear = 1950, kMaxYear = 2100;
+// A standard deviation of a constraint block is at most a kilometre.
+constexpr long double kMaxSigma = 1000.0L;  // [m]
+
+const char* const kAxis[3] = {"X", "Y", "Z"};
 
 // A line that ends the record list: empty, or column 3 missing or blank.
 bool EndsList(const std::string& line) {
     return line.empty() || line.size() < 4 || line[3] == ' ';
 }
 
-// Number starting within the field [col, col + width): blanks inside the
-// field are skipped, the number itself may run on past the field as with
-// atof. False when the field is blank, missing or holds no number.
-bool RealAt(const std::string& line, std::size_t col, std::size_t width, long double& v) {
-    std::size_t k = col;
-    while (k < line.size() && k < col + width && line[k] == ' ') ++k;
-    if (k >= line.size() || k >= col + width) return false;
-    const char* s = line.c_str() + k;
-    char* end = nullptr;
-    const double d = std::strtod(s, &end);
-    if (end == s) return false;
-    v = d;
-    return true;
-}
-
-bool IntAt(const std::string& line, std::size_t col, std::size_t width, int& v) {
-    std::size_t k = col;
-    while (k < line.size() && k < col + width && line[k] == ' ') ++k;
-    if (k >= line.size() || k >= col + width) return false;
-    const char* s = line.c_str() + k;
-    char* end = nullptr;
-    const long l = std::strtol(s, &end, 10);
-    if (end == s) return false;
-    v = static_cast<int>(l);
-    return true;
-}
+bool Blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 
 std::string Trimmed(const std::string& s) {
     const std::size_t b = s.find_first_not_of(' ');
@@ -65,41 +57,58 @@ std::string Trimmed(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-using prgfield::FieldText;
-
 [[noreturn]] void RecordError(long lineNo) {
     const std::string msg =
         "COORDINATE FILE RECORD IN LINE " + std::to_string(lineNo) + " IS INCOMPLETE!";
     ProgramError("Quorel", msg.c_str());
 }
 
+// Number of the field [col, end) within [lo, hi], read in double
+// precision; a blank field reads 0.
+long double RealOrZero(const std::string& line, std::size_t col, std::size_t end, long double lo, long double hi,
+                       const FieldAt& at, const std::string& name) {
+    if (Blank(FieldText(line, col, end - col))) return 0.0L;
+    return prgfield::DoubleField(line, col, end, lo, hi, at, name);
+}
+
+// Reference epoch of a record line that reaches column 181.
+void ReadRefEpoch(const std::string& line, const FieldAt& at, ymdhms& ref) {
+    int f[5];
+    double s = 0;
+    prgfield::DateFields(line, kDateCol, kDateEnd, kMinYear, kMaxYear, at, "REFERENCE EPOCH", f, s);
+    if (!ValidCalendarDate(f[0], f[1], f[2], f[3], f[4], s))
+        prgfield::FieldError(at, "REFERENCE EPOCH", "NOT A VALID DATE [" + FieldText(line, kDateCol[0], 19) + "]");
+    ref.Set(f[0], f[1], f[2], f[3], f[4], s);
+}
+
 // Position, velocity and reference epoch of a record line. False when the
-// line is too short for X, Y, Z or one of them is not a number.
-bool ParseRecord(const std::string& line, xyz& pos, xyz& vel, ymdhms& ref) {
+// line is too short for X, Y, Z; a field that is not a number within its
+// limits ends the run with a frame naming the file, the line and the field.
+bool ParseRecord(const std::string& line, const FieldAt& at, xyz& pos, xyz& vel, ymdhms& ref) {
     if (line.size() < kMinPosLine) return false;
     long double p[3];
     for (int i = 0; i < 3; ++i)
-        if (!RealAt(line, kPosCol[i], kPosLen, p[i])) return false;
+        p[i] = prgfield::DoubleField(line, kPosCol[i], kPosCol[i + 1], -kMaxGeocentric, kMaxGeocentric, at,
+                                     kAxis[i]);
     pos.Set(p[0], p[1], p[2]);
+    const long double r = pos.GetLength();
+    if (r < kMinGeocentric || r > kMaxGeocentric) {
+        char buf[64];
+        std::snprintf(buf, sizeof(buf), "%.3Lf", r);
+        prgfield::FieldError(at, "X, Y, Z", std::string("OUT OF RANGE [GEOCENTRIC DISTANCE ") + buf + " m]");
+    }
 
     long double v[3] = {0, 0, 0};
     if (line.size() >= kMinVelLine)
-        for (int i = 0; i < 3; ++i) RealAt(line, kVelCol[i], kVelLen, v[i]);
+        for (int i = 0; i < 3; ++i)
+            v[i] = RealOrZero(line, kVelCol[i], kVelCol[i + 1], -kMaxVelocity, kMaxVelocity, at,
+                              std::string("V") + kAxis[i]);
     vel.Set(v[0], v[1], v[2]);
 
-    if (line.size() >= kMinEpochLine) {
-        int y = 0, mo = 0, d = 0, h = 0, mi = 0;
-        long double s = 0;
-        IntAt(line, 163, 4, y);
-        IntAt(line, 168, 2, mo);
-        IntAt(line, 171, 2, d);
-        IntAt(line, 174, 2, h);
-        IntAt(line, 177, 2, mi);
-        RealAt(line, 180, 2, s);
-        ref.Set(y, mo, d, h, mi, s);  // an impossible date ends with the date's frame
-    } else {
+    if (line.size() >= kMinEpochLine)
+        ReadRefEpoch(line, at, ref);
+    else
         ref.Set(2005, 1, 1, 0, 0, 0);
-    }
     return true;
 }
 
@@ -142,11 +151,15 @@ xyz gCRD::Lookup(const char* mname, const char* mnumber, const mjd* eph, xyz& ve
     if (!in) return xyz();
 
     const std::string number = Trimmed(mnumber ? mnumber : "");
+    FieldAt at{"COORDINATE FILE", file, 1};
     std::string line;
     bool have = ReadTextLine(in, line);
-    while (have && !line.empty() && line[0] == '#') have = ReadTextLine(in, line);
+    while (have && !line.empty() && line[0] == '#') {
+        have = ReadTextLine(in, line);
+        ++at.line;
+    }
 
-    for (; have && !EndsList(line); have = ReadTextLine(in, line)) {
+    for (; have && !EndsList(line); have = ReadTextLine(in, line), ++at.line) {
         if (line.size() < kNameCol + name.size() ||
             line.compare(kNameCol, name.size(), name) != 0)
             continue;
@@ -155,7 +168,7 @@ xyz gCRD::Lookup(const char* mname, const char* mnumber, const mjd* eph, xyz& ve
             if (!recNumber.empty() && recNumber != number) continue;
         }
         xyz pos, v;
-        if (!ParseRecord(line, pos, v, dm)) continue;  // incomplete record: not this station
+        if (!ParseRecord(line, at, pos, v, dm)) continue;  // incomplete record: not this station
         if (eph != nullptr) {
             const long double dy = mjd2ymdhms(*eph).GetYearDec() - dm.GetYearDec();
             pos = pos + dy * v;
@@ -208,7 +221,7 @@ void gCRD::ReadCRDs_Read(matrix<std::string>& PT, matrix<xyz>& pos, matrix<xyz>&
     long i = 0;
     for (; have && !EndsList(line) && i < PT.NRow(); have = ReadTextLine(in, line), ++lineNo, ++i) {
         xyz p, v;
-        if (!ParseRecord(line, p, v, dm)) RecordError(lineNo);
+        if (!ParseRecord(line, FieldAt{"COORDINATE FILE", file, lineNo}, p, v, dm)) RecordError(lineNo);
         PT(i) = Trimmed(FieldText(line, kNameCol, kNameLen));
         pos(i) = p;
         vel(i) = v;
@@ -243,9 +256,10 @@ long gCRD::ReadConst(matrix<std::string>& PT, matrix<long double>& SIG, const ch
         if (line.size() < need) RecordError(lineNo);
         names.push_back(Trimmed(FieldText(line, kNameCol, kNameLen)));
         if (nname == 2) names.push_back(Trimmed(FieldText(line, 26, kNameLen)));
+        const FieldAt at{"COORDINATE FILE", file, lineNo};
         for (int k = 0; k < nsig; ++k) {
-            long double s = 0;
-            RealAt(line, static_cast<std::size_t>(sigCol[k]), 15, s);
+            const std::size_t col = static_cast<std::size_t>(sigCol[k]);
+            const long double s = RealOrZero(line, col, col + 15, 0.0L, kMaxSigma, at, "STANDARD DEVIATION");
             sigs.push_back(s < 1e-10L ? minSig : s);
         }
     }

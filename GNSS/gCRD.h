@@ -10,7 +10,10 @@
 // comments; the list ends at the end of the file, an empty line or a line
 // whose column 3 is blank. A record shorter than 161 characters has zero
 // velocities, one shorter than 182 characters the reference epoch
-// 2005-01-01 00:00:00.
+// 2005-01-01 00:00:00. Each number read fills its field (blank velocities
+// read 0): a position within 6300-6500 km of the geocentre, velocities
+// within 1 m/yr, a reference epoch of the years 1950-2100; anything else
+// ends the run with a frame naming the file, the line and the field.
 #pragma once
 
 #include <fstream>
@@ -33,8 +36,8 @@ public:
     // field begins with mname (an empty mname matches nothing) and whose
     // number field is empty or equals mnumber, moved by its velocity over
     // the decimal years from its reference epoch to eph. (0, 0, 0) when the
-    // station is not listed or its record lacks complete X, Y, Z fields;
-    // IsSite() tells whether it was found.
+    // station is not listed or its record ends before Z; IsSite() tells
+    // whether it was found.
     xyz GetCRD(const char* mname, const char* mnumber, const mjd& eph);
     // As above; vel receives the record's velocity [m/year] (0 when not found).
     xyz GetCRD(const char* mname, const char* mnumber, const mjd& eph, xyz& vel);

@@ -38,6 +38,16 @@ bool RealWhole(const std::string& field, long double& v) {
     return *e == '\0' && std::isfinite(v);
 }
 
+bool RealWhole(const std::string& field, double& v) {
+    if (field.find_first_not_of(" \t") == std::string::npos) return false;
+    const char* b = field.c_str();
+    char* e = nullptr;
+    v = std::strtod(b, &e);
+    if (e == b) return false;
+    while (*e == ' ' || *e == '\t') ++e;
+    return *e == '\0' && std::isfinite(v);
+}
+
 bool IntWhole(const std::string& field, long& v) {
     if (field.find_first_not_of(" \t") == std::string::npos) return false;
     const char* b = field.c_str();
@@ -167,6 +177,14 @@ long double RealField(const std::string& line, std::size_t col, std::size_t end,
     return v;
 }
 
+double DoubleField(const std::string& line, std::size_t col, std::size_t end, long double lo, long double hi,
+                   const FieldAt& at, const std::string& field) {
+    double v = 0;
+    if (!RealWhole(FieldText(line, col, end - col), v)) FieldError(at, field, "NOT A NUMBER " + Shown(line, col, end));
+    if (v < lo || v > hi) FieldError(at, field, "OUT OF RANGE " + Shown(line, col, end));
+    return v;
+}
+
 long IntField(const std::string& line, std::size_t col, std::size_t end, long lo, long hi, const FieldAt& at,
               const std::string& field) {
     long v = 0;
@@ -175,17 +193,20 @@ long IntField(const std::string& line, std::size_t col, std::size_t end, long lo
     return v;
 }
 
-double DoubleField(const std::string& line, std::size_t col, std::size_t end, double lo, double hi,
-                   const FieldAt& at, const std::string& field) {
-    RealField(line, col, end, lo, hi, at, field);
-    return std::strtod(FieldText(line, col, end - col).c_str(), nullptr);
-}
-
 std::size_t WordEnd(const std::string& line, std::size_t col) {
     std::size_t p = col;
     while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
     while (p < line.size() && line[p] != ' ' && line[p] != '\t') ++p;
     return p;
+}
+
+void DateFields(const std::string& line, const std::size_t col[6], const std::size_t end[6], int yearLo,
+                int yearHi, const FieldAt& at, const std::string& name, int f[5], double& sec) {
+    static const char* const kPart[6] = {" YEAR", " MONTH", " DAY", " HOUR", " MINUTE", " SECOND"};
+    const long lo[5] = {yearLo, 1, 1, 0, 0}, hi[5] = {yearHi, 12, 31, 23, 59};
+    for (int k = 0; k < 5; ++k)
+        f[k] = static_cast<int>(IntField(line, col[k], end[k], lo[k], hi[k], at, name + kPart[k]));
+    sec = DoubleField(line, col[5], end[5], 0.0L, 60.0L, at, name + kPart[5]);
 }
 
 }  // namespace prgfield

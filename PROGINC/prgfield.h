@@ -57,6 +57,9 @@ bool IntIn(const std::string& line, std::size_t col, std::size_t end, int& v);
 // finite (the integer: beyond half the range of long).
 bool RealWhole(const std::string& field, long double& v);
 bool IntWhole(const std::string& field, long& v);
+// The same in double precision (the value strtod gives), for the formats
+// whose numbers are read as doubles.
+bool RealWhole(const std::string& field, double& v);
 
 // Calendar fields of a date written in the columns c[0..5] (year, month,
 // day, hour, minute, seconds): each integer field reaches the next column,
@@ -98,18 +101,26 @@ void FieldWarning(const FieldAt& at, const std::string& field, const std::string
 long double RealField(const std::string& line, std::size_t col, std::size_t end, long double lo,
                       long double hi, const FieldAt& at, const std::string& field);
 
+// The same in double precision (RealWhole of a double).
+double DoubleField(const std::string& line, std::size_t col, std::size_t end, long double lo, long double hi,
+                   const FieldAt& at, const std::string& field);
+
 // The same for a whole number (IntWhole).
 long IntField(const std::string& line, std::size_t col, std::size_t end, long lo, long hi,
               const FieldAt& at, const std::string& field);
-
-// The field [col, end) checked as RealField, its value read in double
-// precision (strtod) as the readers that read with atof or "%lf" do.
-double DoubleField(const std::string& line, std::size_t col, std::size_t end, double lo, double hi,
-                   const FieldAt& at, const std::string& field);
 
 // Column just past the text that begins (after blanks and tabs) at col and
 // runs to the next blank or tab or the line's end: the end of a field that
 // reaches as far as its number. col itself when the line ends before it.
 std::size_t WordEnd(const std::string& line, std::size_t col);
+
+// The calendar fields of a date written in the fields [col[k], end[k])
+// (year, month, day, hour, minute, seconds), each a whole number in its
+// field: year within [yearLo, yearHi], month 1-12, day 1-31, hour 0-23,
+// minute 0-59, seconds a real in [0, 60] (double precision). Otherwise the
+// run ends with FieldError naming "<name> YEAR" ... "<name> SECOND". The
+// caller tests the day of the month (ValidCalendarDate).
+void DateFields(const std::string& line, const std::size_t col[6], const std::size_t end[6], int yearLo,
+                int yearHi, const FieldAt& at, const std::string& name, int f[5], double& sec);
 
 }  // namespace prgfield

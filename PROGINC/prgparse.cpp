@@ -95,28 +95,30 @@ int ParseInteger(const char* argi, int npos) { return ReadInt(ValueAt(argi, npos
 
 long double ParseHMS(const char* argi, int npos) {
     const char* v = ValueAt(argi, npos);
-    if (std::strlen(v) > 31) {
-        ProgramError("Quorel",
-                     (std::string("TIME VALUE LONGER THAN 31 CHARACTERS [ use h:m:s ]: ") + v).c_str());
-    }
     // Fields as "%d:%d:%Lf": reading stops at the first field that is missing.
     long double hms[3] = {0.0L, 0.0L, 0.0L};
     const char* p = v;
     for (int k = 0; k < 3; ++k) {
+        const char* f = p;
         if (k > 0) {
-            if (*p != ':') break;
-            ++p;
+            if (*f != ':') break;
+            ++f;
         }
-        const char* e = p;
+        const char* e = f;
         if (k < 2) {
-            hms[k] = ReadInt(p, &e);
+            hms[k] = ReadInt(f, &e);
         } else {
             char* ee = nullptr;
-            hms[k] = std::strtold(p, &ee);
+            hms[k] = std::strtold(f, &ee);
             e = ee;
         }
-        if (e == p) break;
+        if (e == f) break;
         p = e;
+    }
+    // Only the h:m:s text itself is measured; what follows it (",d00:30:00",
+    // station words) is no part of this value.
+    if (p - v > 31) {
+        ProgramError("Quorel", "TIME VALUE LONGER THAN 31 CHARACTERS [ use h:m:s ]: " + std::string(v, p));
     }
     return hms[0] * 3600.0L + hms[1] * 60.0L + hms[2];
 }

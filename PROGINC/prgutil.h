@@ -202,7 +202,8 @@ double ParseDouble(const char* argi, int npos);
 // Decimal integer. No digits give 0.
 int ParseInteger(const char* argi, int npos);
 // "h:m:s" in seconds (h*3600 + m*60 + s); fields not given count as 0.
-// The value may have at most 31 characters.
+// Reading stops after the seconds (or at the first field not given); the
+// h:m:s text read may have at most 31 characters (longer: error frame).
 long double ParseHMS(const char* argi, int npos);
 
 // Text after the first c of the argument into str (a buffer of strSize

@@ -73,5 +73,6 @@ int main(int argc, char** argv)
     }
 
     qc.EndProg();
+    CloseConsoleRedirection(qc);
     return 0;
 }

@@ -2,6 +2,9 @@
 // the usage decision, and the checks that complete the settings.
 #include "src/Quorel_GetFiles.h"
 
+#include <cmath>
+#include <sstream>
+
 #include "GNSS/gTropModel.h"
 #include "src/ParseArgMurx.h"
 #include "src/Quorel.h"
@@ -448,6 +451,36 @@ void ParseArgumetns(QuorelC& qc, int argc, const char** argv)
     }
 }
 
+void CloseConsoleRedirection(const QuorelC& qc)
+{
+    std::cout.flush();
+    std::cerr.flush();
+    bool outOk = std::cout.good(), errOk = std::cerr.good();
+    // Hand the console its own buffers back before closing the files, so
+    // that the frame below reaches the terminal.
+    if (consoleRestore.out) {
+        std::cout.rdbuf(consoleRestore.out);
+        consoleRestore.out = nullptr;
+        coutRedirect.close();
+        outOk = outOk && !coutRedirect.fail();
+        std::cout.clear();
+        std::cout.width(0);
+    }
+    if (consoleRestore.err) {
+        std::cerr.rdbuf(consoleRestore.err);
+        consoleRestore.err = nullptr;
+        cerrRedirect.close();
+        errOk = errOk && !cerrRedirect.fail();
+        std::cerr.clear();
+        std::cerr.width(0);  // a failed write leaves its field width set
+    }
+    const std::string out = qc.isCoutFile ? std::string("COUT REDIRECTION FILE ") + qc.CoutFile : "STANDARD OUTPUT";
+    const std::string err = qc.isCerrFile ? std::string("CERR REDIRECTION FILE ") + qc.CerrFile : "STANDARD ERROR";
+    if (!outOk && !errOk) ProgramError(kProg, out + " AND " + err + " CAN NOT BE WRITTEN!");
+    if (!outOk) ProgramError(kProg, out + " CAN NOT BE WRITTEN!");
+    if (!errOk) ProgramError(kProg, err + " CAN NOT BE WRITTEN!");
+}
+
 namespace {
 
 // Ionosphere-free combination constants a1^2, a2^2 and their sum per system,
@@ -460,6 +493,72 @@ const long double kA1sqGAL = 5.865973190065785L, kA2sqGAL = 2.022018941699774L, 
 bool CantOpen(const char* file) { return file[0] != '\0' && !FileExists(file); }
 
 long double Weight(long double sig0, long double sig) { return sig0 / sig * (sig0 / sig); }
+
+// The result files of the static solution are written only with static
+// estimation: without it each one named is dropped with a warning.
+void CheckStaticOutputs(QuorelC& qc)
+{
+    if (qc.ifEstSta) return;
+    struct Output {
+        bool& named;
+        const char* what;
+    };
+    const Output outputs[] = {{qc.isClkFile, "CLOCK CORRECTION"},
+                              {qc.isOutDCBFile, "DCB OUTPUT"},
+                              {qc.isOutTropFile, "TROPOSPHERE OUTPUT"},
+                              {qc.isGNUPlotStat, "GNUPLOT STATIC COORDINATES"},
+                              {qc.isresfile, "RESIDUAL OUTPUT"}};
+    for (const Output& o : outputs) {
+        if (!o.named) continue;
+        o.named = false;
+        ProgramWarning(kProg, std::string("STATIC ESTIMATION IS NOT SET [-x option]: NO ") + o.what +
+                                  " FILE WILL BE WRITTEN!");
+    }
+}
+
+// Ends the run when an option's value lies outside what the processing can
+// use: "<name> [<option>] OUT OF RANGE [<value>] - <rule>!".
+void TestValue(bool ok, const char* name, const char* option, long double value, const char* rule)
+{
+    if (ok) return;
+    std::ostringstream v;
+    v << static_cast<double>(value);
+    ProgramError(kProg, std::string(name) + " [" + option + "] OUT OF RANGE [" + v.str() + "] - " + rule + "!");
+}
+
+// Limits of the numeric options. Troposphere nodes closer than a second lie
+// closer than the epochs of any single-differences file, and more than 10
+// days apart no troposphere stays constant; a thousand iterations or
+// gradient intervals lie far beyond any use and keep the run bounded.
+const long double kMinTropoInterval = 1.0L, kMaxTropoInterval = 864000.0L;  // [s]
+const int kMaxIterations = 1000;
+const long kMaxGradIntervals = 1000;
+
+void CheckOptionValues(const QuorelC& qc)
+{
+    const long double me = qc.MinElevation;
+    TestValue(me >= -90.0L && me <= 90.0L, "MINIMUM ELEVATION ANGLE", "-me", me, "USE -90 TO 90 DEGREES");
+    TestValue(qc.ThresBlunder > 0.0L && std::isfinite(qc.ThresBlunder), "THRESHOLD FOR OUTLIER DETECTION", "-bt",
+              qc.ThresBlunder, "USE A POSITIVE NUMBER");
+    TestValue(qc.MaxfDiff > 0.0L && std::isfinite(qc.MaxfDiff), "THRESHOLD FOR BLUNDER DETECTION", "-ft",
+              qc.MaxfDiff, "USE A POSITIVE NUMBER");
+    TestValue(qc.TropoSigma >= 0.0L && std::isfinite(qc.TropoSigma), "A-PRIORI TROPOSPHERE CONSTRAINT SIGMA", "-ts",
+              qc.TropoSigma, "USE 0 OR A POSITIVE NUMBER");
+    TestValue(qc.MaxIter >= 0 && qc.MaxIter <= kMaxIterations, "MAXIMUM NUMBER OF ITERATIONS", "-mi", qc.MaxIter,
+              "USE 0 TO 1000");
+    TestValue(qc.IterThres >= 0.0 && std::isfinite(qc.IterThres), "ITERATION PROCESS THRESHOLD", "-mt", qc.IterThres,
+              "USE 0 OR A POSITIVE NUMBER");
+    if (qc.ifEstTropo) {
+        const long double ti = qc.TropoInterval;
+        TestValue(ti >= kMinTropoInterval && ti <= kMaxTropoInterval, "TROPOSPHERE ESTIMATION INTERVAL", "-ti", ti,
+                  "USE 00:00:01 TO 240:00:00");
+        TestValue(std::fabs(qc.TropoShift) < ti, "TROPOSPHERE ESTIMATION TIME SHIFT", "-ti", qc.TropoShift,
+                  "USE LESS THAN THE INTERVAL");
+    }
+    if (qc.ifEstTropoGrad)
+        TestValue(qc.nTropoGradInt <= kMaxGradIntervals, "NUMBER OF TROPOSPHERE GRADIENT INTERVALS", "-tg",
+                  qc.nTropoGradInt, "USE 0 TO 1000");
+}
 
 }  // namespace
 
@@ -559,11 +658,13 @@ void CheckArgumetns(QuorelC& qc)
         qc.isOTide = false;
     }
     // A GPT2 model or mapping function without a grid would run on an empty
-    // grid: a missing grid file is treated as one that can't be opened.
+    // grid: without a -g2 file it falls back as for one that can't be opened.
     const bool gpt2Chosen = qc.TrpModel == gTMns::GPT2 || qc.TrpMappFun == gTMns::GPT2MF;
-    if (CantOpen(qc.gpt2file) || (qc.gpt2file[0] == '\0' && gpt2Chosen)) {
+    const bool noGrid = qc.gpt2file[0] == '\0' && gpt2Chosen;
+    if (CantOpen(qc.gpt2file) || noGrid) {
         qc.isGPT2file = false;
-        ProgramWarning(kProg, "GPT2 TROPOSPHERE MODEL FILE CAN NOT BE OPENED!");
+        ProgramWarning(kProg, noGrid ? "GPT2 TROPOSPHERE MODEL FILE IS NOT SET [-g2 option]!"
+                                     : "GPT2 TROPOSPHERE MODEL FILE CAN NOT BE OPENED!");
         if (qc.TrpModel == gTMns::GPT2) {
             qc.TrpModel = gTMns::SAASTAMOINEN;
             ProgramWarning(kProg, "TROPOSPHERE MODEL SET TO DEFAULT - SAASTAMOINEN!");
@@ -635,6 +736,8 @@ void CheckArgumetns(QuorelC& qc)
         ProgramWarning(kProg, "ESTIMATION OF TROPOSPHERE DELAYS IS NOT SET: NO TROPOSPHERE OUTPUT FILE WILL BE "
                               "WRITTEN!");
     }
+    CheckStaticOutputs(qc);
+    CheckOptionValues(qc);
 
     // Standard deviations of the ionosphere-free combinations per system.
     const long double c2 = qc.sigC * qc.sigC, p2 = qc.sigP * qc.sigP;

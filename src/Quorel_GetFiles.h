@@ -18,11 +18,20 @@ extern std::ofstream cerrRedirect;
 // its buffer.
 void ParseArgumetns(QuorelC& qc, int argc, const char** argv);
 
+// At the end of the run: flushes the console streams, hands them their own
+// buffers back and closes the -wo and -we files. When a write or the close
+// failed (a full device), the run ends with an error frame on the terminal's
+// standard error (exit code 1) naming the file, or the standard output or
+// error when it was not redirected.
+void CloseConsoleRedirection(const QuorelC& qc);
+
 // Completes and checks the settings after parsing: default systems,
 // estimation type and code type, existence of every named input file,
-// consistency of the troposphere switches, and the standard deviations and
-// weights of every observation type. Must run after ParseArgumetns and before
-// any file is read.
+// consistency of the troposphere switches, result files of the static
+// solution without static estimation (dropped with a warning), the ranges of
+// the numeric option values (an error frame), and the standard deviations
+// and weights of every observation type. Must run after ParseArgumetns and
+// before any file is read.
 void CheckArgumetns(QuorelC& qc);
 
 // Settings report on the standard output (title block, files, settings).

@@ -78,16 +78,26 @@ TEST(GLNSat, MalformedFilesEndWithFrames) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, ErrorFrame("GLONASS FREQUENCY CHANNEL FILE DOES NOT EXIST!"));
 
+    // Line 3 holds the record under test.
     const std::string good = Rec(7, "2019 07 01 00 00  0.0", "", -4);
+    const std::string from = "2019 07 01 00 00  0.0";
     const struct {
         std::string record;
-        const char* what;
+        const char* msg;
     } bad[] = {
-        {good.substr(0, 51), "no channel"},
-        {good.substr(0, 20), "cut inside the start epoch"},
-        {"R07", "slot only"},
-        {Rec(7, "2019 07 01 00 00  0.0", "2020", 3), "end epoch without month"},
-        {Rec(7, "2019 07 01 00 00  0.0", "", 3).replace(51, 3, " x "), "channel not a number"},
+        {good.substr(0, 51), "FREQUENCY CHANNEL: NOT A NUMBER []"},
+        {good.substr(0, 20), "START OF VALIDITY HOUR: NOT A NUMBER []"},
+        {"R07", "START OF VALIDITY YEAR: NOT A NUMBER []"},
+        {Rec(7, from.c_str(), "2020", 3), "END OF VALIDITY MONTH: NOT A NUMBER []"},
+        {Rec(7, from.c_str(), "", 3).replace(51, 3, " x "), "FREQUENCY CHANNEL: NOT A NUMBER [x]"},
+        {Rec(7, from.c_str(), "", 3).replace(51, 3, "1.#QNAN"), "FREQUENCY CHANNEL: NOT A NUMBER [1.#QNAN]"},
+        {Rec(7, from.c_str(), "", 14), "FREQUENCY CHANNEL: OUT OF RANGE [14]"},
+        {Rec(7, from.c_str(), "", -8), "FREQUENCY CHANNEL: OUT OF RANGE [-8]"},
+        {Rec(7, from.c_str(), "", 3).replace(51, 3, "2.5"), "FREQUENCY CHANNEL: OUT OF RANGE [2.5]"},
+        {Rec(7, from.c_str(), "", 3).replace(1, 2, "-5"), "SLOT: OUT OF RANGE [-5]"},
+        {"R1000     " + from + std::string(20, ' ') + "  3", "SLOT: OUT OF RANGE [1000]"},
+        {Rec(7, "2019 07 32 00 00  0.0", "", 3), "START OF VALIDITY DAY: OUT OF RANGE [32]"}, {Rec(7, "2019 06 31 00 00  0.0", "", 3), "START OF VALIDITY: NOT A VALID DATE [2019 06 31 00 00  0.0]"},
+        {Rec(7, from.c_str(), "9999 12 31 00 00  0.0", 3), "END OF VALIDITY YEAR: OUT OF RANGE [9999]"},
     };
     for (const auto& b : bad) {
         const std::string path = d.write("bad.txt", "# list\n" + good + "\n" + b.record + "\n");
@@ -96,10 +106,17 @@ TEST(GLNSat, MalformedFilesEndWithFrames) {
             g.SetFile(path.c_str());
             g.ReadFile();
         });
-        EXPECT_EQ(r.exitCode, 1) << b.what;
-        EXPECT_EQ(
-            r.err,
-            ErrorFrame("GLONASS FREQUENCY CHANNEL FILE - RECORD IN LINE 3 IS INCOMPLETE OR NOT VALID!"))
-            << b.what;
+        EXPECT_EQ(r.exitCode, 1) << b.msg;
+        EXPECT_EQ(r.err, ErrorFrame("GLONASS FREQUENCY CHANNEL FILE " + path + ", LINE 3, " + b.msg + "!"));
+        EXPECT_EQ(r.out, "") << b.msg;
     }
+    // The channel limits, a remark after the channel and CRLF are read.
+    GLNSat g;
+    g.SetFile(d.write("ok.txt", Rec(1, from.c_str(), "", -7) + " remark\r\n" + Rec(99, from.c_str(), "", 13) + "\r\n")
+                  .c_str());
+    g.ReadFile();
+    ASSERT_EQ(g.GetNSat(), 2);
+    EXPECT_EQ(g.GetChannel(0), -7.0L);
+    EXPECT_EQ(g.GetSat(1), 199);
+    EXPECT_EQ(g.GetChannel(1), 13.0L);
 }

@@ -38,6 +38,17 @@ qtest::RunResult LoadInChild(const std::string& text) {
     return qtest::RunChild([&] { Load(dir, text); });
 }
 
+// Reads the text in a child and expects the error frame naming the file,
+// the line (from 1) and the field.
+void ExpectFieldError(const std::string& text, long line, const std::string& fieldAndProblem) {
+    qtest::TempDir dir;
+    const qtest::RunResult res = qtest::RunChild([&] { Load(dir, text); });
+    EXPECT_EQ(res.exitCode, 1) << fieldAndProblem;
+    EXPECT_EQ(res.err, ErrorFrame("SINGLE DIFFERENCES FILE " + dir.file("sd.txt") + ", LINE " +
+                                  std::to_string(line) + ", " + fieldAndProblem + "!"));
+    EXPECT_EQ(res.out, "") << fieldAndProblem;
+}
+
 // One GPS record per epoch (satellite 5, C1 only), at the given seconds of day.
 std::string EpochsAt(const std::vector<double>& secs) {
     std::string s = Header({"C1"});
@@ -155,10 +166,6 @@ TEST(PhsDiffData, MalformedRecordsEndTheRunWithAFrame) {
          "SINGLE DIFFERENCES FILE ENDS BEFORE ALL ANNOUNCED RECORDS (EPOCH 2)!"},
         {ok + "  1 58849 30.0 0.0 0.0\n" + Rec(5, {F(1.0)}),
          "SINGLE DIFFERENCES FILE " + six + " (EPOCH 2)!"},
-        {"  1 58849 abc 0.0 0.0 0.0\n" + Rec(5, {F(1.0)}),
-         "SINGLE DIFFERENCES FILE " + six + " (EPOCH 1)!"},
-        {"  1.5 58849 0.0 0.0 0.0 0.0\n" + Rec(5, {F(1.0)}),
-         "SINGLE DIFFERENCES FILE " + six + " (EPOCH 1)!"},
         {Rec(5, {F(1.0)}), "SINGLE DIFFERENCES FILE " + six + " (EPOCH 1)!"},
         {" -1 58849 0.0 0.0 0.0 0.0\n",
          "SINGLE DIFFERENCES FILE EPOCH LINE ANNOUNCES AN INVALID NUMBER OF RECORDS (EPOCH 1)!"},
@@ -178,19 +185,95 @@ TEST(PhsDiffData, MalformedRecordsEndTheRunWithAFrame) {
 }
 
 TEST(PhsDiffData, SatelliteNumberOutsideTheTableEndsTheRun) {
-    for (const char* sat : {"700", "999", " -1"}) {
-        const std::string text = Header({"C1"}) + Epoch(1, 58849, 0.0) + sat + F(1.0) + "\n";
-        qtest::RunResult res = LoadInChild(text);
-        EXPECT_EQ(res.exitCode, 1) << sat;
-        EXPECT_NE(res.out.find("MATRIX::ERROR:"), std::string::npos) << sat;
-        EXPECT_EQ(res.err, "") << sat;
-    }
-    // Number 0 is stored but never listed.
+    // The header takes lines 1-10, the epoch line 11, the record line 12.
+    const struct { const char* sat; const char* problem; } cases[] = {
+        {"700", "OUT OF RANGE [700]"}, {"999", "OUT OF RANGE [999]"}, {"-21", "OUT OF RANGE [-21]"},
+        {" -1", "OUT OF RANGE [-1]"},  {" ab", "NOT A NUMBER [ab]"},  {"5.0", "NOT A NUMBER [5.0]"},
+    };
+    for (const auto& c : cases)
+        ExpectFieldError(Header({"C1"}) + Epoch(1, 58849, 0.0) + c.sat + F(1.0) + "\n", 12,
+                         std::string("SATELLITE NUMBER: ") + c.problem);
+    // Number 0 (also a blank field) is stored but never listed.
     qtest::TempDir dir;
-    auto sd = Load(dir, Header({"C1"}) + Epoch(2, 58849, 0.0) + Rec(0, {F(1.0)}) + Rec(699, {F(1.0)}));
+    auto sd = Load(dir, Header({"C1"}) + Epoch(3, 58849, 0.0) + Rec(0, {F(1.0)}) + Rec(699, {F(1.0)}) + "   " +
+                            F(2.0) + "\n");
     EXPECT_EQ(sd->d.sat(0), 0);
+    EXPECT_EQ(sd->d.sat(2), 0);
+    EXPECT_EQ(sd->d.C1(2).obs, 2.0L);
     ASSERT_EQ(sd->d.GetNSat(), 1);
     EXPECT_EQ(sd->d.GetSat(0), 699);
+}
+
+TEST(PhsDiffData, RecordFieldsAreWholeNumbersWithinTheirLimits) {
+    // Line 12 is the record: C1 (code), L1 (phase), D1 (Doppler) fields.
+    const std::string head = Header({"C1", "L1", "D1"}) + Epoch(1, 58849, 0.0);
+    const std::string c1 = F(21000000.123), l1 = F(110000000.456), d1 = F(-1234.5);
+    struct Case { std::string c1, l1, d1, msg; };
+    const Case cases[] = {
+        {"          1.#QNAN", l1, d1, "C1: NOT A NUMBER [1.#QNAN]"},
+        {"              abc", l1, d1, "C1: NOT A NUMBER [abc]"},
+        {"              inf", l1, d1, "C1: NOT A NUMBER [inf]"},
+        {c1, "             -nan", d1, "L1: NOT A NUMBER [-nan]"},
+        {c1, "   1.5e3 12.0e3  ", d1, "L1: NOT A NUMBER [1.5e3 12.0e3]"},
+        {c1, "        0x1p3    ", d1, "L1: NOT A NUMBER [0x1p3]"},
+        {"      99999999999", l1, d1, "C1: OUT OF RANGE [99999999999]"},
+        {"   -100000000.001", l1, d1, "C1: OUT OF RANGE [-100000000.001]"},
+        {c1, "   20000000000.01", d1, "L1: OUT OF RANGE [20000000000.01]"},
+        {c1, l1, "       100000.001", "D1: OUT OF RANGE [100000.001]"},
+        {c1, l1, "            1e400", "D1: NOT A NUMBER [1e400]"},
+    };
+    for (const Case& c : cases) ExpectFieldError(head + "  5" + c.c1 + c.l1 + c.d1 + "\n", 12, c.msg);
+
+    // The limits themselves, a leading '+', absent values in any '*' form
+    // and blank fields are read as before.
+    qtest::TempDir dir;
+    auto sd = Load(dir, Header({"C1", "L1", "D1"}) + Epoch(3, 58849, 0.0) + "  5" + "       +100000000" +
+                            "     -20000000000" + "           100000\n" + "  6" + "            *.***" +
+                            "           ******" + "                 \n" + "  7" + "        -1.25e+03\r\n");
+    ASSERT_EQ(sd->d.GetNObs(), 3);
+    EXPECT_EQ(sd->d.C1(0).obs, 1e8L);
+    EXPECT_EQ(sd->d.L1(0).obs, -2e10L);
+    EXPECT_EQ(sd->d.D1(0).obs, 1e5L);
+    EXPECT_TRUE(sd->d.C1(1).IsNull() && sd->d.L1(1).IsNull() && sd->d.D1(1).IsNull());
+    EXPECT_EQ(sd->d.C1(2).obs, -1250.0L);
+    EXPECT_TRUE(sd->d.L1(2).IsNull());
+    // Values are the doubles nearest to the text, as strtod reads them.
+    auto v = Load(dir, Header({"C1"}) + Epoch(1, 58849, 0.0) + "  5" + "     21000000.123\n");
+    EXPECT_EQ(v->d.C1(0).obs, static_cast<long double>(21000000.123));
+}
+
+TEST(PhsDiffData, EpochLineValuesAreCheckedWhereTheyAreRead) {
+    // Line 11 is the first epoch line, line 14 the second.
+    const std::string rec = Rec(5, {F(1.0)});
+    struct Case { std::string line; long lineNo; std::string msg; };
+    const Case cases[] = {
+        {"  1 58849 -0.5 0.0 0.0 0.0", 11, "SOD: OUT OF RANGE [-0.5]"},
+        {"  1 58849 86400.0 0.0 0.0 0.0", 11, "SOD: OUT OF RANGE [86400.0]"},
+        {"  1 58849 abc 0.0 0.0 0.0", 11, "SOD: NOT A NUMBER [abc]"},
+        {"  1 58849 1.#QNAN 0.0 0.0 0.0", 11, "SOD: NOT A NUMBER [1.#QNAN]"},
+        {"  1.5 58849 0.0 0.0 0.0 0.0", 11, "NSAT: NOT A NUMBER [1.5]"},
+        {"  1 44243 0.0 0.0 0.0 0.0", 11, "MJD: OUT OF RANGE [44243]"},
+        {"  1 88069 0.0 0.0 0.0 0.0", 11, "MJD: OUT OF RANGE [88069]"},
+        {"  1 58849 0.0 inf 0.0 0.0", 11, "dtR_B: NOT A NUMBER [inf]"},
+        {"  1 58849 0.0 -8.64e10001 0.0 0.0", 11, "dtR_B: NOT A NUMBER [-8.64e10001]"},
+        {"  1 58849 0.0 86400000001 0.0 0.0", 11, "dtR_B: OUT OF RANGE [86400000001]"},
+        {"  1 58849 0.0 0.0 1000000.5 0.0", 11, "clkErB: OUT OF RANGE [1000000.5]"},
+        {"  1 58849 0.0 0.0 0.0 -2e6", 11, "clkErR: OUT OF RANGE [-2e6]"},
+    };
+    for (const Case& c : cases) ExpectFieldError(Header({"C1"}) + c.line + "\n" + rec, c.lineNo, c.msg);
+    // A second epoch after a blank line: the line count goes on.
+    ExpectFieldError(Header({"C1"}) + Epoch(1, 58849, 0.0) + rec + "\n" + "  1 58849 30.0 0.0 0.0 nan\n" + rec, 14,
+                     "clkErR: NOT A NUMBER [nan]");
+    // The limits themselves are read.
+    qtest::TempDir dir;
+    auto sd = Load(dir, Header({"C1"}) + "  1 44244 0.0 -86400000000 1000000 -1000000\n" + rec +
+                            "  1 88068 86399.9999999 +86400000000 -1e6 1e6 trailing text\n" + rec);
+    ASSERT_EQ(sd->d.GetNEpoch(), 2);
+    EXPECT_EQ(sd->d.GetMJD(1).GetMJDay(), 88068u);
+    EXPECT_EQ(sd->d.GetMJD(1).GetSecond(), static_cast<long double>(86399.9999999));
+    EXPECT_EQ(sd->d.dtR_B(0), -86400000000.0L * 1e-6L);
+    EXPECT_EQ(sd->d.clkErB(0), 1.0L);
+    EXPECT_EQ(sd->d.clkErR(1), 1.0L);
 }
 
 TEST(PhsDiffData, WithoutObservationsNothingIsRead) {

@@ -106,7 +106,8 @@ TEST(PhsDiffHeader, TextsAreCutToTheLineAndTheMemberWidth) {
     // Lengths that run beyond the line: only what the line holds is taken.
     text += "ANTENNA TYPE    :999 SHORT\n";
     text += "MARKER NUMBER   :  3 AB\n";
-    text += "ANTENNA SERIAL  : -5 X\n";
+    // An empty base text: the rover's length follows at column 21.
+    text += "ANTENNA SERIAL  :  0   1 X\n";
     text += "END OF HEADER 1\n";
     PhsDiffHeader h = Read(text);
     EXPECT_EQ(std::string(h.mname[0]), longName.substr(0, 60));
@@ -118,18 +119,69 @@ TEST(PhsDiffHeader, TextsAreCutToTheLineAndTheMemberWidth) {
     EXPECT_STREQ(h.mnumber[0], "AB");
     EXPECT_STREQ(h.mnumber[1], "");
     EXPECT_STREQ(h.antserial[0], "");
+    EXPECT_STREQ(h.antserial[1], "X");
     EXPECT_TRUE(h.HasObservations);
 }
 
 TEST(PhsDiffHeader, ShortPositionLinesReadZeroBeyondTheLine) {
+    // The rover's position and every eccentricity but the base's north are
+    // not given: they read 0.
     PhsDiffHeader h = Read(
-        "SINGLE_DIFFERENCES\nXYZ POSITION    :  4194423.4391\nDELTA N/E/U     :\n"
-        "# & TYPES OF OBS:0\nEND OF HEADER 0\n");
+        "SINGLE_DIFFERENCES\nXYZ POSITION    :  4194423.4391  1162702.4957  4647245.2291\n"
+        "DELTA N/E/U     :      0.2500\n# & TYPES OF OBS:0\nEND OF HEADER 0\n");
     EXPECT_EQ(h.GetNObs(), 0);
     EXPECT_DOUBLE_EQ(static_cast<double>(h.X0(0).x), 4194423.4391);
-    EXPECT_EQ(h.X0(0).y, 0.0L);
+    EXPECT_DOUBLE_EQ(static_cast<double>(h.X0(0).z), 4647245.2291);
+    EXPECT_EQ(h.X0(1).x, 0.0L);
     EXPECT_EQ(h.X0(1).z, 0.0L);
-    EXPECT_EQ(h.Dp(0).n, 0.0L);
+    EXPECT_EQ(h.Dp(0).n, 0.25L);
+    EXPECT_EQ(h.Dp(0).e, 0.0L);
+    EXPECT_EQ(h.Dp(1).u, 0.0L);
+}
+
+// Header line holding text at a column, padded with blanks.
+std::string At(std::string line, std::size_t col, const std::string& text) {
+    if (line.size() < col + text.size()) line.resize(col + text.size(), ' ');
+    line.replace(col, text.size(), text);
+    return line;
+}
+
+TEST(PhsDiffHeader, HostileValuesEndTheRunNamingLineAndField) {
+    const std::string xyz = "XYZ POSITION    :  4194423.4391  1162702.4957  4647245.2291"
+                            "    4194420.1000  1162710.2000  4647250.3000";
+    const std::string neu = "DELTA N/E/U     :      0.0000      0.0000      1.5000"
+                            "      0.0100     -0.0200      0.1234";
+    struct Case { std::string line; std::string msg; };
+    const Case cases[] = {
+        {At(xyz, 31, "           abc"), "XYZ POSITION BASE Y: NOT A NUMBER [abc]"},
+        {At(xyz, 89, "       1.#QNAN"), "XYZ POSITION ROVER Z: NOT A NUMBER [1.#QNAN]"},
+        {At(xyz, 17, " 4194423.4391x"), "XYZ POSITION BASE X: NOT A NUMBER [4194423.4391x]"},
+        {At(xyz, 61, "       1.0e+07"), "XYZ POSITION ROVER X: OUT OF RANGE [1.0e+07]"},
+        // Truncated after the base's X: 4194 km from the geocentre.
+        {xyz.substr(0, 31), "XYZ POSITION BASE: OUT OF RANGE [GEOCENTRIC DISTANCE 4194423.439 m]"},
+        {At(xyz, 75, "        0.0000"), "XYZ POSITION ROVER: OUT OF RANGE [GEOCENTRIC DISTANCE 6260199.304 m]"},
+        {At(neu, 77, "         inf"), "DELTA N/E/U ROVER U: NOT A NUMBER [inf]"},
+        {At(neu, 29, "    150.0000"), "DELTA N/E/U BASE E: OUT OF RANGE [150.0000]"},
+        {"DIFFERENCE LEVEL:   x", "DIFFERENCE LEVEL: NOT A NUMBER [x]"},
+        {"DIFFERENCE LEVEL:   7", "DIFFERENCE LEVEL: OUT OF RANGE [7]"},
+        {"# & TYPES OF OBS: abc", "# & TYPES OF OBS: NOT A NUMBER [abc]"},
+        {"MARKER NAME     : -5 X", "MARKER NAME LENGTH BASE: OUT OF RANGE [-5]"},
+        {"MARKER NUMBER   :  4 B001 ab R001", "MARKER NUMBER LENGTH ROVER: NOT A NUMBER [ab]"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = "SINGLE_DIFFERENCES\n" + c.line + "\nEND OF HEADER 1\n";
+        const qtest::RunResult res = qtest::RunChild([&] { Read(text); });
+        EXPECT_EQ(res.exitCode, 1) << c.msg;
+        EXPECT_EQ(res.err, ErrorFrame("SINGLE DIFFERENCES FILE [STREAM], LINE 2, " + c.msg + "!"));
+        EXPECT_EQ(res.out, "");
+    }
+    // The limits themselves are accepted, and CRLF line ends read the same.
+    PhsDiffHeader h = Read("SINGLE_DIFFERENCES\r\n" + At(xyz, 61, "    6500000.00        0.0000        0.0000") + "\r\n" +
+                           At(neu, 17, "    100.0000") + "\r\nDIFFERENCE LEVEL:   3\r\nEND OF HEADER 1\r\n");
+    EXPECT_EQ(h.X0(1).x, 6500000.0L);
+    EXPECT_EQ(h.Dp(0).n, 100.0L);
+    EXPECT_EQ(h.diffLevel, 3);
+    EXPECT_TRUE(h.HasObservations);
 }
 
 TEST(PhsDiffHeader, FormatErrorsEndTheRun) {

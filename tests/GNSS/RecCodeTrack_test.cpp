@@ -81,3 +81,35 @@ TEST(RecCodeTrack, MissingFile) {
               "\n**** Quorel: Error -> RECEIVER LIST FILE CAN NOT BE OPENED (CODE TRACKING "
               "TECHNIQUE)! ****\n     Exiting Quorel ... \n\n");
 }
+
+TEST(RecCodeTrack, RobustFixtureAndDamagedEntries) {
+    const std::string good = qtest::ReadAll(qtest::DataPath("robust/receivers.lst"));
+    ASSERT_FALSE(good.empty());
+    qtest::TempDir d;
+    RecCodeTrack t;
+    t.SetFile(qtest::DataPath("robust/receivers.lst").c_str());
+    EXPECT_EQ(t.GetRecCodeTrack("LEICA GR30"), RecCodeTrack::C1P2);
+    EXPECT_EQ(t.GetRecCodeTrack("ASHTECH Z-XII3"), RecCodeTrack::P1P2);
+    // A frequency count that is no 1 or 2, code types that are none and CRLF
+    // line ends give the warning and P1P2, never more.
+    std::string bad = good;
+    bad.replace(bad.find("LEICA GR30") + 23, 1, "9");
+    bad.replace(bad.find("TRIMBLE NETR9") + 29, 2, "Q#");
+    std::string crlf;
+    for (char c : bad) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string path = d.write("bad.lst", crlf);
+    for (const char* name : {"LEICA GR30", "TRIMBLE NETR9"}) {
+        const qtest::RunResult r = qtest::RunChild([&] {
+            RecCodeTrack b;
+            b.SetFile(path.c_str());
+            std::printf("%d", b.GetRecCodeTrack(name));
+        });
+        EXPECT_EQ(r.exitCode, 0) << name;
+        EXPECT_EQ(r.out, std::to_string(RecCodeTrack::P1P2)) << name;
+        EXPECT_EQ(r.err, Warning(std::string("RECEIVER: ") + name +
+                                 " DETERMINATION OF CODE TRACKING NOT SUCCESFUL - SETTING TO P1P2 VALUE!"));
+    }
+    RecCodeTrack b;
+    b.SetFile(path.c_str());
+    EXPECT_EQ(b.GetRecCodeTrack("ASHTECH Z-XII3"), RecCodeTrack::P1P2);
+}

@@ -112,29 +112,55 @@ TEST(SatCRX, MalformedFilesEndWithFrames) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, ErrorFrame("SATELLITE PROBLEM FILE DOES NOT EXIST!"));
 
+    // Line 8 holds the record under test (after the header and a good one).
+    const auto Put = [](std::string line, std::size_t col, const std::string& text) {
+        crxfix::Put(line, col, text);
+        return line;
+    };
     const std::string good = Rec(5, 1, Date(2019, 6, 1, 10, 0, 0));
+    const std::string end = Date(2019, 6, 1, 11, 0, 0);
     const struct {
         std::string record;
-        const char* what;
+        const char* msg;
     } bad[] = {
-        {good.substr(0, 40), "cut inside the start epoch"},
-        {good.substr(0, 49), "cut before the start seconds"},
-        {Rec(5, 1, Date(2019, 6, 1, 10, 0, 0), "2019 06"), "end epoch cut after the month"},
-        {Rec(5, 1, Date(2019, 6, 1, 10, 0, 0), Date(2019, 6, 1, 11, 0, 0)).substr(0, 70),
-         "end epoch without seconds"},
-        {Rec(5, 1, "yyyy 06 01 10 00  0.0"), "start year not a number"},
+        {good.substr(0, 40), "START OF VALIDITY DAY: NOT A NUMBER []"},
+        {good.substr(0, 49), "START OF VALIDITY SECOND: NOT A NUMBER []"},
+        {Rec(5, 1, Date(2019, 6, 1, 10, 0, 0), "2019 06"), "END OF VALIDITY DAY: NOT A NUMBER []"},
+        {Rec(5, 1, Date(2019, 6, 1, 10, 0, 0), end).substr(0, 70), "END OF VALIDITY SECOND: NOT A NUMBER []"},
+        {Rec(5, 1, "yyyy 06 01 10 00  0.0"), "START OF VALIDITY YEAR: NOT A NUMBER [yyyy]"},
+        {Rec(5, 1, "-2009 06 01 10 00  0.0"), "START OF VALIDITY YEAR: OUT OF RANGE [-2009]"},
+        {Rec(5, 1, "2019 13 01 10 00  0.0"), "START OF VALIDITY MONTH: OUT OF RANGE [13]"},
+        {Rec(5, 1, "2019 02 29 10 00  0.0"), "START OF VALIDITY: NOT A VALID DATE [2019 02 29 10 00  0.0]"},
+        {Rec(5, 1, "2019 06 01 10 00 1.#QNAN"), "START OF VALIDITY SECOND: NOT A NUMBER [1.#Q]"},
+        {Rec(5, 1, Date(2019, 6, 1, 10, 0, 0), "2019 06 01 11 00 60.0"),
+         "END OF VALIDITY: NOT A VALID DATE [2019 06 01 11 00 60.0]"},
+        {Rec(5, 1, Date(2019, 6, 1, 10, 0, 0), "1979 06 01 11 00  0.0"), "END OF VALIDITY YEAR: OUT OF RANGE [1979]"},
+        {Rec(-21, 1, Date(2019, 6, 1, 10, 0, 0)), "SATELLITE NUMBER: OUT OF RANGE [-21]"},
+        {Rec(700, 1, Date(2019, 6, 1, 10, 0, 0)), "SATELLITE NUMBER: OUT OF RANGE [700]"},
+        {Put(good, 1, "  5x"), "SATELLITE NUMBER: NOT A NUMBER [5x]"},
+        {Put(good, 13, "x1"), "PROBLEM: NOT A NUMBER [x1]"},
+        {Put(good, 21, "1e99"), "ACTION: NOT A NUMBER [1e99]"},
     };
     for (const auto& b : bad) {
-        const std::string path =
-            d.write("bad.crx", std::string(kHeader) + good + "\n" + b.record + "\n");
+        const std::string path = d.write("bad.crx", std::string(kHeader) + good + "\n" + b.record + "\n");
         r = qtest::RunChild([&] {
             SatCRX s;
             s.SetFile(path.c_str());
             s.ReadFile();
         });
-        EXPECT_EQ(r.exitCode, 1) << b.what;
-        EXPECT_EQ(r.err,
-                  ErrorFrame("SATELLITE PROBLEM FILE - RECORD IN LINE 8 IS INCOMPLETE OR NOT VALID!"))
-            << b.what;
+        EXPECT_EQ(r.exitCode, 1) << b.msg;
+        EXPECT_EQ(r.err, ErrorFrame("SATELLITE PROBLEM FILE " + path + ", LINE 8, " + b.msg + "!"));
+        EXPECT_EQ(r.out, "") << b.msg;
     }
+    // An end followed by a remark after a blank, CRLF line ends and the
+    // limits of the dates are read.
+    SatCRX s;
+    s.SetFile(d.write("ok.crx", std::string(kHeader) + Rec(699, 1, "1980 01 01 00 00  0.0", "2100 12 31 23 59 59.5") +
+                                    " REMARK 12\r\n")
+                  .c_str());
+    s.ReadFile();
+    ASSERT_EQ(s.GetNSat(), 1);
+    EXPECT_EQ(s.GetSat(0), 699);
+    EXPECT_EQ(s.GetEph(0, SatCRX::FROM), Epoch(1980, 1, 1, 0, 0, 0));
+    EXPECT_EQ(s.GetEph(0, SatCRX::TO), Epoch(2100, 12, 31, 23, 59, 59.5));
 }

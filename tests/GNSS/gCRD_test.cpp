@@ -41,6 +41,9 @@ mjd Epoch(int y, int m, int d, int h = 0) {
     return ymdhms2mjd(ymdhms(y, m, d, h, 0, 0));
 }
 
+// A station near Graz; the records lie within metres of it.
+const double X0 = 4194424.0, Y0 = 1162702.0, Z0 = 4647245.0;
+
 void ExpectXYZ(const xyz& p, double x, double y, double z) {
     EXPECT_NEAR(static_cast<double>(p.x), x, 1e-6);
     EXPECT_NEAR(static_cast<double>(p.y), y, 1e-6);
@@ -54,22 +57,22 @@ TEST(GCRD, LookupPropagatesWithVelocity) {
     gCRD c;
     c.SetFile(
         d.write("a.crd",
-                File(Rec(1, "STA1", "11001M001", 100.0, 200.0, 300.0, 0.02, -0.01, 0.004) + "\n" +
-                     Rec(2, "STA2", "", 10.0, 20.0, 30.0, 1.0, 2.0, 3.0, "2010-01-01 00:00:00") +
+                File(Rec(1, "STA1", "11001M001", X0 + 100.0, Y0 + 200.0, Z0 + 300.0, 0.02, -0.01, 0.004) +
+                     "\n" + Rec(2, "STA2", "", X0 + 10.0, Y0 + 20.0, Z0 + 30.0, 0.1, 0.2, 0.3, "2010-01-01 00:00:00") +
                      "\n"))
             .c_str());
 
     // 2007-07-02 12:00 is 2007.5: 2.5 years after the default epoch 2005.0.
     xyz vel;
-    ExpectXYZ(c.GetCRD("STA1", "11001M001", Epoch(2007, 7, 2, 12), vel), 100.05, 199.975, 300.01);
+    ExpectXYZ(c.GetCRD("STA1", "11001M001", Epoch(2007, 7, 2, 12), vel), X0 + 100.05, Y0 + 199.975, Z0 + 300.01);
     EXPECT_TRUE(c.IsSite());
     ExpectXYZ(vel, 0.02, -0.01, 0.004);
 
     // Explicit reference epoch 2010.0, one year later; empty number field matches any number.
-    ExpectXYZ(c.GetCRD("STA2", "whatever", Epoch(2011, 1, 1)), 11.0, 22.0, 33.0);
+    ExpectXYZ(c.GetCRD("STA2", "whatever", Epoch(2011, 1, 1)), X0 + 10.1, Y0 + 20.2, Z0 + 30.3);
     EXPECT_TRUE(c.IsSite());
     // Half a year back: 2009-07-02 12:00 is 2009.5.
-    ExpectXYZ(c.GetCRD("STA2", "", Epoch(2009, 7, 2, 12)), 9.5, 19.0, 28.5);
+    ExpectXYZ(c.GetCRD("STA2", "", Epoch(2009, 7, 2, 12)), X0 + 9.95, Y0 + 19.9, Z0 + 29.85);
 
     // A different marker number does not match.
     ExpectXYZ(c.GetCRD("STA1", "99999M999", Epoch(2007, 7, 2, 12)), 0, 0, 0);
@@ -81,22 +84,23 @@ TEST(GCRD, NameMatchingAndListEnd) {
     gCRD c;
     c.SetFile(
         d.write("a.crd", "# comment\n" +
-                             File(Rec(1, "ABCD", "", 1, 2, 3) + "\n" + Rec(2, "ABC", "", 4, 5, 6) +
-                                  "\n" + Rec(3, "SHORT", "", 7, 8, 9, 0.5, 0.5, 0.5, "", 150) +
-                                  "\n" + "\n" + Rec(4, "AFTER", "", 10, 11, 12) + "\n"))
+                             File(Rec(1, "ABCD", "", X0 + 1, Y0 + 2, Z0 + 3) + "\n" +
+                                  Rec(2, "ABC", "", X0 + 4, Y0 + 5, Z0 + 6) + "\n" +
+                                  Rec(3, "SHORT", "", X0 + 7, Y0 + 8, Z0 + 9, 0.5, 0.5, 0.5, "", 150) + "\n" +
+                                  "\n" + Rec(4, "AFTER", "", X0 + 10, Y0 + 11, Z0 + 12) + "\n"))
             .c_str());
     const mjd t = Epoch(2020, 1, 1);
     // ABC finds ABCD because it comes first.
-    ExpectXYZ(c.GetCRD("ABC", "", t), 1, 2, 3);
+    ExpectXYZ(c.GetCRD("ABC", "", t), X0 + 1, Y0 + 2, Z0 + 3);
     // A record of 150 characters: no velocities, stored position unchanged.
     xyz vel(9, 9, 9);
-    ExpectXYZ(c.GetCRD("SHORT", "", t, vel), 7, 8, 9);
+    ExpectXYZ(c.GetCRD("SHORT", "", t, vel), X0 + 7, Y0 + 8, Z0 + 9);
     ExpectXYZ(vel, 0, 0, 0);
     // The blank line ends the list.
     ExpectXYZ(c.GetCRD("AFTER", "", t), 0, 0, 0);
     EXPECT_FALSE(c.IsSite());
     // Unpropagated lookup by name only.
-    ExpectXYZ(c.GetCRD("ABC"), 1, 2, 3);
+    ExpectXYZ(c.GetCRD("ABC"), X0 + 1, Y0 + 2, Z0 + 3);
     EXPECT_TRUE(c.IsSite());
 }
 
@@ -105,22 +109,22 @@ TEST(GCRD, EmptyNameAndIncompleteRecordsAreNotFound) {
     gCRD c;
     const std::string path =
         d.write("a.crd",
-                File(Rec(1, "CUT", "", 1, 2, 3, 0, 0, 0, "", 110) + "\n" +
-                     Rec(2, "NOZ", "", 1, 2, 3, 0, 0, 0, "", 131).replace(117, 14, 14, ' ') + "\n" +
-                     Rec(3, "STA", "", 4, 5, 6) + "\n" + Rec(4, "CUT", "", 7, 8, 9) + "\n"));
+                File(Rec(1, "CUT", "", X0, Y0, Z0, 0, 0, 0, "", 110) + "\n" +
+                     Rec(2, "NOZ", "", X0, Y0, Z0, 0, 0, 0, "", 116) + "\n" + Rec(3, "STA", "", X0 + 4, Y0 + 5, Z0 + 6) +
+                     "\n" + Rec(4, "CUT", "", X0 + 7, Y0 + 8, Z0 + 9) + "\n"));
     c.SetFile(path.c_str());
     const mjd t = Epoch(2005, 1, 1);
 
-    ExpectXYZ(c.GetCRD("STA", "", t), 4, 5, 6);
+    ExpectXYZ(c.GetCRD("STA", "", t), X0 + 4, Y0 + 5, Z0 + 6);
     ASSERT_TRUE(c.IsSite());
     // An empty name does not match the first record, and the flag is cleared.
     ExpectXYZ(c.GetCRD("", "", t), 0, 0, 0);
     EXPECT_FALSE(c.IsSite());
-    // A record without Z is not a position.
+    // A record that ends before Z is not a position.
     ExpectXYZ(c.GetCRD("NOZ", "", t), 0, 0, 0);
     EXPECT_FALSE(c.IsSite());
     // A record cut before its coordinates is skipped; the complete one later is found.
-    ExpectXYZ(c.GetCRD("CUT", "", t), 7, 8, 9);
+    ExpectXYZ(c.GetCRD("CUT", "", t), X0 + 7, Y0 + 8, Z0 + 9);
     EXPECT_TRUE(c.IsSite());
     // The file vanishes: the lookup still clears the flag.
     std::remove(path.c_str());
@@ -151,7 +155,7 @@ TEST(GCRD, Errors) {
     // Whole-list reading refuses a record cut short (line 4 of the file).
     const std::string bad = d.write(
         "b.crd",
-        File(Rec(1, "A", "", 1, 2, 3) + "\n" + Rec(2, "B", "", 1, 2, 3, 0, 0, 0, "", 95) + "\n"));
+        File(Rec(1, "A", "", X0, Y0, Z0) + "\n" + Rec(2, "B", "", X0, Y0, Z0, 0, 0, 0, "", 95) + "\n"));
     r = qtest::RunChild([&] {
         gCRD c;
         c.SetFile(bad.c_str());
@@ -163,17 +167,57 @@ TEST(GCRD, Errors) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, ErrorFrame("COORDINATE FILE RECORD IN LINE 4 IS INCOMPLETE!"));
 
-    // An impossible reference epoch in the matched record ends with the date's frame.
-    const std::string date =
-        d.write("d.crd", File(Rec(1, "A", "", 1, 2, 3, 0, 0, 0, "2010-13-01 00:00:00") + "\n"));
-    r = qtest::RunChild([&] {
-        gCRD c;
-        c.SetFile(date.c_str());
-        c.GetCRD("A", "", Epoch(2011, 1, 1));
-    });
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out,
-              "\n**** ymdhms: Error -> MONTH not valid ****\n     Exiting class ymdhms ... \n");
+}
+
+TEST(GCRD, HostileValuesOfTheMatchedRecordEndTheRun) {
+    qtest::TempDir d;
+    // Line 3 holds the record of A (after the two comment lines).
+    const std::string good = Rec(1, "A", "", X0, Y0, Z0, 0.01, 0.02, -0.03, "2010-06-30 12:00:00");
+    const auto put = [&good](std::size_t col, const std::string& text) {
+        std::string l = good;
+        l.replace(col, text.size(), text);
+        return l;
+    };
+    struct Case { std::string rec; std::string msg; };
+    const Case cases[] = {
+        {put(87, "       1.#QNAN"), "X: NOT A NUMBER [1.#QNAN]"},
+        {put(102, "          abc "), "Y: NOT A NUMBER [abc]"},
+        {put(117, "  4647245.00x1"), "Z: NOT A NUMBER [4647245.00x1]"},
+        {put(87, "  9999999.0000"), "X: OUT OF RANGE [9999999.0000]"},
+        {put(87, "        0.0000"), "X, Y, Z: OUT OF RANGE [GEOCENTRIC DISTANCE 4790486.617 m]"},
+        {put(132, "    1e30 "), "VX: OUT OF RANGE [1e30]"},
+        {put(142, "     inf "), "VY: NOT A NUMBER [inf]"},
+        {put(152, " -1.0001 "), "VZ: OUT OF RANGE [-1.0001]"},
+        {put(163, "20x0"), "REFERENCE EPOCH YEAR: NOT A NUMBER [20x0]"},
+        {put(163, "-200"), "REFERENCE EPOCH YEAR: OUT OF RANGE [-200]"},
+        {put(163, "2199"), "REFERENCE EPOCH YEAR: OUT OF RANGE [2199]"},
+        {put(168, "13"), "REFERENCE EPOCH MONTH: OUT OF RANGE [13]"},
+        {put(171, "  "), "REFERENCE EPOCH DAY: NOT A NUMBER []"},
+        {put(168, "02-30"), "REFERENCE EPOCH: NOT A VALID DATE [2010-02-30 12:00:00]"},
+        {put(180, "60"), "REFERENCE EPOCH: NOT A VALID DATE [2010-06-30 12:00:60]"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = d.write("h.crd", File(c.rec + "\n"));
+        const qtest::RunResult r = qtest::RunChild([&] {
+            gCRD crd;
+            crd.SetFile(path.c_str());
+            crd.GetCRD("A", "", Epoch(2011, 1, 1));
+        });
+        EXPECT_EQ(r.exitCode, 1) << c.msg;
+        EXPECT_EQ(r.err, ErrorFrame("COORDINATE FILE " + path + ", LINE 3, " + c.msg + "!"));
+        EXPECT_EQ(r.out, "") << c.msg;
+    }
+    // Records of other stations are not read; blank velocities read 0; the
+    // limits are accepted.
+    const std::string path =
+        d.write("g.crd", File(put(87, "       1.#QNAN").replace(5, 1, "B") + "\n" +
+                              put(132, "    1.0000             -1.0000") + "\n"));
+    gCRD crd;
+    crd.SetFile(path.c_str());
+    xyz vel;
+    crd.GetCRD("A", "", Epoch(2011, 6, 30, 12), vel);
+    EXPECT_TRUE(crd.IsSite());
+    ExpectXYZ(vel, 1.0, 0.0, -1.0);
 }
 
 TEST(GCRD, WriterOutputReadsBack) {
@@ -183,7 +227,7 @@ TEST(GCRD, WriterOutputReadsBack) {
     w.OpenOutputFile(path.c_str());
     w.PrintGPoint("GRAZ", "11001M002", xyz(4194424.1, 1162702.2, 4647245.3),
                   xyz(-0.0123, 0.0171, 0.0105), Epoch(2010, 6, 15, 12));
-    w.PrintGPoint("LJUB", "", xyz(-1.5, 2.25, 3.125), xyz(), Epoch(2000, 1, 1));
+    w.PrintGPoint("LJUB", "", xyz(X0 - 1.5, Y0 + 2.25, Z0 + 3.125), xyz(), Epoch(2000, 1, 1));
     w.CloseOutputFile();
 
     const std::string text = qtest::ReadAll(path);
@@ -204,7 +248,7 @@ TEST(GCRD, WriterOutputReadsBack) {
     EXPECT_EQ(pt(1), "LJUB");
     ExpectXYZ(p(0), 4194424.1, 1162702.2, 4647245.3);
     ExpectXYZ(v(0), -0.0123, 0.0171, 0.0105);
-    ExpectXYZ(p(1), -1.5, 2.25, 3.125);
+    ExpectXYZ(p(1), X0 - 1.5, Y0 + 2.25, Z0 + 3.125);
     EXPECT_EQ(e(0), Epoch(2010, 6, 15, 12));
     EXPECT_EQ(e(1), Epoch(2000, 1, 1));
 }
@@ -218,7 +262,7 @@ TEST(GCRD, ConstraintBlocks) {
     std::snprintf(rel, sizeof(rel), "%4d %-20s %-20s %14.6f %14.6f %14.6f", 1, "GRAZ", "WTZR",
                   0.003, 0.0, 0.004);
     gCRD c;
-    c.SetFile(d.write("c.crd", File(Rec(1, "GRAZ", "", 1, 2, 3) + "\n\n# ABSOLUTE CONSTRAINTS\n" +
+    c.SetFile(d.write("c.crd", File(Rec(1, "GRAZ", "", X0, Y0, Z0) + "\n\n# ABSOLUTE CONSTRAINTS\n" +
                                     abs1 + "\n" + abs2 + "\n# RELATIVE CONSTRAINTS\n" + rel +
                                     "\n# FIXED STATIONS\n   1 LJUB\n"))
                   .c_str());

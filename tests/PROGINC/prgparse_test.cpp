@@ -81,16 +81,22 @@ TEST(ParseHMS, HoursMinutesSeconds) {
     for (const Case& c : cases) EXPECT_EQ(ParseHMS(c.arg, c.npos), c.seconds) << c.arg;
 }
 
-TEST(ParseHMS, ValueOf31CharactersIsReadLongerIsRefused) {
-    const std::string v31 = "01:00:00,BASE,ROVER,xxxxxxxxxxx";
-    ASSERT_EQ(v31.size(), 31u);
-    EXPECT_EQ(ParseHMS(("-ti" + v31).c_str(), 3), 3600.0L);
-
-    const std::string arg = "-ti" + v31 + "y";
-    const auto r = qtest::RunChild([&] { ParseHMS(arg.c_str(), 3); });
+TEST(ParseHMS, OnlyTheHmsTextIsMeasured) {
+    // The whole value is longer than 31 characters; its h:m:s fields are not.
+    const std::string arg = "-ti01:00:00.0,d00:30:00.0,BASE,ROVER";
+    ASSERT_GT(arg.size() - 3, 31u);
+    EXPECT_EQ(ParseHMS(arg.c_str(), 3), 3600.0L);
+    EXPECT_EQ(ParseHMS(arg.c_str(), 15), 1800.0L);
+    // An h:m:s text of 31 characters is read, one of 32 refused.
+    const std::string h31 = "0000000000000000000000001:00:00";
+    ASSERT_EQ(h31.size(), 31u);
+    EXPECT_EQ(ParseHMS(("-ti" + h31 + ",BASE").c_str(), 3), 3600.0L);
+    const std::string h32 = "1:00:00.000000000000000000000001";
+    ASSERT_EQ(h32.size(), 32u);
+    const auto r = qtest::RunChild([&] { ParseHMS(("-ti" + h32 + ",ROVER").c_str(), 3); });
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, ErrorFrame("TIME VALUE LONGER THAN 31 CHARACTERS [ use h:m:s ]: " + v31 + "y"));
+    EXPECT_EQ(r.err, ErrorFrame("TIME VALUE LONGER THAN 31 CHARACTERS [ use h:m:s ]: " + h32));
 }
 
 TEST(ParseFileNames, TailOfTheArgumentAndVerboseEcho) {

@@ -371,6 +371,114 @@ TEST(Redirect, FileThatCannotBeCreatedIsAnError)
     EXPECT_EQ(r.err, ErrorFrame("COUT REDIRECTION FILE CAN NOT BE OPENED!"));
 }
 
+TEST(Redirect, FullDeviceEndsWithAFrameOnTheTerminal)
+{
+    // /dev/full takes no byte: the lost report or error stream must not end
+    // with exit code 0. The frame reaches the terminal's standard error.
+    Inputs in;
+    const std::vector<std::string> run = {"-r" + in.sd, "-eg" + in.nav, "-csG", "-xKIN", "-lC1"};
+    struct Case {
+        std::vector<std::string> opts;
+        std::string msg;
+        bool reportOnTerminal;
+    };
+    const Case cases[] = {
+        {{"-wo/dev/full"}, "COUT REDIRECTION FILE /dev/full CAN NOT BE WRITTEN!", false},
+        {{"-we/dev/full", "-v"}, "CERR REDIRECTION FILE /dev/full CAN NOT BE WRITTEN!", true},
+        {{"-wo/dev/full", "-we" + in.dir.file("err.txt"), "-v"}, "COUT REDIRECTION FILE /dev/full CAN NOT BE WRITTEN!",
+         false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = run;
+        args.insert(args.end(), c.opts.begin(), c.opts.end());
+        const RunResult r = RunQuorel(args, in.dir.path());
+        EXPECT_EQ(r.exitCode, 1) << c.msg;
+        EXPECT_EQ(r.err, ErrorFrame(c.msg));
+        EXPECT_EQ(Contains(r.out, "KINEMATIC SOLUTION:"), c.reportOnTerminal) << c.msg;
+    }
+    // The error stream's file got everything up to the end of the run.
+    EXPECT_TRUE(EndsWith(qtest::ReadAll(in.dir.file("err.txt")), kEndLines));
+}
+
+TEST(Check, StaticResultFilesWithoutStaticEstimationWarn)
+{
+    Inputs in;
+    const RunResult r = RunQuorel({"-r" + in.sd, "-eg" + in.nav, "-csG", "-xKIN", "-lC1", "-cfclk.txt", "-gpsstat.txt",
+                                   "-fpres.bin", "-gpkkin.txt"},
+                                  in.dir.path());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, WarningFrame("STATIC ESTIMATION IS NOT SET [-x option]: NO CLOCK CORRECTION FILE WILL BE WRITTEN!") +
+                         WarningFrame("STATIC ESTIMATION IS NOT SET [-x option]: NO GNUPLOT STATIC COORDINATES FILE "
+                                      "WILL BE WRITTEN!") +
+                         WarningFrame("STATIC ESTIMATION IS NOT SET [-x option]: NO RESIDUAL OUTPUT FILE WILL BE "
+                                      "WRITTEN!"));
+    EXPECT_TRUE(Contains(r.out, "  Clock correction file               :  ---\n"));
+    EXPECT_FALSE(qtest::FileExists(in.dir.file("clk.txt")));
+    EXPECT_TRUE(qtest::FileExists(in.dir.file("kin.txt")));
+}
+
+TEST(Check, NumericOptionValuesOutsideTheirRangeEndTheRun)
+{
+    Inputs in;
+    struct Case {
+        std::vector<std::string> opts;
+        std::string msg;
+    };
+    const Case cases[] = {
+        {{"-me95"}, "MINIMUM ELEVATION ANGLE [-me] OUT OF RANGE [95] - USE -90 TO 90 DEGREES!"},
+        {{"-menan"}, "MINIMUM ELEVATION ANGLE [-me] OUT OF RANGE [nan] - USE -90 TO 90 DEGREES!"},
+        {{"-me-91"}, "MINIMUM ELEVATION ANGLE [-me] OUT OF RANGE [-91] - USE -90 TO 90 DEGREES!"},
+        {{"-bt0"}, "THRESHOLD FOR OUTLIER DETECTION [-bt] OUT OF RANGE [0] - USE A POSITIVE NUMBER!"},
+        {{"-ft-5"}, "THRESHOLD FOR BLUNDER DETECTION [-ft] OUT OF RANGE [-5] - USE A POSITIVE NUMBER!"},
+        {{"-tsinf"}, "A-PRIORI TROPOSPHERE CONSTRAINT SIGMA [-ts] OUT OF RANGE [inf] - USE 0 OR A POSITIVE NUMBER!"},
+        {{"-mi2000000000"}, "MAXIMUM NUMBER OF ITERATIONS [-mi] OUT OF RANGE [2e+09] - USE 0 TO 1000!"},
+        {{"-mt-1e-3"}, "ITERATION PROCESS THRESHOLD [-mt] OUT OF RANGE [-0.001] - USE 0 OR A POSITIVE NUMBER!"},
+        {{"-tmSAAST,NIELL", "-ti0:0:0.001"},
+         "TROPOSPHERE ESTIMATION INTERVAL [-ti] OUT OF RANGE [0.001] - USE 00:00:01 TO 240:00:00!"},
+        {{"-tmSAAST,NIELL", "-ti241"}, "TROPOSPHERE ESTIMATION INTERVAL [-ti] OUT OF RANGE [867600] - USE 00:00:01 TO "
+                                       "240:00:00!"},
+        {{"-tmSAAST,NIELL", "-ti1:0:0,d2:0:0"},
+         "TROPOSPHERE ESTIMATION TIME SHIFT [-ti] OUT OF RANGE [7200] - USE LESS THAN THE INTERVAL!"},
+        {{"-tmSAAST,NIELL", "-ti1:0:0", "-tgi100000"},
+         "NUMBER OF TROPOSPHERE GRADIENT INTERVALS [-tg] OUT OF RANGE [100000] - USE 0 TO 1000!"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"-r" + in.sd, "-eg" + in.nav, "-csG", "-xKIN", "-lC1"};
+        args.insert(args.end(), c.opts.begin(), c.opts.end());
+        const RunResult r = RunQuorel(args, in.dir.path());
+        EXPECT_EQ(r.exitCode, 1) << c.msg;
+        EXPECT_TRUE(EndsWith(r.err, ErrorFrame(c.msg))) << r.err;
+        EXPECT_EQ(r.out, "") << c.msg;
+    }
+    // The limits themselves run; the troposphere example of the usage with
+    // decimal seconds (a value longer than 31 characters) is read.
+    const RunResult r = RunQuorel({"-r" + in.sd, "-eg" + in.nav, "-csG", "-xKIN", "-lC1", "-me90", "-mi1000", "-mt0",
+                                   "-tmSAAST,NIELL", "-ti01:00:00.0,d00:30:00.0,BASE,ROVER"},
+                                  in.dir.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "      Troposphere interval            : 3600.0 s\n")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "      Troposphere epoch shift         : 1800.0 s\n"));
+}
+
+TEST(Run, RobustFixturesOfTheListReadersRunTogether)
+{
+    // The small valid fixtures that robustness runs mutate: a-priori
+    // coordinates, problem list, GLONASS channels and receiver list with the
+    // single-differences fixture.
+    const auto path = [](const char* name) { return qtest::DataPath(std::string("robust/") + name); };
+    qtest::TempDir dir;
+    const RunResult r = RunQuorel({"-r" + path("sd.sdf"), "-eg" + qtest::DataPath("inputs_equator.24n"), "-csG",
+                                   "-xSTA,KIN", "-lC1,L1", "-ac" + path("coord.crd"), "-sx" + path("problems.crx"),
+                                   "-gf" + path("channels.gfc"), "-ct" + path("receivers.lst")},
+                                  dir.path());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(Contains(r.out, "  SAT:    5    #OBS:      2    #PHS: 2    #COD: 0\n"
+                                "  SAT:   21    #OBS:      1    #PHS: 0    #COD: 1\n"))
+        << r.out;
+    EXPECT_TRUE(Contains(r.out, "    Estimated baseline length:"));
+}
+
 TEST(Parse, ProgramNameIsNotAnOption)
 {
     // A program name whose second and third characters read as an option

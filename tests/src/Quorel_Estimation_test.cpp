@@ -524,6 +524,7 @@ TEST(EstimationRun, NonFiniteModelTermEndsTheRunNamingTermStationAndEpoch)
 
 TEST(EstimationRun, AprioriRoverFarFromTheEarthEndsTheRun)
 {
+    // The reader refuses the position before any processing.
     qtest::TempDir dir;
     synth::Options o;
     o.hours = 0.25;
@@ -534,22 +535,23 @@ TEST(EstimationRun, AprioriRoverFarFromTheEarthEndsTheRun)
     const qtest::RunResult r = qtest::RunQuorel(args, dir.path());
     EXPECT_EQ(r.exitCode, 1);
     char dist[32];
-    std::snprintf(dist, sizeof dist, "%.3e", static_cast<double>(radius));
-    EXPECT_TRUE(qtest::EndsWith(r.err, qtest::ErrorFrame(std::string("POSITION OF THE ROVER STATION ROVER IS ") + dist +
-                                                         " M FROM THE EARTH'S CENTRE (NOT WITHIN 6000-7000 KM) - "
-                                                         "CHECK THE A-PRIORI COORDINATES!")))
+    std::snprintf(dist, sizeof dist, "%.3f", static_cast<double>(radius));
+    EXPECT_TRUE(qtest::EndsWith(r.err, qtest::ErrorFrame("SINGLE DIFFERENCES FILE " + dir.file("synth.sdf") +
+                                                         ", LINE 6, XYZ POSITION ROVER: OUT OF RANGE [GEOCENTRIC "
+                                                         "DISTANCE " + dist + " m]!")))
         << r.err;
 }
 
 TEST(EstimationRun, DivergingStaticSolutionEndsTheRun)
 {
-    // One C1 code 500 000 km too long drags the rover of a code solution far
-    // off in the first iteration; the run ends there instead of iterating on.
+    // One C1 code 90 000 km too long (within what the reader accepts) drags
+    // the rover of a code solution far off in the first iteration; the run
+    // ends there instead of iterating on.
     qtest::TempDir dir;
     synth::Options o;
     o.hours = 0.25;
     o.blunderRecord = 40;
-    o.blunder = 5.0e8;
+    o.blunder = 9.0e7;
     std::vector<std::string> args;
     SynthFiles(dir, o, AprioriRover(), args);
     args.insert(args.end(), {"-xSTA,KIN", "-lC1", "-mi100"});

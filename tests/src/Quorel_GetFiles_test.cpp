@@ -175,6 +175,12 @@ TEST(Parse, TroposphereIntervalAndGradients)
     EXPECT_TRUE(qc->ifEstTropoR);
     EXPECT_FALSE(qc->ifEstTropoB);
 
+    // The whole value is longer than 31 characters, its h:m:s fields are not.
+    qc = Parse({"-ti01:00:00.0,d00:30:00.0,BASE,ROVER"});
+    EXPECT_EQ(qc->TropoInterval, 3600.0L);
+    EXPECT_EQ(qc->TropoShift, 1800.0L);
+    EXPECT_TRUE(qc->ifEstTropoB && qc->ifEstTropoR);
+
     // A capital D wins over an earlier small d.
     qc = Parse({"-ti1:0:0,d0:10:0,D0:20:0,base"});
     EXPECT_EQ(qc->TropoShift, 1200.0L);
@@ -366,8 +372,15 @@ TEST(Check, OutputFilesThatCannotBeWritten)
     EXPECT_FALSE(qc->isOutDCBFile || qc->isOutTropFile);
     EXPECT_TRUE(qc->isOutTropEphFile);
 
-    qc = Check(in, {"-odd.txt", "-cxGLN", "-er" + in.any});
+    qc = Check(in, {"-odd.txt", "-cxGLN", "-er" + in.any, "-xSTA"});
     EXPECT_TRUE(qc->isOutDCBFile);
+
+    // Result files of the static solution need static estimation.
+    qc = Check(in, {"-odd.txt", "-cxGPS", "-xKIN", "-cfc.txt", "-gpss.txt", "-fpr.bin", "-gpkk.txt", "-oTe.txt"});
+    EXPECT_FALSE(qc->isOutDCBFile || qc->isClkFile || qc->isGNUPlotStat || qc->isresfile);
+    EXPECT_TRUE(qc->isGNUPlotKin && qc->isOutTropEphFile);
+    qc = Check(in, {"-odd.txt", "-cxGPS", "-xKIN,STA", "-cfc.txt", "-gpss.txt", "-fpr.bin"});
+    EXPECT_TRUE(qc->isOutDCBFile && qc->isClkFile && qc->isGNUPlotStat && qc->isresfile);
 }
 
 TEST(Check, WarningsGoThroughTheirFrames)
@@ -394,19 +407,25 @@ TEST(Check, Gpt2WithoutGridFallsBackAsForAnUnreadableGrid)
     const auto frame = [](const std::string& t) {
         return "\n#### Quorel: Warning -> " + t + " ####\n     Continuing Quorel ... \n\n";
     };
-    const std::string fallback = frame("GPT2 TROPOSPHERE MODEL FILE CAN NOT BE OPENED!") +
-                                 frame("TROPOSPHERE MODEL SET TO DEFAULT - SAASTAMOINEN!") +
+    const std::string fallback = frame("TROPOSPHERE MODEL SET TO DEFAULT - SAASTAMOINEN!") +
                                  frame("TROPOSPHERE MAPPING FUNCTION SET TO DEFAULT - NIELL!");
-    for (const std::string& grid : {std::string(), "-g2" + in.missing}) {
+    // Without -g2 the warning says that no file was given, not that it can't be opened.
+    const struct {
+        std::string grid;
+        std::string first;
+    } cases[] = {{std::string(), "GPT2 TROPOSPHERE MODEL FILE IS NOT SET [-g2 option]!"},
+                 {"-g2", "GPT2 TROPOSPHERE MODEL FILE IS NOT SET [-g2 option]!"},
+                 {"-g2" + in.missing, "GPT2 TROPOSPHERE MODEL FILE CAN NOT BE OPENED!"}};
+    for (const auto& c : cases) {
         const qtest::RunResult r = qtest::RunChild([&] {
             std::vector<std::string> opts = {"-r" + in.sd, "-eg" + in.nav, "-csG", "-xSTA", "-lC1", "-tmGPT2,GLPT2"};
-            if (!grid.empty()) opts.push_back(grid);
+            if (!c.grid.empty()) opts.push_back(c.grid);
             auto qc = Parse(opts);
             CheckArgumetns(*qc);
             if (qc->TrpModel != gTMns::SAASTAMOINEN || qc->TrpMappFun != gTMns::NIELL || qc->isGPT2file) std::exit(2);
         });
-        EXPECT_EQ(r.exitCode, 0) << grid;
-        EXPECT_EQ(r.err, fallback) << grid;
+        EXPECT_EQ(r.exitCode, 0) << c.grid;
+        EXPECT_EQ(r.err, frame(c.first) + fallback) << c.grid;
     }
 
     // Another model without a grid needs none and gives no warning.

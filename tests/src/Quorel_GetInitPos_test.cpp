@@ -189,13 +189,13 @@ TEST(GetReceiverProperties, CoordinateFileAtTheMiddleEpochWithVelocities)
         "a.sdf", SdText(XyzLine(R, 0, 0, 0, R, 0), NeuLine(0, 0, 1.0, 0, 0, 0), {{d0, 0}, {d0 + 1, 0}, {d0 + 2, 0}, {d0 + 3, 0}}));
     const std::string crd = dir.write(
         "a.crd", "# a-priori coordinates\n# ----\n" +
-                     CrdRec(1, "BASE", 4194423.4391, 1162702.4957, 4647245.2291, 36.5, -0.0146, 0.0112,
+                     CrdRec(1, "BASE", 4194423.4391, 1162702.4957, 4647245.2291, 0.0365, -0.0146, 0.0112,
                             "2023-01-01 00:00:00") +
                      CrdRec(2, "OTHER", 1, 2, 3, 0, 0, 0, "2023-01-01 00:00:00"));
     std::string out, err;
     auto qc = ReadAndPlace(sd, crd, out, err);
     // Base from the file, the rover (not listed) from the header, one warning.
-    ExpectXyz(qc->RecPos0_BASE, 4194423.4391L + 36.5L, 1162702.4957L - 0.0146L, 4647245.2291L + 0.0112L, 1e-6L);
+    ExpectXyz(qc->RecPos0_BASE, 4194423.4391L + 0.0365L, 1162702.4957L - 0.0146L, 4647245.2291L + 0.0112L, 1e-6L);
     ExpectXyz(qc->RecPos0_ROVER, 0, R, 0, 1e-9L);
     EXPECT_EQ(err, WarningFrame("ROVER SITE NAME NOT LISTED IN APRIORI COORDINATE FILE - USING VALUES FROM SINGLE "
                                 "DIFFERENCES FILE!"));
