@@ -211,7 +211,7 @@ TEST(MSJumps, DataWithoutJumpsPassUnchangedByteForByte)
     std::string text = qtest::ReadAll(d.sdf);
     const std::size_t end = text.find("END OF HEADER 1\n");
     ASSERT_NE(end, std::string::npos);
-    std::string header = text.substr(0, end + 16);
+    const std::string header = text.substr(0, end + 16);
     {
         qtest::TestQuorel qc;
         qc.sd.SetFile(d.sdf.c_str());
