@@ -108,10 +108,11 @@ public:
 
     // Finds epochs at which the receiver clock difference jumped by whole
     // milliseconds (codes jump, phases don't) and adds the running sum of the
-    // jumps [m] to the L1 and L2 phases [cycles] from the jump epoch on (GPS;
-    // GLONASS only in epochs without a jump of their own; Galileo unchanged).
-    // Needs C1, P2, L1 and L2. nMSJumps: number of epochs with a jump. Sets
-    // the fixed flag of the standard output.
+    // jumps [m] to the phases [cycles] of every system from the jump epoch
+    // on, the jump epoch included: L1 and L2 of GPS and GLONASS (not of a
+    // slot without a known channel), L1 and L7 of Galileo. The test compares
+    // C1, P2, L1, L2 (Galileo C1, C7, L1, L7). nMSJumps: number of epochs
+    // with a jump. Sets the fixed flag of the standard output.
     void CorrMSJumps(long& nMSJumps);
     // Ionosphere-free code [m] from C1 (SetLC_PC3) or P1 (SetLC_PP3) with P2,
     // Galileo with C7; sets iPC3 / iPP3. Loads LCion1, LCion2 into GLC.

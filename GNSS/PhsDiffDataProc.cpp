@@ -163,88 +163,114 @@ std::vector<long> FirstRecords(const matrix<short>& nsat, long neph) {
 // ---------------------------------------------------------------------------
 // Millisecond jumps
 
+namespace {
+
+// Galileo carrier wavelengths as the jump correction uses them [m]: E1 and
+// E5b (L1 and L7 columns).
+constexpr double kGalLamb1 = 0.19029367279836487;
+constexpr double kGalLamb7 = 0.2483493695843067;
+
+// The two codes and phases of one satellite that the jump test compares and
+// the correction moves: C1, P2, L1, L2 (Galileo C1, C7, L1, L7) with the
+// carrier wavelengths [m].
+struct JumpColumns {
+    const matrix<gnssobs>* code2 = nullptr;
+    matrix<gnssobs>* phase2 = nullptr;
+    bool phase2Listed = false;  // the header lists the second phase
+    long double lamb1 = 0.0L, lamb2 = 0.0L;
+};
+
+// Columns and wavelengths of satellite s; false for numbers outside GPS,
+// GLONASS and Galileo and for a GLONASS slot without a known channel, whose
+// phases can't be turned into metres.
+bool JumpColumnsOf(PhsDiffData& d, short s, JumpColumns& jc) {
+    if (IsGPS(s)) {
+        jc.lamb1 = kGpsLamb1;
+        jc.lamb2 = kGpsLamb2;
+    } else if (IsGLONASS(s)) {
+        if (!GlonassLambdas(s, jc.lamb1, jc.lamb2)) return false;
+    } else if (IsGalileo(s)) {
+        jc.lamb1 = kGalLamb1;
+        jc.lamb2 = kGalLamb7;
+        jc.code2 = &d.C7;
+        jc.phase2 = &d.L7;
+        jc.phase2Listed = d.rhead.iL7;
+        return true;
+    } else {
+        return false;
+    }
+    jc.code2 = &d.P2;
+    jc.phase2 = &d.L2;
+    jc.phase2Listed = d.rhead.iL2;
+    return true;
+}
+
+// Whole milliseconds [m] by which the code minus phase differences of all
+// satellites common to the epochs [b0, e0) and [e0, e1) jumped; 0 when no
+// satellite passes the consistency tests.
+long double EpochMSJump(PhsDiffData& d, long b0, long e0, long e1) {
+    double sum = 0.0;
+    double count = 0.0;
+    for (long k1 = b0; k1 < e0; ++k1) {
+        const short s = d.sat(k1);
+        JumpColumns jc;
+        if (!JumpColumnsOf(d, s, jc)) continue;
+        const matrix<gnssobs>& c2 = *jc.code2;
+        const matrix<gnssobs>& l2c = *jc.phase2;
+        auto usable = [&](long k) {
+            return Has(d.C1, k) && Has(d.L1, k) && Has(l2c, k) && Has(c2, k);
+        };
+        if (!usable(k1)) continue;
+        const double l1 = static_cast<double>(jc.lamb1);
+        const double l2 = static_cast<double>(jc.lamb2);
+        for (long k2 = e0; k2 < e1; ++k2) {
+            if (d.sat(k2) != s || !usable(k2)) continue;
+            const double dC1 = static_cast<double>(d.C1(k2).obs - d.C1(k1).obs);
+            const double dP2 = static_cast<double>(c2(k2).obs - c2(k1).obs);
+            const double dL1 = static_cast<double>(d.L1(k2).obs - d.L1(k1).obs) * l1;
+            const double dL2 = static_cast<double>(l2c(k2).obs - l2c(k1).obs) * l2;
+            if (std::fabs(dL2 - dL1) < 1.0 && std::fabs(dP2 - dC1) < 10.0) {
+                sum += (dC1 - dL1) + (dP2 - dL2);
+                count += 2.0;
+            }
+            break;
+        }
+    }
+    if (count <= 0.0) return 0.0L;
+    const double MSJump = std::round(sum / count / kMSm);
+    return std::fabs(MSJump) > 0.1 ? static_cast<long double>(MSJump) * kMSm : 0.0L;
+}
+
+// Adds MSCorr [m] to both phases [cycles] of record k.
+void ShiftPhases(PhsDiffData& d, long k, long double MSCorr) {
+    JumpColumns jc;
+    if (!JumpColumnsOf(d, d.sat(k), jc)) return;
+    if (d.rhead.iL1 && Has(d.L1, k)) d.L1(k) += MSCorr / jc.lamb1;
+    if (jc.phase2Listed && Has(*jc.phase2, k)) (*jc.phase2)(k) += MSCorr / jc.lamb2;
+}
+
+}  // namespace
+
 void PhsDiffData::CorrMSJumps(long& nMSJumps) {
     std::cout.setf(std::ios::fixed, std::ios::floatfield);
     nMSJumps = 0;
     if (neph <= 0 || nobs <= 0) return;
     std::vector<long double> corr(static_cast<std::size_t>(neph), 0.0L);
     const std::vector<long> first = FirstRecords(nsat, neph);
-
-    // Detection needs both codes and both phases; a file without one of them
-    // has no jump test.
-    const bool canTest = Present(C1, nobs) && Present(P2, nobs) && Present(L1, nobs) &&
-                         Present(L2, nobs);
-    auto usable = [this](long k) {
-        return Has(C1, k) && Has(L1, k) && Has(L2, k) && Has(P2, k);
-    };
-    if (canTest) {
-        for (long i = 1; i < neph; ++i) {
-            const long b0 = first[static_cast<std::size_t>(i - 1)];
-            const long e0 = first[static_cast<std::size_t>(i)];
-            const long e1 = first[static_cast<std::size_t>(i) + 1];
-            double sum = 0.0;
-            double count = 0.0;
-            for (long k1 = b0; k1 < e0; ++k1) {
-                const short s = sat(k1);
-                double l1 = 0.0, l2 = 0.0;
-                if (IsGPS(s)) {
-                    l1 = kGpsLamb1;
-                    l2 = kGpsLamb2;
-                } else if (IsGLONASS(s)) {
-                    long double g1 = 0.0L, g2 = 0.0L;
-                    if (!GlonassLambdas(s, g1, g2)) continue;
-                    l1 = static_cast<double>(g1);
-                    l2 = static_cast<double>(g2);
-                } else {
-                    continue;
-                }
-                if (!usable(k1)) continue;
-                for (long k2 = e0; k2 < e1; ++k2) {
-                    if (sat(k2) != s || !usable(k2)) continue;
-                    const double dC1 = static_cast<double>(C1(k2).obs - C1(k1).obs);
-                    const double dP2 = static_cast<double>(P2(k2).obs - P2(k1).obs);
-                    const double dL1 = static_cast<double>(L1(k2).obs - L1(k1).obs) * l1;
-                    const double dL2 = static_cast<double>(L2(k2).obs - L2(k1).obs) * l2;
-                    if (std::fabs(dL2 - dL1) < 1.0 && std::fabs(dP2 - dC1) < 10.0) {
-                        sum += (dC1 - dL1) + (dP2 - dL2);
-                        count += 2.0;
-                    }
-                    break;
-                }
-            }
-            if (count <= 0.0) continue;
-            const double dCL = sum / count;
-            const double MSJump = std::round(dCL / kMSm);
-            if (std::fabs(MSJump) > 0.1) {
-                ++nMSJumps;
-                corr[static_cast<std::size_t>(i)] = static_cast<long double>(MSJump) * kMSm;
-            }
-        }
+    for (long i = 1; i < neph; ++i) {
+        const std::size_t u = static_cast<std::size_t>(i);
+        corr[u] = EpochMSJump(*this, first[u - 1], first[u], first[u + 1]);
+        if (corr[u] != 0.0L) ++nMSJumps;
     }
 
-    // Apply the running total of the jumps to the phases.
+    // The running total of the jumps moves the phases of every system from
+    // the jump epoch on, so that they jump with the codes.
     long double MSCorr = 0.0L;
     for (long e = 0; e < neph; ++e) {
-        const long double own = corr[static_cast<std::size_t>(e)];
-        MSCorr += own;
+        const std::size_t u = static_cast<std::size_t>(e);
+        MSCorr += corr[u];
         if (MSCorr == 0.0L) continue;
-        for (long k = first[static_cast<std::size_t>(e)]; k < first[static_cast<std::size_t>(e) + 1];
-             ++k) {
-            const short s = sat(k);
-            long double l1 = 0.0L, l2 = 0.0L;
-            if (IsGPS(s)) {
-                l1 = kGpsLamb1;
-                l2 = kGpsLamb2;
-            } else if (IsGLONASS(s)) {
-                // GLONASS phases of a jump epoch stay as they are; a slot
-                // without a known channel has no wavelength to convert with.
-                if (std::fabs(own) > 0.1L || !GlonassLambdas(s, l1, l2)) continue;
-            } else {
-                continue;
-            }
-            if (rhead.iL1 && Has(L1, k)) L1(k) += MSCorr / l1;
-            if (rhead.iL2 && Has(L2, k)) L2(k) += MSCorr / l2;
-        }
+        for (long k = first[u]; k < first[u + 1]; ++k) ShiftPhases(*this, k, MSCorr);
     }
 }
 

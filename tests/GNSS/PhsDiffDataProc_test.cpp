@@ -83,13 +83,22 @@ protected:
 // of jumpMs milliseconds from epoch jumpEp on moves only the codes.
 double Range(short s, int i) { return 2.0e7 + 1000.0 * s + 250.0 * i; }
 
+constexpr double kGal7 = 0.2483493695843067;  // c / 1207.14 MHz (E5b)
+
+// Codes and phases of satellite s in epoch i: C1, P1, P2, L1, L2, for
+// Galileo C1, C7, L1, L7.
 R GpsLike(short s, int i, double codeShift, double l1, double l2) {
     R r{s};
     const double rho = Range(s, i);
-    r.C1 = r.P2 = rho + codeShift;
-    r.P1 = rho + codeShift;
+    r.C1 = rho + codeShift;
     r.L1 = rho / l1;
-    r.L2 = rho / l2;
+    if (s > 200) {
+        r.C7 = rho + codeShift;
+        r.L7 = rho / l2;
+    } else {
+        r.P1 = r.P2 = rho + codeShift;
+        r.L2 = rho / l2;
+    }
     return r;
 }
 
@@ -106,68 +115,109 @@ std::vector<std::vector<R>> JumpEpochs(double (*shift)(int)) {
         e.push_back(GpsLike(101, i, c, kGlo1, kGlo2));
         e.push_back(GpsLike(102, i, c, 0.19, 0.24));
         e.push_back(GpsLike(150, i, c, 0.19, 0.24));
-        e.push_back(GpsLike(205, i, c, kLamb1, kLamb2));
+        e.push_back(GpsLike(205, i, c, kLamb1, kGal7));
         eps.push_back(e);
     }
     return eps;
 }
 
-const std::vector<int> kAllTypes = {T::C1, T::P1, T::P2, T::L1, T::L2};
+const std::vector<int> kJumpTypes = {T::C1, T::P1, T::P2, T::L1, T::L2, T::C7, T::L7};
 constexpr double kMS = 299792.458;
 
 double OneJump(int i) { return i >= 10 ? kMS : 0.0; }
 double TwoJumps(int i) { return (i >= 5 && i < 12) ? kMS : 0.0; }
 
-// Expected L1 shift [cycles] of record sat in epoch i, by satellite.
+// Change [cycles] of both phases of satellite s in epoch i (Galileo: L1, L7).
 void ExpectShift(const Sd& sd, const Sd& orig, int i, short s, double cycles1, double cycles2) {
+    const bool gal = s > 200;
+    const matrix<gnssobs>& now2 = gal ? sd.d.L7 : sd.d.L2;
+    const matrix<gnssobs>& was2 = gal ? orig.d.L7 : orig.d.L2;
     for (long k = 0; k < sd.d.nobs; ++k) {
         if (sd.d.sat(k) != s) continue;
         // Which epoch: 6 records per epoch.
         if (k / 6 != i) continue;
         EXPECT_NEAR(static_cast<double>(sd.d.L1(k).obs - orig.d.L1(k).obs), cycles1, 1e-6)
             << "sat " << s << " epoch " << i;
-        EXPECT_NEAR(static_cast<double>(sd.d.L2(k).obs - orig.d.L2(k).obs), cycles2, 1e-6)
+        if (now2.Length() == 0) continue;
+        EXPECT_NEAR(static_cast<double>(now2(k).obs - was2(k).obs), cycles2, 1e-6)
             << "sat " << s << " epoch " << i;
     }
 }
 
-TEST_F(Proc, OneMillisecondJumpCorrectsPhasesFromTheJumpEpoch) {
-    Sd sd(kAllTypes, JumpEpochs(OneJump));
-    Sd orig(kAllTypes, JumpEpochs(OneJump));
+// 299792.458 m in cycles of each carrier: c * 1 ms / lambda = f * 1 ms.
+constexpr double kG1 = 1575420.0, kG2 = 1227600.0, kR1 = 1602562.5, kR2 = 1246437.5,
+                 kE7 = 1207140.0;
+
+TEST_F(Proc, OneMillisecondJumpCorrectsEverySystemFromTheJumpEpoch) {
+    Sd sd(kJumpTypes, JumpEpochs(OneJump));
+    Sd orig(kJumpTypes, JumpEpochs(OneJump));
     std::cout.unsetf(std::ios::floatfield);
     long n = -1;
     sd.d.CorrMSJumps(n);
     EXPECT_EQ(n, 1);
     EXPECT_TRUE(std::cout.flags() & std::ios::fixed);
-    // 299792.458 m in cycles of each carrier.
-    const double g1 = 1575420.0, g2 = 1227600.0, r1 = 1602562.5, r2 = 1246437.5;
     for (int i = 0; i < 20; ++i) {
-        const bool after = i >= 10;
-        ExpectShift(sd, orig, i, 5, after ? g1 : 0, after ? g2 : 0);
-        ExpectShift(sd, orig, i, 7, after ? g1 : 0, after ? g2 : 0);
-        // GLONASS: not in the jump epoch itself.
-        ExpectShift(sd, orig, i, 101, i > 10 ? r1 : 0, i > 10 ? r2 : 0);
-        // Unknown channel, outside the tables, Galileo: unchanged.
+        const double on = i >= 10 ? 1.0 : 0.0;
+        ExpectShift(sd, orig, i, 5, on * kG1, on * kG2);
+        ExpectShift(sd, orig, i, 7, on * kG1, on * kG2);
+        ExpectShift(sd, orig, i, 101, on * kR1, on * kR2);
+        ExpectShift(sd, orig, i, 205, on * kG1, on * kE7);
+        // Unknown channel, outside the tables: no wavelength, unchanged.
         ExpectShift(sd, orig, i, 102, 0, 0);
         ExpectShift(sd, orig, i, 150, 0, 0);
-        ExpectShift(sd, orig, i, 205, 0, 0);
     }
 }
 
 TEST_F(Proc, OppositeJumpsCancel) {
-    Sd sd(kAllTypes, JumpEpochs(TwoJumps));
-    Sd orig(kAllTypes, JumpEpochs(TwoJumps));
+    Sd sd(kJumpTypes, JumpEpochs(TwoJumps));
+    Sd orig(kJumpTypes, JumpEpochs(TwoJumps));
     long n = 0;
     sd.d.CorrMSJumps(n);
     EXPECT_EQ(n, 2);
     for (int i = 0; i < 20; ++i) {
-        const bool in = i >= 5 && i < 12;
-        ExpectShift(sd, orig, i, 5, in ? 1575420.0 : 0, in ? 1227600.0 : 0);
-        const bool gin = i > 5 && i < 12;
-        ExpectShift(sd, orig, i, 101, gin ? 1602562.5 : 0, gin ? 1246437.5 : 0);
+        const double in = (i >= 5 && i < 12) ? 1.0 : 0.0;
+        ExpectShift(sd, orig, i, 5, in * kG1, in * kG2);
+        ExpectShift(sd, orig, i, 101, in * kR1, in * kR2);
+        ExpectShift(sd, orig, i, 205, in * kG1, in * kE7);
     }
     // After the second jump the phases are exactly the original ones.
-    for (long k = 12 * 6; k < sd.d.nobs; ++k) EXPECT_EQ(sd.d.L1(k).obs, orig.d.L1(k).obs);
+    for (long k = 12 * 6; k < sd.d.nobs; ++k) {
+        EXPECT_EQ(sd.d.L1(k).obs, orig.d.L1(k).obs);
+        EXPECT_EQ(sd.d.L2(k).obs, orig.d.L2(k).obs);
+        EXPECT_EQ(sd.d.L7(k).obs, orig.d.L7(k).obs);
+    }
+}
+
+// Each system alone finds the jump (Galileo with C1, C7, L1, L7), and the
+// phases it holds follow the codes from the jump epoch on.
+TEST_F(Proc, EachSystemAloneFindsTheJump) {
+    struct Case {
+        short sat;
+        double cycles1, cycles2;
+    };
+    for (const Case& c : {Case{5, kG1, kG2}, Case{101, kR1, kR2}, Case{205, kG1, kE7}}) {
+        auto eps = JumpEpochs(OneJump);
+        for (auto& e : eps) {
+            std::vector<R> keep;
+            for (const R& r : e)
+                if (r.sat == c.sat || r.sat == 102) keep.push_back(r);
+            e = keep;
+        }
+        Sd sd(kJumpTypes, eps);
+        Sd orig(kJumpTypes, eps);
+        long n = -1;
+        sd.d.CorrMSJumps(n);
+        EXPECT_EQ(n, 1) << c.sat;
+        const matrix<gnssobs>& now2 = c.sat > 200 ? sd.d.L7 : sd.d.L2;
+        const matrix<gnssobs>& was2 = c.sat > 200 ? orig.d.L7 : orig.d.L2;
+        for (long k = 0; k < sd.d.nobs; ++k) {
+            const double on = (sd.d.sat(k) == c.sat && k / 2 >= 10) ? 1.0 : 0.0;
+            EXPECT_NEAR(static_cast<double>(sd.d.L1(k).obs - orig.d.L1(k).obs), on * c.cycles1, 1e-6)
+                << c.sat << " record " << k;
+            EXPECT_NEAR(static_cast<double>(now2(k).obs - was2(k).obs), on * c.cycles2, 1e-6)
+                << c.sat << " record " << k;
+        }
+    }
 }
 
 // Files in which no jump can be found: phases stay exactly as they are.
@@ -175,21 +225,25 @@ TEST_F(Proc, NoJumpDetected) {
     struct Case {
         const char* name;
         std::vector<int> types;
-        bool badP2;      // P2 does not follow the jump: |dP2 - dC1| >= 10 m
+        bool badP2;      // P2 and C7 do not follow the jump: |dP2 - dC1| >= 10 m
         bool onlyUnknownGlonass;
     };
     const std::vector<Case> cases = {
-        {"P2 disagrees", kAllTypes, true, false},
-        {"only GLONASS without channel", kAllTypes, false, true},
-        {"no C1", {T::P1, T::P2, T::L1, T::L2}, false, false},
+        {"P2 and C7 disagree", kJumpTypes, true, false},
+        {"only GLONASS without channel", kJumpTypes, false, true},
+        {"no C1", {T::P1, T::P2, T::L1, T::L2, T::C7, T::L7}, false, false},
         {"single frequency", {T::C1, T::L1}, false, false},
-        {"no L2", {T::C1, T::P2, T::L1}, false, false},
+        {"no L2, no L7", {T::C1, T::P2, T::L1, T::C7}, false, false},
+        {"no P2, no C7", {T::C1, T::L1, T::L2, T::L7}, false, false},
     };
     for (const Case& c : cases) {
         auto eps = JumpEpochs(OneJump);
         for (int i = 0; i < 20; ++i) {
             if (c.badP2)
-                for (R& r : eps[static_cast<std::size_t>(i)]) r.P2 -= (i >= 10 ? kMS : 0.0);
+                for (R& r : eps[static_cast<std::size_t>(i)]) {
+                    r.P2 -= (i >= 10 ? kMS : 0.0);
+                    r.C7 -= (i >= 10 ? kMS : 0.0);
+                }
             if (c.onlyUnknownGlonass) {
                 std::vector<R> keep;
                 for (const R& r : eps[static_cast<std::size_t>(i)])
