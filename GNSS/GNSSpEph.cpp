@@ -1,5 +1,6 @@
 #include "GNSS/GNSSpEph.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -63,6 +64,8 @@ const long double kMaxRadiusKm = 100000.0L;
 // radii [m/s]: the escape speed sqrt(2 GM / r) plus the frame's rotation
 // omega r, at most 11.6 km/s (at 6,500 km).
 const long double kMaxSpeed = 12000.0L;
+const long double kGM = 3.986004418e14L;       // geocentric gravitational constant [m^3/s^2]
+const long double kOmega = 7.2921151467e-5L;   // Earth rotation [rad/s]
 // Largest satellite clock offset [us]: the broadcast clock terms of every
 // system stay within 0.0625 s.
 const long double kMaxClockUs = 100000.0L;
@@ -75,6 +78,55 @@ const long double kHuge = 1e300L;               // no limit but finiteness
     char text[64];
     prgfield::CopyTrimmed(prgfield::FieldText(line, col, end - col), text, sizeof text);
     prgfield::FieldError(at, field, std::string(problem) + " [" + text + "]");
+}
+
+// Largest acceleration [m/s^2] of a satellite on a bound orbit at radius r
+// [m] in the Earth-fixed frame: gravity GM / r^2, centrifugal omega^2 r and
+// Coriolis 2 omega v, v at most the escape speed plus omega r.
+long double MaxAcceleration(long double r) {
+    const long double v = std::sqrt(2.0L * kGM / r) + kOmega * r;
+    return kGM / (r * r) + kOmega * kOmega * r + 2.0L * kOmega * v;
+}
+
+// Largest k-th derivative [m/s^k] (k = 1, 2, 4) of an orbit whose radius
+// lies between rMin and rMax [m] in the Earth-fixed frame. k = 1: the speed
+// limit; k = 2: twice the largest acceleration at rMin (for the radius
+// between the positions); k = 4: the fourth derivative of a circular orbit,
+// at most r (n + omega)^4 with the mean motion n = sqrt(GM / r^3), five
+// times at rMin and rMax for eccentric orbits (GNSS orbits reach a third).
+long double OrbitBound(int k, long double rMin, long double rMax) {
+    if (k == 1) return kMaxSpeed;
+    if (k == 2) return 2.0L * MaxAcceleration(rMin);
+    const long double w = std::sqrt(kGM / (rMin * rMin * rMin)) + kOmega;
+    return 5.0L * rMax * w * w * w * w;
+}
+
+// Whether the positions p[0..k] at the epochs t[0..k] [s] (k <= 4) leave
+// the orbit bound: k! times their k-th divided difference equals the k-th
+// derivative at some epoch between them (componentwise, and for the length
+// through the Peano kernel, which is positive). The rounding and noise of
+// the positions (kNoise each) are allowed for.
+bool OffOrbit(const xyzt* const p[], const long double t[], int k) {
+    const long double kNoise = 0.1L;  // [m]
+    long double f[5][3];
+    long double rMin = p[0]->GetLength(), rMax = rMin, noise = 0.0L, fact = 1.0L;
+    for (int m = 0; m <= k; ++m) {
+        f[m][0] = p[m]->x;
+        f[m][1] = p[m]->y;
+        f[m][2] = p[m]->z;
+        rMin = std::min(rMin, p[m]->GetLength());
+        rMax = std::max(rMax, p[m]->GetLength());
+        long double w = 1.0L;
+        for (int j = 0; j <= k; ++j)
+            if (j != m) w *= t[m] - t[j];
+        noise += kNoise / std::fabs(w);
+    }
+    for (int m = 2; m <= k; ++m) fact *= m;
+    for (int lvl = 1; lvl <= k; ++lvl)
+        for (int m = 0; m + lvl <= k; ++m)
+            for (int c = 0; c < 3; ++c) f[m][c] = (f[m + 1][c] - f[m][c]) / (t[m + lvl] - t[m]);
+    const long double d = fact * std::sqrt(f[0][0] * f[0][0] + f[0][1] * f[0][1] + f[0][2] * f[0][2]);
+    return d > OrbitBound(k, rMin, rMax) + fact * noise;
 }
 
 // Number of the 14-column field from col of a record line; false when the
@@ -90,15 +142,13 @@ bool RecordValue(const std::string& s, std::size_t col, const prgfield::FieldAt&
 
 }  // namespace
 
-// Per satellite (list position) while reading: the last stored position
-// (record index, epoch, line) and whether a clock was left out; the record
-// indices of positions left out after a jump.
+// State of the record checks while reading.
 struct GNSSpEph::Tracks {
-    std::vector<long> posOf;  // list position of every satellite number (0 .. 599)
-    std::vector<char> seen;   // satellite already read in this epoch
-    std::vector<long> lastIx, lastEpoch, lastLine;
-    std::vector<char> clockWarned;
-    std::vector<long> leaveOut;
+    std::vector<long> posOf;        // list position of every satellite number (0 .. 599)
+    std::vector<char> seen;         // satellite already read in this epoch
+    std::vector<char> clockWarned;  // a clock of the satellite was left out
+    std::vector<long> line;         // line of every record (0: none)
+    std::vector<std::string> ids;   // satellite id text of every list position
 };
 
 GNSSpEph::GNSSpEph()
@@ -266,10 +316,9 @@ void GNSSpEph::ReadFileData(std::FILE* f) {
     for (long k = 0; k < nsat; ++k)
         if (satList(k) >= 0 && satList(k) < 600) tr.posOf[satList(k)] = k;
     tr.seen.assign(nsat, 0);
-    tr.lastIx.assign(nsat, -1);
-    tr.lastEpoch.assign(nsat, -1);
-    tr.lastLine.assign(nsat, 0);
     tr.clockWarned.assign(nsat, 0);
+    tr.line.assign(static_cast<std::size_t>(nepoch) * nsat, 0);
+    tr.ids.assign(nsat, std::string());
     std::string s;
     long i = -1;
     mjd next = StartEpoch;
@@ -288,8 +337,7 @@ void GNSSpEph::ReadFileData(std::FILE* f) {
     }
     if (i + 1 < nepoch)
         Fail("SP3 FILE - FEWER EPOCHS (%ld) THAN ANNOUNCED IN THE HEADER (%ld)", i + 1, nepoch);
-    // both sides of every jump: missing, as a zero position is
-    for (long ix : tr.leaveOut) sPos(ix).Set(0.0L, 0.0L, 0.0L, sPos(ix).dt);
+    for (long j = 0; j < nsat; ++j) CheckOrbit(j, tr);
 }
 
 void GNSSpEph::ReadEpochLine(const std::string& s, long i, mjd& next) {
@@ -319,6 +367,7 @@ void GNSSpEph::ReadRecord(const std::string& s, long i, Tracks& tr) {
     if (j < 0) BadField(At(), "SATELLITE", "NOT IN THE HEADER LIST", s, 1, 4);
     if (tr.seen[j]) BadField(At(), "SATELLITE", "TWICE IN THE EPOCH", s, 1, 4);
     tr.seen[j] = 1;
+    tr.ids[j] = id;
 
     // x, y, z [km] and clock [us]; a clock left blank is missing
     long double x = 0, yv = 0, z = 0, clk = kNoClockUs;
@@ -335,6 +384,7 @@ void GNSSpEph::ReadRecord(const std::string& s, long i, Tracks& tr) {
     }
     const long ix = j + i * nsat;
     sat(ix) = nr;
+    tr.line[ix] = lineNo;
     xyzt& p = sPos(ix);
     p.x = x * 1000.0L;
     p.y = yv * 1000.0L;
@@ -360,35 +410,46 @@ void GNSSpEph::ReadRecord(const std::string& s, long i, Tracks& tr) {
         std::snprintf(txt, sizeof txt, "RADIUS OF %.6Lg KM OUT OF RANGE, LEFT OUT", r);
         prgfield::FieldWarning(At(), "POSITION OF " + id, txt);
         p.Set(0.0L, 0.0L, 0.0L, p.dt);
-        return;
     }
-    CheckJump(j, i, id, tr);
 }
 
-// Compares the position of list position j (satellite id) at epoch i with
-// the satellite's previous position: a jump faster than any orbit leaves
-// both out.
-void GNSSpEph::CheckJump(long j, long i, const std::string& id, Tracks& tr) {
-    const long ix = j + i * nsat;
-    const long prev = tr.lastIx[j];
-    if (prev >= 0) {
-        const xyzt& a = sPos(prev);
-        const xyzt& b = sPos(ix);
-        const long double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
-        const long double dist = std::sqrt(dx * dx + dy * dy + dz * dz);
-        const long double dt = (i - tr.lastEpoch[j]) * interval;
-        if (dist > kMaxSpeed * dt) {
-            char txt[160];
-            std::snprintf(txt, sizeof txt, "JUMP OF %.1Lf KM IN %.0Lf S FROM LINE %ld, BOTH LEFT OUT", dist / 1000.0L,
-                          dt, tr.lastLine[j]);
-            prgfield::FieldWarning(At(), "POSITION OF " + id, txt);
-            tr.leaveOut.push_back(prev);
-            tr.leaveOut.push_back(ix);
+// Leaves out the positions of list position j that no orbit joins: every
+// two, three and five consecutive positions whose first, second and fourth
+// derivatives exceed the orbit bounds are left out together. One warning
+// for every run of positions left out.
+void GNSSpEph::CheckOrbit(long j, const Tracks& tr) {
+    std::vector<long> ep;  // epochs with a position
+    for (long i = 0; i < nepoch; ++i)
+        if (!Missing(sPos(j + i * nsat))) ep.push_back(i);
+    const std::size_t n = ep.size();
+    std::vector<char> out(n, 0);
+    const xyzt* p[5];
+    long double t[5];
+    for (int k : {1, 2, 4}) {
+        for (std::size_t s = 0; s + k < n; ++s) {
+            for (int m = 0; m <= k; ++m) {
+                p[m] = &sPos(j + ep[s + m] * nsat);
+                t[m] = ep[s + m] * interval;
+            }
+            if (OffOrbit(p, t, k))
+                for (int m = 0; m <= k; ++m) out[s + m] = 1;
         }
     }
-    tr.lastIx[j] = ix;
-    tr.lastEpoch[j] = i;
-    tr.lastLine[j] = lineNo;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (!out[k]) continue;
+        std::size_t e = k;
+        while (e + 1 < n && out[e + 1]) ++e;
+        char txt[160];
+        std::snprintf(txt, sizeof txt, "NOT ON ONE ORBIT WITH ITS NEIGHBOURS: %ld POSITIONS TO LINE %ld LEFT OUT",
+                      static_cast<long>(e - k + 1), tr.line[j + ep[e] * nsat]);
+        prgfield::FieldWarning(prgfield::FieldAt{"SP3 FILE", sp3file, tr.line[j + ep[k] * nsat]},
+                               "POSITION OF " + tr.ids[j], txt);
+        for (std::size_t m = k; m <= e; ++m) {
+            xyzt& q = sPos(j + ep[m] * nsat);
+            q.Set(0.0L, 0.0L, 0.0L, q.dt);
+        }
+        k = e;
+    }
 }
 
 void GNSSpEph::SetLfact() {

@@ -21,9 +21,11 @@
 // outside 1-99 end the run with an error frame naming the file, the line and
 // the field. Values no satellite can have are left out with a warning, as
 // missing values are: a position whose geocentric radius lies outside
-// 6,500 - 100,000 km; the positions on both sides of a jump faster than
-// 12 km/s between a satellite's consecutive positions (no bound orbit above
-// 6,500 km moves faster in the Earth-fixed frame); a clock beyond 0.1 s.
+// 6,500 - 100,000 km; two consecutive positions of a satellite that would
+// need more than 12 km/s (no bound orbit above 6,500 km moves faster in the
+// Earth-fixed frame); three consecutive positions whose second divided
+// difference exceeds twice the largest acceleration of an orbit at their
+// radius (gravity, centrifugal and Coriolis terms); a clock beyond 0.1 s.
 //
 // Call order: SetFile, ReadFile, then any CalcSatPosition.
 #pragma once
@@ -131,7 +133,7 @@ private:
     void ReadFileData(std::FILE* f);
     void ReadEpochLine(const std::string& s, long i, mjd& next);
     void ReadRecord(const std::string& s, long i, Tracks& tr);
-    void CheckJump(long j, long i, const std::string& id, Tracks& tr);
+    void CheckOrbit(long j, const Tracks& tr);
     void SetLfact();
     void CheckInterval(const mjd& t) const;
     long SatIndex(unsigned short sati) const;

@@ -102,10 +102,9 @@ std::string PLine(const std::string& id, long long x, long long y, long long z, 
 }
 
 // Degree-13 polynomials of the epoch number tau (millimetres), integral at
-// every epoch (a product of 13 consecutive integers is a multiple of 13!,
-// which is a multiple of 100);
-// derivatives by the product rule. The orbit stays within 1000 km of a point
-// 26,900 km from the geocentre.
+// every epoch (a product of 13 consecutive integers is a multiple of 13!);
+// derivatives by the product rule. The positions stay within 15 km of a
+// point 26,900 km from the geocentre and bend no more than an orbit.
 long double ProdPoly(long double tau, int m0) {
     long double p = 1;
     for (int m = m0; m < m0 + 13; ++m) p *= tau - m;
@@ -121,11 +120,12 @@ long double ProdPolyDer(long double tau, int m0) {
     }
     return s;
 }
-long double Xmm(long double tau) { return 20000000000.0L + ProdPoly(tau, 1) / 100; }
-long double Ymm(long double tau) { return -15000000000.0L - ProdPoly(tau, 2) / 100; }
+const long double kScale = 1e6L / 6227020800.0L;  // 1 km / 13!
+long double Xmm(long double tau) { return 20000000000.0L + ProdPoly(tau, 1) * 1e6L / 6227020800.0L; }
+long double Ymm(long double tau) { return -15000000000.0L - ProdPoly(tau, 2) * 1e6L / 6227020800.0L; }
 long double Zmm(long double tau) { return 10000000000.0L + 123 * tau * tau * tau - 45 * tau * tau + 7 * tau; }
-long double Xder(long double tau) { return ProdPolyDer(tau, 1) / 100; }
-long double Yder(long double tau) { return -ProdPolyDer(tau, 2) / 100; }
+long double Xder(long double tau) { return ProdPolyDer(tau, 1) * kScale; }
+long double Yder(long double tau) { return -ProdPolyDer(tau, 2) * kScale; }
 long double Zder(long double tau) { return 369 * tau * tau - 90 * tau + 7; }
 // clock [us]: cubic
 long double ClkUs(long double tau) { return 100 + 0.5L * tau - 0.25L * tau * tau + 0.125L * tau * tau * tau; }
@@ -196,11 +196,11 @@ TEST_F(Sp3Test, LagrangeReproducesDegree13PolynomialAndItsVelocity) {
 }
 
 TEST_F(Sp3Test, WindowFollowsTheEpochNumber) {
-    // G02 follows the polynomial except at the last epoch (1000 km off in x):
+    // G02 follows the polynomial except at the last epoch (10 km off in x):
     // a window that reaches epoch 15 carries the bump times the Lagrange
     // basis of its last node, prod_{j=0..12} (6.1 - j) / 13! at 8.1.
     Load(Sp3({"G02"}, Sp3Opt(), [](int i, const std::string& id) {
-        const long long bump = i == 15 ? 1000000000LL : 0;  // 1000 km
+        const long long bump = i == 15 ? 10000000LL : 0;  // 10 km
         return PLine(id, static_cast<long long>(Xmm(i)) + bump, static_cast<long long>(Ymm(i)),
                      static_cast<long long>(Zmm(i)), 100.0);
     }));
@@ -210,8 +210,8 @@ TEST_F(Sp3Test, WindowFollowsTheEpochNumber) {
     eph.CalcSatPosition(2, At(8.1L * 900), p, v);  // n = 8: window 2 .. 15
     long double basis = 1;
     for (int j = 0; j <= 12; ++j) basis *= (6.1L - j) / (j + 1);
-    EXPECT_NEAR(static_cast<double>(p.x - Xmm(8.1L) / 1000), static_cast<double>(1e6L * basis), 1e-5);
-    EXPECT_GT(static_cast<double>(1e6L * basis), 8.0);
+    EXPECT_NEAR(static_cast<double>(p.x - Xmm(8.1L) / 1000), static_cast<double>(1e4L * basis), 1e-5);
+    EXPECT_GT(static_cast<double>(1e4L * basis), 0.08);
 }
 
 TEST_F(Sp3Test, RecordsAreStoredBySatelliteNotByLinePosition) {
@@ -478,9 +478,12 @@ std::string Moving(int nEpochs, int bad, const std::function<std::string(const s
 TEST_F(Sp3Test, ImpossiblePositionsAndClocksAreLeftOutWithAWarning) {
     // G01 at epoch 7 (line 21 + 7 * 3 + 1 = 43): 20,000 km further in x;
     // from epoch 6 the jump is |(20001, 0, -1)| km in 900 s, to epoch 8
-    // |(-19999, 0, -1)| km: no orbit moves 22 km/s.
+    // |(-19999, 0, -1)| km: no orbit moves 22 km/s. Fourth differences of
+    // 20,000 km and more also flag every five positions around it (the most
+    // an orbit at 26,900 km bends is 210 km in 4 steps of 900 s): epochs 3
+    // to 11 (lines 31 to 55) are left out.
     const long long km = 1000000;  // mm
-    std::string text = Moving(24, 7, [&](const std::string& id) {
+    std::string text = Moving(30, 7, [&](const std::string& id) {
         return PLine(id, 40007 * km, -15000 * km, 9993 * km, 100.0);
     });
     const std::string path = dir.write("jump.sp3", text);
@@ -490,18 +493,18 @@ TEST_F(Sp3Test, ImpossiblePositionsAndClocksAreLeftOutWithAWarning) {
     });
     EXPECT_EQ(r.exitCode, 0);
     const std::string at = "SP3 FILE " + path + ", LINE ";
-    EXPECT_EQ(r.err, qtest::WarningFrame(at + "43, POSITION OF G01: JUMP OF 20001.0 KM IN 900 S FROM LINE 40, BOTH LEFT OUT!") +
-                         qtest::WarningFrame(at + "46, POSITION OF G01: JUMP OF 19999.0 KM IN 900 S FROM LINE 43, BOTH LEFT OUT!"));
+    EXPECT_EQ(r.err, qtest::WarningFrame(at + "31, POSITION OF G01: NOT ON ONE ORBIT WITH ITS NEIGHBOURS: 9 POSITIONS TO "
+                                              "LINE 55 LEFT OUT!"));
     testing::internal::CaptureStderr();
     eph.SetFile(path.c_str());
     eph.ReadFile();
     testing::internal::GetCapturedStderr();
-    for (int i = 5; i <= 9; ++i) EXPECT_EQ(eph.sPos(0 + 2 * i).GetLength() < 1.0L, i >= 6 && i <= 8) << i;
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(eph.sPos(0 + 2 * i).GetLength() < 1.0L, i >= 3 && i <= 11) << i;
     const xyz rec(4000000, 1000000, 4800000);
     xyzt p, v;
     EXPECT_EQ(eph.CalcSatPosition(1, At(7.5L * 900), rec, p, v), -1.0L);  // no orbit near the jump
     EXPECT_GT(eph.CalcSatPosition(2, At(7.5L * 900), rec, p, v), 0.0L);   // G02 is not touched
-    EXPECT_GT(eph.CalcSatPosition(1, At(16.5L * 900), rec, p, v), 0.0L);  // window 10 .. 23
+    EXPECT_GT(eph.CalcSatPosition(1, At(20.5L * 900), rec, p, v), 0.0L);  // window 14 .. 27
 
     // A coordinate of 6.8e45 km: only that position is left out; its
     // neighbours, 2 epochs apart, are consistent.
@@ -519,6 +522,30 @@ TEST_F(Sp3Test, ImpossiblePositionsAndClocksAreLeftOutWithAWarning) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, qtest::WarningFrame("SP3 FILE " + path2 +
                                          ", LINE 43, POSITION OF G01: RADIUS OF 6.7583e+45 KM OUT OF RANGE, LEFT OUT!"));
+
+    // Two records of E11 swapped in the small valid file (epochs 7 and 8,
+    // lines 52 and 56): the orbit turns back and forth by 2,800 km, fourth
+    // differences of 18 to 186 times what an orbit at 29,600 km allows in
+    // the five positions that hold one of them: epochs 3 to 12 (lines 36 to
+    // 72) are left out.
+    std::string valid = qtest::ReadAll(qtest::DataPath("robust/sp3.sp3"));
+    std::vector<std::string> lines;
+    for (std::size_t b = 0, e; (e = valid.find('\n', b)) != std::string::npos; b = e + 1)
+        lines.push_back(valid.substr(b, e - b));
+    std::swap(lines[51], lines[55]);
+    text.clear();
+    for (const std::string& l : lines) text += l + "\n";
+    const std::string path4 = dir.write("swap.sp3", text);
+    r = qtest::RunChild([&] {
+        eph.SetFile(path4.c_str());
+        eph.ReadFile();
+        for (int i = 0; i < 16; ++i)
+            if ((eph.sPos(2 + 3 * i).GetLength() < 1.0L) != (i >= 3 && i <= 12) || eph.sPos(3 * i).GetLength() < 1.0L)
+                std::_Exit(10 + i);
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, qtest::WarningFrame("SP3 FILE " + path4 + ", LINE 36, POSITION OF E11: NOT ON ONE ORBIT WITH ITS " +
+                                         "NEIGHBOURS: 10 POSITIONS TO LINE 72 LEFT OUT!"));
 
     // A clock of 0.5 s at epochs 3 and 4: left out, one warning for the satellite.
     Sp3Opt o;
