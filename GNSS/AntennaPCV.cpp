@@ -198,7 +198,7 @@ AntennaPCV::AntennaPCV()
     AntennaSerial[0] = '\0';
 }
 
-void AntennaPCV::Corrupted(const std::string& what) const {
+std::string AntennaPCV::Id() const {
     char name[21];
     char serial[21];
     std::strcpy(name, AntennaName);
@@ -207,7 +207,38 @@ void AntennaPCV::Corrupted(const std::string& what) const {
     trim(serial);
     std::string id = std::string(">") + name + "<";
     if (serial[0] != '\0') id += std::string(" >") + serial + "<";
-    ProgramError("Quorel", "ANTEX FILE CORRUPTED - ANTENNA " + id + ": " + what + "!");
+    return id;
+}
+
+void AntennaPCV::Corrupted(const std::string& what) const {
+    ProgramError("Quorel", "ANTEX FILE CORRUPTED - ANTENNA " + Id() + ": " + what + "!");
+}
+
+bool AntennaPCV::Fits(const matrix<double>& pvzen, const matrix<double>& pvazi) const {
+    if (nZen < 1) return false;
+    return hasAzimuthPCV ? pvazi.NRow() == nAzi && pvazi.NCol() == nZen : pvzen.NRow() == nZen;
+}
+
+void AntennaPCV::WarnMissingCarriers() {
+    if (warnedMissing) return;
+    warnedMissing = true;
+    const bool rec = PCVType == SATTYPENS::RECEIVER;
+    const bool gps = rec || SATTYPENS::IsGPS(PCVType);
+    const bool gln = rec || SATTYPENS::IsGLONASS(PCVType);
+    const bool gal = rec || PCVType == SATTYPENS::GALILEO;
+    std::string missing;
+    auto need = [&](bool used, const matrix<double>& z, const matrix<double>& a, const char* car) {
+        if (used && !Fits(z, a)) missing += std::string(missing.empty() ? "" : ", ") + car;
+    };
+    need(gps, PVZEN_G01, PVAZI_G01, "G01");
+    need(gps, PVZEN_G02, PVAZI_G02, "G02");
+    need(gln, PVZEN_R01, PVAZI_R01, "R01");
+    need(gln, PVZEN_R02, PVAZI_R02, "R02");
+    need(gal, PVZEN_E01, PVAZI_E01, "E01");
+    need(gal, PVZEN_E07, PVAZI_E07, "E07");
+    if (!missing.empty())
+        ProgramWarningCout("Quorel", "ANTENNA " + Id() + " HAS NO CALIBRATION OF " + missing +
+                                         " IN ANTEX FILE - ITS VARIATIONS ARE TAKEN AS 0!");
 }
 
 void AntennaPCV::SetType(const std::string& line, const prgfield::FieldAt& at) {
@@ -354,6 +385,7 @@ void AntennaPCV::ReadFile(std::ifstream& in, std::string& line) {
 void AntennaPCV::ReadFile(std::ifstream& in, std::string& line, prgfield::FieldAt& at) {
     hasAzimuthPCV = false;
     bool ended = false;
+    bool freqSeen = false;  // the grid lines stand before the frequency blocks
     while (antexns::ReadLine(in, line, at)) {
         if (antexns::IsComment(line)) continue;
         if (HasLabel(line, "END OF ANTENNA")) {
@@ -365,6 +397,9 @@ void AntennaPCV::ReadFile(std::ifstream& in, std::string& line, prgfield::FieldA
         if (HasLabel(line, "TYPE / SERIAL NO")) {
             SetType(line, at);
         } else if (HasLabel(line, "DAZI") || HasLabel(line, "ZEN1 / ZEN2 / DZEN")) {
+            if (freqSeen)
+                Corrupted(std::string(HasLabel(line, "DAZI") ? "DAZI" : "ZEN1 / ZEN2 / DZEN") +
+                          " AFTER THE FREQUENCY BLOCKS");
             ReadAngles(line, at);
         } else if (HasLabel(line, "# OF FREQUENCIES")) {
             const std::string data = DataOf(line, "# OF FREQUENCIES");
@@ -373,6 +408,7 @@ void AntennaPCV::ReadFile(std::ifstream& in, std::string& line, prgfield::FieldA
         } else if (HasLabel(line, "VALID FROM") || HasLabel(line, "VALID UNTIL")) {
             ReadValidity(line, at);
         } else if (HasLabel(line, "START OF FREQUENCY")) {
+            freqSeen = true;
             const char sys = line.size() > 3 ? line[3] : ' ';
             const char dig = line.size() > 5 ? line[5] : ' ';
             if (sys == 'G' && dig == '1') ReadCarrier(in, line, at, PC_G01, PVZEN_G01, PVAZI_G01, "G01");
@@ -458,10 +494,13 @@ void AntennaPCV::GetAntennaPCV(double zen, double azm, double& g1, double& g2, d
                                double& r2, double& e1, double& e7) {
     g1 = g2 = r1 = r2 = e1 = e7 = 0.0;
     if (!SATTYPENS::IsDefined(PCVType)) return;
+    WarnMissingCarriers();
 
     if (hasAzimuthPCV) SetIX(zen, azm);
     else SetIX(zen);
+    // A carrier without a table that fits the grid answers 0.
     auto pcv = [&](const matrix<double>& pvzen, const matrix<double>& pvazi) {
+        if (!Fits(pvzen, pvazi)) return 0.0;
         return hasAzimuthPCV ? InterpolateAzi(pvazi, zen, azm) : InterpolateZen(pvzen, zen);
     };
 

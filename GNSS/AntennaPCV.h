@@ -116,8 +116,9 @@ public:
     // missing carriers filled (G02 from G01, R01 from G01, R02 from G02,
     // E01 from G01, E07 from G02). A carrier block without a positive zenith
     // step, without its NORTH / EAST / UP line or with an incomplete grid
-    // line, and a record without END OF ANTENNA end the run with an error
-    // frame naming the antenna. A field that holds no number, a date that
+    // line, a DAZI or ZEN1 / ZEN2 / DZEN line after the frequency blocks, and
+    // a record without END OF ANTENNA end the run with an error frame naming
+    // the antenna. A field that holds no number, a date that
     // does not exist, angles outside 0-360 (DAZI) or 0-180 degrees (ZEN1,
     // ZEN2, DZEN), an offset beyond MAX_OFFSET_MM or a variation beyond
     // MAX_VARIATION_MM end the run with an error frame naming the file, the
@@ -134,9 +135,9 @@ public:
     // (azm is used only when the record has azimuth tables). Computed by
     // kind: a receiver all six carriers, a GPS satellite g1 and g2, a GLONASS
     // satellite r1 and r2 (blocks not named in SATTYPENS included), a Galileo
-    // satellite e1 and e7; the others are 0.
-    // Sets the grid cell (SetIX) first. A needed carrier without data ends
-    // the run with the matrix range error.
+    // satellite e1 and e7; the others are 0, as is a carrier the record
+    // holds no table of (the first lookup of such a record warns on the
+    // standard output, naming the antenna). Sets the grid cell (SetIX) first.
     void GetAntennaPCV(double zen, double azm, double& g1, double& g2, double& r1, double& r2,
                        double& e1, double& e7);
 
@@ -159,5 +160,12 @@ private:
     void ReadAzimuthRows(std::ifstream& in, std::string& line, prgfield::FieldAt& at,
                          matrix<double>& pvazi, const std::string& car);
     void FillMissingCarriers();
+    // True when the carrier's table matches the grid (nZen nodes; nAzi x nZen
+    // with azimuth dependence), so that every cell of a lookup exists.
+    bool Fits(const matrix<double>& pvzen, const matrix<double>& pvazi) const;
+    void WarnMissingCarriers();
+    std::string Id() const;  // ">type<" and, when there is one, " >serial<"
     [[noreturn]] void Corrupted(const std::string& what) const;
+
+    bool warnedMissing = false;  // the missing carriers were named
 };

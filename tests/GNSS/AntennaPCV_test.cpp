@@ -344,12 +344,54 @@ TEST(AntennaPCV, UnknownBlocksAnswerTheirSystemsCarriersAndOtherSystemsNone) {
     EXPECT_FALSE(AntennaPCV::HasCarrier(bds.PVZEN_E01));
 }
 
-TEST(AntennaPCV, SatelliteWithoutItsCarrierFailsWithTheMatrixFrame) {
+TEST(AntennaPCV, CarrierWithoutTableAnswersZeroAndTheFirstLookupWarns) {
+    // A block IIA satellite with G01 only, and a receiver with GLONASS
+    // carriers only (nothing to fill G01, G02, E01, E07 from).
     const qtest::RunResult res = qtest::RunChild([] {
-        AntennaPCV r = ReadRecord(Type("BLOCK IIA", "G05") + Dazi(0.0) + Zen(0.0, 10.0, 5.0) +
-                                  Freq("G01", 0, 0, 0, {1, 2, 3}) + End());
-        At(r, 3.0, 0.0);
+        AntennaPCV sat = ReadRecord(Type("BLOCK IIA", "G05") + Dazi(0.0) + Zen(0.0, 10.0, 5.0) +
+                                    Freq("G01", 0, 0, 0, {1, 2, 3}) + End());
+        AntennaPCV rec = ReadRecord(Type("RECV_R          NONE", "SN7") + Dazi(180.0) + Zen(0.0, 10.0, 5.0) +
+                                    Freq("R01", 0, 0, 0, {1, 1, 1}, {{0.0, {4, 4, 4}}, {180.0, {4, 4, 4}}, {360.0, {4, 4, 4}}}) +
+                                    Freq("R02", 0, 0, 0, {1, 1, 1}, {{0.0, {5, 5, 5}}, {180.0, {5, 5, 5}}, {360.0, {5, 5, 5}}}) +
+                                    End());
+        std::fflush(stdout);
+        std::printf("--\n");
+        std::fflush(stdout);
+        for (int k = 0; k < 2; ++k) {
+            Pcv p = At(sat, 7.5, 0.0);
+            if (std::fabs(p.g1 - 0.0025) > 1e-15 || p.g2 != 0.0) std::_Exit(3);
+            p = At(rec, 7.5, 90.0);
+            if (std::fabs(p.r1 - 0.004) > 1e-15 || std::fabs(p.r2 - 0.005) > 1e-15 ||
+                p.g1 + p.g2 + p.e1 + p.e7 != 0.0)
+                std::_Exit(4);
+        }
     });
-    EXPECT_EQ(res.exitCode, 1);
-    EXPECT_NE(res.out.find("MATRIX::ERROR"), std::string::npos);
+    EXPECT_EQ(res.exitCode, 0);
+    EXPECT_EQ(res.err, "");
+    EXPECT_EQ(res.out, "--\n" +
+                           WarnFrame("ANTENNA >BLOCK IIA< >G05< HAS NO CALIBRATION OF G02 IN ANTEX FILE - ITS "
+                                     "VARIATIONS ARE TAKEN AS 0!") +
+                           WarnFrame("ANTENNA >RECV_R          NONE< >SN7< HAS NO CALIBRATION OF G01, G02, E01, E07 IN "
+                                     "ANTEX FILE - ITS VARIATIONS ARE TAKEN AS 0!"));
+}
+
+TEST(AntennaPCV, GridLinesAfterTheFrequencyBlocksEndTheRun) {
+    // Tables read before a later grid line would not fit it.
+    const std::string t = Type("RECV_C          NONE", "");
+    const std::string pre = "ANTEX FILE CORRUPTED - ANTENNA >RECV_C          NONE<: ";
+    struct Case {
+        std::string text, msg;
+    };
+    const Case cases[] = {
+        {t + Dazi(0.0) + Zen(0.0, 10.0, 5.0) + Freq("G01", 0, 0, 0, {1, 2, 3}) + Dazi(180.0) + End(),
+         "DAZI AFTER THE FREQUENCY BLOCKS"},
+        {t + Dazi(0.0) + Zen(0.0, 10.0, 5.0) + Freq("G05", 0, 0, 0, {1, 2, 3}) + Zen(0.0, 20.0, 5.0) +
+             Freq("G01", 0, 0, 0, {1, 2, 3, 4, 5}) + End(),
+         "ZEN1 / ZEN2 / DZEN AFTER THE FREQUENCY BLOCKS"},
+    };
+    for (const Case& c : cases) {
+        const qtest::RunResult res = qtest::RunChild([&] { ReadRecord(c.text); });
+        EXPECT_EQ(res.exitCode, 1) << c.msg;
+        EXPECT_EQ(res.err, Frame(pre + c.msg + "!")) << c.msg;
+    }
 }
