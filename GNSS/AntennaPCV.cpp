@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <istream>
-#include <vector>
 
 #include "GNSS/TimeConverse.h"
 #include "GNSS/ymdhms.h"
@@ -29,8 +28,10 @@ bool IsComment(const std::string& line) { return line.find("COMMENT") != std::st
 
 namespace {
 
-// Largest grid the reader accepts in either direction (nodes).
+// Largest grid the reader accepts in either direction (nodes), and largest
+// azimuth table (values; a grid of 0.1 degrees in both angles has 650,000).
 constexpr long kMaxNodes = 100000;
+constexpr long kMaxGrid = 1000000;
 
 using prgfield::HasLabel;
 
@@ -128,10 +129,11 @@ bool OptionalNum(const std::string& line, std::size_t col, std::size_t width, do
     return true;
 }
 
-// A grid value [mm] that holds a number: refused beyond the variation limit.
+// A grid value [mm] that holds a number: refused beyond the variation limit
+// (the field is named carrier + kind, e.g. "G01 NOAZI").
 void CheckVariation(double v, const std::string& line, std::size_t col, const prgfield::FieldAt& at,
-                    const std::string& field) {
-    if (!(std::fabs(v) <= antexns::MAX_VARIATION_MM)) BadField(line, col, 8, at, field, "OUT OF RANGE");
+                    const std::string& carrier, const char* kind) {
+    if (!(std::fabs(v) <= antexns::MAX_VARIATION_MM)) BadField(line, col, 8, at, carrier + kind, "OUT OF RANGE");
 }
 
 // Field [col, col + 20) copied with its blanks; missing columns become blanks.
@@ -306,6 +308,7 @@ void AntennaPCV::ReadCarrier(std::ifstream& in, std::string& line, prgfield::Fie
         const double asteps = 360.0 / dazi;
         if (!(asteps < kMaxNodes)) Corrupted(car + " AZIMUTH GRID TOO LARGE");
         nAzi = std::lround(asteps) + 1;
+        if (nAzi * nZen > kMaxGrid) Corrupted(car + " AZIMUTH GRID TOO LARGE");
     }
 
     // NORTH / EAST / UP [mm]
@@ -328,7 +331,7 @@ void AntennaPCV::ReadCarrier(std::ifstream& in, std::string& line, prgfield::Fie
     for (long k = 0; k < nZen; ++k) {
         double v = 0;
         if (!FieldNum(line, 8 + 8 * k, 8, v, true)) Corrupted(car + " NOAZI LINE INCOMPLETE");
-        CheckVariation(v, line, 8 + 8 * k, at, car + " NOAZI");
+        CheckVariation(v, line, 8 + 8 * k, at, car, " NOAZI");
         pvzen(k) = v / 1000.0;
     }
 
@@ -336,11 +339,10 @@ void AntennaPCV::ReadCarrier(std::ifstream& in, std::string& line, prgfield::Fie
 }
 
 // Azimuth rows 0, dazi, ..., 360: azimuth in columns 1-8, then the zenith
-// values as in NOAZI [mm]. The table is sized after its rows are read, so a
-// damaged DAZI can't ask for more memory than the file holds.
+// values as in NOAZI [mm].
 void AntennaPCV::ReadAzimuthRows(std::ifstream& in, std::string& line, prgfield::FieldAt& at,
                                  matrix<double>& pvazi, const std::string& car) {
-    std::vector<double> values;
+    pvazi.Resize(static_cast<int>(nAzi), static_cast<int>(nZen));
     for (long i = 0; i < nAzi; ++i) {
         const double azi = i * dazi;
         double a = 0;
@@ -349,8 +351,8 @@ void AntennaPCV::ReadAzimuthRows(std::ifstream& in, std::string& line, prgfield:
         for (long k = 0; ok && k < nZen; ++k) {
             double v = 0;
             ok = FieldNum(line, 8 + 8 * k, 8, v, true);
-            if (ok) CheckVariation(v, line, 8 + 8 * k, at, car + " AZIMUTH ROW");
-            values.push_back(v / 1000.0);
+            if (ok) CheckVariation(v, line, 8 + 8 * k, at, car, " AZIMUTH ROW");
+            pvazi(i, k) = v / 1000.0;
         }
         if (!ok) {
             char what[96];
@@ -358,9 +360,6 @@ void AntennaPCV::ReadAzimuthRows(std::ifstream& in, std::string& line, prgfield:
             Corrupted(what);
         }
     }
-    pvazi.Resize(static_cast<int>(nAzi), static_cast<int>(nZen));
-    for (long i = 0; i < nAzi; ++i)
-        for (long k = 0; k < nZen; ++k) pvazi(i, k) = values[i * nZen + k];
 }
 
 void AntennaPCV::FillMissingCarriers() {

@@ -23,9 +23,11 @@
 // missing values are: a position whose geocentric radius lies outside
 // 6,500 - 100,000 km; two consecutive positions of a satellite that would
 // need more than 12 km/s (no bound orbit above 6,500 km moves faster in the
-// Earth-fixed frame); three consecutive positions whose second divided
-// difference exceeds twice the largest acceleration of an orbit at their
-// radius (gravity, centrifugal and Coriolis terms); a clock beyond 0.1 s.
+// Earth-fixed frame), three whose second divided difference exceeds twice
+// the largest acceleration of an orbit at their radius (gravity,
+// centrifugal and Coriolis terms) and five whose fourth divided difference
+// exceeds five times the bound of a circular orbit, r (n + omega)^4 (a
+// digit flip or two swapped records): all of them; a clock beyond 0.1 s.
 //
 // Call order: SetFile, ReadFile, then any CalcSatPosition.
 #pragma once

@@ -455,7 +455,8 @@ TEST(antex, DamagedValuesEndTheRunNamingFileLineAndField) {
 
 TEST(antex, DamagedGridsKeepTheirOwnMessages) {
     // A value that is no number makes the grid line incomplete, as a short
-    // line does; a fine azimuth step asks for no memory beyond the rows read.
+    // line does; an azimuth step finer than the rows fails at its second row,
+    // one finer than the grid limits is refused before any row is read.
     struct Case {
         const char *after, *from, *to, *msg;
     };
