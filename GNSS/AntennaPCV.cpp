@@ -17,13 +17,21 @@ short PrintWarns = YES;
 
 bool ReadLine(std::istream& in, std::string& line) { return prgfield::ReadTextLine(in, line); }
 
+bool ReadLine(std::istream& in, std::string& line, prgfield::FieldAt& at) {
+    if (!prgfield::ReadTextLine(in, line)) return false;
+    ++at.line;
+    return true;
+}
+
 bool IsComment(const std::string& line) { return line.find("COMMENT") != std::string::npos; }
 }  // namespace antexns
 
 namespace {
 
-// Largest grid the reader accepts in either direction (nodes).
+// Largest grid the reader accepts in either direction (nodes), and largest
+// azimuth table (values; a grid of 0.1 degrees in both angles has 650,000).
 constexpr long kMaxNodes = 100000;
+constexpr long kMaxGrid = 1000000;
 
 using prgfield::HasLabel;
 
@@ -90,8 +98,42 @@ bool FieldNum(const std::string& line, std::size_t col, std::size_t width, doubl
     return true;
 }
 
-bool FieldInt(const std::string& line, std::size_t col, std::size_t width, long& v) {
-    return prgfield::IntIn(line, col, col + width, v);
+// The data columns of a label line: the text before its label.
+std::string DataOf(const std::string& line, const char* label) {
+    return line.substr(0, line.find(label));
+}
+
+// A field that is blank or lies beyond the end of the line.
+bool FieldAbsent(const std::string& line, std::size_t col, std::size_t width) {
+    return prgfield::FieldStart(line, col, col + width) == nullptr;
+}
+
+// Ends the run with the field error frame, the field's text in brackets.
+[[noreturn]] void BadField(const std::string& line, std::size_t col, std::size_t width,
+                           const prgfield::FieldAt& at, const std::string& field, const char* problem) {
+    char text[96];
+    prgfield::CopyTrimmed(prgfield::FieldText(line, col, width), text, sizeof(text));
+    prgfield::FieldError(at, field, std::string(problem) + " [" + text + "]");
+}
+
+// Number of the field [col, col + width) within [lo, hi]; false (v
+// unchanged) when the field is absent. Anything else in the field ends the
+// run with the field error frame.
+bool OptionalNum(const std::string& line, std::size_t col, std::size_t width, double lo, double hi,
+                 const prgfield::FieldAt& at, const std::string& field, double& v) {
+    if (FieldAbsent(line, col, width)) return false;
+    double d = 0;
+    if (!FieldNum(line, col, width, d, true)) BadField(line, col, width, at, field, "NOT A NUMBER");
+    if (!(d >= lo && d <= hi)) BadField(line, col, width, at, field, "OUT OF RANGE");
+    v = d;
+    return true;
+}
+
+// A grid value [mm] that holds a number: refused beyond the variation limit
+// (the field is named carrier + kind, e.g. "G01 NOAZI").
+void CheckVariation(double v, const std::string& line, std::size_t col, const prgfield::FieldAt& at,
+                    const std::string& carrier, const char* kind) {
+    if (!(std::fabs(v) <= antexns::MAX_VARIATION_MM)) BadField(line, col, 8, at, carrier + kind, "OUT OF RANGE");
 }
 
 // Field [col, col + 20) copied with its blanks; missing columns become blanks.
@@ -108,7 +150,7 @@ struct BlockText {
     const char* text;
     short type;
 };
-constexpr BlockText kBlocks[] = {
+constexpr BlockText kBlockTexts[] = {
     {"BLOCK I    ", SATTYPENS::BLOCK_I},     {"BLOCK II   ", SATTYPENS::BLOCK_II},
     {"BLOCK IIA  ", SATTYPENS::BLOCK_IIA},   {"BLOCK IIR  ", SATTYPENS::BLOCK_IIR},
     {"BLOCK IIR-A", SATTYPENS::BLOCK_IIRA},  {"BLOCK IIR-B", SATTYPENS::BLOCK_IIRB},
@@ -126,6 +168,18 @@ void CopyCarrier(neu& pcTo, matrix<double>& zenTo, matrix<double>& aziTo, const 
 }
 
 }  // namespace
+
+short SATTYPENS::KindOfLine(const std::string& line) {
+    for (const BlockText& b : kBlockTexts)
+        if (std::strncmp(line.c_str(), b.text, 11) == 0) return b.type;
+    if (HasLabel(line, "GALILEO")) return GALILEO;
+    // Blocks launched after the table was made: still satellites of their system.
+    if (HasLabel(line, "BLOCK")) return BLOCK_UNKNOWN;
+    if (HasLabel(line, "GLONASS")) return GLONASS_UNKNOWN;
+    for (const char* sys : {"BEIDOU", "QZSS", "IRNSS", "SBAS"})
+        if (line.compare(0, std::strlen(sys), sys) == 0) return OTHER_SYSTEM;
+    return RECEIVER;
+}
 
 AntennaPCV::AntennaPCV()
     : SatID(0),
@@ -146,7 +200,7 @@ AntennaPCV::AntennaPCV()
     AntennaSerial[0] = '\0';
 }
 
-void AntennaPCV::Corrupted(const std::string& what) const {
+std::string AntennaPCV::Id() const {
     char name[21];
     char serial[21];
     std::strcpy(name, AntennaName);
@@ -155,47 +209,90 @@ void AntennaPCV::Corrupted(const std::string& what) const {
     trim(serial);
     std::string id = std::string(">") + name + "<";
     if (serial[0] != '\0') id += std::string(" >") + serial + "<";
-    ProgramError("Quorel", "ANTEX FILE CORRUPTED - ANTENNA " + id + ": " + what + "!");
+    return id;
 }
 
-void AntennaPCV::SetType(const std::string& line) {
+void AntennaPCV::Corrupted(const std::string& what) const {
+    ProgramError("Quorel", "ANTEX FILE CORRUPTED - ANTENNA " + Id() + ": " + what + "!");
+}
+
+bool AntennaPCV::Fits(const matrix<double>& pvzen, const matrix<double>& pvazi) const {
+    if (nZen < 1) return false;
+    return hasAzimuthPCV ? pvazi.NRow() == nAzi && pvazi.NCol() == nZen : pvzen.NRow() == nZen;
+}
+
+void AntennaPCV::WarnMissingCarriers() {
+    if (warnedMissing) return;
+    warnedMissing = true;
+    const bool rec = PCVType == SATTYPENS::RECEIVER;
+    const bool gps = rec || SATTYPENS::IsGPS(PCVType);
+    const bool gln = rec || SATTYPENS::IsGLONASS(PCVType);
+    const bool gal = rec || PCVType == SATTYPENS::GALILEO;
+    std::string missing;
+    auto need = [&](bool used, const matrix<double>& z, const matrix<double>& a, const char* car) {
+        if (used && !Fits(z, a)) missing += std::string(missing.empty() ? "" : ", ") + car;
+    };
+    need(gps, PVZEN_G01, PVAZI_G01, "G01");
+    need(gps, PVZEN_G02, PVAZI_G02, "G02");
+    need(gln, PVZEN_R01, PVAZI_R01, "R01");
+    need(gln, PVZEN_R02, PVAZI_R02, "R02");
+    need(gal, PVZEN_E01, PVAZI_E01, "E01");
+    need(gal, PVZEN_E07, PVAZI_E07, "E07");
+    if (!missing.empty())
+        ProgramWarningCout("Quorel", "ANTENNA " + Id() + " HAS NO CALIBRATION OF " + missing +
+                                         " IN ANTEX FILE - ITS VARIATIONS ARE TAKEN AS 0!");
+}
+
+void AntennaPCV::SetType(const std::string& line, const prgfield::FieldAt& at) {
     Field20(line, 0, AntennaName);
     Field20(line, 20, AntennaSerial);
+    PCVType = SATTYPENS::KindOfLine(line);
 
-    // Satellite code in columns 21-23: system letter and PRN.
+    // Satellite code in columns 21-23 of a satellite antenna: system letter
+    // and PRN. A receiver's serial number never makes it a satellite.
     SatID = 0;
-    long prn = 0;
-    if (line.size() > 20 && FieldInt(line, 21, 2, prn) && prn > 0) {
-        switch (line[20]) {
-            case 'G': SatID = static_cast<short>(prn); break;
-            case 'R': SatID = static_cast<short>(100 + prn); break;
-            case 'E': SatID = static_cast<short>(200 + prn); break;
-            default: break;
-        }
-    }
-
-    for (const BlockText& b : kBlocks) {
-        if (std::strncmp(line.c_str(), b.text, 11) == 0) {
-            PCVType = b.type;
-            return;
-        }
-    }
-    if (HasLabel(line, "GALILEO")) {
-        PCVType = SATTYPENS::GALILEO;
-        return;
-    }
-    if (HasLabel(line, "BLOCK")) {
-        ProgramError("Quorel", std::string("GPS SATELLITE TYPE >") + AntennaName +
-                                   "< UNDETERMINED - NEW TYPE OF GPS SATELLITE?!? ");
-    }
-    if (HasLabel(line, "GLONASS")) {
-        ProgramError("Quorel", std::string("GLONASS SATELLITE TYPE >") + AntennaName +
-                                   "< UNDETERMINED - NEW TYPE OF GPS SATELLITE?!? ");
-    }
-    PCVType = SATTYPENS::RECEIVER;
+    if (PCVType == SATTYPENS::RECEIVER || line.size() <= 20) return;
+    const char sys = line[20];
+    if (sys != 'G' && sys != 'R' && sys != 'E') return;
+    const long prn = prgfield::IntField(line, 21, 23, 1, 99, at, "SATELLITE CODE");
+    SatID = static_cast<short>(sys == 'G' ? prn : sys == 'R' ? 100 + prn : 200 + prn);
 }
 
-void AntennaPCV::ReadCarrier(std::ifstream& in, std::string& line, neu& pc,
+void AntennaPCV::ReadAngles(const std::string& line, const prgfield::FieldAt& at) {
+    if (HasLabel(line, "DAZI")) {
+        OptionalNum(DataOf(line, "DAZI"), 2, 6, 0.0, 360.0, at, "DAZI", dazi);
+        hasAzimuthPCV = dazi > 0.0001;
+        return;
+    }
+    const std::string data = DataOf(line, "ZEN1 / ZEN2 / DZEN");
+    OptionalNum(data, 2, 6, 0.0, 180.0, at, "ZEN1", zen1);
+    OptionalNum(data, 8, 6, 0.0, 180.0, at, "ZEN2", zen2);
+    OptionalNum(data, 14, 6, 0.0, 180.0, at, "DZEN", dzen);
+}
+
+void AntennaPCV::ReadValidity(const std::string& text, const prgfield::FieldAt& at) {
+    const bool from = HasLabel(text, "VALID FROM");
+    const char* field = from ? "VALID FROM" : "VALID UNTIL";
+    const std::string line = DataOf(text, field);
+    // year, month, day, hour, minute in 6 columns each, seconds in 13 (F13.7)
+    long f[5];
+    for (int k = 0; k < 5; ++k) {
+        if (FieldAbsent(line, 6 * k, 6))
+            Corrupted(from ? "VALID FROM LINE INCOMPLETE" : "VALID UNTIL LINE INCOMPLETE");
+        if (!prgfield::IntWhole(prgfield::FieldText(line, 6 * k, 6), f[k]))
+            BadField(line, 0, 43, at, field, "NOT A VALID DATE");
+    }
+    double sec = 0;
+    if (!FieldAbsent(line, 30, 13) && !FieldNum(line, 30, 13, sec, true))
+        BadField(line, 0, 43, at, field, "NOT A VALID DATE");
+    if (!ValidCalendarDate(f[0], f[1], f[2], f[3], f[4], sec))
+        BadField(line, 0, 43, at, field, "NOT A VALID DATE");
+    const ymdhms date(static_cast<int>(f[0]), static_cast<int>(f[1]), static_cast<int>(f[2]),
+                      static_cast<int>(f[3]), static_cast<int>(f[4]), sec);
+    (from ? ValidFrom : ValidTo) = ymdhms2mjd(date);
+}
+
+void AntennaPCV::ReadCarrier(std::ifstream& in, std::string& line, prgfield::FieldAt& at, neu& pc,
                              matrix<double>& pvzen, matrix<double>& pvazi, const char* carrier) {
     const std::string car = carrier;
 
@@ -211,43 +308,55 @@ void AntennaPCV::ReadCarrier(std::ifstream& in, std::string& line, neu& pc,
         const double asteps = 360.0 / dazi;
         if (!(asteps < kMaxNodes)) Corrupted(car + " AZIMUTH GRID TOO LARGE");
         nAzi = std::lround(asteps) + 1;
+        if (nAzi * nZen > kMaxGrid) Corrupted(car + " AZIMUTH GRID TOO LARGE");
     }
 
     // NORTH / EAST / UP [mm]
-    double n = 0, e = 0, u = 0;
-    if (!antexns::ReadLine(in, line) || !HasLabel(line, "NORTH / EAST / UP"))
+    if (!antexns::ReadLine(in, line, at) || !HasLabel(line, "NORTH / EAST / UP"))
         Corrupted(car + " HAS NO NORTH / EAST / UP LINE");
-    if (!FieldNum(line, 0, 10, n) || !FieldNum(line, 10, 10, e) || !FieldNum(line, 20, 10, u))
-        Corrupted(car + " NORTH / EAST / UP LINE INCOMPLETE");
-    pc.Set(n / 1000.0, e / 1000.0, u / 1000.0);
+    static const char* const kAxis[3] = {" NORTH", " EAST", " UP"};
+    const std::string data = DataOf(line, "NORTH / EAST / UP");
+    double neuMM[3];
+    for (int k = 0; k < 3; ++k) {
+        if (FieldAbsent(data, 10 * k, 10)) Corrupted(car + " NORTH / EAST / UP LINE INCOMPLETE");
+        OptionalNum(data, 10 * k, 10, -antexns::MAX_OFFSET_MM, antexns::MAX_OFFSET_MM, at, car + kAxis[k],
+                    neuMM[k]);
+    }
+    pc.Set(neuMM[0] / 1000.0, neuMM[1] / 1000.0, neuMM[2] / 1000.0);
 
     // NOAZI: nZen values of 8 columns from column 9 [mm]
-    if (!antexns::ReadLine(in, line) || line.size() < 8 || line.compare(3, 5, "NOAZI") != 0)
+    if (!antexns::ReadLine(in, line, at) || line.size() < 8 || line.compare(3, 5, "NOAZI") != 0)
         Corrupted(car + " HAS NO NOAZI LINE");
     pvzen.Resize(static_cast<int>(nZen), 1);
     for (long k = 0; k < nZen; ++k) {
         double v = 0;
         if (!FieldNum(line, 8 + 8 * k, 8, v, true)) Corrupted(car + " NOAZI LINE INCOMPLETE");
+        CheckVariation(v, line, 8 + 8 * k, at, car, " NOAZI");
         pvzen(k) = v / 1000.0;
     }
 
-    // Azimuth rows 0, dazi, ..., 360: azimuth in columns 1-8, then the
-    // zenith values as in NOAZI [mm]
-    if (!hasAzimuthPCV) return;
+    if (hasAzimuthPCV) ReadAzimuthRows(in, line, at, pvazi, car);
+}
+
+// Azimuth rows 0, dazi, ..., 360: azimuth in columns 1-8, then the zenith
+// values as in NOAZI [mm].
+void AntennaPCV::ReadAzimuthRows(std::ifstream& in, std::string& line, prgfield::FieldAt& at,
+                                 matrix<double>& pvazi, const std::string& car) {
     pvazi.Resize(static_cast<int>(nAzi), static_cast<int>(nZen));
     for (long i = 0; i < nAzi; ++i) {
         const double azi = i * dazi;
         double a = 0;
-        bool ok = antexns::ReadLine(in, line) && FieldNum(line, 0, 8, a, true) &&
+        bool ok = antexns::ReadLine(in, line, at) && FieldNum(line, 0, 8, a, true) &&
                   std::fabs(a - azi) <= 0.05;
         for (long k = 0; ok && k < nZen; ++k) {
             double v = 0;
             ok = FieldNum(line, 8 + 8 * k, 8, v, true);
+            if (ok) CheckVariation(v, line, 8 + 8 * k, at, car, " AZIMUTH ROW");
             pvazi(i, k) = v / 1000.0;
         }
         if (!ok) {
             char what[96];
-            std::snprintf(what, sizeof(what), "%s AZIMUTH LINE %.1f INCOMPLETE", carrier, azi);
+            std::snprintf(what, sizeof(what), "%s AZIMUTH LINE %.1f INCOMPLETE", car.c_str(), azi);
             Corrupted(what);
         }
     }
@@ -268,9 +377,15 @@ void AntennaPCV::ReadFile(std::ifstream& in) {
 }
 
 void AntennaPCV::ReadFile(std::ifstream& in, std::string& line) {
+    prgfield::FieldAt at{"ANTEX FILE", "", 0};
+    ReadFile(in, line, at);
+}
+
+void AntennaPCV::ReadFile(std::ifstream& in, std::string& line, prgfield::FieldAt& at) {
     hasAzimuthPCV = false;
     bool ended = false;
-    while (antexns::ReadLine(in, line)) {
+    bool freqSeen = false;  // the grid lines stand before the frequency blocks
+    while (antexns::ReadLine(in, line, at)) {
         if (antexns::IsComment(line)) continue;
         if (HasLabel(line, "END OF ANTENNA")) {
             ended = true;
@@ -279,44 +394,35 @@ void AntennaPCV::ReadFile(std::ifstream& in, std::string& line) {
         if (HasLabel(line, "START OF ANTENNA")) Corrupted("END OF ANTENNA MISSING");
 
         if (HasLabel(line, "TYPE / SERIAL NO")) {
-            SetType(line);
-        } else if (HasLabel(line, "DAZI")) {
-            FieldNum(line, 2, 6, dazi);
-            hasAzimuthPCV = dazi > 0.0001;
-        } else if (HasLabel(line, "ZEN1 / ZEN2 / DZEN")) {
-            FieldNum(line, 2, 6, zen1);
-            FieldNum(line, 8, 6, zen2);
-            FieldNum(line, 14, 6, dzen);
+            SetType(line, at);
+        } else if (HasLabel(line, "DAZI") || HasLabel(line, "ZEN1 / ZEN2 / DZEN")) {
+            if (freqSeen)
+                Corrupted(std::string(HasLabel(line, "DAZI") ? "DAZI" : "ZEN1 / ZEN2 / DZEN") +
+                          " AFTER THE FREQUENCY BLOCKS");
+            ReadAngles(line, at);
         } else if (HasLabel(line, "# OF FREQUENCIES")) {
-            long nf = 0;
-            if (FieldInt(line, 0, 6, nf)) nFreq = static_cast<int>(nf);
+            const std::string data = DataOf(line, "# OF FREQUENCIES");
+            if (!FieldAbsent(data, 0, 6))
+                nFreq = static_cast<int>(prgfield::IntField(data, 0, 6, 0, 99, at, "# OF FREQUENCIES"));
         } else if (HasLabel(line, "VALID FROM") || HasLabel(line, "VALID UNTIL")) {
-            const bool from = HasLabel(line, "VALID FROM");
-            long f[5];
-            for (int k = 0; k < 5; ++k)
-                if (!FieldInt(line, 6 * k, 6, f[k]))
-                    Corrupted(from ? "VALID FROM LINE INCOMPLETE" : "VALID UNTIL LINE INCOMPLETE");
-            double sec = 0;
-            FieldNum(line, 30, 30, sec);
-            const ymdhms date(static_cast<int>(f[0]), static_cast<int>(f[1]), static_cast<int>(f[2]),
-                              static_cast<int>(f[3]), static_cast<int>(f[4]), sec);
-            (from ? ValidFrom : ValidTo) = ymdhms2mjd(date);
+            ReadValidity(line, at);
         } else if (HasLabel(line, "START OF FREQUENCY")) {
+            freqSeen = true;
             const char sys = line.size() > 3 ? line[3] : ' ';
             const char dig = line.size() > 5 ? line[5] : ' ';
-            if (sys == 'G' && dig == '1') ReadCarrier(in, line, PC_G01, PVZEN_G01, PVAZI_G01, "G01");
-            else if (sys == 'G' && dig == '2') ReadCarrier(in, line, PC_G02, PVZEN_G02, PVAZI_G02, "G02");
-            else if (sys == 'R' && dig == '1') ReadCarrier(in, line, PC_R01, PVZEN_R01, PVAZI_R01, "R01");
-            else if (sys == 'R' && dig == '2') ReadCarrier(in, line, PC_R02, PVZEN_R02, PVAZI_R02, "R02");
-            else if (sys == 'E' && dig == '1') ReadCarrier(in, line, PC_E01, PVZEN_E01, PVAZI_E01, "E01");
-            else if (sys == 'E' && dig == '7') ReadCarrier(in, line, PC_E07, PVZEN_E07, PVAZI_E07, "E07");
+            if (sys == 'G' && dig == '1') ReadCarrier(in, line, at, PC_G01, PVZEN_G01, PVAZI_G01, "G01");
+            else if (sys == 'G' && dig == '2') ReadCarrier(in, line, at, PC_G02, PVZEN_G02, PVAZI_G02, "G02");
+            else if (sys == 'R' && dig == '1') ReadCarrier(in, line, at, PC_R01, PVZEN_R01, PVAZI_R01, "R01");
+            else if (sys == 'R' && dig == '2') ReadCarrier(in, line, at, PC_R02, PVZEN_R02, PVAZI_R02, "R02");
+            else if (sys == 'E' && dig == '1') ReadCarrier(in, line, at, PC_E01, PVZEN_E01, PVAZI_E01, "E01");
+            else if (sys == 'E' && dig == '7') ReadCarrier(in, line, at, PC_E07, PVZEN_E07, PVAZI_E07, "E07");
             // other carriers: the block's lines carry no label handled here
         }
         // SINEX CODE, METH / BY / # / DATE, END OF FREQUENCY, RMS blocks: skipped
     }
     if (!ended) Corrupted("END OF ANTENNA MISSING");
 
-    if (PCVType < SATTYPENS::RECEIVER || PCVType > SATTYPENS::GALILEO)
+    if (!SATTYPENS::IsDefined(PCVType))
         ProgramWarning("Quorel", "TYPE OF ANTENNA SENSOR NOT DEFINED [RECEIVER|GPS|GLONASS|GALILEO]!");
     if (PCVType == SATTYPENS::RECEIVER) FillMissingCarriers();
 }
@@ -386,17 +492,20 @@ double AntennaPCV::InterpolateAzi(const matrix<double>& m, double zen, double az
 void AntennaPCV::GetAntennaPCV(double zen, double azm, double& g1, double& g2, double& r1,
                                double& r2, double& e1, double& e7) {
     g1 = g2 = r1 = r2 = e1 = e7 = 0.0;
-    if (PCVType < SATTYPENS::RECEIVER || PCVType > SATTYPENS::GALILEO) return;
+    if (!SATTYPENS::IsDefined(PCVType)) return;
+    WarnMissingCarriers();
 
     if (hasAzimuthPCV) SetIX(zen, azm);
     else SetIX(zen);
+    // A carrier without a table that fits the grid answers 0.
     auto pcv = [&](const matrix<double>& pvzen, const matrix<double>& pvazi) {
+        if (!Fits(pvzen, pvazi)) return 0.0;
         return hasAzimuthPCV ? InterpolateAzi(pvazi, zen, azm) : InterpolateZen(pvzen, zen);
     };
 
     const bool rec = PCVType == SATTYPENS::RECEIVER;
-    const bool gps = PCVType >= SATTYPENS::BLOCK_I && PCVType <= SATTYPENS::BLOCK_IIIA;
-    const bool gln = PCVType >= SATTYPENS::GLONASS && PCVType <= SATTYPENS::GLONASS_K1;
+    const bool gps = SATTYPENS::IsGPS(PCVType);
+    const bool gln = SATTYPENS::IsGLONASS(PCVType);
     const bool gal = PCVType == SATTYPENS::GALILEO;
     if (rec || gps) {
         g1 = pcv(PVZEN_G01, PVAZI_G01);

@@ -16,6 +16,7 @@
 
 #include "GNSS/mjd.h"
 #include "GNSS/neu.h"
+#include "PROGINC/prgfield.h"
 #include "matrix/matrix.h"
 
 namespace antexns {
@@ -38,10 +39,18 @@ constexpr long IX_OUT_ABOVE = 99999;
 // the lookups (YES at start).
 extern short PrintWarns;
 
+// Largest offset of a carrier [mm] and largest variation [mm] the reader
+// accepts. Published calibrations stay below 3.5 m (satellite offsets) and
+// 0.1 m (variations); anything beyond these is a damaged file.
+constexpr double MAX_OFFSET_MM = 10000.0;
+constexpr double MAX_VARIATION_MM = 1000.0;
+
 // Reads one line of any length into line (the buffer is reused, so reading
 // allocates only while lines grow); a trailing carriage return is removed.
 // False at the end of the file.
 bool ReadLine(std::istream& in, std::string& line);
+// The same, counting the line in at.line (the number of the line read last).
+bool ReadLine(std::istream& in, std::string& line, prgfield::FieldAt& at);
 // True when the line carries the COMMENT label (its text is never parsed).
 bool IsComment(const std::string& line);
 }  // namespace antexns
@@ -63,8 +72,20 @@ enum : short {
     GLONASS_M = 11,
     GLONASS_K = 12,
     GLONASS_K1 = 13,
-    GALILEO = 14
+    GALILEO = 14,
+    BLOCK_UNKNOWN = 15,    // GPS satellite of a block not named above ("BLOCK IIIF")
+    GLONASS_UNKNOWN = 16,  // GLONASS satellite of a type not named above ("GLONASS-K2")
+    OTHER_SYSTEM = 17      // satellite of BeiDou, QZSS, IRNSS or SBAS
 };
+
+// Kind of the TYPE / SERIAL NO line: the block texts of columns 1-11, then
+// "GALILEO", "BLOCK" and "GLONASS" anywhere in the line, then a type that
+// begins with "BEIDOU", "QZSS", "IRNSS" or "SBAS"; RECEIVER otherwise.
+short KindOfLine(const std::string& line);
+
+inline bool IsGPS(short kind) { return (kind >= BLOCK_I && kind <= BLOCK_IIIA) || kind == BLOCK_UNKNOWN; }
+inline bool IsGLONASS(short kind) { return (kind >= GLONASS && kind <= GLONASS_K1) || kind == GLONASS_UNKNOWN; }
+inline bool IsDefined(short kind) { return kind >= RECEIVER && kind <= OTHER_SYSTEM; }
 }  // namespace SATTYPENS
 
 class AntennaPCV {
@@ -95,18 +116,28 @@ public:
     // missing carriers filled (G02 from G01, R01 from G01, R02 from G02,
     // E01 from G01, E07 from G02). A carrier block without a positive zenith
     // step, without its NORTH / EAST / UP line or with an incomplete grid
-    // line, an unknown GPS or GLONASS block text, and a record without END OF
-    // ANTENNA end the run with an error frame naming the antenna.
+    // line, a DAZI or ZEN1 / ZEN2 / DZEN line after the frequency blocks, and
+    // a record without END OF ANTENNA end the run with an error frame naming
+    // the antenna. A field that holds no number, a date that
+    // does not exist, angles outside 0-360 (DAZI) or 0-180 degrees (ZEN1,
+    // ZEN2, DZEN), an offset beyond MAX_OFFSET_MM or a variation beyond
+    // MAX_VARIATION_MM end the run with an error frame naming the file, the
+    // line and the field. The satellite number (SatID) is set only for a
+    // satellite antenna.
     void ReadFile(std::ifstream& in);
     // The same with a line buffer of the caller (reused between records).
     void ReadFile(std::ifstream& in, std::string& line);
+    // The same; at names the file and holds the number of the line read last
+    // (the START OF ANTENNA line), and counts every line read.
+    void ReadFile(std::ifstream& in, std::string& line, prgfield::FieldAt& at);
 
     // Variations [m] at zenith (nadir) angle zen [deg] and azimuth azm [deg]
     // (azm is used only when the record has azimuth tables). Computed by
     // kind: a receiver all six carriers, a GPS satellite g1 and g2, a GLONASS
-    // satellite r1 and r2, a Galileo satellite e1 and e7; the others are 0.
-    // Sets the grid cell (SetIX) first. A needed carrier without data ends
-    // the run with the matrix range error.
+    // satellite r1 and r2 (blocks not named in SATTYPENS included), a Galileo
+    // satellite e1 and e7; the others are 0, as is a carrier the record
+    // holds no table of (the first lookup of such a record warns on the
+    // standard output, naming the antenna). Sets the grid cell (SetIX) first.
     void GetAntennaPCV(double zen, double azm, double& g1, double& g2, double& r1, double& r2,
                        double& e1, double& e7);
 
@@ -121,9 +152,20 @@ public:
 private:
     double InterpolateZen(const matrix<double>& v, double zen) const;
     double InterpolateAzi(const matrix<double>& m, double zen, double azm) const;
-    void SetType(const std::string& line);
-    void ReadCarrier(std::ifstream& in, std::string& line, neu& pc, matrix<double>& pvzen,
-                     matrix<double>& pvazi, const char* carrier);
+    void SetType(const std::string& line, const prgfield::FieldAt& at);
+    void ReadAngles(const std::string& line, const prgfield::FieldAt& at);
+    void ReadValidity(const std::string& line, const prgfield::FieldAt& at);
+    void ReadCarrier(std::ifstream& in, std::string& line, prgfield::FieldAt& at, neu& pc,
+                     matrix<double>& pvzen, matrix<double>& pvazi, const char* carrier);
+    void ReadAzimuthRows(std::ifstream& in, std::string& line, prgfield::FieldAt& at,
+                         matrix<double>& pvazi, const std::string& car);
     void FillMissingCarriers();
+    // True when the carrier's table matches the grid (nZen nodes; nAzi x nZen
+    // with azimuth dependence), so that every cell of a lookup exists.
+    bool Fits(const matrix<double>& pvzen, const matrix<double>& pvazi) const;
+    void WarnMissingCarriers();
+    std::string Id() const;  // ">type<" and, when there is one, " >serial<"
     [[noreturn]] void Corrupted(const std::string& what) const;
+
+    bool warnedMissing = false;  // the missing carriers were named
 };

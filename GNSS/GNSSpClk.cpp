@@ -14,12 +14,24 @@ namespace {
 const char* const kProg = "Quorel";
 const long double kNoValue = 999.999L;
 
+const std::size_t kMaxLine = 98;     // characters of a line that are read
+const long double kMaxBias = 0.1L;   // largest plausible satellite clock bias [s]
+const long double kHuge = 1e300L;    // no limit but finiteness
+
 // One line without its line end, cut to maxLen characters; false at the end
 // of the file.
 bool GetLine(std::FILE* f, std::string& s, std::size_t maxLen) {
     if (!prgfield::ReadTextLine(f, s)) return false;
     if (s.size() > maxLen) s.resize(maxLen);
     return true;
+}
+
+// Ends the run naming the field whose text is shown in brackets.
+[[noreturn]] void BadField(const prgfield::FieldAt& at, const std::string& field, const char* problem,
+                           const std::string& line, std::size_t col, std::size_t end) {
+    char text[64];
+    prgfield::CopyTrimmed(prgfield::FieldText(line, col, end - col), text, sizeof text);
+    prgfield::FieldError(at, field, std::string(problem) + " [" + text + "]");
 }
 
 bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
@@ -34,12 +46,9 @@ bool LeadReal(const std::string& s, long double& v) {
     return e != b && std::isfinite(v);
 }
 
-// The integer at the start of the text; false when there is none.
-bool LeadInt(const std::string& s, long& v) {
-    const char* b = s.c_str();
-    char* e = nullptr;
-    v = std::strtol(b, &e, 10);
-    return e != b && v > LONG_MIN / 2 && v < LONG_MAX / 2;
+// True for the system letters the program numbers.
+bool NumberedSystem(char letter) {
+    return letter == 'G' || letter == 'R' || letter == 'E' || letter == 'C' || letter == 'J';
 }
 
 // Satellite number of a system letter and a number; -1 for a system the
@@ -72,16 +81,24 @@ GNSSpClk::GNSSpClk()
       DX(0),
       IxI{0, 0, 0, 0},
       DTisOK(true),
-      col(0) {
+      col(0),
+      lineNo(0) {
     clkfile[0] = '\0';
     satIx.Resize(700, 1, -1);
 }
 
 void GNSSpClk::SetFile(const char* path) { CopyFileName(clkfile, path, sizeof clkfile); }
 
+bool GNSSpClk::NextLine(std::FILE* f, std::string& s) {
+    if (!GetLine(f, s, kMaxLine)) return false;
+    ++lineNo;
+    return true;
+}
+
 void GNSSpClk::ReadFile() {
     std::FILE* f = std::fopen(clkfile, "rb");
     if (f == nullptr) ProgramError(kProg, std::string("RINEX CLOCK FILE CAN NOT BE OPENED: ") + clkfile);
+    lineNo = 0;
     ReadFileHeader(f);
     CheckData(f);
     if (nepoch < 4) {
@@ -95,6 +112,7 @@ void GNSSpClk::ReadFile() {
     std::fclose(f);
     f = std::fopen(clkfile, "rb");
     if (f == nullptr) ProgramError(kProg, std::string("RINEX CLOCK FILE CAN NOT BE OPENED: ") + clkfile);
+    lineNo = 0;
     ReadFileData(f);
     std::fclose(f);
 
@@ -114,7 +132,7 @@ void GNSSpClk::ReadFile() {
 
 void GNSSpClk::ReadFileHeader(std::FILE* f) {
     std::string s;
-    if (!GetLine(f, s, 98)) ProgramError(kProg, "RINEX CLOCK FILE - UNSUCCESFUL READING (HEADER)");
+    if (!NextLine(f, s)) ProgramError(kProg, "RINEX CLOCK FILE - UNSUCCESFUL READING (HEADER)");
     long double v = 0;
     version = LeadReal(s, v) ? static_cast<float>(v) : 0.0f;
     type = s.size() > 20 ? s[20] : ' ';
@@ -125,25 +143,14 @@ void GNSSpClk::ReadFileHeader(std::FILE* f) {
 
     long nread = 0;  // identifiers of the satellite list read so far
     for (;;) {
-        if (!GetLine(f, s, 98)) ProgramError(kProg, "RINEX CLOCK FILE - UNSUCCESFUL READING (HEADER)");
+        if (!NextLine(f, s)) ProgramError(kProg, "RINEX CLOCK FILE - UNSUCCESFUL READING (HEADER)");
         if (s.find("END OF HEADER") != std::string::npos) break;
         if (s.find("# OF SOLN SATS") != std::string::npos) {
-            long n = 0;
-            if (!LeadInt(s, n) || n < 0 || n > 999)
-                ProgramError(kProg, "RINEX CLOCK FILE - UNSUCCESFUL READING (HEADER): # OF SOLN SATS");
-            nsat = static_cast<short>(n);
+            nsat = static_cast<short>(prgfield::IntField(s, 0, 6, 0, 999, At(), "# OF SOLN SATS"));
             if (nsat > 0) satList.Resize(nsat, 1, -1);
             nread = 0;
         } else if (s.find("PRN LIST") != std::string::npos) {
-            // 15 identifiers of 4 characters: letter, number
-            for (int j = 0; j < 15 && nread < nsat; ++j) {
-                const std::string id = prgfield::FieldText(s, 4 * j, 4);
-                if (IsBlank(id)) break;
-                long n = 0;
-                if (!prgfield::IntWhole(prgfield::FieldText(id, 1, 3), n))
-                    ProgramError(kProg, "RINEX CLOCK FILE - UNSUCCESFUL READING (HEADER): PRN LIST");
-                satList(nread++) = SatNumber(id[0], n);
-            }
+            ReadSatelliteList(s, nread);
         }
     }
     for (long i = 0; i < nsat; ++i) {
@@ -152,12 +159,26 @@ void GNSSpClk::ReadFileHeader(std::FILE* f) {
     }
 }
 
+// 15 identifiers of 4 characters (letter, number) of a PRN LIST line; nread
+// counts the identifiers read so far.
+void GNSSpClk::ReadSatelliteList(const std::string& s, long& nread) {
+    for (int j = 0; j < 15 && nread < nsat; ++j) {
+        const std::string id = prgfield::FieldText(s, 4 * j, 4);
+        if (IsBlank(id)) break;
+        // other systems may carry 3-digit numbers (S120); they get no number
+        const bool numbered = NumberedSystem(id[0]);
+        const long n = prgfield::IntField(s, 4 * j + 1, 4 * j + 4, numbered ? 1 : 0, numbered ? 99 : 999, At(),
+                                          "PRN LIST");
+        satList(nread++) = SatNumber(id[0], n);
+    }
+}
+
 void GNSSpClk::CheckData(std::FILE* f) {
     // the records of one epoch stand together: every change of the epoch
     // text starts the next epoch
     nepoch = 0;
     std::string s, prev;
-    while (GetLine(f, s, 98)) {
+    while (GetLine(f, s, kMaxLine)) {
         if (s.compare(0, 2, "AS") != 0) continue;
         const std::string t = prgfield::FieldText(s, 8 + col, 26);
         if (nepoch == 0 || t != prev) ++nepoch;
@@ -168,64 +189,70 @@ void GNSSpClk::CheckData(std::FILE* f) {
 void GNSSpClk::ReadFileData(std::FILE* f) {
     std::string s;
     for (;;) {
-        if (!GetLine(f, s, 98)) ProgramError(kProg, "RINEX CLOCK FILE - UNSUCCESFUL READING (DATA-HEADER)");
+        if (!NextLine(f, s)) ProgramError(kProg, "RINEX CLOCK FILE - UNSUCCESFUL READING (DATA-HEADER)");
         if (s.find("END OF HEADER") != std::string::npos) break;
     }
+    const long firstRecordLine = lineNo + 1;
     long ix = -1;
-    long line = 0;
-    bool warned = false;
+    bool warnedList = false;
+    std::vector<char> warnedClock(static_cast<std::size_t>(nsat > 0 ? nsat : 0), 0);
     std::string prev;
-    char txt[160];
-    while (GetLine(f, s, 98)) {
-        ++line;
+    while (NextLine(f, s)) {
         if (s.compare(0, 2, "AS") != 0) continue;
         const std::string t = prgfield::FieldText(s, 8 + col, 26);
         if (ix < 0 || t != prev) {
             ++ix;
             if (ix >= nepoch) ProgramError(kProg, "RINEX CLOCK FILE - UNSUCCESFUL READING (DATA)");
-            long y = 0, mo = 0, d = 0, h = 0, mi = 0;
-            long double sec = 0;
-            if (!prgfield::IntWhole(prgfield::FieldText(s, 8 + col, 4), y) || !prgfield::IntWhole(prgfield::FieldText(s, 13 + col, 2), mo) ||
-                !prgfield::IntWhole(prgfield::FieldText(s, 16 + col, 2), d) || !prgfield::IntWhole(prgfield::FieldText(s, 19 + col, 2), h) ||
-                !prgfield::IntWhole(prgfield::FieldText(s, 22 + col, 2), mi) || !LeadReal(prgfield::FieldText(s, 25 + col, 9), sec) ||
-                !ValidCalendarDate(y, mo, d, h, mi, sec)) {
-                std::snprintf(txt, sizeof txt,
-                              "RINEX CLOCK FILE - UNSUCCESFUL READING (DATA): EPOCH OF RECORD LINE %ld", line);
-                ProgramError(kProg, txt);
-            }
-            epoch(ix) = ymdhms2mjd(ymdhms(static_cast<int>(y), static_cast<int>(mo), static_cast<int>(d),
-                                          static_cast<int>(h), static_cast<int>(mi), sec));
+            ReadEpoch(s, ix);
             if (ix > 0 && !(epoch(ix) - epoch(ix - 1) > 0.0L)) {
-                std::snprintf(txt, sizeof txt,
-                              "RINEX CLOCK FILE - EPOCHS DO NOT INCREASE (RECORD LINE %ld)", line);
+                char txt[160];
+                std::snprintf(txt, sizeof txt, "RINEX CLOCK FILE - EPOCHS DO NOT INCREASE (RECORD LINE %ld)",
+                              lineNo - firstRecordLine + 1);
                 ProgramError(kProg, txt);
             }
             prev = t;
         }
-        long n = 0;
-        const char letter = s.size() > 3 ? s[3] : ' ';
-        if (!LeadInt(prgfield::FieldText(s, 4, 2 + col), n)) {
-            std::snprintf(txt, sizeof txt,
-                          "RINEX CLOCK FILE - UNSUCCESFUL READING (DATA): SATELLITE OF RECORD LINE %ld", line);
-            ProgramError(kProg, txt);
-        }
-        const short nr = SatNumber(letter, n);
-        if (nr < 0) continue;  // a system without satellite numbers
-        const short c = satIx(nr);
-        if (c < 0) {
-            if (!warned)
-                ProgramWarning(kProg, "RINEX CLOCK FILE - SATELLITES NOT IN THE HEADER LIST ARE SKIPPED");
-            warned = true;
-            continue;
-        }
-        long double bias = 0;
-        if (!prgfield::RealWhole(prgfield::FieldText(s, 40 + col, 19), bias)) {
-            std::snprintf(txt, sizeof txt,
-                          "RINEX CLOCK FILE - UNSUCCESFUL READING (DATA): CLOCK OF RECORD LINE %ld", line);
-            ProgramError(kProg, txt);
-        }
-        SatClk(ix, c) = bias;
+        ReadRecord(s, ix, warnedList, warnedClock);
     }
+}
+
+// Epoch ix from the record line s: year, month, day, hour, minute (4, 3, 3,
+// 3, 3 columns) and seconds (10 columns).
+void GNSSpClk::ReadEpoch(const std::string& s, long ix) {
+    long y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    long double sec = 0;
+    const std::size_t c = 8 + col;
+    if (!prgfield::IntWhole(prgfield::FieldText(s, c, 4), y) || !prgfield::IntWhole(prgfield::FieldText(s, c + 4, 3), mo) ||
+        !prgfield::IntWhole(prgfield::FieldText(s, c + 7, 3), d) || !prgfield::IntWhole(prgfield::FieldText(s, c + 10, 3), h) ||
+        !prgfield::IntWhole(prgfield::FieldText(s, c + 13, 3), mi) || !prgfield::RealWhole(prgfield::FieldText(s, c + 16, 10), sec) ||
+        !ValidCalendarDate(y, mo, d, h, mi, sec))
+        BadField(At(), "EPOCH", "NOT A VALID DATE", s, c, c + 26);
+    epoch(ix) = ymdhms2mjd(ymdhms(static_cast<int>(y), static_cast<int>(mo), static_cast<int>(d),
+                                  static_cast<int>(h), static_cast<int>(mi), sec));
+}
+
+// Satellite and clock bias of the AS record s of epoch ix. Records of other
+// systems are skipped, those of satellites missing from the header list too
+// (one warning); a bias beyond kMaxBias is left out (one warning per satellite).
+void GNSSpClk::ReadRecord(const std::string& s, long ix, bool& warnedList, std::vector<char>& warnedClock) {
+    const char letter = s.size() > 3 ? s[3] : ' ';
+    if (!NumberedSystem(letter)) return;  // a system without satellite numbers
+    const long n = prgfield::IntField(s, 4, 7 + col, 1, 99, At(), "SATELLITE");
+    const short c = satIx(SatNumber(letter, n));
+    if (c < 0) {
+        if (!warnedList) ProgramWarning(kProg, "RINEX CLOCK FILE - SATELLITES NOT IN THE HEADER LIST ARE SKIPPED");
+        warnedList = true;
+        return;
+    }
+    const long double bias = prgfield::RealField(s, 40 + col, 59 + col, -kHuge, kHuge, At(), "CLOCK BIAS");
+    if (std::fabs(bias) > kMaxBias) {
+        if (!warnedClock[c])
+            prgfield::FieldWarning(At(), "CLOCK BIAS OF " + prgfield::FieldText(s, 3, 3),
+                            "OUT OF RANGE, LEFT OUT (NO FURTHER WARNING FOR THIS SATELLITE)");
+        warnedClock[c] = 1;
+        return;
+    }
+    SatClk(ix, c) = bias;
 }
 
 void GNSSpClk::SetEpochIndex(const mjd& reph) {

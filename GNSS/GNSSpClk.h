@@ -11,15 +11,24 @@
 // (one warning). Epochs must increase strictly and there must be at least
 // four of them; otherwise the run ends with an error frame.
 //
+// Damaged files: a field that is not one whole finite number, an epoch that
+// does not exist, or a satellite number outside 1-99 ends the run with an
+// error frame naming the file, the line and the field. A clock bias beyond
+// 0.1 s (the broadcast clock terms of every system stay within 0.0625 s)
+// is left out like a missing value, with one warning per satellite.
+//
 // Call order: SetFile, ReadFile, SetEpochIndex (full, then hinted), then
 // GetSatelliteClock for that epoch.
 #pragma once
 
 #include "matrix/matrix.h"
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 #include "GNSS/mjd.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 class GNSSpClk {
 public:
@@ -67,9 +76,15 @@ public:
     bool DTisOK;                // the last interpolation gave a clock
 
 private:
-    int col;  // column shift of the record fields (5 for the 9-character name of 3.04)
+    int col;      // column shift of the record fields (5 for the 9-character name of 3.04)
+    long lineNo;  // number of the line read last
 
+    bool NextLine(std::FILE* f, std::string& s);
+    prgfield::FieldAt At() const { return prgfield::FieldAt{"RINEX CLOCK FILE", clkfile, lineNo}; }
     void ReadFileHeader(std::FILE* f);
+    void ReadSatelliteList(const std::string& s, long& nread);
     void CheckData(std::FILE* f);
     void ReadFileData(std::FILE* f);
+    void ReadEpoch(const std::string& s, long ix);
+    void ReadRecord(const std::string& s, long ix, bool& warnedList, std::vector<char>& warnedClock);
 };

@@ -1,5 +1,6 @@
 #include "GNSS/GNSSpEph.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -20,12 +21,6 @@ const char* const kProg = "Quorel";
     ProgramError(kProg, txt);
 }
 
-[[noreturn]] void FailId(const char* fmt, const std::string& id, long a) {
-    char txt[200];
-    std::snprintf(txt, sizeof txt, fmt, id.c_str(), a);
-    ProgramError(kProg, txt);
-}
-
 bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 
 // Offset of a system letter; -1 for a system the program does not number.
@@ -43,12 +38,13 @@ int SystemOffset(char c) {
 
 // Satellite id of three characters (letter, tens digit or blank, units
 // digit): number in nr (-1 for another system) and a key unique per id
-// (0 .. 25599). False when the digits are not digits.
+// (0 .. 25599). False when the digits are not digits or give 0.
 bool ParseSatId(const std::string& id3, short& nr, int& key) {
     if (id3.size() < 3) return false;
     const char l = id3[0], t = id3[1], u = id3[2];
     if (!(t == ' ' || (t >= '0' && t <= '9')) || !(u >= '0' && u <= '9')) return false;
     const int n = (t == ' ' ? 0 : t - '0') * 10 + (u - '0');
+    if (n == 0) return false;
     const int off = SystemOffset(l);
     nr = static_cast<short>(off < 0 ? -1 : off + n);
     const unsigned char lk = static_cast<unsigned char>(l == ' ' ? 'G' : l);
@@ -59,7 +55,101 @@ bool ParseSatId(const std::string& id3, short& nr, int& key) {
 // Missing position: all three components (almost) zero.
 bool Missing(const xyzt& p) { return std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z) < 1.0L; }
 
+// Geocentric radius of a plausible satellite position [km]: well above the
+// Earth's surface, well inside the Moon's orbit (GNSS orbits lie between
+// 20,000 and 46,000 km).
+const long double kMinRadiusKm = 6500.0L;
+const long double kMaxRadiusKm = 100000.0L;
+// Largest Earth-fixed speed of a satellite on a bound orbit between these
+// radii [m/s]: the escape speed sqrt(2 GM / r) plus the frame's rotation
+// omega r, at most 11.6 km/s (at 6,500 km).
+const long double kMaxSpeed = 12000.0L;
+const long double kGM = 3.986004418e14L;       // geocentric gravitational constant [m^3/s^2]
+const long double kOmega = 7.2921151467e-5L;   // Earth rotation [rad/s]
+// Largest satellite clock offset [us]: the broadcast clock terms of every
+// system stay within 0.0625 s.
+const long double kMaxClockUs = 100000.0L;
+const long double kNoClockUs = 999999.999999L;  // the format's missing clock
+const long double kHuge = 1e300L;               // no limit but finiteness
+
+// Ends the run naming the field whose text is shown in brackets.
+[[noreturn]] void BadField(const prgfield::FieldAt& at, const std::string& field, const char* problem,
+                           const std::string& line, std::size_t col, std::size_t end) {
+    char text[64];
+    prgfield::CopyTrimmed(prgfield::FieldText(line, col, end - col), text, sizeof text);
+    prgfield::FieldError(at, field, std::string(problem) + " [" + text + "]");
+}
+
+// Largest acceleration [m/s^2] of a satellite on a bound orbit at radius r
+// [m] in the Earth-fixed frame: gravity GM / r^2, centrifugal omega^2 r and
+// Coriolis 2 omega v, v at most the escape speed plus omega r.
+long double MaxAcceleration(long double r) {
+    const long double v = std::sqrt(2.0L * kGM / r) + kOmega * r;
+    return kGM / (r * r) + kOmega * kOmega * r + 2.0L * kOmega * v;
+}
+
+// Largest k-th derivative [m/s^k] (k = 1, 2, 4) of an orbit whose radius
+// lies between rMin and rMax [m] in the Earth-fixed frame. k = 1: the speed
+// limit; k = 2: twice the largest acceleration at rMin (for the radius
+// between the positions); k = 4: the fourth derivative of a circular orbit,
+// at most r (n + omega)^4 with the mean motion n = sqrt(GM / r^3), five
+// times at rMin and rMax for eccentric orbits (GNSS orbits reach a third).
+long double OrbitBound(int k, long double rMin, long double rMax) {
+    if (k == 1) return kMaxSpeed;
+    if (k == 2) return 2.0L * MaxAcceleration(rMin);
+    const long double w = std::sqrt(kGM / (rMin * rMin * rMin)) + kOmega;
+    return 5.0L * rMax * w * w * w * w;
+}
+
+// Whether the positions p[0..k] at the epochs t[0..k] [s] (k <= 4) leave
+// the orbit bound: k! times their k-th divided difference equals the k-th
+// derivative at some epoch between them (componentwise, and for the length
+// through the Peano kernel, which is positive). The rounding and noise of
+// the positions (kNoise each) are allowed for.
+bool OffOrbit(const xyzt* const p[], const long double t[], int k) {
+    const long double kNoise = 0.1L;  // [m]
+    long double f[5][3];
+    long double rMin = p[0]->GetLength(), rMax = rMin, noise = 0.0L, fact = 1.0L;
+    for (int m = 0; m <= k; ++m) {
+        f[m][0] = p[m]->x;
+        f[m][1] = p[m]->y;
+        f[m][2] = p[m]->z;
+        rMin = std::min(rMin, p[m]->GetLength());
+        rMax = std::max(rMax, p[m]->GetLength());
+        long double w = 1.0L;
+        for (int j = 0; j <= k; ++j)
+            if (j != m) w *= t[m] - t[j];
+        noise += kNoise / std::fabs(w);
+    }
+    for (int m = 2; m <= k; ++m) fact *= m;
+    for (int lvl = 1; lvl <= k; ++lvl)
+        for (int m = 0; m + lvl <= k; ++m)
+            for (int c = 0; c < 3; ++c) f[m][c] = (f[m + 1][c] - f[m][c]) / (t[m + lvl] - t[m]);
+    const long double d = fact * std::sqrt(f[0][0] * f[0][0] + f[0][1] * f[0][1] + f[0][2] * f[0][2]);
+    return d > OrbitBound(k, rMin, rMax) + fact * noise;
+}
+
+// Number of the 14-column field from col of a record line; false when the
+// line ends before the field. A line that ends inside it, or a field that
+// holds anything but one finite number, ends the run.
+bool RecordValue(const std::string& s, std::size_t col, const prgfield::FieldAt& at, const std::string& field,
+                 long double& v) {
+    if (s.size() <= col || IsBlank(prgfield::FieldText(s, col, 14))) return false;
+    if (s.size() < col + 14) prgfield::FieldError(at, field, "LINE ENDS INSIDE THE FIELD");
+    v = prgfield::RealField(s, col, col + 14, -kHuge, kHuge, at, field);
+    return true;
+}
+
 }  // namespace
+
+// State of the record checks while reading.
+struct GNSSpEph::Tracks {
+    std::vector<long> posOf;        // list position of every satellite number (0 .. 599)
+    std::vector<char> seen;         // satellite already read in this epoch
+    std::vector<char> clockWarned;  // a clock of the satellite was left out
+    std::vector<long> line;         // line of every record (0: none)
+    std::vector<std::string> ids;   // satellite id text of every list position
+};
 
 GNSSpEph::GNSSpEph()
     : version(' '),
@@ -77,16 +167,24 @@ GNSSpEph::GNSSpEph()
       Relativity(0),
       DTisOK(true),
       PSisOK(true),
-      nEpochLines(0) {
+      nEpochLines(0),
+      lineNo(0) {
     sp3file[0] = '\0';
 }
 
 void GNSSpEph::SetFile(const char* path) { CopyFileName(sp3file, path, sizeof sp3file); }
 
+bool GNSSpEph::NextLine(std::FILE* f, std::string& s) {
+    if (!prgfield::ReadTextLine(f, s)) return false;
+    ++lineNo;
+    return true;
+}
+
 void GNSSpEph::ReadFile() {
     CountSomeLines();
     std::FILE* f = std::fopen(sp3file, "rb");
     if (f == nullptr) ProgramError(kProg, std::string("SP3 FILE CAN NOT BE OPENED: ") + sp3file);
+    lineNo = 0;
     ReadFileHeader(f);
     const long n = static_cast<long>(nepoch) * nsat;
     epoch.Resize(static_cast<int>(nepoch));
@@ -126,34 +224,30 @@ void GNSSpEph::CountSomeLines() {
     if (!epochFound) ProgramError(kProg, "SP3 FILE - NO EPOCH LINE ('*') FOUND");
 }
 
-void GNSSpEph::ReadFileHeader(std::FILE* f) {
+// Line 1: version, position/velocity flag, number of epochs; line 2: epoch
+// interval and first epoch as modified Julian day and day fraction.
+void GNSSpEph::ReadFirstLines(std::FILE* f) {
     std::string s;
-    long v = 0;
-    long double r = 0;
-
-    // line 1: version, position/velocity flag, number of epochs
-    if (!prgfield::ReadTextLine(f, s) || s.size() < 3 || s[0] != '#')
+    if (!NextLine(f, s) || s.size() < 3 || s[0] != '#')
         ProgramError(kProg, "SP3 FILE - UNSUCCESFUL READING (HEADER): FIRST LINE");
     version = s[1];
     flag = s[2];
-    if (!prgfield::IntWhole(prgfield::FieldText(s, 32, 7), v) || v <= 0)
-        ProgramError(kProg, "SP3 FILE - UNSUCCESFUL READING (HEADER): NUMBER OF EPOCHS");
-    nepoch = v;
+    nepoch = prgfield::IntField(s, 32, 39, 1, LONG_MAX / 4, At(), "NUMBER OF EPOCHS");
 
-    // line 2: interval, first epoch as modified Julian day and day fraction
-    if (!prgfield::ReadTextLine(f, s) || s.compare(0, 2, "##") != 0)
+    if (!NextLine(f, s) || s.compare(0, 2, "##") != 0)
         ProgramError(kProg, "SP3 FILE - UNSUCCESFUL READING (HEADER): SECOND LINE");
-    if (!prgfield::RealWhole(prgfield::FieldText(s, 23, 15), r))
-        ProgramError(kProg, "SP3 FILE - UNSUCCESFUL READING (HEADER): EPOCH INTERVAL");
-    interval = r;
-    long day = 0;
-    long double frac = 0;
-    if (!prgfield::IntWhole(prgfield::FieldText(s, 38, 6), day) || !prgfield::RealWhole(prgfield::FieldText(s, 44, 16), frac) || day < 0 ||
-        day >= 200000 || !(frac >= 0.0L && frac < 1.0L))
-        ProgramError(kProg, "SP3 FILE - UNSUCCESFUL READING (HEADER): FIRST EPOCH");
-    StartEpoch.Set(day, frac * 86400.0L);
-
+    interval = prgfield::RealField(s, 23, 38, -kHuge, kHuge, At(), "EPOCH INTERVAL");
     if (!(interval > 0.0L)) ProgramError(kProg, "SP3 FILE - EPOCH INTERVAL IS NOT POSITIVE");
+    prgfield::RealField(s, 23, 38, 0.001L, 86400.0L, At(), "EPOCH INTERVAL");
+    const long day = prgfield::IntField(s, 38, 44, 0, 199999, At(), "MODIFIED JULIAN DAY");
+    const long double frac =
+        prgfield::RealField(s, 44, 60, 0.0L, std::nextafter(1.0L, 0.0L), At(), "FRACTIONAL DAY");
+    StartEpoch.Set(day, frac * 86400.0L);
+}
+
+void GNSSpEph::ReadFileHeader(std::FILE* f) {
+    std::string s;
+    ReadFirstLines(f);
     if (nepoch < 2 * nPtsPos)
         Fail("SP3 FILE - %ld EPOCHS CAN NOT FILL THE INTERPOLATION WINDOW OF %ld EPOCHS", nepoch,
              2 * nPtsPos);
@@ -172,13 +266,12 @@ void GNSSpEph::ReadFileHeader(std::FILE* f) {
         if (c == EOF) ProgramError(kProg, "SP3 FILE - UNSUCCESFUL READING (HEADER)");
         std::ungetc(c, f);
         if (c == '*') break;
-        prgfield::ReadTextLine(f, s);
+        NextLine(f, s);
         if (s.size() > 510) s.resize(510);
         if (s.size() >= 2 && s[0] == '+' && s[1] == ' ') {
             if (satLine == 0) {
-                if (!prgfield::IntWhole(prgfield::FieldText(s, 2, 4), v) || v <= 0 || v > 17 * nSatListLines || v > SHRT_MAX)
-                    ProgramError(kProg, "SP3 FILE - UNSUCCESFUL READING (HEADER): NUMBER OF SATELLITES");
-                nsat = static_cast<short>(v);
+                nsat = static_cast<short>(prgfield::IntField(s, 2, 6, 1, std::min<long>(17 * nSatListLines, SHRT_MAX),
+                                                             At(), "NUMBER OF SATELLITES"));
                 satList.Resize(nsat, 1, 0);
                 satListSig.Resize(nsat, 1, 0);
                 if (static_cast<long>(nepoch) * nsat > INT_MAX)
@@ -189,11 +282,11 @@ void GNSSpEph::ReadFileHeader(std::FILE* f) {
                 if (k >= nsat) break;
                 short nr = 0;
                 int key = 0;
+                const std::string field = "SATELLITE " + std::to_string(k + 1) + " OF THE LIST";
                 if (!ParseSatId(prgfield::FieldText(s, 9 + 3 * j, 3), nr, key))
-                    Fail("SP3 FILE - UNSUCCESFUL READING (HEADER): SATELLITE %ld OF THE LIST", k + 1);
+                    BadField(At(), field, "NOT A SATELLITE", s, 9 + 3 * j, 12 + 3 * j);
                 for (int kk : keys)
-                    if (kk == key)
-                        Fail("SP3 FILE - SATELLITE %ld OF THE LIST IS LISTED TWICE", k + 1);
+                    if (kk == key) BadField(At(), field, "LISTED TWICE", s, 9 + 3 * j, 12 + 3 * j);
                 keys.push_back(key);
                 satList(k) = nr;
             }
@@ -218,80 +311,145 @@ void GNSSpEph::ReadFileHeader(std::FILE* f) {
 }
 
 void GNSSpEph::ReadFileData(std::FILE* f) {
-    // list position of every satellite number (numbers run up to 599)
-    std::vector<long> posOf(600, -1);
+    Tracks tr;
+    tr.posOf.assign(600, -1);
     for (long k = 0; k < nsat; ++k)
-        if (satList(k) >= 0 && satList(k) < 600) posOf[satList(k)] = k;
+        if (satList(k) >= 0 && satList(k) < 600) tr.posOf[satList(k)] = k;
+    tr.seen.assign(nsat, 0);
+    tr.clockWarned.assign(nsat, 0);
+    tr.line.assign(static_cast<std::size_t>(nepoch) * nsat, 0);
+    tr.ids.assign(nsat, std::string());
     std::string s;
     long i = -1;
-    std::vector<char> seen(static_cast<std::size_t>(nsat), 0);
     mjd next = StartEpoch;
-    while (prgfield::ReadTextLine(f, s)) {
+    while (NextLine(f, s)) {
         if (s.size() > 114) s.resize(114);
         if (s.compare(0, 3, "EOF") == 0) break;
         if (!s.empty() && s[0] == '*') {
             ++i;
             if (i >= nepoch) Fail("SP3 FILE - MORE EPOCHS THAN ANNOUNCED IN THE HEADER (%ld)", nepoch);
-            long y = 0, mo = 0, d = 0, h = 0, mi = 0;
-            long double sec = 0;
-            if (!prgfield::IntWhole(prgfield::FieldText(s, 3, 4), y) || !prgfield::IntWhole(prgfield::FieldText(s, 7, 3), mo) ||
-                !prgfield::IntWhole(prgfield::FieldText(s, 10, 3), d) || !prgfield::IntWhole(prgfield::FieldText(s, 13, 3), h) ||
-                !prgfield::IntWhole(prgfield::FieldText(s, 16, 3), mi) || !prgfield::RealWhole(prgfield::FieldText(s, 19, 12), sec) ||
-                !ValidCalendarDate(y, mo, d, h, mi, sec))
-                Fail("SP3 FILE - UNSUCCESFUL READING (DATA): EPOCH LINE %ld", i + 1);
-            const mjd te = ymdhms2mjd(ymdhms(static_cast<int>(y), static_cast<int>(mo),
-                                             static_cast<int>(d), static_cast<int>(h),
-                                             static_cast<int>(mi), sec));
-            if (std::fabs(te - next) > 1e-4L)
-                Fail("SP3 FILE - EPOCH LINE %ld IS NOT FIRST EPOCH + %ld INTERVALS", i + 1, i);
-            epoch(i) = next;
-            next += interval;
-            StartEpoch = next;
-            for (auto& c : seen) c = 0;
+            ReadEpochLine(s, i, next);
+            for (auto& c : tr.seen) c = 0;
             continue;
         }
         if (s.empty() || s[0] != 'P' || i < 0) continue;  // velocity, correlation and other lines
-
-        short nr = 0;
-        int key = 0;
-        const std::string id = prgfield::FieldText(s, 1, 3);
-        if (!ParseSatId(id, nr, key)) FailId("SP3 FILE - UNSUCCESFUL READING (DATA): SATELLITE '%s' AT EPOCH %ld", id, i + 1);
-        if (nr < 0) continue;  // a system without satellite numbers: never asked for
-        const long j = nr < 600 ? posOf[nr] : -1;
-        if (j < 0) FailId("SP3 FILE - SATELLITE %s NOT IN THE HEADER LIST (EPOCH %ld)", id, i + 1);
-        if (seen[j]) FailId("SP3 FILE - SATELLITE %s TWICE IN EPOCH %ld", id, i + 1);
-        seen[j] = 1;
-
-        long double x = 0, yv = 0, z = 0, clk = 0;
-        // a line cut inside the coordinates or the clock is not a record
-        const bool cut = s.size() < 46 || (s.size() < 60 && !IsBlank(prgfield::FieldText(s, 46, 14)));
-        if (cut || !prgfield::RealWhole(prgfield::FieldText(s, 4, 14), x) || !prgfield::RealWhole(prgfield::FieldText(s, 18, 14), yv) ||
-            !prgfield::RealWhole(prgfield::FieldText(s, 32, 14), z))
-            FailId("SP3 FILE - UNSUCCESFUL READING (DATA): SATELLITE %s AT EPOCH %ld", id, i + 1);
-        if (!prgfield::RealWhole(prgfield::FieldText(s, 46, 14), clk)) clk = 999999.999999L;  // no clock given
-        const long ix = j + i * nsat;
-        sat(ix) = nr;
-        xyzt& p = sPos(ix);
-        p.x = x * 1000.0L;
-        p.y = yv * 1000.0L;
-        p.z = z * 1000.0L;
-        p.dt = clk * 1e-6L;
-        if (s.size() > 60) {
-            xyzt& sg = sPosSig(ix);
-            if (std::fabs(clk - 999999.0L) < 2.0L) {
-                p.dt = 999999.0L;
-                sg = xyzt();
-            } else {
-                long e = 0;
-                sg.x = prgfield::IntWhole(prgfield::FieldText(s, 61, 2), e) ? std::pow(posBase, static_cast<long double>(e)) * 0.001L : 0;
-                sg.y = prgfield::IntWhole(prgfield::FieldText(s, 64, 2), e) ? std::pow(posBase, static_cast<long double>(e)) * 0.001L : 0;
-                sg.z = prgfield::IntWhole(prgfield::FieldText(s, 67, 2), e) ? std::pow(posBase, static_cast<long double>(e)) * 0.001L : 0;
-                sg.dt = prgfield::IntWhole(prgfield::FieldText(s, 70, 3), e) ? std::pow(clkBase, static_cast<long double>(e)) * 1e-12L : 0;
-            }
-        }
+        ReadRecord(s, i, tr);
     }
     if (i + 1 < nepoch)
         Fail("SP3 FILE - FEWER EPOCHS (%ld) THAN ANNOUNCED IN THE HEADER (%ld)", i + 1, nepoch);
+    for (long j = 0; j < nsat; ++j) CheckOrbit(j, tr);
+}
+
+void GNSSpEph::ReadEpochLine(const std::string& s, long i, mjd& next) {
+    long y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    long double sec = 0;
+    if (!prgfield::IntWhole(prgfield::FieldText(s, 3, 4), y) || !prgfield::IntWhole(prgfield::FieldText(s, 7, 3), mo) ||
+        !prgfield::IntWhole(prgfield::FieldText(s, 10, 3), d) || !prgfield::IntWhole(prgfield::FieldText(s, 13, 3), h) ||
+        !prgfield::IntWhole(prgfield::FieldText(s, 16, 3), mi) || !prgfield::RealWhole(prgfield::FieldText(s, 19, 12), sec) ||
+        !ValidCalendarDate(y, mo, d, h, mi, sec))
+        BadField(At(), "EPOCH", "NOT A VALID DATE", s, 1, 31);
+    const mjd te = ymdhms2mjd(ymdhms(static_cast<int>(y), static_cast<int>(mo), static_cast<int>(d),
+                                     static_cast<int>(h), static_cast<int>(mi), sec));
+    if (std::fabs(te - next) > 1e-4L)
+        Fail("SP3 FILE - EPOCH LINE %ld IS NOT FIRST EPOCH + %ld INTERVALS", i + 1, i);
+    epoch(i) = next;
+    next += interval;
+    StartEpoch = next;
+}
+
+void GNSSpEph::ReadRecord(const std::string& s, long i, Tracks& tr) {
+    short nr = 0;
+    int key = 0;
+    const std::string id = prgfield::FieldText(s, 1, 3);
+    if (!ParseSatId(id, nr, key)) BadField(At(), "SATELLITE", "NOT A SATELLITE", s, 1, 4);
+    if (nr < 0) return;  // a system without satellite numbers: never asked for
+    const long j = nr < 600 ? tr.posOf[nr] : -1;
+    if (j < 0) BadField(At(), "SATELLITE", "NOT IN THE HEADER LIST", s, 1, 4);
+    if (tr.seen[j]) BadField(At(), "SATELLITE", "TWICE IN THE EPOCH", s, 1, 4);
+    tr.seen[j] = 1;
+    tr.ids[j] = id;
+
+    // x, y, z [km] and clock [us]; a clock left blank is missing
+    long double x = 0, yv = 0, z = 0, clk = kNoClockUs;
+    if (!RecordValue(s, 4, At(), "X OF " + id, x)) BadField(At(), "X OF " + id, "NOT A NUMBER", s, 4, 18);
+    if (!RecordValue(s, 18, At(), "Y OF " + id, yv)) BadField(At(), "Y OF " + id, "NOT A NUMBER", s, 18, 32);
+    if (!RecordValue(s, 32, At(), "Z OF " + id, z)) BadField(At(), "Z OF " + id, "NOT A NUMBER", s, 32, 46);
+    RecordValue(s, 46, At(), "CLOCK OF " + id, clk);
+    if (std::fabs(clk - 999999.0L) >= 2.0L && std::fabs(clk) > kMaxClockUs) {
+        if (!tr.clockWarned[j])
+            prgfield::FieldWarning(At(), "CLOCK OF " + id,
+                                   "OUT OF RANGE, LEFT OUT (NO FURTHER WARNING FOR THIS SATELLITE)");
+        tr.clockWarned[j] = 1;
+        clk = kNoClockUs;
+    }
+    const long ix = j + i * nsat;
+    sat(ix) = nr;
+    tr.line[ix] = lineNo;
+    xyzt& p = sPos(ix);
+    p.x = x * 1000.0L;
+    p.y = yv * 1000.0L;
+    p.z = z * 1000.0L;
+    p.dt = clk * 1e-6L;
+    if (s.size() > 60) {
+        xyzt& sg = sPosSig(ix);
+        if (std::fabs(clk - 999999.0L) < 2.0L) {
+            p.dt = 999999.0L;
+            sg = xyzt();
+        } else {
+            long e = 0;
+            sg.x = prgfield::IntWhole(prgfield::FieldText(s, 61, 2), e) ? std::pow(posBase, static_cast<long double>(e)) * 0.001L : 0;
+            sg.y = prgfield::IntWhole(prgfield::FieldText(s, 64, 2), e) ? std::pow(posBase, static_cast<long double>(e)) * 0.001L : 0;
+            sg.z = prgfield::IntWhole(prgfield::FieldText(s, 67, 2), e) ? std::pow(posBase, static_cast<long double>(e)) * 0.001L : 0;
+            sg.dt = prgfield::IntWhole(prgfield::FieldText(s, 70, 3), e) ? std::pow(clkBase, static_cast<long double>(e)) * 1e-12L : 0;
+        }
+    }
+    if (Missing(p)) return;
+    const long double r = std::sqrt(x * x + yv * yv + z * z);
+    if (!(r >= kMinRadiusKm && r <= kMaxRadiusKm)) {
+        char txt[120];
+        std::snprintf(txt, sizeof txt, "RADIUS OF %.6Lg KM OUT OF RANGE, LEFT OUT", r);
+        prgfield::FieldWarning(At(), "POSITION OF " + id, txt);
+        p.Set(0.0L, 0.0L, 0.0L, p.dt);
+    }
+}
+
+// Leaves out the positions of list position j that no orbit joins: every
+// two, three and five consecutive positions whose first, second and fourth
+// derivatives exceed the orbit bounds are left out together. One warning
+// for every run of positions left out.
+void GNSSpEph::CheckOrbit(long j, const Tracks& tr) {
+    std::vector<long> ep;  // epochs with a position
+    for (long i = 0; i < nepoch; ++i)
+        if (!Missing(sPos(j + i * nsat))) ep.push_back(i);
+    const std::size_t n = ep.size();
+    std::vector<char> out(n, 0);
+    const xyzt* p[5];
+    long double t[5];
+    for (int k : {1, 2, 4}) {
+        for (std::size_t s = 0; s + k < n; ++s) {
+            for (int m = 0; m <= k; ++m) {
+                p[m] = &sPos(j + ep[s + m] * nsat);
+                t[m] = ep[s + m] * interval;
+            }
+            if (OffOrbit(p, t, k))
+                for (int m = 0; m <= k; ++m) out[s + m] = 1;
+        }
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        if (!out[k]) continue;
+        std::size_t e = k;
+        while (e + 1 < n && out[e + 1]) ++e;
+        char txt[160];
+        std::snprintf(txt, sizeof txt, "NOT ON ONE ORBIT WITH ITS NEIGHBOURS: %ld POSITIONS TO LINE %ld LEFT OUT",
+                      static_cast<long>(e - k + 1), tr.line[j + ep[e] * nsat]);
+        prgfield::FieldWarning(prgfield::FieldAt{"SP3 FILE", sp3file, tr.line[j + ep[k] * nsat]},
+                               "POSITION OF " + tr.ids[j], txt);
+        for (std::size_t m = k; m <= e; ++m) {
+            xyzt& q = sPos(j + ep[m] * nsat);
+            q.Set(0.0L, 0.0L, 0.0L, q.dt);
+        }
+        k = e;
+    }
 }
 
 void GNSSpEph::SetLfact() {

@@ -16,10 +16,24 @@
 // frame. Velocity ('V') and correlation ('EP', 'EV') lines are skipped; a
 // satellite without a record in an epoch keeps a zero (missing) position.
 //
+// Damaged files: a field that is not one finite number, an epoch that does
+// not exist, an epoch interval outside 0.001 s - 1 day or a satellite number
+// outside 1-99 end the run with an error frame naming the file, the line and
+// the field. Values no satellite can have are left out with a warning, as
+// missing values are: a position whose geocentric radius lies outside
+// 6,500 - 100,000 km; two consecutive positions of a satellite that would
+// need more than 12 km/s (no bound orbit above 6,500 km moves faster in the
+// Earth-fixed frame), three whose second divided difference exceeds twice
+// the largest acceleration of an orbit at their radius (gravity,
+// centrifugal and Coriolis terms) and five whose fourth divided difference
+// exceeds five times the bound of a circular orbit, r (n + omega)^4 (a
+// digit flip or two swapped records): all of them; a clock beyond 0.1 s.
+//
 // Call order: SetFile, ReadFile, then any CalcSatPosition.
 #pragma once
 
 #include "matrix/matrix.h"
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 #include "GNSS/mjd.h"
 #include "GNSS/xyz.h"
@@ -31,6 +45,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 class GNSSpEph {
@@ -108,11 +123,19 @@ public:
     bool PSisOK;                  // position of the last interpolation usable
 
 private:
+    struct Tracks;     // per-satellite state of the record checks while reading
     long nEpochLines;  // epoch lines ('*') found while counting
+    long lineNo;       // number of the line read last
 
+    bool NextLine(std::FILE* f, std::string& s);
+    prgfield::FieldAt At() const { return prgfield::FieldAt{"SP3 FILE", sp3file, lineNo}; }
     void CountSomeLines();
     void ReadFileHeader(std::FILE* f);
+    void ReadFirstLines(std::FILE* f);
     void ReadFileData(std::FILE* f);
+    void ReadEpochLine(const std::string& s, long i, mjd& next);
+    void ReadRecord(const std::string& s, long i, Tracks& tr);
+    void CheckOrbit(long j, const Tracks& tr);
     void SetLfact();
     void CheckInterval(const mjd& t) const;
     long SatIndex(unsigned short sati) const;

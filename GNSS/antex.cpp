@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
@@ -15,10 +16,11 @@ namespace {
 using prgfield::HasLabel;
 
 // Header lines up to END OF HEADER: version (columns 1-9), system letter
-// (column 21), PCV type (column 1). False when the file ends first.
-bool ReadHeader(std::ifstream& in, std::string& line, float& version, char& satsystem,
-                char& pvctype) {
-    while (antexns::ReadLine(in, line)) {
+// (column 21), PCV type (column 1); at counts the lines. False when the file
+// ends first.
+bool ReadHeader(std::ifstream& in, std::string& line, prgfield::FieldAt& at, float& version,
+                char& satsystem, char& pvctype) {
+    while (antexns::ReadLine(in, line, at)) {
         if (HasLabel(line, "END OF HEADER")) return true;
         if (HasLabel(line, "ANTEX VERSION / SYST")) {
             char buf[10];
@@ -32,6 +34,20 @@ bool ReadHeader(std::ifstream& in, std::string& line, float& version, char& sats
         }
     }
     return false;
+}
+
+// One warning per satellite type that the kinds of SATTYPENS don't name:
+// the record is read as a satellite of its system of an unknown block.
+void WarnUnknownType(short kind, const std::string& line, std::vector<std::string>& warned) {
+    if (kind != SATTYPENS::BLOCK_UNKNOWN && kind != SATTYPENS::GLONASS_UNKNOWN) return;
+    std::string type = line.substr(0, 20);
+    type.resize(20, ' ');
+    if (std::find(warned.begin(), warned.end(), type) != warned.end()) return;
+    warned.push_back(type);
+    const bool gps = kind == SATTYPENS::BLOCK_UNKNOWN;
+    ProgramWarning("Quorel", std::string(gps ? "GPS" : "GLONASS") + " SATELLITE TYPE >" + type +
+                                 "< UNDETERMINED - READ AS " + (gps ? "GPS" : "GLONASS") +
+                                 " SATELLITE OF UNKNOWN BLOCK!");
 }
 
 // A 20-character field that is empty or blank names nothing.
@@ -51,6 +67,7 @@ antex::antex()
       nGPSSat(0),
       nGLNSat(0),
       nGALSat(0),
+      nOtherSat(0),
       nRec(0),
       IxAnt(-1) {
     antfile[0] = '\0';
@@ -68,24 +85,29 @@ void antex::ReadFile() {
     // Pass 1: count the records by kind.
     std::ifstream in(antfile);
     if (!in) ProgramError("Quorel", "ANTEX FILE CAN NOT BE OPENED!");
-    if (!ReadHeader(in, line, version, satsystem, pvctype))
+    prgfield::FieldAt at{"ANTEX FILE", antfile, 0};
+    if (!ReadHeader(in, line, at, version, satsystem, pvctype))
         ProgramError("Quorel", "ANTEX FILE CORRUPTED - END OF HEADER NOT FOUND!");
-    nGPSSat = nGLNSat = nGALSat = nRec = 0;
+    nGPSSat = nGLNSat = nGALSat = nOtherSat = nRec = 0;
     long nStart = 0;
+    std::vector<std::string> warned;
     while (antexns::ReadLine(in, line)) {
         if (antexns::IsComment(line)) continue;
         if (HasLabel(line, "START OF ANTENNA")) {
             ++nStart;
         } else if (HasLabel(line, "TYPE / SERIAL NO")) {
-            if (HasLabel(line, "BLOCK")) ++nGPSSat;
-            else if (HasLabel(line, "GLONASS")) ++nGLNSat;
-            else if (HasLabel(line, "GALILEO")) ++nGALSat;
+            const short kind = SATTYPENS::KindOfLine(line);
+            WarnUnknownType(kind, line, warned);
+            if (SATTYPENS::IsGPS(kind)) ++nGPSSat;
+            else if (SATTYPENS::IsGLONASS(kind)) ++nGLNSat;
+            else if (kind == SATTYPENS::GALILEO) ++nGALSat;
+            else if (kind == SATTYPENS::OTHER_SYSTEM) ++nOtherSat;
             else ++nRec;
         }
     }
     in.close();
     // A record without TYPE / SERIAL NO still has its own table row.
-    nAntenna = nGPSSat + nGLNSat + nGALSat + nRec;
+    nAntenna = nGPSSat + nGLNSat + nGALSat + nOtherSat + nRec;
     if (nStart > nAntenna) nAntenna = nStart;
 
     // Pass 2: read them.
@@ -93,10 +115,11 @@ void antex::ReadFile() {
     IxAnt = -1;
     std::ifstream in2(antfile);
     if (!in2) ProgramError("Quorel", "ANTEX FILE CAN NOT BE OPENED!");
-    ReadHeader(in2, line, version, satsystem, pvctype);
+    at.line = 0;
+    ReadHeader(in2, line, at, version, satsystem, pvctype);
     for (long i = 0; i < nAntenna; ++i) {
         bool start = false;
-        while (antexns::ReadLine(in2, line)) {
+        while (antexns::ReadLine(in2, line, at)) {
             if (!antexns::IsComment(line) && HasLabel(line, "START OF ANTENNA")) {
                 start = true;
                 break;
@@ -108,7 +131,7 @@ void antex::ReadFile() {
                           "ANTEX FILE CORRUPTED - START OF ANTENNA OF RECORD %ld NOT FOUND!", i + 1);
             ProgramError("Quorel", msg);
         }
-        AT_PCV(i).ReadFile(in2, line);
+        AT_PCV(i).ReadFile(in2, line, at);
     }
 }
 
@@ -118,7 +141,8 @@ void antex::NameCheck(const char* name) const {
 }
 
 bool antex::NameMatches(const AntennaPCV& rec, const char* name) const {
-    if (rec.PCVType < 0 || IsBlank(rec.AntennaName)) return false;
+    // Satellite antennas and records without a type are never a receiver's.
+    if (rec.PCVType != SATTYPENS::RECEIVER || IsBlank(rec.AntennaName)) return false;
     return std::strstr(name, rec.AntennaName) != nullptr;
 }
 

@@ -1,8 +1,11 @@
 // ANTEX antenna calibration file held in memory: one AntennaPCV record per
 // antenna (receiver antennas and GPS, GLONASS and Galileo satellite
-// antennas). One record is selected at a time, a receiver antenna by type,
-// serial and date or a satellite by number and date, and the getters answer
-// for the selected record.
+// antennas; satellites of other systems are kept, but never selected). One
+// record is selected at a time, a receiver antenna by type, serial and date
+// or a satellite by number and date, and the getters answer for the
+// selected record. A GPS or GLONASS satellite type that SATTYPENS does not
+// name (a block launched later) is read as a satellite of its system of an
+// unknown block, with one warning per type.
 //
 // File format: ANTEX, The Antenna Exchange Format, versions 1.3 and 1.4
 // (M. Rothacher, R. Schmid, IGS Central Bureau).
@@ -23,7 +26,9 @@ public:
     char satsystem;     // satellite system letter of the header
     char pvctype;       // 'A' absolute, 'R' relative (PCV TYPE / REFANT)
     long nAntenna;      // antenna records
-    long nGPSSat, nGLNSat, nGALSat, nRec;  // GPS, GLONASS, Galileo satellite and other antennas
+    long nGPSSat, nGLNSat, nGALSat;  // GPS, GLONASS and Galileo satellite antennas
+    long nOtherSat;     // satellite antennas of BeiDou, QZSS, IRNSS and SBAS
+    long nRec;          // receiver antennas
     long IxAnt;         // selected record, -1 for none
     matrix<AntennaPCV> AT_PCV;  // records in file order, nAntenna x 1
 
@@ -33,15 +38,16 @@ public:
     // ends the run with "ANTEX FILE DOES NOT EXISTS!".
     void SetFile(const char* path);
 
-    // Reads the whole file in two passes: the first counts the records, the
-    // second reads them. A file that can't be opened, has no END OF HEADER,
-    // or ends before the START OF ANTENNA of a counted record ends the run
-    // with an error frame, as do the record errors of AntennaPCV::ReadFile.
+    // Reads the whole file in two passes: the first counts the records (and
+    // warns once for every satellite type of an unknown block), the second
+    // reads them. A file that can't be opened, has no END OF HEADER, or ends
+    // before the START OF ANTENNA of a counted record ends the run with an
+    // error frame, as do the record errors of AntennaPCV::ReadFile.
     void ReadFile();
 
     // Selects the first receiver antenna whose 20-character type (radome
     // included) occurs in name; no validity test. Records without a type
-    // are never selected. With antexns::PrintWarns: a name of other than 20
+    // and satellite antennas are never selected. With antexns::PrintWarns: a name of other than 20
     // characters ends the run; nothing found draws a warning on the
     // standard output.
     void SetAntenna(const char* name);

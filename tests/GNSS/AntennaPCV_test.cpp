@@ -115,8 +115,14 @@ TEST(AntennaPCV, SatelliteKindsAndNumbersFromTheTypeLine) {
         {"BLOCK IIIA", "G04", SATTYPENS::BLOCK_IIIA, 4},  {"GLONASS", "R01", SATTYPENS::GLONASS, 101},
         {"GLONASS-M", "R07", SATTYPENS::GLONASS_M, 107},  {"GLONASS-K", "R11", SATTYPENS::GLONASS_K, 111},
         {"GLONASS-K1", "R09", SATTYPENS::GLONASS_K1, 109}, {"GALILEO-1", "E11", SATTYPENS::GALILEO, 211},
-        {"GALILEO-2", "E02", SATTYPENS::GALILEO, 202},    {"BEIDOU-3M-CAST", "C20", SATTYPENS::RECEIVER, 0},
-        {"QZSS-2I", "J02", SATTYPENS::RECEIVER, 0},      {"TRM59800.00     NONE", "", SATTYPENS::RECEIVER, 0},
+        {"GALILEO-2", "E02", SATTYPENS::GALILEO, 202},
+        // blocks the table does not name: satellites of their system
+        {"BLOCK IIIF", "G14", SATTYPENS::BLOCK_UNKNOWN, 14}, {"GLONASS-K2", "R03", SATTYPENS::GLONASS_UNKNOWN, 103},
+        // other systems: satellites, but without a number of the program
+        {"BEIDOU-3M-CAST", "C20", SATTYPENS::OTHER_SYSTEM, 0}, {"QZSS-2I", "J02", SATTYPENS::OTHER_SYSTEM, 0},
+        {"IRNSS-1IGSO", "I05", SATTYPENS::OTHER_SYSTEM, 0},   {"TRM59800.00     NONE", "", SATTYPENS::RECEIVER, 0},
+        // a receiver's serial number never makes it a satellite
+        {"TRM59800.00     NONE", "E1234", SATTYPENS::RECEIVER, 0},
     };
     for (const Case& c : cases) {
         AntennaPCV r = ReadRecord(Type(c.type, c.code) + End());
@@ -316,23 +322,76 @@ TEST(AntennaPCV, CorruptedRecordsEndTheRun) {
     }
 }
 
-TEST(AntennaPCV, UnknownSatelliteBlocksEndTheRun) {
-    qtest::RunResult res = qtest::RunChild([] { ReadRecord(Type("BLOCK IIIF", "G14") + End()); });
-    EXPECT_EQ(res.exitCode, 1);
-    EXPECT_EQ(res.err, Frame("GPS SATELLITE TYPE >BLOCK IIIF          < UNDETERMINED - NEW TYPE OF "
-                             "GPS SATELLITE?!? "));
-    res = qtest::RunChild([] { ReadRecord(Type("GLONASS-K2", "R03") + End()); });
-    EXPECT_EQ(res.exitCode, 1);
-    EXPECT_EQ(res.err, Frame("GLONASS SATELLITE TYPE >GLONASS-K2          < UNDETERMINED - NEW TYPE "
-                             "OF GPS SATELLITE?!? "));
+TEST(AntennaPCV, UnknownBlocksAnswerTheirSystemsCarriersAndOtherSystemsNone) {
+    const std::string grid = Dazi(0.0) + Zen(0.0, 10.0, 5.0);
+    AntennaPCV gps = ReadRecord(Type("BLOCK IIIF", "G14") + grid + Freq("G01", 0, 0, 0, {1.0, 1.0, 1.0}) +
+                                Freq("G02", 0, 0, 0, {2.0, 2.0, 2.0}) + End());
+    AntennaPCV gln = ReadRecord(Type("GLONASS-K2", "R03") + grid + Freq("R01", 0, 0, 0, {3.0, 3.0, 3.0}) +
+                                Freq("R02", 0, 0, 0, {4.0, 4.0, 4.0}) + End());
+    AntennaPCV bds = ReadRecord(Type("BEIDOU-3M-CAST", "C20") + grid + Freq("G01", 0, 0, 0, {5.0, 5.0, 5.0}) +
+                                End());
+    Pcv p = At(gps, 3.0, 0.0);
+    EXPECT_NEAR(p.g1, 0.001, 1e-15);
+    EXPECT_NEAR(p.g2, 0.002, 1e-15);
+    EXPECT_EQ(p.r1 + p.r2 + p.e1 + p.e7, 0.0);
+    p = At(gln, 3.0, 0.0);
+    EXPECT_NEAR(p.r1, 0.003, 1e-15);
+    EXPECT_NEAR(p.r2, 0.004, 1e-15);
+    EXPECT_EQ(p.g1 + p.g2 + p.e1 + p.e7, 0.0);
+    // not a receiver: no carrier filled, nothing answered
+    p = At(bds, 3.0, 0.0);
+    EXPECT_EQ(p.g1 + p.g2 + p.r1 + p.r2 + p.e1 + p.e7, 0.0);
+    EXPECT_FALSE(AntennaPCV::HasCarrier(bds.PVZEN_E01));
 }
 
-TEST(AntennaPCV, SatelliteWithoutItsCarrierFailsWithTheMatrixFrame) {
+TEST(AntennaPCV, CarrierWithoutTableAnswersZeroAndTheFirstLookupWarns) {
+    // A block IIA satellite with G01 only, and a receiver with GLONASS
+    // carriers only (nothing to fill G01, G02, E01, E07 from).
     const qtest::RunResult res = qtest::RunChild([] {
-        AntennaPCV r = ReadRecord(Type("BLOCK IIA", "G05") + Dazi(0.0) + Zen(0.0, 10.0, 5.0) +
-                                  Freq("G01", 0, 0, 0, {1, 2, 3}) + End());
-        At(r, 3.0, 0.0);
+        AntennaPCV sat = ReadRecord(Type("BLOCK IIA", "G05") + Dazi(0.0) + Zen(0.0, 10.0, 5.0) +
+                                    Freq("G01", 0, 0, 0, {1, 2, 3}) + End());
+        AntennaPCV rec = ReadRecord(Type("RECV_R          NONE", "SN7") + Dazi(180.0) + Zen(0.0, 10.0, 5.0) +
+                                    Freq("R01", 0, 0, 0, {1, 1, 1}, {{0.0, {4, 4, 4}}, {180.0, {4, 4, 4}}, {360.0, {4, 4, 4}}}) +
+                                    Freq("R02", 0, 0, 0, {1, 1, 1}, {{0.0, {5, 5, 5}}, {180.0, {5, 5, 5}}, {360.0, {5, 5, 5}}}) +
+                                    End());
+        std::fflush(stdout);
+        std::printf("--\n");
+        std::fflush(stdout);
+        for (int k = 0; k < 2; ++k) {
+            Pcv p = At(sat, 7.5, 0.0);
+            if (std::fabs(p.g1 - 0.0025) > 1e-15 || p.g2 != 0.0) std::_Exit(3);
+            p = At(rec, 7.5, 90.0);
+            if (std::fabs(p.r1 - 0.004) > 1e-15 || std::fabs(p.r2 - 0.005) > 1e-15 ||
+                p.g1 + p.g2 + p.e1 + p.e7 != 0.0)
+                std::_Exit(4);
+        }
     });
-    EXPECT_EQ(res.exitCode, 1);
-    EXPECT_NE(res.out.find("MATRIX::ERROR"), std::string::npos);
+    EXPECT_EQ(res.exitCode, 0);
+    EXPECT_EQ(res.err, "");
+    EXPECT_EQ(res.out, "--\n" +
+                           WarnFrame("ANTENNA >BLOCK IIA< >G05< HAS NO CALIBRATION OF G02 IN ANTEX FILE - ITS "
+                                     "VARIATIONS ARE TAKEN AS 0!") +
+                           WarnFrame("ANTENNA >RECV_R          NONE< >SN7< HAS NO CALIBRATION OF G01, G02, E01, E07 IN "
+                                     "ANTEX FILE - ITS VARIATIONS ARE TAKEN AS 0!"));
+}
+
+TEST(AntennaPCV, GridLinesAfterTheFrequencyBlocksEndTheRun) {
+    // Tables read before a later grid line would not fit it.
+    const std::string t = Type("RECV_C          NONE", "");
+    const std::string pre = "ANTEX FILE CORRUPTED - ANTENNA >RECV_C          NONE<: ";
+    struct Case {
+        std::string text, msg;
+    };
+    const Case cases[] = {
+        {t + Dazi(0.0) + Zen(0.0, 10.0, 5.0) + Freq("G01", 0, 0, 0, {1, 2, 3}) + Dazi(180.0) + End(),
+         "DAZI AFTER THE FREQUENCY BLOCKS"},
+        {t + Dazi(0.0) + Zen(0.0, 10.0, 5.0) + Freq("G05", 0, 0, 0, {1, 2, 3}) + Zen(0.0, 20.0, 5.0) +
+             Freq("G01", 0, 0, 0, {1, 2, 3, 4, 5}) + End(),
+         "ZEN1 / ZEN2 / DZEN AFTER THE FREQUENCY BLOCKS"},
+    };
+    for (const Case& c : cases) {
+        const qtest::RunResult res = qtest::RunChild([&] { ReadRecord(c.text); });
+        EXPECT_EQ(res.exitCode, 1) << c.msg;
+        EXPECT_EQ(res.err, Frame(pre + c.msg + "!")) << c.msg;
+    }
 }

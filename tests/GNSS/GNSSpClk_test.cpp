@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -208,10 +209,13 @@ TEST_F(ClkTest, Version304NameField) {
 }
 
 TEST(ClkErrors, MalformedFilesGiveFrames) {
+    // A message that names a line reads "RINEX CLOCK FILE <path>, LINE
+    // <line>, <message>!"; the header of one satellite has 7 lines.
     struct Case {
         const char* name;
         std::string text;
         const char* message;
+        long line;
     };
     const std::vector<mjd> ep = Epochs(5);
     auto body = [&](const std::vector<mjd>& e) {
@@ -219,22 +223,39 @@ TEST(ClkErrors, MalformedFilesGiveFrames) {
         for (const mjd& x : e) t += AS("G07", x, 1e-4L);
         return t;
     };
+    // the five records with the text at column c of record k replaced
+    auto changed = [&](int k, std::size_t c, const std::string& text) {
+        std::string t = body(ep);
+        std::size_t p = 0;
+        for (int i = 0; i < k; ++i) p = t.find('\n', p) + 1;
+        return Header({"G07"}) + t.replace(p + c, text.size(), text);
+    };
     std::string notC = Header({"G07"});
     notC[20] = 'O';
     std::string badClock = Header({"G07"}) + body(ep);
     badClock.replace(badClock.rfind("1.000000000000e-04"), 18, "1.0000000000x0e-04");
+    std::string badList = Header({"G07"}) + body(ep);
+    badList.replace(badList.find("G07 "), 4, "G00 ");
+    std::string badCount = Header({"G07"}) + body(ep);
+    badCount.replace(badCount.find("     1"), 6, "   abc");
     const Case cases[] = {
-        {"type", notC + body(ep), "RINEX CLOCK FILE IS NOT IN RINEX CLOCK FORMAT - RINEX TYPE IS NOT 'C'"},
-        {"no end of header", Header({"G07"}).substr(0, 300), "RINEX CLOCK FILE - UNSUCCESFUL READING (HEADER)"},
+        {"type", notC + body(ep), "RINEX CLOCK FILE IS NOT IN RINEX CLOCK FORMAT - RINEX TYPE IS NOT 'C'", 0},
+        {"no end of header", Header({"G07"}).substr(0, 300), "RINEX CLOCK FILE - UNSUCCESFUL READING (HEADER)", 0},
         {"epoch again later", Header({"G07"}) + body({ep[0], ep[1], ep[2], ep[1], ep[3]}),
-         "RINEX CLOCK FILE - EPOCHS DO NOT INCREASE (RECORD LINE 4)"},
+         "RINEX CLOCK FILE - EPOCHS DO NOT INCREASE (RECORD LINE 4)", 0},
         {"decreasing epoch", Header({"G07"}) + body({ep[0], ep[2], ep[1], ep[3]}),
-         "RINEX CLOCK FILE - EPOCHS DO NOT INCREASE (RECORD LINE 3)"},
+         "RINEX CLOCK FILE - EPOCHS DO NOT INCREASE (RECORD LINE 3)", 0},
         {"three epochs", Header({"G07"}) + body({ep[0], ep[1], ep[2]}),
-         "RINEX CLOCK FILE - 3 SATELLITE CLOCK EPOCHS, AT LEAST 4 ARE NEEDED"},
-        {"bad clock", badClock, "RINEX CLOCK FILE - UNSUCCESFUL READING (DATA): CLOCK OF RECORD LINE 5"},
-        {"bad month", Header({"G07"}) + body(ep).replace(13, 2, "13"),
-         "RINEX CLOCK FILE - UNSUCCESFUL READING (DATA): EPOCH OF RECORD LINE 1"},
+         "RINEX CLOCK FILE - 3 SATELLITE CLOCK EPOCHS, AT LEAST 4 ARE NEEDED", 0},
+        {"bad clock", badClock, "CLOCK BIAS: NOT A NUMBER [1.0000000000x0e-04]", 12},
+        {"non-finite clock", changed(2, 40, "                nan"), "CLOCK BIAS: NOT A NUMBER [nan]", 10},
+        {"bad month", changed(0, 13, "13"), "EPOCH: NOT A VALID DATE [2010 13 01 09 45  0.000000]", 8},
+        {"second 60", changed(1, 22, "49 60.000000"), "EPOCH: NOT A VALID DATE [2010 07 01 09 49 60.000000]", 9},
+        {"negative year", changed(3, 8, "-201"), "EPOCH: NOT A VALID DATE [-201 07 01 10 00  0.000000]", 11},
+        {"satellite 00", changed(4, 3, "G00"), "SATELLITE: OUT OF RANGE [00]", 12},
+        {"letter in the satellite", changed(4, 3, "G0x"), "SATELLITE: NOT A NUMBER [0x]", 12},
+        {"satellite 00 in the list", badList, "PRN LIST: OUT OF RANGE [00]", 5},
+        {"letters in the count", badCount, "# OF SOLN SATS: NOT A NUMBER [abc]", 4},
     };
     for (const Case& c : cases) {
         qtest::TempDir dir;
@@ -244,9 +265,11 @@ TEST(ClkErrors, MalformedFilesGiveFrames) {
             k.SetFile(path.c_str());
             k.ReadFile();
         });
+        const std::string msg = c.line > 0 ? "RINEX CLOCK FILE " + path + ", LINE " + std::to_string(c.line) + ", " +
+                                                 c.message + "!"
+                                           : std::string(c.message);
         EXPECT_EQ(r.exitCode, 1) << c.name;
-        EXPECT_EQ(r.err, std::string("\n**** Quorel: Error -> ") + c.message + " ****\n     Exiting Quorel ... \n\n")
-            << c.name;
+        EXPECT_EQ(r.err, qtest::ErrorFrame(msg)) << c.name;
     }
     const qtest::RunResult r = qtest::RunChild([] {
         GNSSpClk k;
@@ -255,6 +278,61 @@ TEST(ClkErrors, MalformedFilesGiveFrames) {
     });
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("RINEX CLOCK FILE CAN NOT BE OPENED"), std::string::npos);
+}
+
+TEST(ClkRobust, TheSmallValidFixtureReadsAndInterpolates) {
+    // robust/clock.clk: G05, R07, E11 every 5 min from 2024-06-24 00:00,
+    // each a straight line (G05 1.25e-4 s + 2e-10 s per minute, R07 -4.5e-5 s
+    // - 1e-10 s per minute), with station records between.
+    const std::string path = qtest::DataPath("robust/clock.clk");
+    const qtest::RunResult r = qtest::RunChild([&] {
+        GNSSpClk k;
+        k.SetFile(path.c_str());
+        k.ReadFile();
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out + r.err, "");
+    GNSSpClk k;
+    k.SetFile(path.c_str());
+    k.ReadFile();
+    EXPECT_EQ(k.GetNEpoch(), 7);
+    EXPECT_EQ(k.GetNSatList(), 3);
+    const mjd t(60485, 750.0L);  // 00:12:30
+    long double dt = 0;
+    k.SetEpochIndex(t);
+    k.GetSatelliteClock(5, t, dt);
+    ASSERT_TRUE(k.DTisOK);
+    EXPECT_NEAR(static_cast<double>(dt), 1.250025e-4, 1e-17);
+    k.GetSatelliteClock(107, t, dt);
+    ASSERT_TRUE(k.DTisOK);
+    EXPECT_NEAR(static_cast<double>(dt), -4.500125e-5, 1e-17);
+}
+
+TEST_F(ClkTest, ImplausibleBiasesAreLeftOutWithOneWarningPerSatellite) {
+    // G07 has 0.5 s at 09:55 and 10:00 (lines 15 and 18: 7 header lines,
+    // then a station record, G07 and G08 per epoch); G08 stays in range.
+    const std::string text = File({"G07", "G08"}, Epochs(8), [](int k, const mjd& t) {
+        return AS("G07", t, k == 2 || k == 3 ? 0.5L : CubicAt(t)) + AS("G08", t, CubicAt(t));
+    });
+    const std::string path = dir.write("c.clk", text);
+    const qtest::RunResult r = qtest::RunChild([&] {
+        clk.SetFile(path.c_str());
+        clk.ReadFile();
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, qtest::WarningFrame("RINEX CLOCK FILE " + path + ", LINE 15, CLOCK BIAS OF G07: OUT OF RANGE, " +
+                                         "LEFT OUT (NO FURTHER WARNING FOR THIS SATELLITE)!"));
+    testing::internal::CaptureStderr();
+    clk.SetFile(path.c_str());
+    clk.ReadFile();
+    testing::internal::GetCapturedStderr();
+    long double dt = 0;
+    clk.SetEpochIndex(At(9, 56, 0));  // window 09:50 .. 10:05
+    clk.GetSatelliteClock(7, At(9, 56, 0), dt);
+    EXPECT_FALSE(clk.DTisOK);
+    clk.GetSatelliteClock(8, At(9, 56, 0), dt);
+    EXPECT_TRUE(clk.DTisOK);
+    EXPECT_NEAR(static_cast<double>(dt), static_cast<double>(CubicAt(At(9, 56, 0))), 1e-18);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -101,7 +102,9 @@ std::string PLine(const std::string& id, long long x, long long y, long long z, 
 }
 
 // Degree-13 polynomials of the epoch number tau (millimetres), integral at
-// every epoch; derivatives by the product rule.
+// every epoch (a product of 13 consecutive integers is a multiple of 13!);
+// derivatives by the product rule. The positions stay within 15 km of a
+// point 26,900 km from the geocentre and bend no more than an orbit.
 long double ProdPoly(long double tau, int m0) {
     long double p = 1;
     for (int m = m0; m < m0 + 13; ++m) p *= tau - m;
@@ -117,11 +120,12 @@ long double ProdPolyDer(long double tau, int m0) {
     }
     return s;
 }
-long double Xmm(long double tau) { return 20000000000.0L + ProdPoly(tau, 1); }
-long double Ymm(long double tau) { return -15000000000.0L - ProdPoly(tau, 2); }
+const long double kScale = 1e6L / 6227020800.0L;  // 1 km / 13!
+long double Xmm(long double tau) { return 20000000000.0L + ProdPoly(tau, 1) * 1e6L / 6227020800.0L; }
+long double Ymm(long double tau) { return -15000000000.0L - ProdPoly(tau, 2) * 1e6L / 6227020800.0L; }
 long double Zmm(long double tau) { return 10000000000.0L + 123 * tau * tau * tau - 45 * tau * tau + 7 * tau; }
-long double Xder(long double tau) { return ProdPolyDer(tau, 1); }
-long double Yder(long double tau) { return -ProdPolyDer(tau, 2); }
+long double Xder(long double tau) { return ProdPolyDer(tau, 1) * kScale; }
+long double Yder(long double tau) { return -ProdPolyDer(tau, 2) * kScale; }
 long double Zder(long double tau) { return 369 * tau * tau - 90 * tau + 7; }
 // clock [us]: cubic
 long double ClkUs(long double tau) { return 100 + 0.5L * tau - 0.25L * tau * tau + 0.125L * tau * tau * tau; }
@@ -192,10 +196,11 @@ TEST_F(Sp3Test, LagrangeReproducesDegree13PolynomialAndItsVelocity) {
 }
 
 TEST_F(Sp3Test, WindowFollowsTheEpochNumber) {
-    // G02 follows the polynomial except at the last epoch: a window that
-    // reaches epoch 15 no longer reproduces it.
+    // G02 follows the polynomial except at the last epoch (10 km off in x):
+    // a window that reaches epoch 15 carries the bump times the Lagrange
+    // basis of its last node, prod_{j=0..12} (6.1 - j) / 13! at 8.1.
     Load(Sp3({"G02"}, Sp3Opt(), [](int i, const std::string& id) {
-        const long long bump = i == 15 ? 1000000000000LL : 0;  // 1e6 km
+        const long long bump = i == 15 ? 10000000LL : 0;  // 10 km
         return PLine(id, static_cast<long long>(Xmm(i)) + bump, static_cast<long long>(Ymm(i)),
                      static_cast<long long>(Zmm(i)), 100.0);
     }));
@@ -203,7 +208,10 @@ TEST_F(Sp3Test, WindowFollowsTheEpochNumber) {
     eph.CalcSatPosition(2, At(7.9L * 900), p, v);  // n = 7: window 1 .. 14
     EXPECT_NEAR(static_cast<double>(p.x), static_cast<double>(Xmm(7.9L) / 1000), 1e-5);
     eph.CalcSatPosition(2, At(8.1L * 900), p, v);  // n = 8: window 2 .. 15
-    EXPECT_GT(std::fabs(static_cast<double>(p.x - Xmm(8.1L) / 1000)), 1000.0);
+    long double basis = 1;
+    for (int j = 0; j <= 12; ++j) basis *= (6.1L - j) / (j + 1);
+    EXPECT_NEAR(static_cast<double>(p.x - Xmm(8.1L) / 1000), static_cast<double>(1e4L * basis), 1e-5);
+    EXPECT_GT(static_cast<double>(1e4L * basis), 0.08);
 }
 
 TEST_F(Sp3Test, RecordsAreStoredBySatelliteNotByLinePosition) {
@@ -320,11 +328,15 @@ TEST_F(Sp3Test, EpochFarOutsideTheFileWarns) {
               "####\n     Continuing Quorel ... \n\n");
 }
 
-// Malformed files end with an error frame and exit code 1.
+// Malformed files end with an error frame and exit code 1. A message that
+// names a line is written as "SP3 FILE <path>, LINE <line>, <message>!".
+// Lines of the fixture: 20 header lines, then per epoch i (from 0) the
+// epoch line 21 + i (1 + satellites) and the records after it.
 struct BadCase {
     const char* name;
     std::function<std::string()> text;
     const char* message;
+    long line = 0;
 };
 
 std::string WithEpochSec(std::function<double(int)> f, int nHeader, int nWritten) {
@@ -333,6 +345,25 @@ std::string WithEpochSec(std::function<double(int)> f, int nHeader, int nWritten
     o.nepochWritten = nWritten;
     o.epochSec = std::move(f);
     return Sp3({"G01", "G02"}, o, PolyRecord);
+}
+
+// The polynomial file of G01 with the text at the given column of the
+// record line of epoch i replaced.
+std::string G01With(int i, std::size_t col, const std::string& text) {
+    return Sp3({"G01"}, Sp3Opt(), [=](int k, const std::string& id) {
+        std::string l = PolyRecord(k, id);
+        if (k == i) l.replace(col, text.size(), text);
+        return l;
+    });
+}
+
+// The polynomial file of G01 with header line n (from 1) changed.
+std::string HeaderWith(int n, std::size_t col, const std::string& text) {
+    std::string t = Sp3({"G01"}, Sp3Opt(), PolyRecord);
+    std::size_t p = 0;
+    for (int k = 1; k < n; ++k) p = t.find('\n', p) + 1;
+    t.replace(p + col, text.size(), text);
+    return t;
 }
 
 TEST(Sp3Errors, MalformedFilesGiveFrames) {
@@ -360,35 +391,52 @@ TEST(Sp3Errors, MalformedFilesGiveFrames) {
                  return PolyRecord(i, i == 4 ? "G09" : id);
              });
          },
-         "SP3 FILE - SATELLITE G09 NOT IN THE HEADER LIST (EPOCH 5)"},
+         "SATELLITE: NOT IN THE HEADER LIST [G09]", 30},
         {"satellite twice",
          [] {
              return Sp3({"G01", "G02"}, Sp3Opt(), [](int i, const std::string& id) {
                  return PolyRecord(i, i == 2 ? "G01" : id);
              });
          },
-         "SP3 FILE - SATELLITE G01 TWICE IN EPOCH 3"},
+         "SATELLITE: TWICE IN THE EPOCH [G01]", 29},
         {"bad coordinate",
          [] {
              return Sp3({"G01"}, Sp3Opt(), [](int i, const std::string& id) {
                  return i == 7 ? "P" + id + "  12x45.000000" : PolyRecord(i, id);
              });
          },
-         "SP3 FILE - UNSUCCESFUL READING (DATA): SATELLITE G01 AT EPOCH 8"},
+         "X OF G01: NOT A NUMBER [12x45.000000]", 36},
         {"record cut inside z",
          [] {
              std::string t = Sp3({"G01"}, Sp3Opt(), PolyRecord);
              const size_t last = t.rfind("\nPG01");
              return t.substr(0, last + 41);
          },
-         "SP3 FILE - UNSUCCESFUL READING (DATA): SATELLITE G01 AT EPOCH 16"},
+         "Z OF G01: LINE ENDS INSIDE THE FIELD", 52},
         {"bad epoch line",
          [] {
              std::string t = Sp3({"G01"}, Sp3Opt(), PolyRecord);
              t.replace(t.find("*  2010  7  1  0 15"), 19, "*  2010 13  1  0 15");
              return t;
          },
-         "SP3 FILE - UNSUCCESFUL READING (DATA): EPOCH LINE 2"},
+         "EPOCH: NOT A VALID DATE [2010 13  1  0 15  0.00000000]", 23},
+        {"epoch second 60",
+         [] {
+             std::string t = Sp3({"G01"}, Sp3Opt(), PolyRecord);
+             t.replace(t.find("*  2010  7  1  0 15  0.00000000"), 31, "*  2010  7  1  0 14 60.00000000");
+             return t;
+         },
+         "EPOCH: NOT A VALID DATE [2010  7  1  0 14 60.00000000]", 23},
+        {"non-finite coordinate", [] { return G01With(3, 32, "           nan"); }, "Z OF G01: NOT A NUMBER [nan]", 28},
+        {"letters in the clock", [] { return G01With(3, 46, "        abc   "); }, "CLOCK OF G01: NOT A NUMBER [abc]",
+         28},
+        {"satellite 00", [] { return G01With(3, 1, "G00"); }, "SATELLITE: NOT A SATELLITE [G00]", 28},
+        {"satellite 00 in the list", [] { return HeaderWith(3, 9, "G00"); },
+         "SATELLITE 1 OF THE LIST: NOT A SATELLITE [G00]", 3},
+        {"interval of a year", [] { return HeaderWith(2, 24, "31536000.00000"); },
+         "EPOCH INTERVAL: OUT OF RANGE [31536000.00000]", 2},
+        {"letters in the number of epochs", [] { return HeaderWith(1, 32, "     1x"); },
+         "NUMBER OF EPOCHS: NOT A NUMBER [1x]", 1},
     };
     for (const BadCase& c : cases) {
         qtest::TempDir dir;
@@ -398,8 +446,11 @@ TEST(Sp3Errors, MalformedFilesGiveFrames) {
             e.SetFile(path.c_str());
             e.ReadFile();
         });
+        const std::string msg = c.line > 0 ? "SP3 FILE " + path + ", LINE " + std::to_string(c.line) + ", " +
+                                                 c.message + "!"
+                                           : std::string(c.message);
         EXPECT_EQ(r.exitCode, 1) << c.name;
-        EXPECT_EQ(r.err, std::string("\n**** Quorel: Error -> ") + c.message + " ****\n     Exiting Quorel ... \n\n")
+        EXPECT_EQ(r.err, std::string("\n**** Quorel: Error -> ") + msg + " ****\n     Exiting Quorel ... \n\n")
             << c.name;
     }
     const qtest::RunResult r = qtest::RunChild([] {
@@ -409,6 +460,145 @@ TEST(Sp3Errors, MalformedFilesGiveFrames) {
     });
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("SP3 FILE CAN NOT BE OPENED: /nonexistent/orb.sp3"), std::string::npos);
+}
+
+// Positions 20,000 km + 1 km per epoch in x, 10,000 km - 1 km per epoch in
+// z, clock 100 us; the record of G01 at epoch bad (0-based) is replaced by
+// what badRecord gives.
+std::string Moving(int nEpochs, int bad, const std::function<std::string(const std::string&)>& badRecord) {
+    Sp3Opt o;
+    o.nepochHeader = o.nepochWritten = nEpochs;
+    return Sp3({"G01", "G02"}, o, [=](int i, const std::string& id) {
+        if (i == bad && id == "G01") return badRecord(id);
+        const long long km = 1000000;  // mm
+        return PLine(id, 20000 * km + i * km, -15000 * km, 10000 * km - i * km, 100.0);
+    });
+}
+
+TEST_F(Sp3Test, ImpossiblePositionsAndClocksAreLeftOutWithAWarning) {
+    // G01 at epoch 7 (line 21 + 7 * 3 + 1 = 43): 20,000 km further in x;
+    // from epoch 6 the jump is |(20001, 0, -1)| km in 900 s, to epoch 8
+    // |(-19999, 0, -1)| km: no orbit moves 22 km/s. Fourth differences of
+    // 20,000 km and more also flag every five positions around it (the most
+    // an orbit at 26,900 km bends is 210 km in 4 steps of 900 s): epochs 3
+    // to 11 (lines 31 to 55) are left out.
+    const long long km = 1000000;  // mm
+    std::string text = Moving(30, 7, [&](const std::string& id) {
+        return PLine(id, 40007 * km, -15000 * km, 9993 * km, 100.0);
+    });
+    const std::string path = dir.write("jump.sp3", text);
+    qtest::RunResult r = qtest::RunChild([&] {
+        eph.SetFile(path.c_str());
+        eph.ReadFile();
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    const std::string at = "SP3 FILE " + path + ", LINE ";
+    EXPECT_EQ(r.err, qtest::WarningFrame(at + "31, POSITION OF G01: NOT ON ONE ORBIT WITH ITS NEIGHBOURS: 9 POSITIONS TO "
+                                              "LINE 55 LEFT OUT!"));
+    testing::internal::CaptureStderr();
+    eph.SetFile(path.c_str());
+    eph.ReadFile();
+    testing::internal::GetCapturedStderr();
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(eph.sPos(0 + 2 * i).GetLength() < 1.0L, i >= 3 && i <= 11) << i;
+    const xyz rec(4000000, 1000000, 4800000);
+    xyzt p, v;
+    EXPECT_EQ(eph.CalcSatPosition(1, At(7.5L * 900), rec, p, v), -1.0L);  // no orbit near the jump
+    EXPECT_GT(eph.CalcSatPosition(2, At(7.5L * 900), rec, p, v), 0.0L);   // G02 is not touched
+    EXPECT_GT(eph.CalcSatPosition(1, At(20.5L * 900), rec, p, v), 0.0L);  // window 14 .. 27
+
+    // A coordinate of 6.8e45 km: only that position is left out; its
+    // neighbours, 2 epochs apart, are consistent.
+    text = Moving(20, 7, [&](const std::string& id) {
+        return "P" + id + "  -6758.299E42" + Km(-15000 * km) + Km(3000 * km) + Us(100.0);
+    });
+    const std::string path2 = dir.write("radius.sp3", text);
+    r = qtest::RunChild([&] {
+        eph.SetFile(path2.c_str());
+        eph.ReadFile();
+        if (!(eph.sPos(2 * 7).GetLength() < 1.0L) || eph.sPos(2 * 6).GetLength() < 1.0L ||
+            eph.sPos(2 * 8).GetLength() < 1.0L)
+            std::_Exit(3);
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, qtest::WarningFrame("SP3 FILE " + path2 +
+                                         ", LINE 43, POSITION OF G01: RADIUS OF 6.7583e+45 KM OUT OF RANGE, LEFT OUT!"));
+
+    // Two records of E11 swapped in the small valid file (epochs 7 and 8,
+    // lines 52 and 56): the orbit turns back and forth by 2,800 km, fourth
+    // differences of 18 to 186 times what an orbit at 29,600 km allows in
+    // the five positions that hold one of them: epochs 3 to 12 (lines 36 to
+    // 72) are left out.
+    std::string valid = qtest::ReadAll(qtest::DataPath("robust/sp3.sp3"));
+    std::vector<std::string> lines;
+    for (std::size_t b = 0, e; (e = valid.find('\n', b)) != std::string::npos; b = e + 1)
+        lines.push_back(valid.substr(b, e - b));
+    std::swap(lines[51], lines[55]);
+    text.clear();
+    for (const std::string& l : lines) text += l + "\n";
+    const std::string path4 = dir.write("swap.sp3", text);
+    r = qtest::RunChild([&] {
+        eph.SetFile(path4.c_str());
+        eph.ReadFile();
+        for (int i = 0; i < 16; ++i)
+            if ((eph.sPos(2 + 3 * i).GetLength() < 1.0L) != (i >= 3 && i <= 12) || eph.sPos(3 * i).GetLength() < 1.0L)
+                std::_Exit(10 + i);
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, qtest::WarningFrame("SP3 FILE " + path4 + ", LINE 36, POSITION OF E11: NOT ON ONE ORBIT WITH ITS " +
+                                         "NEIGHBOURS: 10 POSITIONS TO LINE 72 LEFT OUT!"));
+
+    // A clock of 0.5 s at epochs 3 and 4: left out, one warning for the satellite.
+    Sp3Opt o;
+    o.nepochHeader = o.nepochWritten = 20;
+    text = Sp3({"G01"}, o, [&](int i, const std::string& id) {
+        return PLine(id, 20000 * km + i * km, -15000 * km, 10000 * km - i * km, i == 3 || i == 4 ? 500000.0 : 100.0);
+    });
+    const std::string path3 = dir.write("clock.sp3", text);
+    r = qtest::RunChild([&] {
+        eph.SetFile(path3.c_str());
+        eph.ReadFile();
+        xyzt ps, vs;
+        eph.CalcSatPosition(1, At(3.5L * 900), ps, vs);
+        if (!eph.PSisOK || eph.DTisOK) std::_Exit(3);
+        eph.CalcSatPosition(1, At(12.5L * 900), ps, vs);
+        if (!eph.DTisOK) std::_Exit(4);
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, qtest::WarningFrame("SP3 FILE " + path3 + ", LINE 28, CLOCK OF G01: OUT OF RANGE, LEFT OUT (NO " +
+                                         "FURTHER WARNING FOR THIS SATELLITE)!"));
+}
+
+TEST(Sp3Robust, TheSmallValidFixtureReadsAndInterpolatesItsOrbit) {
+    // robust/sp3.sp3: circular orbits of G05, R07 and E11 every 15 min on
+    // 2024-06-24; R07 has no clock at epoch 9. G05 at 01:52:30 from the
+    // orbit's own formula (radius 26,560 km, inclination 55 deg, node 10
+    // deg, argument of latitude 40 deg at 00:00, Earth rotation removed).
+    const qtest::RunResult r = qtest::RunChild([] {
+        GNSSpEph e;
+        e.SetFile(qtest::DataPath("robust/sp3.sp3").c_str());
+        e.ReadFile();
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out + r.err, "");
+    GNSSpEph e;
+    e.SetFile(qtest::DataPath("robust/sp3.sp3").c_str());
+    e.ReadFile();
+    ASSERT_EQ(e.GetNEpoch(), 16);
+    EXPECT_EQ(e.satList(0), 5);
+    EXPECT_EQ(e.satList(1), 107);
+    EXPECT_EQ(e.satList(2), 211);
+    xyzt p, v;
+    mjd t(60485, 0.0L);
+    t += 6750.0L;
+    e.CalcSatPosition(5, t, p, v);
+    ASSERT_TRUE(e.PSisOK);
+    EXPECT_NEAR(static_cast<double>(p.x), 1912249.7096, 0.01);
+    EXPECT_NEAR(static_cast<double>(p.y), 15307613.7584, 0.01);
+    EXPECT_NEAR(static_cast<double>(p.z), 21620681.3508, 0.01);
+    t = mjd(60485, 9 * 900.0L);
+    e.CalcSatPosition(107, t, p, v);
+    EXPECT_TRUE(e.PSisOK);
+    EXPECT_FALSE(e.DTisOK);
 }
 
 // Antenna calibration double with the lookup interface the offset shift uses.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "AntexFixture.h"
@@ -281,4 +282,201 @@ TEST(antex, FileErrorsEndTheRun) {
     });
     EXPECT_EQ(res.exitCode, 1);
     EXPECT_EQ(res.err, Frame("ANTEX FILE DOES NOT EXISTS!"));
+}
+
+namespace {
+
+// The current-style fixture: blocks the type table does not name (BLOCK
+// IIIF, GLONASS-K2), satellites of other systems (BeiDou, QZSS, IRNSS) and
+// receivers with carriers of every system.
+std::string CurrentStyle() { return qtest::ReadAll(qtest::DataPath("robust/antex.atx")); }
+
+const char* kIIIF = "GPS SATELLITE TYPE >BLOCK IIIF          < UNDETERMINED - READ AS GPS SATELLITE OF UNKNOWN BLOCK!";
+const char* kK2 =
+    "GLONASS SATELLITE TYPE >GLONASS-K2          < UNDETERMINED - READ AS GLONASS SATELLITE OF UNKNOWN BLOCK!";
+
+}  // namespace
+
+TEST(antex, CurrentStyleFileReadsWithOneWarningPerUnknownType) {
+    // Twice the same unknown type still warns once.
+    const std::string text = CurrentStyle() + Start() + Type("BLOCK IIIF", "G16") + End();
+    const qtest::RunResult res = qtest::RunChild([&] { Atx t(text); });
+    EXPECT_EQ(res.exitCode, 0);
+    EXPECT_EQ(res.out, "");
+    EXPECT_EQ(res.err, WarnFrame(kIIIF) + WarnFrame(kK2));
+
+    testing::internal::CaptureStderr();
+    Atx t(CurrentStyle());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(t.a.nAntenna, 12);
+    EXPECT_EQ(t.a.GetNGPSSat(), 3);
+    EXPECT_EQ(t.a.GetNGLNSat(), 2);
+    EXPECT_EQ(t.a.nGALSat, 2);
+    EXPECT_EQ(t.a.nOtherSat, 3);
+    EXPECT_EQ(t.a.GetNRec(), 2);
+}
+
+TEST(antex, UnknownBlocksAreSatellitesOfTheirSystemNeverIIRNorReceivers) {
+    testing::internal::CaptureStderr();
+    Atx t(CurrentStyle());
+    testing::internal::GetCapturedStderr();
+    neu o;
+    double g1, g2, r1, r2, e1, e7;
+
+    // BLOCK IIIF G13 from 2027-05-01: offset 120, -3, 1300 mm; nadir nodes
+    // 0, 7, 14 degrees with 2.0, 1.0, 0.5 mm (G01) and 2.5, 1.5, 1.0 mm (G02).
+    t.a.SetSatellite(13, Ep(2028, 1, 1));
+    EXPECT_EQ(t.a.GetAtxIndex(), 2);
+    EXPECT_FALSE(t.a.IsBlockIIR());
+    t.a.GetAntennaOffset(o, antexns::FREQ1G);
+    ExpectNeu(o, 0.120, -0.003, 1.300);
+    t.a.GetAntennaPCV(3.5, 0.0, g1, g2, r1, r2, e1, e7);
+    EXPECT_NEAR(g1, 0.0015, 1e-15);
+    EXPECT_NEAR(g2, 0.0020, 1e-15);
+    EXPECT_EQ(r1 + r2 + e1 + e7, 0.0);
+
+    // GLONASS-K2 R03: offset -10, 5, 1800 mm; 4.0, 3.0, 2.0 mm (R01)
+    t.a.SetSatellite(103, Ep(2024, 1, 1));
+    EXPECT_EQ(t.a.GetAtxIndex(), 4);
+    EXPECT_FALSE(t.a.IsBlockIIR());
+    t.a.GetAntennaOffset(o, antexns::FREQ1R);
+    ExpectNeu(o, -0.010, 0.005, 1.800);
+    t.a.GetAntennaPCV(7.0, 0.0, g1, g2, r1, r2, e1, e7);
+    EXPECT_NEAR(r1, 0.0030, 1e-15);
+    EXPECT_NEAR(r2, 0.0035, 1e-15);
+    EXPECT_EQ(g1 + g2 + e1 + e7, 0.0);
+
+    // The known blocks keep their kinds.
+    t.a.SetSatellite(5, Ep(2010, 1, 1));
+    EXPECT_TRUE(t.a.IsBlockIIR());
+    t.a.SetSatellite(4, Ep(2020, 1, 1));
+    EXPECT_EQ(t.a.GetAtxIndex(), 1);
+    EXPECT_FALSE(t.a.IsBlockIIR());
+    t.a.GetAntennaPCV(0.0, 0.0, g1, g2, r1, r2, e1, e7);
+    EXPECT_NEAR(g2, 0.0060, 1e-15);  // G02, not the G05 block after it
+
+    // A satellite type is never a receiver antenna.
+    testing::internal::CaptureStdout();
+    t.a.SetAntenna("BEIDOU-3M-CAST      ");
+    const long beidou = t.a.GetAtxIndex();
+    t.a.SetAntenna("BLOCK IIIF          ", "G13                 ", Ep(2028, 1, 1));
+    const long iiif = t.a.GetAtxIndex();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(beidou, -1);
+    EXPECT_EQ(iiif, -1);
+}
+
+TEST(antex, CurrentStyleReceiversAnswerEveryCarrier) {
+    testing::internal::CaptureStderr();
+    Atx t(CurrentStyle());
+    testing::internal::GetCapturedStderr();
+    neu o;
+    double g1, g2, r1, r2, e1, e7;
+    t.a.SetAntenna("TRM59800.00     NONE");
+    EXPECT_EQ(t.a.GetAtxIndex(), 10);
+    t.a.GetAntennaOffset(o, antexns::FREQ7E);
+    ExpectNeu(o, 0.0001, 0.0004, 0.0615);
+    // E07 rows 0 and 180 deg at zenith 30 and 60 deg: -0.3, -1.3 and -1.3,
+    // -3.3 mm; the cell's centre is their mean, -1.55 mm.
+    t.a.GetAntennaPCV(45.0, 90.0, g1, g2, r1, r2, e1, e7);
+    EXPECT_NEAR(e7, -0.00155, 1e-15);
+
+    t.a.SetAntenna("LEIAR25.R3      LEIT", "10340001            ", Ep(2021, 1, 1));
+    EXPECT_EQ(t.a.GetAtxIndex(), 11);
+    t.a.GetAntennaOffset(o, antexns::FREQ2R);  // filled from G02
+    ExpectNeu(o, 0.0006, 0.0003, 0.1585);
+    t.a.SetAntenna("LEIAR25.R3      LEIT", "10340001            ", Ep(2019, 1, 1));
+    EXPECT_EQ(t.a.GetAtxIndex(), -1);  // before VALID FROM
+}
+
+namespace {
+
+// The fixture with the first occurrence of from (at or after the line that
+// holds after) replaced by to; line receives the number of the changed line.
+std::string Mutated(const std::string& after, const std::string& from, const std::string& to, long& line) {
+    std::string t = CurrentStyle();
+    const std::size_t p = t.find(from, t.find(after));
+    EXPECT_NE(p, std::string::npos) << from;
+    t.replace(p, from.size(), to);
+    line = 1 + static_cast<long>(std::count(t.begin(), t.begin() + static_cast<long>(p), '\n'));
+    return t;
+}
+
+}  // namespace
+
+TEST(antex, DamagedValuesEndTheRunNamingFileLineAndField) {
+    struct Case {
+        const char *after, *from, *to, *field, *problem;
+    };
+    const Case cases[] = {
+        // a receiver offset that would move the rover 4 km
+        {"TRM59800", "      1.20     -0.50", "4294967296     -0.50", "G01 NORTH", "OUT OF RANGE [4294967296]"},
+        {"TRM59800", "      1.20     -0.50", "       inf     -0.50", "G01 NORTH", "NOT A NUMBER [inf]"},
+        {"TRM59800", "      1.20     -0.50", "   1.2abc      -0.50", "G01 NORTH", "NOT A NUMBER [1.2abc]"},
+        {"GLONASS-K2", "    -10.00", "  -10001.0", "R01 NORTH", "OUT OF RANGE [-10001.0]"},
+        {"TRM59800", "   NOAZI    0.00   -1.00", "   NOAZI    0.00 9999.00", "G01 NOAZI", "OUT OF RANGE [9999.00]"},
+        {"TRM59800", "   180.0    0.00   -2.00", "   180.0    0.00-2000.00", "G01 AZIMUTH ROW",
+         "OUT OF RANGE [-2000.00]"},
+        // a year that reached the calendar's own frame
+        {"BLOCK IIR-M", "  2009     8    17", " -2009     8    17", "VALID FROM",
+         "NOT A VALID DATE [-2009     8    17     0     0    0.0000000]"},
+        {"BLOCK IIR-M", "  2009     8    17", "  2009     2    30", "VALID FROM",
+         "NOT A VALID DATE [2009     2    30     0     0    0.0000000]"},
+        {"BLOCK IIR-M", "  2009     8    17", "  2009    8x    17", "VALID FROM",
+         "NOT A VALID DATE [2009    8x    17     0     0    0.0000000]"},
+        {"BLOCK IIR-M", "    0.0000000", "   61.0000000", "VALID FROM",
+         "NOT A VALID DATE [2009     8    17     0     0   61.0000000]"},
+        {"TRM59800", "   180.0      ", "   400.0      ", "DAZI", "OUT OF RANGE [400.0]"},
+        {"TRM59800", "   180.0      ", "   1.#QNAN    ", "DAZI", "NOT A NUMBER [1.#QN]"},
+        {"BLOCK IIIA", "  14.0   7.0", "  1e99   7.0", "ZEN2", "OUT OF RANGE [1e99]"},
+        {"BLOCK IIIA", "  14.0   7.0", "  14.0  -7.0", "DZEN", "OUT OF RANGE [-7.0]"},
+        {"BLOCK IIIA", "G04 ", "G0x ", "SATELLITE CODE", "NOT A NUMBER [0x]"},
+        {"BLOCK IIIA", "G04 ", "G00 ", "SATELLITE CODE", "OUT OF RANGE [00]"},
+        {"BLOCK IIIA", "     3      ", "   abc      ", "# OF FREQUENCIES", "NOT A NUMBER [abc]"},
+    };
+    for (const Case& c : cases) {
+        long line = 0;
+        const std::string text = Mutated(c.after, c.from, c.to, line);
+        qtest::TempDir dir;
+        const std::string path = dir.write("bad.atx", text);
+        const qtest::RunResult res = qtest::RunChild([&] {
+            antex a;
+            a.SetFile(path.c_str());
+            a.ReadFile();
+        });
+        EXPECT_EQ(res.exitCode, 1) << c.to;
+        EXPECT_EQ(res.out, "") << c.to;
+        EXPECT_EQ(res.err, WarnFrame(kIIIF) + WarnFrame(kK2) +
+                               Frame("ANTEX FILE " + path + ", LINE " + std::to_string(line) + ", " + c.field +
+                                     ": " + c.problem + "!"))
+            << c.to;
+    }
+}
+
+TEST(antex, DamagedGridsKeepTheirOwnMessages) {
+    // A value that is no number makes the grid line incomplete, as a short
+    // line does; an azimuth step finer than the rows fails at its second row,
+    // one finer than the grid limits is refused before any row is read.
+    struct Case {
+        const char *after, *from, *to, *msg;
+    };
+    const Case cases[] = {
+        {"BLOCK IIIA", "   NOAZI    6.10", "   NOAZI 1.#QNAN", "ANTENNA >BLOCK IIIA< >G04<: G01 NOAZI LINE INCOMPLETE"},
+        {"TRM59800", "   180.0      ", "    0.01      ",
+         "ANTENNA >TRM59800.00     NONE<: G01 AZIMUTH LINE 0.0 INCOMPLETE"},
+        {"TRM59800", "   180.0      ", "   0.001      ", "ANTENNA >TRM59800.00     NONE<: G01 AZIMUTH GRID TOO LARGE"},
+    };
+    for (const Case& c : cases) {
+        long line = 0;
+        qtest::TempDir dir;
+        const std::string path = dir.write("bad.atx", Mutated(c.after, c.from, c.to, line));
+        const qtest::RunResult res = qtest::RunChild([&] {
+            antex a;
+            a.SetFile(path.c_str());
+            a.ReadFile();
+        });
+        EXPECT_EQ(res.exitCode, 1) << c.to;
+        EXPECT_EQ(res.err, WarnFrame(kIIIF) + WarnFrame(kK2) + Frame(std::string("ANTEX FILE CORRUPTED - ") + c.msg + "!"))
+            << c.to;
+    }
 }
