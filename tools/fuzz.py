@@ -216,13 +216,73 @@ def m_long_line(text, rng):
     return b"".join(ls)
 
 
+@with_number
+def m_point_shift(text, rng, span):
+    """The decimal point one or two places away (a value 10 or 100 times off)."""
+    s = text[span[0]:span[1]]
+    digits = s.lstrip(b"+-").split(b".")[0]
+    if b"." not in s or len(digits) < 1:
+        return text
+    i = s.index(b".")
+    j = max(1 if s[:1] in b"+-" else 0, min(len(s) - 1, i + rng.choice([-2, -1, 1, 2])))
+    t = s[:i] + s[i + 1:]
+    return text[:span[0]] + t[:j] + b"." + t[j:] + text[span[1]:]
+
+
+def m_swap_numbers(text, rng):
+    """Two numbers of one line change places."""
+    ls = lines(text)
+    if not ls:
+        return text
+    i = rng.randrange(len(ls))
+    spans = numbers(ls[i])
+    if len(spans) < 2:
+        return text
+    a, b = sorted(rng.sample(spans, 2))
+    line = ls[i]
+    ls[i] = line[:a[0]] + line[b[0]:b[1]] + line[a[1]:b[0]] + line[a[0]:a[1]] + line[b[1]:]
+    return b"".join(ls)
+
+
+def m_insert_char(text, rng):
+    """A character more, which shifts the fixed columns after it."""
+    i = rng.randrange(len(text) + 1)
+    return text[:i] + bytes([rng.choice(b" \t0123456789-.+eE")]) + text[i:]
+
+
+def m_delete_char(text, rng):
+    if not text:
+        return text
+    i = rng.randrange(len(text))
+    return text[:i] + text[i + 1:]
+
+
+def m_copy_line(text, rng):
+    """A line replaced by another line of the file."""
+    ls = lines(text)
+    if len(ls) < 2:
+        return text
+    ls[rng.randrange(len(ls))] = rng.choice(ls)
+    return b"".join(ls)
+
+
+def m_word(text, rng):
+    """A word replaced by another word of the file (labels, names, numbers)."""
+    words = list(re.finditer(rb"[^ \t\r\n]+", text))
+    if len(words) < 2:
+        return text
+    a, b = rng.choice(words), rng.choice(words)
+    return text[:a.start()] + b.group(0) + text[a.end():]
+
+
 def m_empty(text, rng):
     return rng.choice([b"", b"\n", b" "])
 
 
 MUTATIONS = [m_digit, m_digit, m_huge, m_nonfinite, m_odd, m_letter, m_blank, m_negate,
              m_run_together, m_exponent, m_truncate, m_truncate_line, m_swap, m_duplicate,
-             m_delete_line, m_insert_line, m_crlf, m_byte, m_nul, m_long_line, m_empty]
+             m_delete_line, m_insert_line, m_crlf, m_byte, m_nul, m_long_line, m_empty,
+             m_point_shift, m_swap_numbers, m_insert_char, m_delete_char, m_copy_line, m_word]
 
 
 def mutate(text, rng, most):
@@ -283,11 +343,16 @@ def warnings(outcome):
     return set(WARNING.findall(outcome.out)) | set(WARNING.findall(outcome.err))
 
 
-def broken_rule(outcome, intact, limit, folder):
+def without_folder(outcome, folder):
+    """The outcome with the run's folder named <dir> in both streams."""
+    f = folder.encode()
+    return Outcome(outcome.code, outcome.out.replace(f, b"<dir>"), outcome.err.replace(f, b"<dir>"))
+
+
+def broken_rule(outcome, intact, limit):
     """The first rule the outcome breaks, with a short detail; None when it
-    keeps them all. The folder name is taken out of the streams first."""
-    out = outcome.out.replace(folder.encode(), b"<dir>")
-    err = outcome.err.replace(folder.encode(), b"<dir>")
+    keeps them all."""
+    out, err = outcome.out, outcome.err
     if outcome.code is None:
         return "hang", ""
     if outcome.code < 0:
@@ -322,6 +387,7 @@ def intact_run(exe, reader, timeout):
         text = f.read()
     outcome, folder, cmd = run(exe, reader, text, timeout)
     shutil.rmtree(folder, ignore_errors=True)
+    outcome = without_folder(outcome, folder)
     b = baseline(outcome.out) if outcome.code == 0 else None
     if b is None:
         sys.exit("fuzz: the intact run of %s fails: %s\n%s" % (reader.name, " ".join(cmd), outcome.err.decode("latin-1")))
@@ -336,7 +402,7 @@ def one_run(args, readers, fixtures, k):
     text, intact = fixtures[reader.name]
     damaged, names = mutate(text, rng, args.mutations)
     outcome, folder, cmd = run(args.exe, reader, damaged, args.timeout)
-    rule, detail = broken_rule(outcome, intact, reader.limit, folder)
+    rule, detail = broken_rule(without_folder(outcome, folder), intact, reader.limit)
     result = (k, reader.name, names, rule, detail, outcome, cmd, folder, damaged)
     if rule is None:
         shutil.rmtree(folder, ignore_errors=True)
