@@ -430,7 +430,7 @@ def keep(args, result, kept):
 
 
 def campaign(args):
-    readers = [r for r in load_readers() if not args.readers or r.name in args.readers.split(",")]
+    readers = [r for r in load_readers(args.table) if not args.readers or r.name in args.readers.split(",")]
     if not readers:
         sys.exit("fuzz: no reader selected")
     fixtures = {r.name: intact_run(args.exe, r, args.timeout) for r in readers}
@@ -469,6 +469,7 @@ def main():
     p.add_argument("--mutations", type=int, default=3, help="most mutations of one input (3)")
     p.add_argument("--keep", type=int, default=5, help="inputs kept per kind of failure (5)")
     p.add_argument("--readers", default="", help="comma-separated reader names (all)")
+    p.add_argument("--table", default=TABLE, help="table of the readers (tests/data/robust/readers.txt)")
     p.add_argument("--progress", type=int, default=0, help="print a line every so many runs")
     args = p.parse_args()
     os.environ.setdefault("ASAN_OPTIONS", "detect_leaks=0")

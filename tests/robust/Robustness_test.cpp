@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -90,13 +89,37 @@ struct Span {
     std::size_t begin, end;
 };
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of the number that begins at text[i], 0 when none does: a sign,
+// digits with at most one point, and an exponent (e, E, d or D, digits).
+std::size_t NumberAt(const std::string& t, std::size_t i) {
+    std::size_t j = i, digits = 0;
+    if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+    for (; j < t.size() && IsDigit(t[j]); ++j) ++digits;
+    if (j < t.size() && t[j] == '.') {
+        std::size_t k = j + 1;
+        for (; k < t.size() && IsDigit(t[k]); ++k) ++digits;
+        if (digits > 0) j = k;
+    }
+    if (digits == 0) return 0;
+    if (j < t.size() && (t[j] == 'e' || t[j] == 'E' || t[j] == 'd' || t[j] == 'D')) {
+        std::size_t k = j + 1;
+        if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
+        const std::size_t first = k;
+        while (k < t.size() && IsDigit(t[k])) ++k;
+        if (k > first) j = k;
+    }
+    return j - i;
+}
+
 // The numbers of a text, as [begin, end) spans.
 std::vector<Span> Numbers(const std::string& text) {
-    static const std::regex number(R"([-+]?(\d+\.?\d*|\.\d+)([eEdD][-+]?\d+)?)");
     std::vector<Span> spans;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it) {
-        const auto b = static_cast<std::size_t>(it->position());
-        spans.push_back({b, b + static_cast<std::size_t>(it->length())});
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = NumberAt(text, i);
+        if (n > 0) spans.push_back({i, i + n});
+        i += n > 0 ? n : 1;
     }
     return spans;
 }
@@ -241,8 +264,13 @@ bool HasClassErrorFrame(const std::string& out) {
 // The standard error ends with the frame of ProgramError (two readers put
 // their own label in place of the program's name).
 bool EndsWithErrorFrame(const std::string& err) {
-    static const std::regex frame(R"(\n\*\*\*\* ([^\n]*): Error -> [^\n]* \*\*\*\*\n     Exiting \1 \.\.\. \n\n$)");
-    return std::regex_search(err, frame);
+    const std::size_t start = err.rfind("\n**** ");
+    if (start == std::string::npos) return false;
+    const std::size_t colon = err.find(": Error -> ", start), close = err.find(" ****\n", start);
+    if (colon == std::string::npos || close == std::string::npos || colon > close) return false;
+    if (err.find('\n', start + 1) < close) return false;
+    const std::string label = err.substr(start + 6, colon - start - 6);
+    return err.compare(close, std::string::npos, " ****\n     Exiting " + label + " ... \n\n") == 0;
 }
 
 std::set<std::string> Warnings(const qtest::RunResult& r) {
@@ -263,9 +291,19 @@ std::string Processing(const std::string& out) {
     return text;
 }
 
+// A word nan, inf or infinity (any case) in the report.
 bool HasNonFinite(const std::string& report) {
-    static const std::regex word(R"(\b(nan|inf|infinity)\b)", std::regex::icase);
-    return std::regex_search(report, word);
+    std::string word;
+    for (std::size_t i = 0; i <= report.size(); ++i) {
+        const char c = i < report.size() ? report[i] : ' ';
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            continue;
+        }
+        if (word == "nan" || word == "inf" || word == "infinity") return true;
+        word.clear();
+    }
+    return false;
 }
 
 // The estimated baseline DX, DY, DZ of the static report (metres).
