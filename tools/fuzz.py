@@ -396,6 +396,10 @@ def intact_run(exe, reader, timeout):
 
 # ----------------------------------------------------------------- campaign
 
+# One run of the campaign; outcome, command and folder only when it failed.
+Result = collections.namedtuple("Result", "k reader mutations code rule detail outcome cmd folder")
+
+
 def one_run(args, readers, fixtures, k):
     rng = random.Random("%d/%d" % (args.seed, k))
     reader = rng.choice(readers)
@@ -403,30 +407,29 @@ def one_run(args, readers, fixtures, k):
     damaged, names = mutate(text, rng, args.mutations)
     outcome, folder, cmd = run(args.exe, reader, damaged, args.timeout)
     rule, detail = broken_rule(without_folder(outcome, folder), intact, reader.limit)
-    result = (k, reader.name, names, rule, detail, outcome, cmd, folder, damaged)
     if rule is None:
         shutil.rmtree(folder, ignore_errors=True)
-    return result
+        return Result(k, reader.name, names, outcome.code, None, "", None, None, None)
+    return Result(k, reader.name, names, outcome.code, rule, " ".join(detail.split()), outcome, cmd, folder)
 
 
-def keep(args, result, kept):
-    k, name, names, rule, detail, outcome, cmd, folder, damaged = result
-    signature = (name, rule, detail.split(" ")[0] if rule == "absurd" else detail[:60])
-    kept[signature] += 1
-    if kept[signature] <= args.keep:
-        dest = os.path.join(args.out, "%s-%s-%d-%d" % (name, rule, args.seed, k))
-        os.makedirs(dest, exist_ok=True)
-        for entry in os.listdir(folder):
-            shutil.copy(os.path.join(folder, entry), dest)
-        with open(os.path.join(dest, "command.txt"), "w") as f:
-            f.write(" ".join([args.program] + cmd[1:]).replace(folder, ".") + "\n")
-        with open(os.path.join(dest, "rule.txt"), "w") as f:
-            f.write("%s %s\nmutations: %s\nexit code: %s\n" % (rule, detail, " ".join(names), outcome.code))
-        with open(os.path.join(dest, "stdout.txt"), "wb") as f:
-            f.write(outcome.out)
-        with open(os.path.join(dest, "stderr.txt"), "wb") as f:
-            f.write(outcome.err)
-    shutil.rmtree(folder, ignore_errors=True)
+def write(path, data):
+    with open(path, "wb" if isinstance(data, bytes) else "w") as f:
+        f.write(data)
+
+
+def keep(args, r):
+    """Copies the failing input of r with its command line, the rule and
+    both console streams into a folder of its own under args.out."""
+    dest = os.path.join(args.out, "%s-%s-%d-%d" % (r.reader, r.rule, args.seed, r.k))
+    os.makedirs(dest, exist_ok=True)
+    for entry in os.listdir(r.folder):
+        shutil.copy(os.path.join(r.folder, entry), dest)
+    write(os.path.join(dest, "command.txt"), " ".join([args.program] + r.cmd[1:]).replace(r.folder, ".") + "\n")
+    write(os.path.join(dest, "rule.txt"), "%s %s\nmutations: %s\nexit code: %s\n" %
+          (r.rule, r.detail, " ".join(r.mutations), r.code))
+    write(os.path.join(dest, "stdout.txt"), r.outcome.out)
+    write(os.path.join(dest, "stderr.txt"), r.outcome.err)
 
 
 def campaign(args):
@@ -434,26 +437,30 @@ def campaign(args):
     if not readers:
         sys.exit("fuzz: no reader selected")
     fixtures = {r.name: intact_run(args.exe, r, args.timeout) for r in readers}
-    kept = collections.Counter()
-    counts = collections.Counter()
+    failed = collections.Counter()  # per reader, rule and detail
+    counts = collections.Counter()  # per reader, outcome and exit code
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        futures = [pool.submit(one_run, args, readers, fixtures, k) for k in range(args.first, args.first + args.runs)]
-        for done, f in enumerate(concurrent.futures.as_completed(futures), 1):
-            result = f.result()
-            counts[(result[1], result[3] or "ok", result[5].code)] += 1
-            if result[3] is not None:
-                keep(args, result, kept)
+        runs = range(args.first, args.first + args.runs)
+        for done, r in enumerate(pool.map(lambda k: one_run(args, readers, fixtures, k), runs), 1):
+            counts[(r.reader, r.rule or "ok", r.code)] += 1
+            if r.rule is not None:
+                # An absurd result is one kind of failure, whatever the distance.
+                kind = (r.reader, r.rule, "" if r.rule == "absurd" else r.detail[:60])
+                failed[kind] += 1
+                if failed[kind] <= args.keep:
+                    keep(args, r)
+                shutil.rmtree(r.folder, ignore_errors=True)
             if args.progress and done % args.progress == 0:
-                print("fuzz: %d runs, %d failing" % (done, sum(kept.values())), file=sys.stderr)
-    report(counts, kept)
-    return 1 if kept else 0
+                print("fuzz: %d runs, %d failing" % (done, sum(failed.values())), file=sys.stderr)
+    report(counts, failed)
+    return 1 if failed else 0
 
 
-def report(counts, kept):
+def report(counts, failed):
     print("%-10s %-12s %5s %7s" % ("reader", "outcome", "exit", "runs"))
     for (name, rule, code), n in sorted(counts.items(), key=lambda x: (x[0][0], x[0][1], str(x[0][2]))):
         print("%-10s %-12s %5s %7d" % (name, rule, code, n))
-    for (name, rule, detail), n in sorted(kept.items()):
+    for (name, rule, detail), n in sorted(failed.items()):
         print("FAILED %-10s %-12s %5d  %s" % (name, rule, n, detail))
 
 
