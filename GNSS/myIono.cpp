@@ -1,6 +1,7 @@
 #include "GNSS/myIono.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -225,9 +226,16 @@ void myIono::SetIonoIxEPOCH(const mjd& t, long ix) {
 void myIono::GetIonoDelayLINEAR(const mjd& t, long double& delay) {
     const int ix = static_cast<int>(IonoIx);
     // Hours from the record's epoch; outside the records this extrapolates
-    // along the record's rate.
+    // along the record's rate, which over days (a file of another day, a
+    // damaged date) leaves the plausible delays that every record keeps.
     DeltaT = (t - eph(ix)) / 3600.0L;
     delay = VAL(ix, 0) + DeltaT * VAL(ix, 1);
+    if (std::fabs(delay) > kMaxDelay) {
+        char text[160];
+        std::snprintf(text, sizeof text, "DELAY EXTRAPOLATED %.1f h FROM RECORD %d OUT OF RANGE [%.1f m]!",
+                      static_cast<double>(DeltaT), ix + 1, static_cast<double>(delay));
+        ProgramError(kProg, std::string("myIONO FILE ") + file + ": " + text);
+    }
 }
 
 void myIono::GetIonoDelayEPOCH(const mjd&, long double& delay) {

@@ -28,14 +28,54 @@ bool ReadTextLine(std::FILE* f, std::string& line) {
     return any;
 }
 
+namespace {
+
+// The field without the blanks and tabs around it; "" when nothing else.
+std::string Trimmed(const std::string& field) {
+    const std::size_t b = field.find_first_not_of(" \t");
+    if (b == std::string::npos) return std::string();
+    return field.substr(b, field.find_last_not_of(" \t") + 1 - b);
+}
+
+// Moves i past the digits that stand at s[i]; their number.
+std::size_t SkipDigits(const std::string& s, std::size_t& i) {
+    const std::size_t from = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    return i - from;
+}
+
+void SkipSign(const std::string& s, std::size_t& i) {
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+}
+
+// True when s is nothing but a number in decimal notation: a sign, digits
+// (for a real with at most one point among or after them) and, for a real,
+// an exponent with its own sign and digits. Hexadecimal numbers, "inf",
+// "nan" and anything behind an embedded NUL character are not.
+bool IsDecimal(const std::string& s, bool real) {
+    std::size_t i = 0;
+    SkipSign(s, i);
+    std::size_t digits = SkipDigits(s, i);
+    if (real && i < s.size() && s[i] == '.') {
+        ++i;
+        digits += SkipDigits(s, i);
+    }
+    if (digits == 0) return false;
+    if (real && i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        SkipSign(s, i);
+        if (SkipDigits(s, i) == 0) return false;
+    }
+    return i == s.size();
+}
+
+}  // namespace
+
 bool RealWhole(const std::string& field, long double& v) {
-    if (field.find_first_not_of(" \t") == std::string::npos) return false;
-    const char* b = field.c_str();
-    char* e = nullptr;
-    v = std::strtold(b, &e);
-    if (e == b) return false;
-    while (*e == ' ' || *e == '\t') ++e;
-    return *e == '\0' && std::isfinite(v);
+    const std::string s = Trimmed(field);
+    if (!IsDecimal(s, true)) return false;
+    v = std::strtold(s.c_str(), nullptr);
+    return std::isfinite(v);
 }
 
 bool RealWhole(const std::string& field, double& v) {
@@ -49,13 +89,10 @@ bool RealWhole(const std::string& field, double& v) {
 }
 
 bool IntWhole(const std::string& field, long& v) {
-    if (field.find_first_not_of(" \t") == std::string::npos) return false;
-    const char* b = field.c_str();
-    char* e = nullptr;
-    v = std::strtol(b, &e, 10);
-    if (e == b) return false;
-    while (*e == ' ' || *e == '\t') ++e;
-    return *e == '\0' && v > LONG_MIN / 2 && v < LONG_MAX / 2;
+    const std::string s = Trimmed(field);
+    if (!IsDecimal(s, false)) return false;
+    v = std::strtol(s.c_str(), nullptr, 10);
+    return v > LONG_MIN / 2 && v < LONG_MAX / 2;
 }
 
 bool IsBlankLine(const std::string& line) {

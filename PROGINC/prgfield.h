@@ -52,9 +52,11 @@ bool RealIn(const std::string& line, std::size_t col, std::size_t end, long doub
 bool IntIn(const std::string& line, std::size_t col, std::size_t end, long& v);
 bool IntIn(const std::string& line, std::size_t col, std::size_t end, int& v);
 
-// The whole field as one number, blanks and tabs around it allowed: false
-// when it is blank, holds anything besides the number, or the number is not
-// finite (the integer: beyond half the range of long).
+// The whole field as one number in decimal notation, blanks and tabs
+// around it allowed: false when it is blank, holds anything besides the
+// number (an embedded NUL character too), is written otherwise (hexadecimal,
+// "inf", "nan"), or the number is not finite (the integer: beyond half the
+// range of long).
 bool RealWhole(const std::string& field, long double& v);
 bool IntWhole(const std::string& field, long& v);
 // The same in double precision (the value strtod gives), for the formats

@@ -165,6 +165,37 @@ TEST_F(MyIonoTest, SingleRecord) {
     EXPECT_EQ(r.err, "");
 }
 
+// Extrapolated over days (a file of another day, a damaged date), a delay
+// leaves the 100 m that every record keeps: the run ends there.
+TEST_F(MyIonoTest, ExtrapolationBeyondPlausibleDelaysEndsWithFrame) {
+    const std::string text = "LINEAR\n" + Rec(55000, 3600, 1.0, 0.1, true, 0.5, 0.01);
+    const std::string path = dir.file("ion.txt");
+    auto delayAt = [&](long day) {
+        return qtest::RunChild([&] {
+            myIono m = Read(text);
+            long double d = 0;
+            m.SetIonoIndex(mjd(day, 3600));
+            m.GetIonoDelay(mjd(day, 3600), d);
+            std::printf("%.1f\n", static_cast<double>(d));
+        });
+    };
+    const qtest::RunResult near = delayAt(55008);  // 1 + 192 h x 0.5 m/h
+    EXPECT_EQ(near.exitCode, 0);
+    EXPECT_EQ(near.out, "97.0\n");
+    EXPECT_EQ(near.err, Warning(kWarnLinLast));
+    const qtest::RunResult far = delayAt(55010);  // 1 + 240 h x 0.5 m/h
+    EXPECT_EQ(far.exitCode, 1);
+    EXPECT_EQ(far.out, "");
+    EXPECT_EQ(far.err, Warning(kWarnLinLast) +
+                           qtest::ErrorFrame("myIONO FILE " + path +
+                                             ": DELAY EXTRAPOLATED 240.0 h FROM RECORD 1 OUT OF RANGE [121.0 m]!"));
+    const qtest::RunResult before = delayAt(54990);  // 1 - 240 h x 0.5 m/h
+    EXPECT_EQ(before.exitCode, 1);
+    EXPECT_TRUE(qtest::EndsWith(before.err, qtest::ErrorFrame("myIONO FILE " + path +
+                                                              ": DELAY EXTRAPOLATED -240.0 h FROM RECORD 1 OUT OF "
+                                                              "RANGE [-119.0 m]!")));
+}
+
 TEST_F(MyIonoTest, MalformedFilesEndWithErrorFrame) {
     struct Case { std::string text; std::string error; };
     const Case cases[] = {

@@ -134,10 +134,21 @@ TEST(PrgField, WholeFieldNumbers) {
     EXPECT_EQ(r, -1250.0L);
     EXPECT_TRUE(prgfield::IntWhole(" 42 ", i));
     EXPECT_EQ(i, 42);
-    // Blank, trailing text, a number that is not finite, an integer beyond
-    // half the range of long: no number.
-    for (const char* f : {"", "   ", "1.5x", "1 2", "inf", "nan"}) EXPECT_FALSE(prgfield::RealWhole(f, r)) << f;
-    for (const char* f : {"", " \t", "7a", "1.5", "9223372036854775807"}) EXPECT_FALSE(prgfield::IntWhole(f, i)) << f;
+    for (const char* f : {"+.5", "5.", "1E+2", " -0 "}) EXPECT_TRUE(prgfield::RealWhole(f, r)) << f;
+    EXPECT_TRUE(prgfield::IntWhole("+7", i));
+    EXPECT_EQ(i, 7);
+    // Blank, trailing text, a number that is not finite or not decimal, an
+    // integer beyond half the range of long: no number.
+    for (const char* f : {"", "   ", "1.5x", "1 2", "inf", "nan", "0x5", "0x1p3", ".", "-", "1e", "1e+", "1.2.3", "\r5"})
+        EXPECT_FALSE(prgfield::RealWhole(f, r)) << f;
+    for (const char* f : {"", " \t", "7a", "1.5", "9223372036854775807", "0x10", "+", "1e3"})
+        EXPECT_FALSE(prgfield::IntWhole(f, i)) << f;
+    // Text after an embedded NUL character is part of the field.
+    const std::string nul("12\0abc", 6), nulBlank("12\0", 3);
+    EXPECT_FALSE(prgfield::RealWhole(nul, r));
+    EXPECT_FALSE(prgfield::IntWhole(nul, i));
+    EXPECT_FALSE(prgfield::RealWhole(nulBlank, r));
+    EXPECT_FALSE(prgfield::IntWhole(nulBlank, i));
 }
 
 TEST(PrgField, LinesOfACStream) {

@@ -71,7 +71,7 @@ RunResult RunChild(const std::function<void()>& fn) {
     return Spawn([&] { fn(); });
 }
 
-RunResult RunQuorel(const std::vector<std::string>& args, const std::string& cwd) {
+RunResult RunQuorel(const std::vector<std::string>& args, const std::string& cwd, unsigned timeoutSeconds) {
     const std::string exe = QuorelExe();
     return Spawn([&] {
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
@@ -84,6 +84,7 @@ RunResult RunQuorel(const std::vector<std::string>& args, const std::string& cwd
             dup2(devnull, 0);
             close(devnull);
         }
+        if (timeoutSeconds > 0) alarm(timeoutSeconds);  // kept across execv
         execv(exe.c_str(), argv.data());
         _exit(127);
     });

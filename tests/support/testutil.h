@@ -2,6 +2,7 @@
 // capture its standard output, standard error and exit code byte for byte.
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,8 +20,11 @@ struct RunResult {
 RunResult RunChild(const std::function<void()>& fn);
 
 // Runs the built quorel with the given arguments (argv[1..]) in directory cwd
-// (empty: the current directory).
-RunResult RunQuorel(const std::vector<std::string>& args, const std::string& cwd = "");
+// (empty: the current directory). With timeoutSeconds > 0 a run that lasts
+// longer is ended by SIGALRM (exit code kTimedOut).
+RunResult RunQuorel(const std::vector<std::string>& args, const std::string& cwd = "",
+                    unsigned timeoutSeconds = 0);
+constexpr int kTimedOut = 128 + SIGALRM;
 
 // Path of the built executable and of the fixture folder tests/data.
 std::string QuorelExe();

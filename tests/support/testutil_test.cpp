@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <iostream>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -14,4 +15,14 @@ TEST(TestUtil, ChildCapturesStreamsAndExitCode) {
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(r.out, "out");
     EXPECT_EQ(r.err, "err");
+}
+
+// A run that blocks (here on opening a FIFO that has no writer) is ended
+// after its time limit.
+TEST(TestUtil, RunThatHangsEndsAfterItsTimeLimit) {
+    qtest::TempDir dir;
+    const std::string fifo = dir.file("obs.sdf");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto r = qtest::RunQuorel({"-r" + fifo, "-egnav.24n"}, dir.path(), 1);
+    EXPECT_EQ(r.exitCode, qtest::kTimedOut);
 }

@@ -1,0 +1,376 @@
+// Every reader survives a damaged file. The valid fixture of each reader of
+// tests/data/robust/readers.txt is damaged by a table of mutation kinds at
+// positions chosen with a fixed seed, and the program is run on it with the
+// reader's other inputs intact. Each run must end within its time limit
+// with exit code 0 or 1 and no sanitizer report; the standard output never
+// holds the error frame of a class; with exit code 1 the standard error ends
+// with the program's error frame; with exit code 0 the report holds a finite
+// baseline within the reader's limit of the intact file's, unless a warning
+// that the intact run does not give tells the user why.
+// tools/fuzz.py runs the same rules on random damage for longer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frames.h"
+#include "testutil.h"
+
+namespace {
+
+using qtest::Contains;
+
+constexpr unsigned kTimeLimit = 20;  // seconds; a run that lasts longer hangs
+
+// One line of readers.txt.
+struct Reader {
+    std::string name;
+    std::string fixture;             // under tests/data
+    double limit = 0;                // metres the baseline may move without a warning
+    std::vector<std::string> args;   // {file}: the damaged fixture, {data}: tests/data
+};
+
+void PrintTo(const Reader& r, std::ostream* os) { *os << r.name; }
+
+std::vector<Reader> LoadReaders() {
+    std::istringstream in(qtest::ReadAll(qtest::DataPath("robust/readers.txt")));
+    std::vector<Reader> readers;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find_first_not_of(' ') == std::string::npos || line[0] == '#') continue;
+        std::istringstream words(line);
+        Reader r;
+        words >> r.name >> r.fixture >> r.limit;
+        for (std::string a; words >> a;) r.args.push_back(a);
+        readers.push_back(r);
+    }
+    return readers;
+}
+
+// ------------------------------------------------------------ mutations
+
+// Choices from a fixed seed (the Mersenne twister gives the same numbers on
+// every platform). A kind applied at several positions takes its k-th
+// position of n in the k-th n-th part of the file, so that the positions
+// spread over header and data.
+class Pick {
+public:
+    explicit Pick(std::uint32_t seed) : g_(seed) {}
+    void Part(int k, int n) {
+        k_ = static_cast<std::size_t>(k);
+        n_ = static_cast<std::size_t>(n);
+    }
+    // Any of count choices.
+    std::size_t operator()(std::size_t count) { return count == 0 ? 0 : g_() % count; }
+    // A position of count in the current part (count > 0).
+    std::size_t Position(std::size_t count) {
+        const std::size_t from = k_ * count / n_, to = (k_ + 1) * count / n_;
+        if (to == from) return std::min(from, count - 1);  // fewer positions than parts
+        return from + (*this)(to - from);
+    }
+private:
+    std::mt19937 g_;
+    std::size_t k_ = 0, n_ = 1;
+};
+
+std::uint32_t Seed(const std::string& name) {
+    std::uint32_t h = 2166136261u;  // FNV-1a
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+struct Span {
+    std::size_t begin, end;
+};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of the number that begins at text[i], 0 when none does: a sign,
+// digits with at most one point, and an exponent (e, E, d or D, digits).
+std::size_t NumberAt(const std::string& t, std::size_t i) {
+    std::size_t j = i, digits = 0;
+    if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+    for (; j < t.size() && IsDigit(t[j]); ++j) ++digits;
+    if (j < t.size() && t[j] == '.') {
+        std::size_t k = j + 1;
+        for (; k < t.size() && IsDigit(t[k]); ++k) ++digits;
+        if (digits > 0) j = k;
+    }
+    if (digits == 0) return 0;
+    if (j < t.size() && (t[j] == 'e' || t[j] == 'E' || t[j] == 'd' || t[j] == 'D')) {
+        std::size_t k = j + 1;
+        if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
+        const std::size_t first = k;
+        while (k < t.size() && IsDigit(t[k])) ++k;
+        if (k > first) j = k;
+    }
+    return j - i;
+}
+
+// The numbers of a text, as [begin, end) spans.
+std::vector<Span> Numbers(const std::string& text) {
+    std::vector<Span> spans;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = NumberAt(text, i);
+        if (n > 0) spans.push_back({i, i + n});
+        i += n > 0 ? n : 1;
+    }
+    return spans;
+}
+
+// value in place of the number at s, right-aligned to the number's last
+// column where blanks before it leave room, so that fixed columns stay.
+std::string PutNumber(std::string text, Span s, std::string value) {
+    if (value.size() < s.end - s.begin) value.insert(0, s.end - s.begin - value.size(), ' ');
+    while (s.end - s.begin < value.size() && s.begin > 0 && text[s.begin - 1] == ' ') --s.begin;
+    return text.replace(s.begin, s.end - s.begin, value);
+}
+
+std::string ReplaceNumber(const std::string& text, Pick& pick, const std::vector<std::string>& values) {
+    const std::vector<Span> spans = Numbers(text);
+    if (spans.empty()) return text;
+    const Span s = spans[pick.Position(spans.size())];
+    return PutNumber(text, s, values[pick(values.size())]);
+}
+
+// Lines with their '\n'.
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t nl = text.find('\n', start);
+        const std::size_t end = nl == std::string::npos ? text.size() : nl + 1;
+        lines.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l;
+    return text;
+}
+
+std::string Truncate(const std::string& text, Pick& pick) {
+    return text.substr(0, text.empty() ? 0 : pick.Position(text.size()));
+}
+
+std::string FlipDigit(const std::string& text, Pick& pick) {
+    std::vector<std::size_t> digits;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (std::isdigit(static_cast<unsigned char>(text[i]))) digits.push_back(i);
+    std::string s = text;
+    if (digits.empty()) return s;
+    const std::size_t i = digits[pick.Position(digits.size())];
+    s[i] = static_cast<char>('0' + (s[i] - '0' + 1 + pick(9)) % 10);  // another digit
+    return s;
+}
+
+std::string HugeValue(const std::string& text, Pick& pick) {
+    return ReplaceNumber(text, pick, {"99999999999", "-4294967296", "1e308", "-2147483649", "1e30", "32768"});
+}
+
+std::string NonFinite(const std::string& text, Pick& pick) {
+    return ReplaceNumber(text, pick, {"nan", "-inf", "1.#QNAN", "1e999", "INF", "-nan"});
+}
+
+std::string LetterInNumber(const std::string& text, Pick& pick) {
+    const std::vector<Span> spans = Numbers(text);
+    std::string s = text;
+    if (spans.empty()) return s;
+    const Span n = spans[pick.Position(spans.size())];
+    s[n.begin + pick(n.end - n.begin)] = "xOlD"[pick(4)];
+    return s;
+}
+
+std::string SwapLines(const std::string& text, Pick& pick) {
+    std::vector<std::string> lines = SplitLines(text);
+    if (lines.size() < 2) return text;
+    const std::size_t i = pick.Position(lines.size() - 1);
+    std::swap(lines[i], lines[i + 1]);
+    return Join(lines);
+}
+
+std::string DuplicateLine(const std::string& text, Pick& pick) {
+    std::vector<std::string> lines = SplitLines(text);
+    if (lines.empty()) return text;
+    const std::size_t i = pick.Position(lines.size());
+    lines.insert(lines.begin() + static_cast<long>(i), lines[i]);
+    return Join(lines);
+}
+
+std::string Crlf(const std::string& text, Pick&) {
+    std::string s;
+    for (char c : text) s += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return s;
+}
+
+struct Kind {
+    const char* name;
+    std::string (*apply)(const std::string&, Pick&);
+    int positions;  // runs of the kind per reader
+};
+
+const Kind kKinds[] = {
+    {"truncation", Truncate, 3},
+    {"digit flip", FlipDigit, 4},
+    {"huge value", HugeValue, 4},
+    {"non-finite value", NonFinite, 4},
+    {"letter in a number", LetterInNumber, 4},
+    {"swapped lines", SwapLines, 2},
+    {"duplicated line", DuplicateLine, 2},
+    {"CRLF line ends", Crlf, 1},
+};
+
+// --------------------------------------------------------------- rules
+
+std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
+    for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+        s.replace(p, from.size(), to);
+    return s;
+}
+
+// The reader's run on text; the temporary folder's name is <dir> in the
+// captured streams.
+qtest::RunResult RunOn(const Reader& reader, const std::string& text) {
+    qtest::TempDir dir;
+    const std::string file = dir.write(reader.fixture.substr(reader.fixture.rfind('/') + 1), text);
+    std::vector<std::string> args;
+    for (const std::string& a : reader.args)
+        args.push_back(ReplaceAll(ReplaceAll(a, "{data}", qtest::DataPath(".")), "{file}", file));
+    qtest::RunResult r = qtest::RunQuorel(args, dir.path(), kTimeLimit);
+    r.out = ReplaceAll(r.out, dir.path(), "<dir>");
+    r.err = ReplaceAll(r.err, dir.path(), "<dir>");
+    return r;
+}
+
+// An error frame of a class: the matrix library's, or "**** <class>: Error"
+// and "#### <class>: Error" lines.
+bool HasClassErrorFrame(const std::string& out) {
+    for (const std::string& line : qtest::Lines(out)) {
+        if (Contains(line, "::ERROR")) return true;
+        if ((line.rfind("**** ", 0) == 0 || line.rfind("#### ", 0) == 0) && Contains(line, ": Error ->")) return true;
+    }
+    return false;
+}
+
+// The standard error ends with the frame of ProgramError (two readers put
+// their own label in place of the program's name).
+bool EndsWithErrorFrame(const std::string& err) {
+    const std::size_t start = err.rfind("\n**** ");
+    if (start == std::string::npos) return false;
+    const std::size_t colon = err.find(": Error -> ", start), close = err.find(" ****\n", start);
+    if (colon == std::string::npos || close == std::string::npos || colon > close) return false;
+    if (err.find('\n', start + 1) < close) return false;
+    const std::string label = err.substr(start + 6, colon - start - 6);
+    return err.compare(close, std::string::npos, " ****\n     Exiting " + label + " ... \n\n") == 0;
+}
+
+std::set<std::string> Warnings(const qtest::RunResult& r) {
+    std::set<std::string> w;
+    for (const std::string* s : {&r.out, &r.err})
+        for (const std::string& line : qtest::Lines(*s))
+            if ((line.rfind("#### ", 0) == 0 && Contains(line, ": Warning ->")) || Contains(line, "MATRIX::WARNING"))
+                w.insert(line);
+    return w;
+}
+
+// The computed part of the report, without warning lines.
+std::string Processing(const std::string& out) {
+    const std::size_t at = out.find("PREPROCESSING OF PHASE/CODE GNSS DATA:");
+    std::string text;
+    for (const std::string& line : qtest::Lines(at == std::string::npos ? "" : out.substr(at)))
+        if (line.rfind("#### ", 0) != 0) text += line + "\n";
+    return text;
+}
+
+// A word nan, inf or infinity (any case) in the report.
+bool HasNonFinite(const std::string& report) {
+    std::string word;
+    for (std::size_t i = 0; i <= report.size(); ++i) {
+        const char c = i < report.size() ? report[i] : ' ';
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            continue;
+        }
+        if (word == "nan" || word == "inf" || word == "infinity") return true;
+        word.clear();
+    }
+    return false;
+}
+
+// The estimated baseline DX, DY, DZ of the static report (metres).
+bool Baseline(const std::string& report, std::vector<double>& b) {
+    b.clear();
+    for (const char* label : {"    DX:", "    DY:", "    DZ:"}) {
+        const std::size_t at = report.find(label);
+        if (at == std::string::npos) return false;
+        std::istringstream in(report.substr(at + 7, 60));
+        double approx = 0, correction = 0, estimate = 0;
+        if (!(in >> approx >> correction >> estimate)) return false;
+        b.push_back(estimate);
+    }
+    return true;
+}
+
+struct Intact {
+    std::vector<double> baseline;
+    std::set<std::string> warnings;
+};
+
+// The rule the run breaks, "" when it keeps them all.
+std::string BrokenRule(const qtest::RunResult& r, const Intact& intact, double limit) {
+    if (r.exitCode == qtest::kTimedOut) return "no end within " + std::to_string(kTimeLimit) + " s";
+    if (Contains(r.err, "Sanitizer") || Contains(r.err, "runtime error:")) return "sanitizer report";
+    if (r.exitCode != 0 && r.exitCode != 1) return "exit code " + std::to_string(r.exitCode);
+    if (HasClassErrorFrame(r.out)) return "class error frame on the standard output";
+    if (r.exitCode == 1) return EndsWithErrorFrame(r.err) ? "" : "exit code 1 without the program's error frame";
+    const std::string report = Processing(r.out);
+    if (HasNonFinite(report)) return "nan or inf in the report";
+    for (const std::string& w : Warnings(r))
+        if (intact.warnings.count(w) == 0) return "";  // a new warning tells why the result may differ
+    std::vector<double> b;
+    if (!Baseline(report, b)) return "exit code 0 without a baseline and without a warning";
+    const double moved = std::hypot(b[0] - intact.baseline[0], b[1] - intact.baseline[1], b[2] - intact.baseline[2]);
+    if (moved > limit) return "baseline moved " + std::to_string(moved) + " m without a warning";
+    return "";
+}
+
+// -------------------------------------------------------------- the test
+
+class Robustness : public ::testing::TestWithParam<Reader> {};
+
+TEST_P(Robustness, DamagedFileEndsWithAFrameOrASaneResult) {
+    const Reader& reader = GetParam();
+    const std::string text = qtest::ReadAll(qtest::DataPath(reader.fixture));
+    ASSERT_FALSE(text.empty()) << reader.fixture;
+    const qtest::RunResult whole = RunOn(reader, text);
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    Intact intact{{}, Warnings(whole)};
+    ASSERT_TRUE(Baseline(Processing(whole.out), intact.baseline)) << whole.out;
+
+    Pick pick(Seed(reader.name));
+    for (const Kind& kind : kKinds) {
+        for (int k = 0; k < kind.positions; ++k) {
+            pick.Part(k, kind.positions);
+            const std::string damaged = kind.apply(text, pick);
+            const qtest::RunResult r = RunOn(reader, damaged);
+            const std::string broken = BrokenRule(r, intact, reader.limit);
+            EXPECT_EQ(broken, "") << kind.name << " #" << k << "\n--- damaged file:\n"
+                                  << damaged.substr(0, 3000) << "\n--- standard error:\n"
+                                  << r.err.substr(r.err.size() > 1500 ? r.err.size() - 1500 : 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, Robustness, ::testing::ValuesIn(LoadReaders()),
+                         [](const ::testing::TestParamInfo<Reader>& info) { return info.param.name; });
+
+}  // namespace
