@@ -293,6 +293,9 @@ std::istream& PhsDiffData::Read(std::istream& is, SdSource& src) {
     const std::vector<Target> target = Targets(d, h, nfields);
 
     matrix<short> table(SATTABLE, 1, 0);
+    // Epoch (from 1) in which each satellite number was last listed: a
+    // satellite holds one record per epoch.
+    std::vector<long> listedIn(SATTABLE, 0);
     char line[SD_MAXLINE + 1];
     int len = 0;
     long r = 0;
@@ -319,6 +322,9 @@ std::istream& PhsDiffData::Read(std::istream& is, SdSource& src) {
             if (st == SdLine::END) EpochError("ENDS BEFORE ALL ANNOUNCED RECORDS", e);
             if (st == SdLine::TOOLONG) EpochError("LINE LONGER THAN 1022 CHARACTERS", e);
             const long prn = SatelliteNumber(line, len, src);
+            if (prn > 0 && listedIn[static_cast<std::size_t>(prn)] == e + 1)
+                FieldError(src.At(), "SATELLITE NUMBER", "LISTED TWICE IN ONE EPOCH [" + std::to_string(prn) + "]");
+            listedIn[static_cast<std::size_t>(prn)] = e + 1;
             table(prn) = static_cast<short>(prn);
             d.sat(r) = static_cast<short>(prn);
             ReadRecord(line, len, r, target, nfields, src);
