@@ -83,7 +83,9 @@ bool IsAbsent(const char* p, const char* end) {
 std::string Shown(const char* p, const char* end) {
     while (p < end && IsBlank(*p)) ++p;
     while (end > p && IsBlank(end[-1])) --end;
-    return "[" + std::string(p, end) + "]";
+    std::string text;
+    for (; p < end; ++p) text += *p == '\0' ? std::string("\\0") : std::string(1, *p);  // NUL shown as \0
+    return "[" + text + "]";
 }
 
 [[noreturn]] void EpochError(const char* what, long iepoch) {

@@ -226,6 +226,8 @@ TEST(PhsDiffData, RecordFieldsAreWholeNumbersWithinTheirLimits) {
         {c1, "   20000000000.01", d1, "L1: OUT OF RANGE [20000000000.01]"},
         {c1, l1, "       100000.001", "D1: OUT OF RANGE [100000.001]"},
         {c1, l1, "            1e400", "D1: NOT A NUMBER [1e400]"},
+        // A NUL character inside a field: the rest of the line is not lost.
+        {std::string("       -2\0" "515.716", 17), l1, d1, "C1: NOT A NUMBER [-2\\0515.716]"},
     };
     for (const Case& c : cases) ExpectFieldError(head + "  5" + c.c1 + c.l1 + c.d1 + "\n", 12, c.msg);
 
