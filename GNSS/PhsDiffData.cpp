@@ -83,7 +83,9 @@ bool IsAbsent(const char* p, const char* end) {
 std::string Shown(const char* p, const char* end) {
     while (p < end && IsBlank(*p)) ++p;
     while (end > p && IsBlank(end[-1])) --end;
-    return "[" + std::string(p, end) + "]";
+    std::string text;
+    for (; p < end; ++p) text += *p == '\0' ? std::string("\\0") : std::string(1, *p);  // NUL shown as \0
+    return "[" + text + "]";
 }
 
 [[noreturn]] void EpochError(const char* what, long iepoch) {
@@ -293,6 +295,9 @@ std::istream& PhsDiffData::Read(std::istream& is, SdSource& src) {
     const std::vector<Target> target = Targets(d, h, nfields);
 
     matrix<short> table(SATTABLE, 1, 0);
+    // Epoch (from 1) in which each satellite number was last listed: a
+    // satellite holds one record per epoch.
+    std::vector<long> listedIn(SATTABLE, 0);
     char line[SD_MAXLINE + 1];
     int len = 0;
     long r = 0;
@@ -319,6 +324,9 @@ std::istream& PhsDiffData::Read(std::istream& is, SdSource& src) {
             if (st == SdLine::END) EpochError("ENDS BEFORE ALL ANNOUNCED RECORDS", e);
             if (st == SdLine::TOOLONG) EpochError("LINE LONGER THAN 1022 CHARACTERS", e);
             const long prn = SatelliteNumber(line, len, src);
+            if (prn > 0 && listedIn[static_cast<std::size_t>(prn)] == e + 1)
+                FieldError(src.At(), "SATELLITE NUMBER", "LISTED TWICE IN ONE EPOCH [" + std::to_string(prn) + "]");
+            listedIn[static_cast<std::size_t>(prn)] = e + 1;
             table(prn) = static_cast<short>(prn);
             d.sat(r) = static_cast<short>(prn);
             ReadRecord(line, len, r, target, nfields, src);

@@ -126,7 +126,10 @@ SdLine ReadSdLine(std::istream& is, char* buf, int size, int& len) {
         if (got == 0) return SdLine::END;  // nothing left (a failed stream also ends here)
         return SdLine::TOOLONG;            // size-1 characters stored, no line end reached
     }
-    len = static_cast<int>(std::strlen(buf));
+    // The length is what was read, less the line end: a NUL character inside
+    // the line stays part of it (and never valid in a field), so that what
+    // follows it is not lost unseen.
+    len = static_cast<int>(got) - (is.eof() ? 0 : 1);
     if (len > 0 && buf[len - 1] == '\r') buf[--len] = '\0';
     return SdLine::OK;
 }

@@ -41,7 +41,9 @@ using std::setw;
 
 const char* const UNDETERMINED = " **** UNDETERMINED ****";
 
-// Right-aligned fixed value: width w, d decimals.
+// Right-aligned fixed value: width w, d decimals. A value as wide as its
+// column or wider keeps one blank before it, so that it never runs into the
+// value of the column before.
 struct Fx {
     long double v;
     int w;
@@ -49,7 +51,12 @@ struct Fx {
 };
 std::ostream& operator<<(std::ostream& os, const Fx& f)
 {
-    return os << setw(f.w) << std::setprecision(f.d) << f.v;
+    std::ostringstream text;
+    text.flags(os.flags());
+    text << std::setprecision(f.d) << f.v;
+    const std::string t = text.str();
+    if (t.size() >= static_cast<std::size_t>(f.w)) return os << ' ' << t;
+    return os << setw(f.w) << t;
 }
 
 // Epoch as modified Julian day (width 6) and seconds of day (width w, d

@@ -199,6 +199,11 @@ TEST(PhsDiffData, SatelliteNumberOutsideTheTableEndsTheRun) {
                             F(2.0) + "\n");
     EXPECT_EQ(sd->d.sat(0), 0);
     EXPECT_EQ(sd->d.sat(2), 0);
+    // One record per satellite and epoch: a second record of satellite 21 in
+    // the second epoch (line 17) ends the run.
+    ExpectFieldError(Header({"C1"}) + Epoch(2, 58849, 0.0) + Rec(5, {F(1.0)}) + Rec(21, {F(2.0)}) +
+                         Epoch(3, 58849, 30.0) + Rec(21, {F(3.0)}) + Rec(5, {F(4.0)}) + Rec(21, {F(5.0)}),
+                     17, "SATELLITE NUMBER: LISTED TWICE IN ONE EPOCH [21]");
     EXPECT_EQ(sd->d.C1(2).obs, 2.0L);
     ASSERT_EQ(sd->d.GetNSat(), 1);
     EXPECT_EQ(sd->d.GetSat(0), 699);
@@ -221,6 +226,8 @@ TEST(PhsDiffData, RecordFieldsAreWholeNumbersWithinTheirLimits) {
         {c1, "   20000000000.01", d1, "L1: OUT OF RANGE [20000000000.01]"},
         {c1, l1, "       100000.001", "D1: OUT OF RANGE [100000.001]"},
         {c1, l1, "            1e400", "D1: NOT A NUMBER [1e400]"},
+        // A NUL character inside a field: the rest of the line is not lost.
+        {std::string("       -2\0" "515.716", 17), l1, d1, "C1: NOT A NUMBER [-2\\0515.716]"},
     };
     for (const Case& c : cases) ExpectFieldError(head + "  5" + c.c1 + c.l1 + c.d1 + "\n", 12, c.msg);
 
@@ -289,10 +296,10 @@ TEST(PhsDiffData, WithoutObservationsNothingIsRead) {
 }
 
 // n records of satellite a followed by m records of satellite b, one epoch.
+// n records of satellite a and m of satellite b, one epoch each.
 std::string Mix(int a, int n, int b, int m) {
-    std::string s = Header({"C1"}) + Epoch(n + m, 58849, 0.0);
-    for (int i = 0; i < n; ++i) s += Rec(a, {F(1.0)});
-    for (int i = 0; i < m; ++i) s += Rec(b, {F(1.0)});
+    std::string s = Header({"C1"});
+    for (int i = 0; i < n + m; ++i) s += Epoch(1, 58849, 30.0 * i) + Rec(i < n ? a : b, {F(1.0)});
     return s;
 }
 

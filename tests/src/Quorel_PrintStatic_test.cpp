@@ -482,6 +482,24 @@ TEST(PrintStatic, EpochsRoundedToAFullDayCarryTheDay)
     EXPECT_NE(g.find("\n 60001     0.0"), std::string::npos) << g;
 }
 
+// A value as wide as its column or wider (an a-priori rover 157.8 km off,
+// a precision of a diverged solution) keeps one blank before it; the other
+// values keep their columns.
+TEST(PrintStatic, ValuesWiderThanTheirColumnDoNotRunTogether)
+{
+    const auto r = RunReport([](QuorelC& qc) {
+        qc.RecPos0_ROVER.x = 11027.2811L;
+        qc.RecPosCorr.x = 157797.33034L;    // 157797330.34 mm: 12 characters, the whole column
+        qc.RecPosEst.x = 168824.61144L;
+        qc.Delta_RecPos0.x = 32768.0001L;
+        qc.RecPosCorr.y = -1234567.891L;    // -1234567891.00 mm: wider than the column
+    });
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.find("    X:       11027.2811 157797330.34     168824.6114        3.00\n") != std::string::npos) << r.out;
+    EXPECT_TRUE(r.out.find("    Y:     1162702.5000 -1234567891.00    1162702.5678        6.00\n") != std::string::npos) << r.out;
+    EXPECT_TRUE(r.out.find("    DX:   32768.0001 157797330.34       3.0000        3.00    DN: [") != std::string::npos) << r.out;
+}
+
 TEST(PrintStatic, ResultFileThatCannotBeOpenedIsAnError)
 {
     qtest::TempDir dir;
