@@ -36,12 +36,7 @@ bool IsRecord(const std::string& line) {
 // Epoch of the date in the fields [col[k], end[k]); name labels the fields.
 mjd ReadEpoch(const std::string& line, const std::size_t col[6], const std::size_t end[6], const FieldAt& at,
               const std::string& name) {
-    int f[5];
-    double s = 0;
-    prgfield::DateFields(line, col, end, kMinYear, kMaxYear, at, name, f, s);
-    if (!ValidCalendarDate(f[0], f[1], f[2], f[3], f[4], s))
-        prgfield::FieldError(at, name, "NOT A VALID DATE [" + prgfield::FieldText(line, col[0], end[5] - col[0]) + "]");
-    return ymdhms2mjd(ymdhms(f[0], f[1], f[2], f[3], f[4], s));
+    return ymdhms2mjd(CheckedDate(line, col, end, kMinYear, kMaxYear, at, name));
 }
 
 // Channel number: the word from column 51, a whole number in -7..13.

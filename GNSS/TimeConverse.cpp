@@ -146,3 +146,14 @@ void Sec2HMS(long double s, int& h, int& mi, long double& sec) {
     h = static_cast<int>(hd);
     mi = static_cast<int>(md);
 }
+
+ymdhms CheckedDate(const std::string& line, const std::size_t col[6], const std::size_t end[6], int yearLo,
+                   int yearHi, const prgfield::FieldAt& at, const std::string& name)
+{
+    int f[5];
+    double s = 0;
+    prgfield::DateFields(line, col, end, yearLo, yearHi, at, name, f, s);
+    if (!ValidCalendarDate(f[0], f[1], f[2], f[3], f[4], s))
+        prgfield::FieldError(at, name, "NOT A VALID DATE [" + prgfield::FieldText(line, col[0], end[5] - col[0]) + "]");
+    return ymdhms(f[0], f[1], f[2], f[3], f[4], s);
+}

@@ -7,8 +7,12 @@
 // ymdhms accepts (1901..2199); modified Julian day 15385 is 1901-01-01.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "GNSS/ymdhms.h"
 #include "GNSS/mjd.h"
+#include "PROGINC/prgfield.h"
 
 // GPS minus UTC [whole s] for the epoch's day: -9 before MJD 41317 (1972-01-01),
 // 18 from MJD 57754 (2017-01-01) on.
@@ -21,6 +25,13 @@ bool LeapYear(int year);
 // (years 1901-2199, seconds 0 <= s < 60); a test without an error frame, for
 // readers that report a bad date in their own words.
 bool ValidCalendarDate(long y, long m, long d, long h, long mi, long double s);
+
+// The calendar date written in the fields [col[k], end[k]) of a line
+// (year, month, day, hour, minute, seconds; prgfield::DateFields with years
+// yearLo..yearHi), tested as a real date: otherwise the run ends with the
+// field error frame naming the file, the line and name ("NOT A VALID DATE").
+ymdhms CheckedDate(const std::string& line, const std::size_t col[6], const std::size_t end[6], int yearLo,
+                   int yearHi, const prgfield::FieldAt& at, const std::string& name);
 
 // Calendar date to epoch; ends with the mjd frame "SECOND not valid" when the
 // time of day reaches 86400 s (more than 1e-10 s past 24:00:00).

@@ -73,12 +73,7 @@ long double RealOrZero(const std::string& line, std::size_t col, std::size_t end
 
 // Reference epoch of a record line that reaches column 181.
 void ReadRefEpoch(const std::string& line, const FieldAt& at, ymdhms& ref) {
-    int f[5];
-    double s = 0;
-    prgfield::DateFields(line, kDateCol, kDateEnd, kMinYear, kMaxYear, at, "REFERENCE EPOCH", f, s);
-    if (!ValidCalendarDate(f[0], f[1], f[2], f[3], f[4], s))
-        prgfield::FieldError(at, "REFERENCE EPOCH", "NOT A VALID DATE [" + FieldText(line, kDateCol[0], 19) + "]");
-    ref.Set(f[0], f[1], f[2], f[3], f[4], s);
+    ref = CheckedDate(line, kDateCol, kDateEnd, kMinYear, kMaxYear, at, "REFERENCE EPOCH");
 }
 
 // Position, velocity and reference epoch of a record line. False when the

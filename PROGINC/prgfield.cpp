@@ -206,28 +206,37 @@ void FieldWarning(const FieldAt& at, const std::string& field, const std::string
     ProgramWarning("Quorel", ErrorText(at, field, problem));
 }
 
-long double RealField(const std::string& line, std::size_t col, std::size_t end, long double lo,
-                      long double hi, const FieldAt& at, const std::string& field) {
-    long double v = 0;
-    if (!RealWhole(FieldText(line, col, end - col), v)) FieldError(at, field, "NOT A NUMBER " + Shown(line, col, end));
+namespace {
+
+// The field [col, end) through the whole-number test of its type, then its
+// limits; the frame names the field otherwise.
+template <class T, class Whole, class Limit>
+T CheckedNumber(const std::string& line, std::size_t col, std::size_t end, Limit lo, Limit hi, const FieldAt& at,
+                const std::string& field, Whole whole) {
+    T v = 0;
+    if (!whole(FieldText(line, col, end - col), v)) FieldError(at, field, "NOT A NUMBER " + Shown(line, col, end));
     if (v < lo || v > hi) FieldError(at, field, "OUT OF RANGE " + Shown(line, col, end));
     return v;
+}
+
+}  // namespace
+
+long double RealField(const std::string& line, std::size_t col, std::size_t end, long double lo,
+                      long double hi, const FieldAt& at, const std::string& field) {
+    return CheckedNumber<long double>(line, col, end, lo, hi, at, field,
+                                      [](const std::string& f, long double& v) { return RealWhole(f, v); });
 }
 
 double DoubleField(const std::string& line, std::size_t col, std::size_t end, long double lo, long double hi,
                    const FieldAt& at, const std::string& field) {
-    double v = 0;
-    if (!RealWhole(FieldText(line, col, end - col), v)) FieldError(at, field, "NOT A NUMBER " + Shown(line, col, end));
-    if (v < lo || v > hi) FieldError(at, field, "OUT OF RANGE " + Shown(line, col, end));
-    return v;
+    return CheckedNumber<double>(line, col, end, lo, hi, at, field,
+                                 [](const std::string& f, double& v) { return RealWhole(f, v); });
 }
 
 long IntField(const std::string& line, std::size_t col, std::size_t end, long lo, long hi, const FieldAt& at,
               const std::string& field) {
-    long v = 0;
-    if (!IntWhole(FieldText(line, col, end - col), v)) FieldError(at, field, "NOT A NUMBER " + Shown(line, col, end));
-    if (v < lo || v > hi) FieldError(at, field, "OUT OF RANGE " + Shown(line, col, end));
-    return v;
+    return CheckedNumber<long>(line, col, end, lo, hi, at, field,
+                               [](const std::string& f, long& v) { return IntWhole(f, v); });
 }
 
 std::size_t WordEnd(const std::string& line, std::size_t col) {
