@@ -256,6 +256,44 @@ std::string EpochText(const mjd& t) {
     return b;
 }
 
+void RecordIndex::Build(const matrix<short>& sat) {
+    rows.clear();
+    const long n = sat.NRow();
+    for (long k = 0; k < n; ++k) {
+        const short s = sat(k);
+        if (s < 0) continue;  // never asked for: the satellite number is unsigned
+        if (static_cast<std::size_t>(s) >= rows.size()) rows.resize(static_cast<std::size_t>(s) + 1);
+        rows[static_cast<std::size_t>(s)].push_back(k);
+    }
+    built = n;
+}
+
+const std::vector<long>& RecordIndex::Rows(unsigned short st) const {
+    static const std::vector<long> none;
+    // The search compares the record's number as a short.
+    const short s = static_cast<short>(st);
+    if (s < 0 || static_cast<std::size_t>(s) >= rows.size()) return none;
+    return rows[static_cast<std::size_t>(s)];
+}
+
+void RecordIndex::Clear() {
+    rows.clear();
+    built = -1;
+}
+
+long NearestRecord(const matrix<mjd>& mjdo, const std::vector<long>& rows, const mjd& t0) {
+    long best = -1;
+    long double dist = 0;
+    for (const long k : rows) {
+        const long double d = std::fabs(t0 - mjdo(k));
+        if (best < 0 || d < dist - 1e-9L || (d <= dist + 1e-9L && (mjdo(k) - mjdo(best)) < -1e-9L)) {
+            best = k;
+            dist = d;
+        }
+    }
+    return best;
+}
+
 void OpenError(const char* navig) {
     ProgramError("Quorel", std::string(kKind) + " " + navig + " CAN NOT BE OPENED!");
 }
@@ -327,7 +365,7 @@ void GPSbEphData::SetNRecords(unsigned long n) {
     nsatall = n;
     const int rows = static_cast<int>(n);
     sat.Resize(rows, 1, 0);
-    indexedRows = -1;
+    index.Clear();
     mjdo.Resize(rows, 1);
     data.Resize(rows, NPAR, 0.0L);
 }
@@ -386,29 +424,11 @@ void GPSbEphData::SetSatList() {
     IndexRecords();
 }
 
-void GPSbEphData::IndexRecords() {
-    satRows.clear();
-    const long n = sat.NRow();
-    for (long k = 0; k < n; ++k) {
-        const short s = sat(k);
-        if (s < 0) continue;  // never asked for: the satellite number is unsigned
-        if (static_cast<std::size_t>(s) >= satRows.size()) satRows.resize(static_cast<std::size_t>(s) + 1);
-        satRows[static_cast<std::size_t>(s)].push_back(k);
-    }
-    indexedRows = n;
-}
+void GPSbEphData::IndexRecords() { index.Build(sat); }
 
 const std::vector<long>& GPSbEphData::RowsOf(unsigned short st) {
     if (!IsIndexed()) IndexRecords();
     return IndexedRowsOf(st);
-}
-
-const std::vector<long>& GPSbEphData::IndexedRowsOf(unsigned short st) const {
-    static const std::vector<long> none;
-    // The search compares the record's number as a short.
-    const short s = static_cast<short>(st);
-    if (s < 0 || static_cast<std::size_t>(s) >= satRows.size()) return none;
-    return satRows[static_cast<std::size_t>(s)];
 }
 
 void GPSbEphData::GPSbEphDataError(const char* text) {
@@ -448,28 +468,8 @@ void GPSbEph::ReadFile() {
     nsatall = gdata.nsatall;
 }
 
-namespace {
-
-// Nearest record to t0 among the rows of one satellite (file order): a tie
-// takes the earlier epoch, equal epochs the earlier record. -1 when there is
-// none.
-long Nearest(const GPSbEphData& g, const std::vector<long>& rows, const mjd& t0) {
-    long best = -1;
-    long double dist = 0;
-    for (const long k : rows) {
-        const long double d = std::fabs(t0 - g.mjdo(k));
-        if (best < 0 || d < dist - 1e-9L || (d <= dist + 1e-9L && (g.mjdo(k) - g.mjdo(best)) < -1e-9L)) {
-            best = k;
-            dist = d;
-        }
-    }
-    return best;
-}
-
-}  // namespace
-
 unsigned long GPSbEph::GetDataIndex(unsigned short st, const mjd& t0) {
-    const long best = Nearest(gdata, gdata.RowsOf(st), t0);
+    const long best = bEphRead::NearestRecord(gdata.mjdo, gdata.RowsOf(st), t0);
     if (best < 0) {
         char text[96];
         std::snprintf(text, sizeof text, "SAT: G%02d IS NOT LISTED IN GPS NAVIGATION FILE!!!", static_cast<int>(st));
@@ -861,7 +861,7 @@ const GPSbEph::Solution* GPSbEph::FindSolution(unsigned short sati, const mjd& e
 
 long GPSbEph::FindRecord(unsigned short st, const mjd& t0) const {
     if (!gdata.IsIndexed()) return -1;
-    return Nearest(gdata, gdata.IndexedRowsOf(st), t0);
+    return bEphRead::NearestRecord(gdata.mjdo, gdata.IndexedRowsOf(st), t0);
 }
 
 void GPSbEph::PrintNotes(const OrbitNotes& notes) {

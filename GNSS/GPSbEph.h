@@ -109,6 +109,29 @@ long double MantExp(const std::string& line, std::size_t mpos, std::size_t mlen,
 // Calendar date and time of an epoch for messages: "yyyy-mm-dd hh:mm:ss.s".
 std::string EpochText(const mjd& t);
 
+// Rows of every satellite number (slot for GLONASS) of a record store, in
+// file order, so that the record search reads only the rows of one
+// satellite. Build it after reading; it is current while the number of rows
+// of the store's satellite column is the one it was built for.
+class RecordIndex {
+public:
+    void Build(const matrix<short>& sat);
+    bool IsCurrent(const matrix<short>& sat) const { return built == sat.NRow(); }
+    // Rows of number st (compared as a short); empty when it has none.
+    const std::vector<long>& Rows(unsigned short st) const;
+    // Forgets the rows (not current for any store).
+    void Clear();
+
+private:
+    std::vector<std::vector<long>> rows;  // rows per satellite number
+    long built = -1;                      // rows of sat when built, -1: none
+};
+
+// The record of rows (file order, one satellite) nearest to t0 in mjdo: a
+// tie takes the earlier epoch, equal epochs the earlier row. -1 when rows is
+// empty.
+long NearestRecord(const matrix<mjd>& mjdo, const std::vector<long>& rows, const mjd& t0);
+
 // Header lines: 0 when END OF HEADER was read, else one of these codes.
 enum : int { HEADER_OK = 0, HEADER_NO_END = 1, HEADER_LONG_LINE = 2 };
 
@@ -201,16 +224,15 @@ public:
     // list first when it is not current.
     const std::vector<long>& RowsOf(unsigned short st);
     // True when the rows of every satellite are listed for the current sat.
-    bool IsIndexed() const { return indexedRows == sat.NRow(); }
+    bool IsIndexed() const { return index.IsCurrent(sat); }
     // RowsOf without building the list (call only when IsIndexed()).
-    const std::vector<long>& IndexedRowsOf(unsigned short st) const;
+    const std::vector<long>& IndexedRowsOf(unsigned short st) const { return index.Rows(st); }
 
     [[noreturn]] static void GPSbEphDataError(const char* text);
     static void GPSbEphDataWarning(const char* text);
 
 private:
-    std::vector<std::vector<long>> satRows;  // rows per satellite number
-    long indexedRows = -1;                   // rows of sat when satRows was built, -1: none
+    bEphRead::RecordIndex index;  // rows per satellite number
 };
 
 class GPSbEph {
