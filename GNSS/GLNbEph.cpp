@@ -244,7 +244,7 @@ GLNbEph::GLNbEph()
     : diffinterval(30.0L), nsatall(0), GMz(3.9860044e14L), OMEGAz(7.292115e-5L), aE(6378136.0L),
       C20(-1.08263e-3L), Relativity(0), x0(0), y0(0), z0(0), vx0(0), vy0(0), vz0(0), asx(0), asy(0), asz(0),
       Xp(6, 1, 0.0L), Yp(6, 1, 0.0L), D1(6, 1, 0.0L), D2(6, 1, 0.0L), D3(6, 1, 0.0L), D4(6, 1, 0.0L),
-      tmp(6, 1, 0.0L) {
+      tmp(6, 1, 0.0L), lastDelta(0), lastTooMany(false) {
     navig[0] = '\0';
 }
 
@@ -411,7 +411,10 @@ void GLNbEph::StateError(unsigned short st, const mjd& t0) {
 
 void GLNbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tindex, xyzt& pos, xyzt& vel,
                               int warning) {
-    const long k = GetDataIndex(st, tindex);
+    StateOfRecord(st, GetDataIndex(st, tindex), t0, pos, vel, warning);
+}
+
+void GLNbEph::StateOfRecord(unsigned short st, long k, const mjd& t0, xyzt& pos, xyzt& vel, int warning) {
     const matrix<long double>& D = rdata.data;
     mjd tb = rdata.mjdo(k);
     tb += rhead.TauC;
@@ -469,27 +472,42 @@ void GLNbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tinde
 
 long double GLNbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
                                      xyzt& psat, xyzt& vsat, int warning) {
+    // Every pass uses the record chosen by tindex.
+    const long k = GetDataIndex(sati, tindex);
     long double delta = -0.075L;  // transmission minus reception [s]
     long double stop = 1;
     long double rho = 0;
     int cnt = 0;
+    lastTooMany = false;
     while (stop > 1e-5L) {
         ephr = eph;
         ephr += delta;
-        CalcSatPosition(sati, ephr, tindex, psat, vsat, warning);
-        // Receiver in the Earth-fixed frame of the transmission epoch.
-        const long double a = -delta * OMEGAz;
-        ps.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);
+        StateOfRecord(sati, k, ephr, psat, vsat, warning);
+        ps = RotatedReceiver(prec, delta);
         rho = (ps - psat).GetLength();
         stop = std::fabs(delta * kC + rho);
+        lastDelta = delta;
         delta = -rho / kC;
         ++cnt;
         if (cnt > 500) {
             GLNbEphWarning("GLNbEph::CalcSatPosition():      TO MANY ITERATIONS: > 500!!");
+            lastTooMany = true;
             break;
         }
     }
     return rho;
+}
+
+xyz GLNbEph::RotatedReceiver(const xyz& prec, long double delta) const {
+    // Receiver in the Earth-fixed frame of the transmission epoch.
+    const long double a = -delta * OMEGAz;
+    xyz r;
+    r.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);
+    return r;
+}
+
+long double GLNbEph::RangeAt(const xyz& prec, long double delta, const xyzt& psat) const {
+    return (RotatedReceiver(prec, delta) - psat).GetLength();
 }
 
 long double GLNbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,

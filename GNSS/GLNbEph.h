@@ -141,6 +141,8 @@ public:
     xyzt v0;
     xyz ps;                     // rotated receiver position of the last light-time pass [m]
     mjd ephr;                   // transmission epoch of the current light-time pass (GPS time)
+    long double lastDelta;      // transmission minus reception epoch of the last light-time pass [s]
+    bool lastTooMany;           // the last light-time iteration stopped after 501 passes (warned)
 
     GLNbEph();
 
@@ -170,6 +172,11 @@ public:
     // program's error frame naming the satellite and the epoch.
     void CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tindex, xyzt& pos, xyzt& vel,
                          int warning);
+    // Geometric range [m] of the satellite state psat [m] (the result of a
+    // light-time solution for the receiver prec [m]) from the receiver turned
+    // with the Earth by the travel time delta [s] of its last pass
+    // (lastDelta): the range the solution returned, bit for bit.
+    long double RangeAt(const xyz& prec, long double delta, const xyzt& psat) const;
     // With a code observation P [m]: state at eph - P/c once, receiver rotated
     // by OMEGAz * P/c about Z; returns the distance [m].
     long double CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
@@ -214,6 +221,10 @@ private:
     std::vector<StateGrid> grids;  // two per record: forwards, backwards
     long gridRows = -1;            // records when grids was sized
 
+    // CalcSatPosition without light time from record k (chosen for slot st).
+    void StateOfRecord(unsigned short st, long k, const mjd& t0, xyzt& pos, xyzt& vel, int warning);
+    // Receiver position prec [m] turned with the Earth by -delta [s] about Z.
+    xyz RotatedReceiver(const xyz& prec, long double delta) const;
     // Derivative y of the state x (6 values each, DiffEqTwoBody's units).
     void Derivative(const long double* x, long double ax, long double ay, long double az, long double* y) const;
     // One classical fourth-order Runge-Kutta step of h [s] of the state x

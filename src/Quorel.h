@@ -182,6 +182,11 @@ public:
     matrix<long double> REL2;      // n x 2 relativistic path range term [m]
     matrix<long double> SAT_DIST;  // n x 2 geocentric distance of the satellite [m]
     matrix<xyzt> SAT_POS;          // n x 2 satellite position [m] and clock at transmission
+    // n x 2 travel time of the last light-time pass of the broadcast state in
+    // SAT_POS (transmission minus reception) [s]; 0 where the estimation
+    // computes the state anew (precise orbits, a solution that warned).
+    matrix<long double> SAT_DELAY;
+    xyz GeomPos_BASE, GeomPos_ROVER;  // receiver positions [m] SAT_POS was computed for
     matrix<bool> OKSAT;            // n x 1 a satellite position is available
     matrix<xyz> posSunUnit;        // E x 1 unit vector to the Sun, Earth-fixed
     matrix<long double> SunMag;    // E x 1 distance of the Sun [m]

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,14 +49,46 @@ int SatSystem(short prn)
 }
 
 // The base's satellite states do not change from iteration to iteration (fixed
-// base, fixed epochs): they are computed once per call and kept per record.
+// base, fixed epochs): those the geometry does not hold (GeometryState) are
+// computed once per call and kept per record (sized on first need).
 struct BaseStates {
-    explicit BaseStates(long n) : st(static_cast<std::size_t>(n)), rho(static_cast<std::size_t>(n), 0.0L),
-                                  done(static_cast<std::size_t>(n), 0) {}
+    void Size(long n)
+    {
+        if (!done.empty()) return;
+        st.resize(static_cast<std::size_t>(n));
+        rho.assign(static_cast<std::size_t>(n), 0.0L);
+        done.assign(static_cast<std::size_t>(n), 0);
+    }
     std::vector<xyzt> st;
     std::vector<long double> rho;
     std::vector<char> done;  // 0 not yet computed, 1 available, 2 not available
 };
+
+// Bit for bit the same position.
+bool SamePosition(const xyz& a, const xyz& b)
+{
+    const std::size_t n = 10;  // bytes of the x87 extended value
+    return std::memcmp(&a.x, &b.x, n) == 0 && std::memcmp(&a.y, &b.y, n) == 0 && std::memcmp(&a.z, &b.z, n) == 0;
+}
+
+// The broadcast state of the a-priori geometry (ApplyCorrections) of
+// station c (0 base, 1 rover) for record k of system sys, while the station
+// is where the geometry had it: the position and clock of SAT_POS and the
+// range from the travel time of the state's last light-time pass - the
+// numbers SatelliteState gives, without the orbit computation. False when
+// the geometry holds no such state.
+bool GeometryState(QuorelC& qc, int sys, long k, int c, const xyz& rcv, xyzt& st, long double& rho)
+{
+    if (k >= qc.SAT_DELAY.NRow()) return false;
+    const long double delay = qc.SAT_DELAY(k, c);
+    if (delay == 0.0L || !SamePosition(rcv, c == 0 ? qc.GeomPos_BASE : qc.GeomPos_ROVER)) return false;
+    st = qc.SAT_POS(k, c);
+    if (sys == 1)
+        rho = qc.glnnav.RangeAt(rcv, delay, st);
+    else
+        rho = (sys == 0 ? qc.gpsnav : qc.galnav).RangeAt(rcv, delay, st);
+    return true;
+}
 
 void PrintSigma(const char* text, long double s, long double p)
 {
@@ -357,7 +390,7 @@ struct StaticRun {
 
 StaticRun::StaticRun(QuorelC& q)
     : qc(q), h(q.sdh), d(q.sdd), E(q.sdd.GetNEpoch()), nu(q.NUnk), M(q.NUnk + q.ndcbConstr),
-      clk(q.NUnk, q.sdd.GetNEpoch()), baseStates(q.sdd.GetNObs()), listPos(300, -1),
+      clk(q.NUnk, q.sdd.GetNEpoch()), listPos(300, -1),
       usedTypes(static_cast<std::size_t>(q.sdd.GetNObs()), 0),
       crd(3 * static_cast<std::size_t>(q.sdd.GetNObs()), 0.0L)
 {
@@ -643,6 +676,35 @@ bool SystemConstants(RecordModel& m)
     return true;
 }
 
+// The base's satellite state of record k; the model terms of the record and
+// the state are checked the first time the call uses the record. False when
+// the state is not available.
+bool BaseState(StaticRun& r, const EpochState& es, long k, const RecordModel& m, xyzt& st, long double& rho)
+{
+    QuorelC& qc = r.qc;
+    if (GeometryState(qc, m.sys, k, 0, qc.RecPosFC_BASE, st, rho)) {
+        if (r.iter == 1) {
+            CheckModelTerms(qc, k, m.prn, es);
+            CheckSatelliteState(qc, 0, st, rho, m.prn, es);
+        }
+        return true;
+    }
+    BaseStates& b = r.baseStates;
+    b.Size(r.d.GetNObs());
+    if (!b.done[k]) {
+        const bool ok = SatelliteState(qc, m.prn, m.sys, es.tB, es.tB, qc.RecPosFC_BASE, b.st[k], b.rho[k]);
+        b.done[k] = ok ? 1 : 2;
+        if (ok) {
+            CheckModelTerms(qc, k, m.prn, es);
+            CheckSatelliteState(qc, 0, b.st[k], b.rho[k], m.prn, es);
+        }
+    }
+    if (b.done[k] != 1) return false;
+    st = b.st[k];
+    rho = b.rho[k];
+    return true;
+}
+
 // Selection, satellite states, modelled single difference and design
 // row of record k; false when the record is not used.
 bool ModelRecord(StaticRun& r, const EpochState& es, long k, RecordModel& m)
@@ -660,20 +722,12 @@ bool ModelRecord(StaticRun& r, const EpochState& es, long k, RecordModel& m)
     if (!SystemConstants(m)) return false;
 
     // Satellite states (the base's are kept for the whole call).
-    if (!r.baseStates.done[k]) {
-        const bool ok = SatelliteState(qc, m.prn, m.sys, es.tB, es.tB, qc.RecPosFC_BASE, r.baseStates.st[k],
-                                       r.baseStates.rho[k]);
-        r.baseStates.done[k] = ok ? 1 : 2;
-        if (ok) {
-            CheckModelTerms(qc, k, m.prn, es);
-            CheckSatelliteState(qc, 0, r.baseStates.st[k], r.baseStates.rho[k], m.prn, es);
-        }
-    }
-    if (r.baseStates.done[k] != 1) return false;
     xyzt st[2];
-    long double rho[2] = {r.baseStates.rho[k], 0.0L};
-    st[0] = r.baseStates.st[k];
-    if (!SatelliteState(qc, m.prn, m.sys, es.tR, es.tB, qc.RecPosFC_ROVER, st[1], rho[1])) return false;
+    long double rho[2] = {0.0L, 0.0L};
+    if (!BaseState(r, es, k, m, st[0], rho[0])) return false;
+    if (!GeometryState(qc, m.sys, k, 1, qc.RecPosFC_ROVER, st[1], rho[1]) &&
+        !SatelliteState(qc, m.prn, m.sys, es.tR, es.tB, qc.RecPosFC_ROVER, st[1], rho[1]))
+        return false;
     CheckSatelliteState(qc, 1, st[1], rho[1], m.prn, es);
 
     // Coordinate coefficients; slots 3 to 7 and the epoch's 8 to 19.

@@ -289,6 +289,25 @@ TEST(GLNbEphLightTime, RangeSolvesTheLightTimeEquation) {
     EXPECT_GT(rho, 1.5e7L);
 }
 
+TEST(GLNbEphLightTime, RangeFromTheLastPassIsTheSolutionsRange) {
+    // The estimation takes a kept state's range from the travel time of the
+    // solution's last pass (lastDelta): the solution's range bit for bit.
+    NavFile f(Header() + RecordText(State()));
+    GLNbEph g;
+    Load(g, f.path);
+    const xyz recs[] = {xyz(4194423.4391L, 1162702.4957L, 4647245.2291L), xyz(6378137.0L, 0, 0)};
+    for (const xyz& rec : recs)
+        for (long double dt = -890; dt <= 890; dt += 123.25L) {
+            mjd t = RecordEpochGps();
+            t += dt;
+            xyzt p, v;
+            const long double rho = g.CalcSatPosition(3, t, t, rec, p, v, 0);
+            EXPECT_FALSE(g.lastTooMany);
+            EXPECT_LT(g.lastDelta, -0.05L);
+            EXPECT_EQ(g.RangeAt(rec, g.lastDelta, p), rho) << static_cast<double>(dt);
+        }
+}
+
 TEST(GLNbEphLightTime, CodeObservationAndParameterLine) {
     NavFile f(Header() + RecordText(State()));
     GLNbEph g;
