@@ -303,6 +303,15 @@ void BroadcastGlonass(GLNbEph& nav, unsigned short slot, RecordOrbits& o)
     }
 }
 
+// Sizes table to rows x cols zeros when its model is on, else empties it.
+void SizeModelTable(matrix<long double>& table, bool on, int rows, int cols)
+{
+    if (on)
+        table.Resize(rows, cols, 0.0L);
+    else
+        table = matrix<long double>();
+}
+
 }  // namespace
 
 long double StationRangeTerm(const xyz& d, const xyz& rec, const xyz& sat, long double rho)
@@ -457,13 +466,17 @@ void CalculateAE(QuorelC& qc)
     qc.ELV.Resize(n, 2, 0.0L);
     qc.AZM.Resize(n, 2, 0.0L);
     qc.WGHT.Resize(n, 1, 1.0L);
-    qc.SETIDE.Resize(n, 2, 0.0L);
-    qc.PTIDE.Resize(n, 2, 0.0L);
-    qc.OTIDE.Resize(n, 2, 0.0L);
-    qc.TROP.Resize(n, 2, 0.0L);
-    qc.MFTROP.Resize(n, 2, 0.0L);
-    qc.MFGRAD.Resize(n, 4, 0.0L);
-    qc.ION.Resize(n, 2, 0.0L);
+    // A model that is off leaves its table empty (read as 0).
+    const bool isIono = qc.isKlob || qc.isIonx || qc.isMyion;
+    const bool mfWet = qc.isTrpModel && (qc.ifEstTropo || qc.isOutTropEphFile);
+    const bool mfGrad = qc.isTrpModel && qc.ifEstTropo && qc.ifEstTropoGrad;
+    SizeModelTable(qc.SETIDE, qc.isSolidTide, n, 2);
+    SizeModelTable(qc.PTIDE, qc.isPTide, n, 2);
+    SizeModelTable(qc.OTIDE, qc.isOTide, n, 2);
+    SizeModelTable(qc.TROP, qc.isTrpModel, n, 2);
+    SizeModelTable(qc.MFTROP, mfWet, n, 2);
+    SizeModelTable(qc.MFGRAD, mfGrad, n, 4);
+    SizeModelTable(qc.ION, isIono, n, 2);
     qc.REL2.Resize(n, 2, 0.0L);
     qc.SAT_DIST.Resize(n, 2, 0.0L);
     qc.SAT_POS.Resize(n, 2, xyzt());
@@ -475,7 +488,6 @@ void CalculateAE(QuorelC& qc)
     // Station values of the ionosphere models, from the antenna reference points.
     const IonoStation ionSta[2] = {MakeIonoStation(qc.RecPosFCG_BASE, qc.eGPS),
                                    MakeIonoStation(qc.RecPosFCG_ROVER, qc.eGPS)};
-    const bool isIono = qc.isKlob || qc.isIonx || qc.isMyion;
     if (qc.isMyion) qc.myion.SetIonoIndex(d.epoch(0));
 
     // Per-receiver inputs: column 0 base, 1 rover.

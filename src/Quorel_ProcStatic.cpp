@@ -20,6 +20,7 @@
 #include "GNSS/g_lg.h"
 #include "GNSS/xyz_flh.h"
 #include "src/Quorel.h"
+#include "src/Quorel_ApplyCorrections.h"
 #include "src/Quorel_Progress.h"
 #include "src/Quorel_SetAmbiguities.h"
 
@@ -371,7 +372,6 @@ struct StaticRun {
     const long E, nu, M;
     long double mask;         // elevation mask [rad]
     long double tropoWeight;  // weight of the troposphere constraint
-    bool keepRows;            // design rows go to mB and mIB
     bool sysOn[3];
     long* sysCount[3];
     long double p0Pc3[3], p0Pp3[3], p0L3[3];
@@ -380,10 +380,9 @@ struct StaticRun {
     std::vector<long> listPos;  // satellite list position of every number, -1 none
     ArcLookup arcs[3];          // L1, L2, L3
     // Values used in the current iteration, for their final residuals: a bit
-    // per type (1 << tC1 ... 1 << tL3) and the coordinate coefficients of
-    // every record.
+    // per type (1 << tC1 ... 1 << tL3); the coordinate coefficients of every
+    // record are in qc.mB.
     std::vector<unsigned char> usedTypes;
-    std::vector<long double> crd;
     long double F = 0.0L;  // sum f p f of the iteration, constraint included
     int iter = 1;
 };
@@ -391,14 +390,12 @@ struct StaticRun {
 StaticRun::StaticRun(QuorelC& q)
     : qc(q), h(q.sdh), d(q.sdd), E(q.sdd.GetNEpoch()), nu(q.NUnk), M(q.NUnk + q.ndcbConstr),
       clk(q.NUnk, q.sdd.GetNEpoch()), listPos(300, -1),
-      usedTypes(static_cast<std::size_t>(q.sdd.GetNObs()), 0),
-      crd(3 * static_cast<std::size_t>(q.sdd.GetNObs()), 0.0L)
+      usedTypes(static_cast<std::size_t>(q.sdd.GetNObs()), 0)
 {
     mask = static_cast<long double>(qc.MinElevation) * kPi / 180.0L;
     const long double sigT = qc.TropoSigma != 0.0L ? qc.sig0 / qc.TropoSigma : 0.0L;
     tropoWeight = sigT * sigT;
-    keepRows = (qc.ifEstKin || qc.isThresBlunder) && qc.mB.NRow() == d.GetNObs() && qc.mIB.NRow() == d.GetNObs() &&
-               d.GetNObs() > 0;
+    if (qc.mB.NRow() != d.GetNObs() || qc.mB.NCol() != 3) qc.mB.Resize(static_cast<int>(d.GetNObs()), 3, 0.0L);
     if (qc.dtAll.Length() != E && E > 0) qc.dtAll.Resize(static_cast<int>(E), 1, 0.0L);
     const bool on[3] = {qc.isGPS, qc.isGLN, qc.isGAL};
     long* count[3] = {&qc.NObsG, &qc.NObsR, &qc.NObsE};
@@ -468,7 +465,7 @@ void CheckModelTerms(const QuorelC& qc, long k, short prn, const EpochState& es)
                           {"GRADIENT MAPPING FUNCTION", qc.MFGRAD, 2}, {"IONOSPHERE DELAY", qc.ION, 1}};
     for (int c = 0; c < 2; ++c)
         for (const Term& t : terms)
-            for (int j = 0; j < t.cols; ++j) RequireFinite(t.t(k, t.cols * c + j), qc, t.name, c, prn, es);
+            for (int j = 0; j < t.cols; ++j) RequireFinite(ModelTable(t.t, k, t.cols * c + j), qc, t.name, c, prn, es);
     RequireFinite(qc.WGHT(k), qc, "WEIGHT", 2, prn, es);
 }
 
@@ -637,9 +634,9 @@ void SetEpoch(StaticRun& r, long i, EpochState& es)
 // values times the node weights of its epoch.
 void TropoRow(const QuorelC& qc, long k, const EpochTropo& t, long double* B)
 {
-    const long double mfB = qc.MFTROP(k, 0), mfR = qc.MFTROP(k, 1);
-    const long double gnB = qc.MFGRAD(k, 0), geB = qc.MFGRAD(k, 1);
-    const long double gnR = qc.MFGRAD(k, 2), geR = qc.MFGRAD(k, 3);
+    const long double mfB = ModelTable(qc.MFTROP, k, 0), mfR = ModelTable(qc.MFTROP, k, 1);
+    const long double gnB = ModelTable(qc.MFGRAD, k, 0), geB = ModelTable(qc.MFGRAD, k, 1);
+    const long double gnR = ModelTable(qc.MFGRAD, k, 2), geR = ModelTable(qc.MFGRAD, k, 3);
     B[8] = mfB * t.w1;
     B[9] = mfB * t.w2;
     B[10] = gnB * t.wg1;
@@ -746,21 +743,16 @@ bool ModelRecord(StaticRun& r, const EpochState& es, long k, RecordModel& m)
 
     // Modelled single difference.
     const EpochTropo& t = es.tro;
-    m.RO = (rho[1] - rho[0]) + (qc.SETIDE(k, 1) - qc.SETIDE(k, 0)) + (qc.PTIDE(k, 1) - qc.PTIDE(k, 0)) +
-           (qc.OTIDE(k, 1) - qc.OTIDE(k, 0)) + (qc.REL2(k, 1) - qc.REL2(k, 0)) - kC * (st[1].dt - st[0].dt) + C;
-    m.TR = (qc.TROP(k, 1) + qc.MFTROP(k, 1) * t.ZR + qc.MFGRAD(k, 2) * t.NR + qc.MFGRAD(k, 3) * t.ER) -
-           (qc.TROP(k, 0) + qc.MFTROP(k, 0) * t.ZB + qc.MFGRAD(k, 0) * t.NB + qc.MFGRAD(k, 1) * t.EB);
-    m.dI = qc.ION(k, 1) - qc.ION(k, 0);
+    const auto term = [k](const matrix<long double>& table, int c) { return ModelTable(table, k, c); };
+    m.RO = (rho[1] - rho[0]) + (term(qc.SETIDE, 1) - term(qc.SETIDE, 0)) + (term(qc.PTIDE, 1) - term(qc.PTIDE, 0)) +
+           (term(qc.OTIDE, 1) - term(qc.OTIDE, 0)) + (qc.REL2(k, 1) - qc.REL2(k, 0)) - kC * (st[1].dt - st[0].dt) + C;
+    m.TR = (term(qc.TROP, 1) + term(qc.MFTROP, 1) * t.ZR + term(qc.MFGRAD, 2) * t.NR + term(qc.MFGRAD, 3) * t.ER) -
+           (term(qc.TROP, 0) + term(qc.MFTROP, 0) * t.ZB + term(qc.MFGRAD, 0) * t.NB + term(qc.MFGRAD, 1) * t.EB);
+    m.dI = term(qc.ION, 1) - term(qc.ION, 0);
 
-    // Troposphere coefficients; the stored design row.
+    // Troposphere coefficients; the stored coordinate coefficients.
     TropoRow(qc, k, t, m.B);
-    for (int s = 0; s < 3; ++s) r.crd[3 * k + s] = m.B[s];
-    if (r.keepRows) {
-        for (int s = 0; s < NDesignSlots; ++s) {
-            qc.mB(k, s) = m.B[s];
-            qc.mIB(k, s) = (s >= 4 && s <= 7) ? -1 : m.iB[s];
-        }
-    }
+    for (int s = 0; s < 3; ++s) qc.mB(k, s) = m.B[s];
     return true;
 }
 
@@ -1041,7 +1033,7 @@ void FinalResiduals(StaticRun& r, const std::vector<long double>& dclk, long dou
             TropoRow(qc, k, t, B);
             long double c = 0.0L;  // design row times corrections, without the type's own slot
             const long ixc[3] = {qc.ixX, qc.ixY, qc.ixZ};
-            for (int s = 0; s < 3; ++s) c += r.crd[3 * k + s] * x(ixc[s]);
+            for (int s = 0; s < 3; ++s) c += qc.mB(k, s) * x(ixc[s]);
             const long sb = qc.ixDTsys[SatSystem(prn)];
             if (sb >= 0) c += -x(sb);
             for (int s = 8; s < NDesignSlots; ++s)

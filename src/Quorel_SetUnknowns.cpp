@@ -382,8 +382,5 @@ void SetUnknowns(QuorelC& qc)
     sizeType(qc.ifL3, qc.fl3, qc.ifOl3, qc.ifXl3);
     sizeType(qc.ifL1, qc.fl1, qc.ifOl1, qc.ifXl1);
     sizeType(qc.ifL2, qc.fl2, qc.ifOl2, qc.ifXl2);
-    if ((qc.ifEstKin || qc.isThresBlunder) && nr > 0) {
-        qc.mB.Resize(nr, 20, 0.0L);
-        qc.mIB.Resize(nr, 20, 0L);
-    }
+    if (nr > 0) qc.mB.Resize(nr, 3, 0.0L);
 }

@@ -405,7 +405,6 @@ TEST(EstimationSynthetic, RoverTroposphereNodesAreRecovered)
                 qc.TROP(k, c) = 0.0L;
                 qc.MFTROP(k, c) = qc.ELV(k, c) > 0.0L ? 1.0L / std::sin(qc.ELV(k, c)) : 0.0L;
             }
-            for (int c = 0; c < 4; ++c) qc.MFGRAD(k, c) = 0.0L;
         }
     });
     ASSERT_TRUE(r.qc);
