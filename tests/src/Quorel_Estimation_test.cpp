@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -533,6 +534,40 @@ TEST(EstimationSynthetic, StatesKeptFromTheGeometryGiveTheNumbersOfRecomputedOne
         for (long k = 0; k < (qa.*f).Length(); ++k) ASSERT_EQ((qa.*f)(k), (qb.*f)(k)) << k;
     }
     for (long e = 0; e < qa.dtAll.Length(); ++e) ASSERT_EQ(qa.dtAll(e), qb.dtAll(e)) << e;
+}
+
+TEST(EstimationSynthetic, EstimationKeepsOnlyTheColumnsOfItsTypes)
+{
+    // GPS and Galileo files with C1 P2 L1 L2 C7 L7: after SetUnknowns only
+    // the columns of the types in use hold records; the pre-processing's
+    // combinations L4 and MW are gone.
+    synth::Options o;
+    o.hours = 0.5;
+    o.galileo = true;
+    const struct {
+        std::vector<std::string> opts;
+        std::vector<const matrix<gnssobs> PhsDiffData::*> kept;
+    } cases[] = {
+        {{"-lC1,L1", "-xSTA"}, {&PhsDiffData::C1, &PhsDiffData::L1}},
+        {{"-lC1,P2,L1,L2", "-xSTA"},
+         {&PhsDiffData::C1, &PhsDiffData::P2, &PhsDiffData::C7, &PhsDiffData::L1, &PhsDiffData::L2, &PhsDiffData::L7}},
+        {{"-lPc3,L3", "-xSTA"}, {&PhsDiffData::PC3, &PhsDiffData::L3}},
+    };
+    const std::vector<const matrix<gnssobs> PhsDiffData::*> all = {
+        &PhsDiffData::C1,  &PhsDiffData::P1, &PhsDiffData::P2, &PhsDiffData::L1,  &PhsDiffData::L2,
+        &PhsDiffData::C7,  &PhsDiffData::L7, &PhsDiffData::PC3, &PhsDiffData::PP3, &PhsDiffData::L3,
+        &PhsDiffData::L4,  &PhsDiffData::MW};
+    for (const auto& c : cases) {
+        SynthRun r = Process(o, c.opts);
+        ASSERT_TRUE(r.qc);
+        const PhsDiffData& d = r.qc->sdd;
+        for (std::size_t j = 0; j < all.size(); ++j) {
+            const bool kept = std::find(c.kept.begin(), c.kept.end(), all[j]) != c.kept.end();
+            EXPECT_EQ((d.*all[j]).Length(), kept ? d.GetNObs() : 0) << c.opts[0] << " column " << j;
+        }
+        EXPECT_TRUE(r.qc->sdh.iL4);  // the header still says the file had them
+        EXPECT_LT(Dist(r.qc->Delta_RecPosEst, TrueBaseline(r.truth, r.truth.rover)), 1e-6L);
+    }
 }
 
 TEST(EstimationRun, NonFiniteModelTermEndsTheRunNamingTermStationAndEpoch)
