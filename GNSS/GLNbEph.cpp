@@ -473,7 +473,11 @@ void GLNbEph::StateOfRecord(unsigned short st, long k, const mjd& t0, xyzt& pos,
 long double GLNbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
                                      xyzt& psat, xyzt& vsat, int warning) {
     // Every pass uses the record chosen by tindex.
-    const long k = GetDataIndex(sati, tindex);
+    return LightTime(sati, GetDataIndex(sati, tindex), eph, prec, psat, vsat, warning);
+}
+
+long double GLNbEph::LightTime(unsigned short sati, long k, const mjd& eph, const xyz& prec, xyzt& psat,
+                               xyzt& vsat, int warning) {
     long double delta = -0.075L;  // transmission minus reception [s]
     long double stop = 1;
     long double rho = 0;

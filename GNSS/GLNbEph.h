@@ -172,6 +172,10 @@ public:
     // program's error frame naming the satellite and the epoch.
     void CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tindex, xyzt& pos, xyzt& vel,
                          int warning);
+    // The light-time CalcSatPosition with the record k that GetDataIndex chose
+    // for the slot: the same numbers, members and messages.
+    long double LightTime(unsigned short sati, long k, const mjd& eph, const xyz& prec, xyzt& psat, xyzt& vsat,
+                          int warning);
     // Geometric range [m] of the satellite state psat [m] (the result of a
     // light-time solution for the receiver prec [m]) from the receiver turned
     // with the Earth by the travel time delta [s] of its last pass

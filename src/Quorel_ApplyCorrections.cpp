@@ -297,8 +297,9 @@ void BroadcastGpsLayout(GPSbEph& nav, unsigned short s, RecordOrbits& o)
 // GLONASS broadcast orbits of slot s (record chosen by the base's epoch).
 void BroadcastGlonass(GLNbEph& nav, unsigned short slot, RecordOrbits& o)
 {
+    const long rec = nav.GetDataIndex(slot, *o.t[0]);
     for (int c = 0; c < 2; ++c) {
-        o.rho[c] = nav.CalcSatPosition(slot, *o.t[c], *o.t[0], *o.pos[c], o.ps[c], o.vel[c], 0);
+        o.rho[c] = nav.LightTime(slot, rec, *o.t[c], *o.pos[c], o.ps[c], o.vel[c], 0);
         o.delay[c] = nav.lastTooMany ? 0.0L : nav.lastDelta;
     }
 }

@@ -126,9 +126,14 @@ void EpochClockElimination::Add(long double* nc, long double* tc, long nu, const
 {
     N22[e] += p;
     t2[e] += -f * p;
-    for (int s = 0; s < NDesignSlots; ++s) {
+    // The slots that carry an unknown, in slot order.
+    int on[NDesignSlots];
+    int n = 0;
+    for (int s = 0; s < NDesignSlots; ++s)
+        if (iB[s] >= 0) on[n++] = s;
+    for (int a = 0; a < n; ++a) {
+        const int s = on[a];
         const long q = iB[s];
-        if (q < 0) continue;
         tc[q] += B[s] * p * f;
         if (!used[q]) {
             used[q] = 1;
@@ -136,11 +141,7 @@ void EpochClockElimination::Add(long double* nc, long double* tc, long nu, const
         }
         row[q] += -B[s] * p;
         long double* nq = nc + q * nu;
-        for (int s2 = 0; s2 < NDesignSlots; ++s2) {
-            const long q2 = iB[s2];
-            if (q2 < 0) continue;
-            nq[q2] += B[s] * B[s2] * p;
-        }
+        for (int b = 0; b < n; ++b) nq[iB[on[b]]] += B[s] * B[on[b]] * p;
     }
 }
 
