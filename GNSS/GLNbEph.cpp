@@ -222,9 +222,9 @@ void GLNbEphData::SetSatList() {
     IndexRecords();
 }
 
-const std::vector<long>& GLNbEphData::RowsOf(unsigned short st) {
+const bEphRead::RecordIndex::Satellite& GLNbEphData::Indexed(unsigned short st) {
     if (!index.IsCurrent(sat)) IndexRecords();
-    return index.Rows(st);
+    return index.Of(st);
 }
 
 void GLNbEphData::GLNbEphDataError(const char* text) {
@@ -268,7 +268,7 @@ void GLNbEph::ReadFile() {
 }
 
 long GLNbEph::GetDataIndex(unsigned short st, const mjd& t0) {
-    const long best = bEphRead::NearestRecord(rdata.mjdo, rdata.RowsOf(st), t0);
+    const long best = bEphRead::NearestRecord(rdata.mjdo, rdata.Indexed(st), t0);
     if (best < 0) {
         char text[96];
         std::snprintf(text, sizeof text, "SAT: R%02d IS NOT LISTED IN GLONASS NAVIGATION FILE!!!", static_cast<int>(st));
@@ -349,48 +349,64 @@ GLNbEph::StateGrid& GLNbEph::GridOf(long k, long double h, const long double* x0
         std::copy(start, start + 9, g.start);
         std::copy(constants, constants + 5, g.constants);
         g.x.assign(x0, x0 + 6);
+        g.done.assign(1, 0.0L);
     }
     return g;
+}
+
+void GLNbEph::Extend(StateGrid& g, long n) const {
+    const long double h = g.constants[4];
+    while (g.done.size() < static_cast<std::size_t>(n + 1)) {
+        long double next[6];
+        std::copy(g.x.end() - 6, g.x.end(), next);
+        RungeKuttaStep(next, h);
+        g.x.insert(g.x.end(), next, next + 6);
+        g.done.push_back(g.done.back() + h);
+    }
+}
+
+long GLNbEph::FullSteps(StateGrid& g, long double dt) {
+    const long double h = g.constants[4];
+    const long double step = std::fabs(h);
+    long n = static_cast<long>(std::min(std::floor(std::fabs(dt) / step), static_cast<long double>(kMaxSteps)));
+    if (n <= 0) return 0;
+    Extend(g, n);
+    // The integration takes the steps up to state n when step n - 1 still
+    // left a full step towards dt (so did every earlier one: the intervals
+    // grow towards dt) and, short of the last step, state n leaves less.
+    const long double sgn = h < 0 ? -1.0L : 1.0L;
+    if (!(sgn * (dt - g.done[n - 1]) >= step)) return 0;
+    if (n < kMaxSteps && !(std::fabs(dt - g.done[n]) < step)) return 0;
+    return n;
 }
 
 void GLNbEph::Integrate(long k, long double dt, long double sgn, long double step, long double* x) {
     const long double full = sgn * step;
     StateGrid& g = GridOf(k, full, x);
-    long n = 0;          // full steps taken so far: x is kept state n while onGrid
-    bool onGrid = true;
-    long double done = 0;  // integrated interval [s]
-    for (long i = 0; i < kMaxSteps; ++i) {
+    // The full steps come from the kept states, the rest is stepped here as
+    // the integration from the record steps it.
+    const long n = FullSteps(g, dt);
+    std::copy(g.x.begin() + 6 * n, g.x.begin() + 6 * (n + 1), x);
+    long double done = g.done[static_cast<std::size_t>(n)];  // integrated interval [s]
+    for (long i = n; i < kMaxSteps; ++i) {
         const long double rem = dt - done;
         long double h = full;
         if (std::fabs(rem) < std::fabs(h)) h = rem;
         if (std::fabs(h) < 1e-8L) break;
-        if (onGrid && !(std::fabs(rem) < std::fabs(full))) {
-            ++n;
-            while (g.x.size() < 6 * static_cast<std::size_t>(n + 1)) {
-                long double next[6];
-                std::copy(g.x.end() - 6, g.x.end(), next);
-                RungeKuttaStep(next, full);
-                g.x.insert(g.x.end(), next, next + 6);
-            }
-        } else {
-            if (onGrid) std::copy(g.x.begin() + 6 * n, g.x.begin() + 6 * (n + 1), x);
-            onGrid = false;
-            RungeKuttaStep(x, h);
-        }
+        RungeKuttaStep(x, h);
         done += h;
     }
-    if (onGrid) std::copy(g.x.begin() + 6 * n, g.x.begin() + 6 * (n + 1), x);
+}
+
+long GLNbEph::KeptStates() const {
+    long n = 0;
+    for (const StateGrid& g : grids) n += static_cast<long>(g.done.size());
+    return n;
 }
 
 void GLNbEph::ForgetStates() {
     std::vector<StateGrid>().swap(grids);
     gridRows = -1;
-}
-
-long GLNbEph::KeptStates() const {
-    long n = 0;
-    for (const StateGrid& g : grids) n += static_cast<long>(g.x.size() / 6);
-    return n;
 }
 
 void GLNbEph::SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double dt, long double limit) {

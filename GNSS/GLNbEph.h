@@ -103,10 +103,12 @@ public:
     // Lists the rows of every slot in file order; the record search reads
     // only these. Rebuilt by SetSatList and whenever the number of rows of
     // sat changed since.
-    void IndexRecords() { index.Build(sat); }
+    void IndexRecords() { index.Build(sat, mjdo); }
     // Rows of slot st in file order (empty when it has none); builds the list
     // first when it is not current.
-    const std::vector<long>& RowsOf(unsigned short st);
+    const std::vector<long>& RowsOf(unsigned short st) { return Indexed(st).rows; }
+    // The index entry of slot st; builds the list first when it is not current.
+    const bEphRead::RecordIndex::Satellite& Indexed(unsigned short st);
     // True for a frequency channel number the system has: a whole number
     // from -7 to 13.
     static bool ValidChannel(long double k);
@@ -221,6 +223,7 @@ private:
         long double start[9] = {};  // record state [m, m/s] and luni-solar accelerations [m/s^2]
         long double constants[5] = {};  // GMz, OMEGAz, aE, C20 and the step h [s] they were computed with
         std::vector<long double> x;     // 6 values per state, state 0 first
+        std::vector<long double> done;  // interval integrated to each state [s]: the sum of its steps
     };
     std::vector<StateGrid> grids;  // two per record: forwards, backwards
     long gridRows = -1;            // records when grids was sized
@@ -242,6 +245,12 @@ private:
     // The kept states of record k for steps of h starting from x0 (the
     // record's state); emptied when they were computed from other numbers.
     StateGrid& GridOf(long k, long double h, const long double* x0);
+    // Kept states of g up to state n, computed where missing.
+    void Extend(StateGrid& g, long n) const;
+    // Full steps of g.constants[4] the integration to dt [s] takes before its
+    // last, shorter step (states up to it kept in g); 0 when that can't be
+    // told from the kept intervals, so that the caller steps from the record.
+    long FullSteps(StateGrid& g, long double dt);
     // Error frames: epoch t0 lies dt [s] from the record epoch rec, beyond
     // limit [s]; the integrated state of slot st is not finite.
     [[noreturn]] static void SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double dt,

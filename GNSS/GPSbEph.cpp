@@ -256,35 +256,45 @@ std::string EpochText(const mjd& t) {
     return b;
 }
 
-void RecordIndex::Build(const matrix<short>& sat) {
-    rows.clear();
+void RecordIndex::Build(const matrix<short>& sat, const matrix<mjd>& mjdo) {
+    sats.clear();
     const long n = sat.NRow();
     for (long k = 0; k < n; ++k) {
         const short s = sat(k);
         if (s < 0) continue;  // never asked for: the satellite number is unsigned
-        if (static_cast<std::size_t>(s) >= rows.size()) rows.resize(static_cast<std::size_t>(s) + 1);
-        rows[static_cast<std::size_t>(s)].push_back(k);
+        if (static_cast<std::size_t>(s) >= sats.size()) sats.resize(static_cast<std::size_t>(s) + 1);
+        sats[static_cast<std::size_t>(s)].rows.push_back(k);
+    }
+    for (Satellite& s : sats) {
+        s.spaced = mjdo.NRow() == n;
+        for (std::size_t j = 1; j < s.rows.size() && s.spaced; ++j)
+            s.spaced = mjdo(s.rows[j]) - mjdo(s.rows[j - 1]) >= 1.0L;
     }
     built = n;
 }
 
-const std::vector<long>& RecordIndex::Rows(unsigned short st) const {
-    static const std::vector<long> none;
+const RecordIndex::Satellite& RecordIndex::Of(unsigned short st) const {
+    static const Satellite none;
     // The search compares the record's number as a short.
     const short s = static_cast<short>(st);
-    if (s < 0 || static_cast<std::size_t>(s) >= rows.size()) return none;
-    return rows[static_cast<std::size_t>(s)];
+    if (s < 0 || static_cast<std::size_t>(s) >= sats.size()) return none;
+    return sats[static_cast<std::size_t>(s)];
 }
 
 void RecordIndex::Clear() {
-    rows.clear();
+    sats.clear();
     built = -1;
 }
 
-long NearestRecord(const matrix<mjd>& mjdo, const std::vector<long>& rows, const mjd& t0) {
+namespace {
+
+// The search of NearestRecord over rows[first, last).
+long Nearest(const matrix<mjd>& mjdo, const std::vector<long>& rows, std::size_t first, std::size_t last,
+             const mjd& t0) {
     long best = -1;
     long double dist = 0;
-    for (const long k : rows) {
+    for (std::size_t j = first; j < last; ++j) {
+        const long k = rows[j];
         const long double d = std::fabs(t0 - mjdo(k));
         if (best < 0 || d < dist - 1e-9L || (d <= dist + 1e-9L && (mjdo(k) - mjdo(best)) < -1e-9L)) {
             best = k;
@@ -292,6 +302,29 @@ long NearestRecord(const matrix<mjd>& mjdo, const std::vector<long>& rows, const
         }
     }
     return best;
+}
+
+}  // namespace
+
+long NearestRecord(const matrix<mjd>& mjdo, const std::vector<long>& rows, const mjd& t0) {
+    return Nearest(mjdo, rows, 0, rows.size(), t0);
+}
+
+long NearestRecord(const matrix<mjd>& mjdo, const RecordIndex::Satellite& s, const mjd& t0) {
+    const std::size_t n = s.rows.size();
+    if (!s.spaced || n < 5) return Nearest(mjdo, s.rows, 0, n, t0);
+    // With epochs a second or more apart the distances fall by more than the
+    // tolerance up to the first epoch after t0 and rise after it: the search
+    // over the two rows on each side of it chooses what the whole search does.
+    std::size_t lo = 0, hi = n;  // first row after t0 in [lo, hi]
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (t0 - mjdo(s.rows[mid]) < 0.0L)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return Nearest(mjdo, s.rows, lo < 2 ? 0 : lo - 2, std::min(n, lo + 2), t0);
 }
 
 void OpenError(const char* navig) {
@@ -424,7 +457,7 @@ void GPSbEphData::SetSatList() {
     IndexRecords();
 }
 
-void GPSbEphData::IndexRecords() { index.Build(sat); }
+void GPSbEphData::IndexRecords() { index.Build(sat, mjdo); }
 
 const std::vector<long>& GPSbEphData::RowsOf(unsigned short st) {
     if (!IsIndexed()) IndexRecords();
@@ -468,7 +501,8 @@ void GPSbEph::ReadFile() {
 }
 
 unsigned long GPSbEph::GetDataIndex(unsigned short st, const mjd& t0) {
-    const long best = bEphRead::NearestRecord(gdata.mjdo, gdata.RowsOf(st), t0);
+    gdata.RowsOf(st);  // builds the index when it is not current
+    const long best = bEphRead::NearestRecord(gdata.mjdo, gdata.Indexed(st), t0);
     if (best < 0) {
         char text[96];
         std::snprintf(text, sizeof text, "SAT: G%02d IS NOT LISTED IN GPS NAVIGATION FILE!!!", static_cast<int>(st));
@@ -640,7 +674,7 @@ long double GPSbEph::RangeAt(const xyz& prec, long double delta, const xyzt& psa
 
 long GPSbEph::FindRecord(unsigned short st, const mjd& t0) const {
     if (!gdata.IsIndexed()) return -1;
-    return bEphRead::NearestRecord(gdata.mjdo, gdata.IndexedRowsOf(st), t0);
+    return bEphRead::NearestRecord(gdata.mjdo, gdata.Indexed(st), t0);
 }
 
 void GPSbEph::PrintNotes(const OrbitNotes& notes) {

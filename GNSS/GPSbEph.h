@@ -111,26 +111,38 @@ std::string EpochText(const mjd& t);
 
 // Rows of every satellite number (slot for GLONASS) of a record store, in
 // file order, so that the record search reads only the rows of one
-// satellite. Build it after reading; it is current while the number of rows
-// of the store's satellite column is the one it was built for.
+// satellite. Build it after reading (sat and the record epochs mjdo); it is
+// current while the number of rows of the store's satellite column is the
+// one it was built for.
 class RecordIndex {
 public:
-    void Build(const matrix<short>& sat);
+    // The rows of one satellite, and whether their epochs rise by at least a
+    // second from row to row (as navigation files write them), so that the
+    // nearest one can be found by bisection.
+    struct Satellite {
+        std::vector<long> rows;
+        bool spaced = false;
+    };
+    void Build(const matrix<short>& sat, const matrix<mjd>& mjdo);
     bool IsCurrent(const matrix<short>& sat) const { return built == sat.NRow(); }
-    // Rows of number st (compared as a short); empty when it has none.
-    const std::vector<long>& Rows(unsigned short st) const;
+    // Rows of number st (compared as a short); none when it has none.
+    const Satellite& Of(unsigned short st) const;
+    const std::vector<long>& Rows(unsigned short st) const { return Of(st).rows; }
     // Forgets the rows (not current for any store).
     void Clear();
 
 private:
-    std::vector<std::vector<long>> rows;  // rows per satellite number
-    long built = -1;                      // rows of sat when built, -1: none
+    std::vector<Satellite> sats;  // per satellite number
+    long built = -1;              // rows of sat when built, -1: none
 };
 
 // The record of rows (file order, one satellite) nearest to t0 in mjdo: a
 // tie takes the earlier epoch, equal epochs the earlier row. -1 when rows is
 // empty.
 long NearestRecord(const matrix<mjd>& mjdo, const std::vector<long>& rows, const mjd& t0);
+// The same for the rows of one satellite of a RecordIndex (bisection when
+// they are spaced).
+long NearestRecord(const matrix<mjd>& mjdo, const RecordIndex::Satellite& s, const mjd& t0);
 
 // Header lines: 0 when END OF HEADER was read, else one of these codes.
 enum : int { HEADER_OK = 0, HEADER_NO_END = 1, HEADER_LONG_LINE = 2 };
@@ -227,6 +239,8 @@ public:
     bool IsIndexed() const { return index.IsCurrent(sat); }
     // RowsOf without building the list (call only when IsIndexed()).
     const std::vector<long>& IndexedRowsOf(unsigned short st) const { return index.Rows(st); }
+    // The index entry of satellite st (call only when IsIndexed()).
+    const bEphRead::RecordIndex::Satellite& Indexed(unsigned short st) const { return index.Of(st); }
 
     [[noreturn]] static void GPSbEphDataError(const char* text);
     static void GPSbEphDataWarning(const char* text);

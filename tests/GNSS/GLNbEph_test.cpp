@@ -583,6 +583,10 @@ TEST(GLNbEphOrbit, KeptStatesGiveTheNumbersOfThePlainIntegration) {
     ExpectSame(Computed(warm, 600), Plain(warm, 600));
     warm.diffinterval = 20;
     ExpectSame(Computed(warm, 610), Plain(warm, 610));
+    // A step that no sum of steps meets exactly.
+    warm.diffinterval = 0.7L;
+    for (const long double dt : {61.6L, -61.6L, 63.0L, 0.7L, -700.35L})
+        ExpectSame(Computed(warm, dt), Plain(warm, dt));
     warm.C20 = -1.08e-3L;
     ExpectSame(Computed(warm, 610), Plain(warm, 610));
     warm.ForgetStates();

@@ -317,6 +317,38 @@ TEST(GPSbEphRecords, NearestRecordOfTheSatellite) {
     EXPECT_NEAR(static_cast<double>(p.dt), 1e-4, 1e-18);
 }
 
+TEST(GPSbEphRecords, BisectionOfSpacedRecordsChoosesWhatTheWholeSearchChooses) {
+    // Satellite 3: 13 records two hours apart (spaced, searched by bisection);
+    // satellite 4: the same with a record repeated (not spaced).
+    matrix<short> sat(27, 1);
+    matrix<mjd> mjdo(27, 1);
+    for (int j = 0; j < 13; ++j) {
+        sat(j) = 3;
+        mjdo(j) = mjd(60374, 0.0L);
+        mjdo(j) += 7200.0L * j;
+        sat(13 + j) = 4;
+        mjdo(13 + j) = mjdo(j);
+    }
+    sat(26) = 4;
+    mjdo(26) = mjdo(18);
+    bEphRead::RecordIndex index;
+    index.Build(sat, mjdo);
+    ASSERT_TRUE(index.Of(3).spaced);
+    ASSERT_FALSE(index.Of(4).spaced);
+    EXPECT_TRUE(index.Of(5).rows.empty());
+    int n = 0;
+    for (unsigned short s : {3, 4})
+        for (long double t = -9000.0L; t <= 96000.0L; t += 900.0L)
+            for (long double d : {0.0L, 1e-10L, -1e-10L, 3600.0L, 3599.999L}) {
+                mjd t0(60374, 0.0L);
+                t0 += t + d;
+                EXPECT_EQ(bEphRead::NearestRecord(mjdo, index.Of(s), t0), bEphRead::NearestRecord(mjdo, index.Rows(s), t0))
+                    << s << " " << static_cast<double>(t + d);
+                ++n;
+            }
+    EXPECT_EQ(n, 2 * 117 * 5);
+}
+
 TEST(GPSbEphRecords, GalileoNumbersAreSearchedInFull) {
     Rec r = Circular();
     r.sat = 211;
