@@ -3,16 +3,16 @@
 # three simulated 24-hour days of a 3.2 km baseline in a temporary folder -
 # GPS at 30 s and GPS + GLONASS at 30 s (GLONASS records every 30 minutes),
 # both with every satellite above the horizon, and GPS + Galileo at 1 s with
-# the satellites above 15 degrees - and for each prints the run time of every stage of
-# the processing, the iterations, observations per second and the peak
-# memory per record (bench_estimation, in one process), then the wall time
-# (best of REPEAT runs, default 3) and peak memory of the program itself on
-# the same files with static and kinematic estimation.
+# the satellites above 15 degrees - and for each prints the run time of every
+# stage of the processing, the iterations, observations per second and the
+# peak memory per record (bench_estimation, in one process), then the wall
+# time (best of REPEAT runs, default 3) and peak memory of the program itself
+# on the same files with static and kinematic estimation.
 # Arguments: [OBSTYPES] (default C1,L1); BUILD_DIR may name the build
 # folder, DAYS the days to run as INTERVAL:SYSTEMS:MASK (default
 # "30:G:0 30:GR:0 1:GE:15").
-# Aims: the GPS day in 0.45 s, the GPS + GLONASS day in 0.8 s, at most
-# 0.6 kB per record on the 1 s day.
+# Aims: the GPS + GLONASS day in under 0.75 s, at most 0.6 kB per record on
+# the 1 s day.
 set -e
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD_DIR:-$ROOT/build-bench}

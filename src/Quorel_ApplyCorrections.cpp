@@ -7,11 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#include "GNSS/Azimut.h"
 #include "GNSS/GNSSconst.h"
 #include "GNSS/SatAzimuthZenit.h"
-#include "GNSS/g_lg.h"
-#include "GNSS/xyz_flh.h"
 #include "src/Quorel.h"
 
 namespace {
