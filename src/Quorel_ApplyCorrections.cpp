@@ -521,15 +521,16 @@ void CalculateAE(QuorelC& qc)
         qc.lsp.SunPosition(tB, qc.posSunUnit(i), qc.SunMag(i));
 
         // Sun and Moon at the base's signal epoch serve both stations; each
-        // tide displacement at the station's own signal epoch.
-        xyz moonUnit;
-        long double moonMag = 0.0L;
-        qc.lsp.MoonPosition(tB, moonUnit, moonMag);
-        qc.nset.SetSunPosition(qc.posSunUnit(i), qc.SunMag(i));
-        qc.nset.SetMoonPosition(moonUnit, moonMag);
+        // tide displacement at the station's own signal epoch. Only the solid
+        // tide needs the Moon.
         mjd* const tSig[2] = {&tB, &tR};
         Displacements disp[2];
         if (qc.isSolidTide) {
+            xyz moonUnit;
+            long double moonMag = 0.0L;
+            qc.lsp.MoonPosition(tB, moonUnit, moonMag);
+            qc.nset.SetSunPosition(qc.posSunUnit(i), qc.SunMag(i));
+            qc.nset.SetMoonPosition(moonUnit, moonMag);
             qc.nset.SetStaPosition(qc.RecPosUnit_BASE, qc.RecMag_BASE);
             qc.nset.GetDisplacement(tB, disp[0].se);
             qc.nset.SetStaPosition(qc.RecPosUnit_ROVER, qc.RecMag_ROVER);
