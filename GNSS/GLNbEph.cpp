@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -128,6 +129,7 @@ void GLNbEphData::SetNRecords(long n) {
     nsatall = n;
     const int rows = static_cast<int>(n);
     sat.Resize(rows, 1, 0);
+    index.Clear();
     mjdo.Resize(rows, 1);
     data.Resize(rows, NPAR, 0.0L);
 }
@@ -215,7 +217,15 @@ void GLNbEphData::ReadRecords(std::istream& in, unsigned long firstLine, const c
     SetSatList();
 }
 
-void GLNbEphData::SetSatList() { bEphRead::SortedDistinct(sat, satList); }
+void GLNbEphData::SetSatList() {
+    bEphRead::SortedDistinct(sat, satList);
+    IndexRecords();
+}
+
+const bEphRead::RecordIndex::Satellite& GLNbEphData::Indexed(unsigned short st) {
+    if (!index.IsCurrent(sat)) IndexRecords();
+    return index.Of(st);
+}
 
 void GLNbEphData::GLNbEphDataError(const char* text) {
     std::cout << "\n#### GLNbEphData: Error -> " << text << " ####\n"
@@ -234,7 +244,7 @@ GLNbEph::GLNbEph()
     : diffinterval(30.0L), nsatall(0), GMz(3.9860044e14L), OMEGAz(7.292115e-5L), aE(6378136.0L),
       C20(-1.08263e-3L), Relativity(0), x0(0), y0(0), z0(0), vx0(0), vy0(0), vz0(0), asx(0), asy(0), asz(0),
       Xp(6, 1, 0.0L), Yp(6, 1, 0.0L), D1(6, 1, 0.0L), D2(6, 1, 0.0L), D3(6, 1, 0.0L), D4(6, 1, 0.0L),
-      tmp(6, 1, 0.0L) {
+      tmp(6, 1, 0.0L), lastDelta(0), lastTooMany(false) {
     navig[0] = '\0';
 }
 
@@ -247,6 +257,7 @@ void GLNbEph::CountNav() {
 }
 
 void GLNbEph::ReadFile() {
+    ForgetStates();
     CountNav();
     if (nsatall <= 0) bEphRead::NoRecordsError(navig);
     rdata.SetNRecords(nsatall);
@@ -257,18 +268,7 @@ void GLNbEph::ReadFile() {
 }
 
 long GLNbEph::GetDataIndex(unsigned short st, const mjd& t0) {
-    long best = -1;
-    long double bestd = 0;
-    const long n = rdata.sat.NRow();
-    for (long k = 0; k < n; ++k) {
-        if (rdata.sat(k) != static_cast<short>(st)) continue;
-        const long double d = std::fabs(t0 - rdata.mjdo(k));
-        if (best < 0 || d < bestd - 1e-9L ||
-            (d <= bestd + 1e-9L && (rdata.mjdo(k) - rdata.mjdo(best)) < -1e-9L)) {
-            best = k;
-            bestd = d;
-        }
-    }
+    const long best = bEphRead::NearestRecord(rdata.mjdo, rdata.Indexed(st), t0);
     if (best < 0) {
         char text[96];
         std::snprintf(text, sizeof text, "SAT: R%02d IS NOT LISTED IN GLONASS NAVIGATION FILE!!!", static_cast<int>(st));
@@ -279,9 +279,17 @@ long GLNbEph::GetDataIndex(unsigned short st, const mjd& t0) {
 
 void GLNbEph::DiffEqTwoBody(const matrix<long double>& x, long double ax, long double ay, long double az,
                             matrix<long double>& y) const {
+    long double xv[6], yv[6];
+    for (int i = 0; i < 6; ++i) xv[i] = x(i);
+    Derivative(xv, ax, ay, az, yv);
     y.Resize(6, 1);
-    const long double px = x(0), py = x(1), pz = x(2);
-    const long double vx = x(3), vy = x(4), vz = x(5);
+    for (int i = 0; i < 6; ++i) y(i) = yv[i];
+}
+
+void GLNbEph::Derivative(const long double* x, long double ax, long double ay, long double az,
+                         long double* y) const {
+    const long double px = x[0], py = x[1], pz = x[2];
+    const long double vx = x[3], vy = x[4], vz = x[5];
     const long double r2 = px * px + py * py + pz * pz;
     const long double r = std::sqrt(r2);
     const long double mu_r2 = GMz / r2;
@@ -291,23 +299,114 @@ void GLNbEph::DiffEqTwoBody(const matrix<long double>& x, long double ax, long d
     // centrifugal and Coriolis terms, luni-solar accelerations.
     const long double j2 = 1.5L * C20 * mu_r2 * (aE / r) * (aE / r) / r;
     const long double w2 = OMEGAz * OMEGAz;
-    y(0) = vx;
-    y(1) = vy;
-    y(2) = vz;
-    y(3) = -mu_r2 * px / r + j2 * px * (1 - q) + w2 * px + 2 * OMEGAz * vy + ax;
-    y(4) = -mu_r2 * py / r + j2 * py * (1 - q) + w2 * py - 2 * OMEGAz * vx + ay;
-    y(5) = -mu_r2 * pz / r + j2 * pz * (3 - q) + az;
+    y[0] = vx;
+    y[1] = vy;
+    y[2] = vz;
+    y[3] = -mu_r2 * px / r + j2 * px * (1 - q) + w2 * px + 2 * OMEGAz * vy + ax;
+    y[4] = -mu_r2 * py / r + j2 * py * (1 - q) + w2 * py - 2 * OMEGAz * vx + ay;
+    y[5] = -mu_r2 * pz / r + j2 * pz * (3 - q) + az;
 }
 
-void GLNbEph::RungeKuttaStep(long double h) {
-    DiffEqTwoBody(Xp, asx, asy, asz, D1);
-    for (int i = 0; i < 6; ++i) tmp(i) = Xp(i) + D1(i) * h / 2;
-    DiffEqTwoBody(tmp, asx, asy, asz, D2);
-    for (int i = 0; i < 6; ++i) tmp(i) = Xp(i) + D2(i) * h / 2;
-    DiffEqTwoBody(tmp, asx, asy, asz, D3);
-    for (int i = 0; i < 6; ++i) tmp(i) = Xp(i) + D3(i) * h;
-    DiffEqTwoBody(tmp, asx, asy, asz, D4);
-    for (int i = 0; i < 6; ++i) Xp(i) += D1(i) * h / 6 + D2(i) * h / 3 + D3(i) * h / 3 + D4(i) * h / 6;
+void GLNbEph::RungeKuttaStep(long double* x, long double h) const {
+    long double d1[6], d2[6], d3[6], d4[6], t[6];
+    Derivative(x, asx, asy, asz, d1);
+    for (int i = 0; i < 6; ++i) t[i] = x[i] + d1[i] * h / 2;
+    Derivative(t, asx, asy, asz, d2);
+    for (int i = 0; i < 6; ++i) t[i] = x[i] + d2[i] * h / 2;
+    Derivative(t, asx, asy, asz, d3);
+    for (int i = 0; i < 6; ++i) t[i] = x[i] + d3[i] * h;
+    Derivative(t, asx, asy, asz, d4);
+    for (int i = 0; i < 6; ++i) x[i] += d1[i] * h / 6 + d2[i] * h / 3 + d3[i] * h / 3 + d4[i] * h / 6;
+}
+
+namespace {
+
+// Bytes of a long double that hold its value (the x87 extended format).
+constexpr std::size_t kLdBytes = 10;
+
+bool SameBits(const long double* a, const long double* b, int n) {
+    for (int i = 0; i < n; ++i)
+        if (std::memcmp(a + i, b + i, kLdBytes) != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+GLNbEph::StateGrid& GLNbEph::GridOf(long k, long double h, const long double* x0) {
+    const long rows = rdata.sat.NRow();
+    if (gridRows != rows) {
+        ForgetStates();
+        grids.resize(2 * static_cast<std::size_t>(rows));
+        gridRows = rows;
+    }
+    StateGrid& g = grids[2 * static_cast<std::size_t>(k) + (h < 0 ? 1 : 0)];
+    long double start[9], constants[5] = {GMz, OMEGAz, aE, C20, h};
+    for (int i = 0; i < 6; ++i) start[i] = x0[i];
+    start[6] = asx;
+    start[7] = asy;
+    start[8] = asz;
+    if (g.x.empty() || !SameBits(g.start, start, 9) || !SameBits(g.constants, constants, 5)) {
+        std::copy(start, start + 9, g.start);
+        std::copy(constants, constants + 5, g.constants);
+        g.x.assign(x0, x0 + 6);
+        g.done.assign(1, 0.0L);
+    }
+    return g;
+}
+
+void GLNbEph::Extend(StateGrid& g, long n) const {
+    const long double h = g.constants[4];
+    while (g.done.size() < static_cast<std::size_t>(n + 1)) {
+        long double next[6];
+        std::copy(g.x.end() - 6, g.x.end(), next);
+        RungeKuttaStep(next, h);
+        g.x.insert(g.x.end(), next, next + 6);
+        g.done.push_back(g.done.back() + h);
+    }
+}
+
+long GLNbEph::FullSteps(StateGrid& g, long double dt) {
+    const long double h = g.constants[4];
+    const long double step = std::fabs(h);
+    long n = static_cast<long>(std::min(std::floor(std::fabs(dt) / step), static_cast<long double>(kMaxSteps)));
+    if (n <= 0) return 0;
+    Extend(g, n);
+    // The integration takes the steps up to state n when step n - 1 still
+    // left a full step towards dt (so did every earlier one: the intervals
+    // grow towards dt) and, short of the last step, state n leaves less.
+    const long double sgn = h < 0 ? -1.0L : 1.0L;
+    if (!(sgn * (dt - g.done[n - 1]) >= step)) return 0;
+    if (n < kMaxSteps && !(std::fabs(dt - g.done[n]) < step)) return 0;
+    return n;
+}
+
+void GLNbEph::Integrate(long k, long double dt, long double sgn, long double step, long double* x) {
+    const long double full = sgn * step;
+    StateGrid& g = GridOf(k, full, x);
+    // The full steps come from the kept states, the rest is stepped here as
+    // the integration from the record steps it.
+    const long n = FullSteps(g, dt);
+    std::copy(g.x.begin() + 6 * n, g.x.begin() + 6 * (n + 1), x);
+    long double done = g.done[static_cast<std::size_t>(n)];  // integrated interval [s]
+    for (long i = n; i < kMaxSteps; ++i) {
+        const long double rem = dt - done;
+        long double h = full;
+        if (std::fabs(rem) < std::fabs(h)) h = rem;
+        if (std::fabs(h) < 1e-8L) break;
+        RungeKuttaStep(x, h);
+        done += h;
+    }
+}
+
+long GLNbEph::KeptStates() const {
+    long n = 0;
+    for (const StateGrid& g : grids) n += static_cast<long>(g.done.size());
+    return n;
+}
+
+void GLNbEph::ForgetStates() {
+    std::vector<StateGrid>().swap(grids);
+    gridRows = -1;
 }
 
 void GLNbEph::SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double dt, long double limit) {
@@ -328,7 +427,10 @@ void GLNbEph::StateError(unsigned short st, const mjd& t0) {
 
 void GLNbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tindex, xyzt& pos, xyzt& vel,
                               int warning) {
-    const long k = GetDataIndex(st, tindex);
+    StateOfRecord(st, GetDataIndex(st, tindex), t0, pos, vel, warning);
+}
+
+void GLNbEph::StateOfRecord(unsigned short st, long k, const mjd& t0, xyzt& pos, xyzt& vel, int warning) {
     const matrix<long double>& D = rdata.data;
     mjd tb = rdata.mjdo(k);
     tb += rhead.TauC;
@@ -362,12 +464,7 @@ void GLNbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tinde
                       static_cast<int>(st));
         GLNbEphError(text);
     }
-    Xp(0) = x0;
-    Xp(1) = y0;
-    Xp(2) = z0;
-    Xp(3) = vx0;
-    Xp(4) = vy0;
-    Xp(5) = vz0;
+    long double X[6] = {x0, y0, z0, vx0, vy0, vz0};
 
     // Classical fourth-order Runge-Kutta from tb to t0 in steps of
     // diffinterval; the last step is shortened so that the integration ends
@@ -377,47 +474,60 @@ void GLNbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tinde
     if (!(step >= 1e-3L)) GLNbEphError("INTEGRATION STEP NOT VALID!");
     if (!(std::fabs(dt) <= kMaxSteps * step)) SpanError(st, t0, rdata.mjdo(k), dt, kMaxSteps * step);
     const long double sgn = (dt < 0) ? -1.0L : 1.0L;
-    long double done = 0;  // integrated interval [s]
-    for (long n = 0; n < kMaxSteps; ++n) {
-        const long double rem = dt - done;
-        long double h = sgn * step;
-        if (std::fabs(rem) < std::fabs(h)) h = rem;
-        if (std::fabs(h) < 1e-8L) break;
-        RungeKuttaStep(h);
-        done += h;
+    Integrate(k, dt, sgn, step, X);
+    for (int i = 0; i < 6; ++i) {
+        if (!std::isfinite(X[i])) StateError(st, t0);
+        Xp(i) = X[i];
     }
-    for (int i = 0; i < 6; ++i)
-        if (!std::isfinite(Xp(i))) StateError(st, t0);
 
-    vel.Set(Xp(3), Xp(4), Xp(5), 0);
+    vel.Set(X[3], X[4], X[5], 0);
     // Periodic relativistic clock term 2 (r.v) / c^2, removed from the clock.
-    Relativity = 2 * (Xp(0) * Xp(3) + Xp(1) * Xp(4) + Xp(2) * Xp(5)) / (kC * kC);
-    pos.Set(Xp(0), Xp(1), Xp(2), clk - Relativity);
+    Relativity = 2 * (X[0] * X[3] + X[1] * X[4] + X[2] * X[5]) / (kC * kC);
+    pos.Set(X[0], X[1], X[2], clk - Relativity);
 }
 
 long double GLNbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
                                      xyzt& psat, xyzt& vsat, int warning) {
+    // Every pass uses the record chosen by tindex.
+    return LightTime(sati, GetDataIndex(sati, tindex), eph, prec, psat, vsat, warning);
+}
+
+long double GLNbEph::LightTime(unsigned short sati, long k, const mjd& eph, const xyz& prec, xyzt& psat,
+                               xyzt& vsat, int warning) {
     long double delta = -0.075L;  // transmission minus reception [s]
     long double stop = 1;
     long double rho = 0;
     int cnt = 0;
+    lastTooMany = false;
     while (stop > 1e-5L) {
         ephr = eph;
         ephr += delta;
-        CalcSatPosition(sati, ephr, tindex, psat, vsat, warning);
-        // Receiver in the Earth-fixed frame of the transmission epoch.
-        const long double a = -delta * OMEGAz;
-        ps.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);
+        StateOfRecord(sati, k, ephr, psat, vsat, warning);
+        ps = RotatedReceiver(prec, delta);
         rho = (ps - psat).GetLength();
         stop = std::fabs(delta * kC + rho);
+        lastDelta = delta;
         delta = -rho / kC;
         ++cnt;
         if (cnt > 500) {
             GLNbEphWarning("GLNbEph::CalcSatPosition():      TO MANY ITERATIONS: > 500!!");
+            lastTooMany = true;
             break;
         }
     }
     return rho;
+}
+
+xyz GLNbEph::RotatedReceiver(const xyz& prec, long double delta) const {
+    // Receiver in the Earth-fixed frame of the transmission epoch.
+    const long double a = -delta * OMEGAz;
+    xyz r;
+    r.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);
+    return r;
+}
+
+long double GLNbEph::RangeAt(const xyz& prec, long double delta, const xyzt& psat) const {
+    return (RotatedReceiver(prec, delta) - psat).GetLength();
 }
 
 long double GLNbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,

@@ -11,6 +11,14 @@
 // iteration from a receiver. Record epochs (UTC) are converted to GPS time
 // with LeapSecond when read.
 //
+// The integration from a record always passes through the same states, one
+// every step of diffinterval from the record's epoch (forwards or
+// backwards): the object keeps these states per record and direction as
+// they are first computed, so that a later position needs only the steps
+// beyond the kept ones and the last, shorter step - the same operations on
+// the same numbers, so bit for bit the same results as integrating from the
+// record each time.
+//
 // The integration ends on the requested epoch; a span of more than
 // kMaxSteps steps (30030 s), far beyond a record's validity, and a state
 // that is not finite end the run with the program's error frame. Record
@@ -25,6 +33,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <vector>
 
 #include "GNSS/GPSbEph.h"
 #include "GNSS/gnssobs.h"
@@ -88,14 +97,27 @@ public:
     // file, line and field; a channel that is not ValidChannel is kept with
     // a warning (the record's orbit is used, its channel is not).
     void ReadRecords(std::istream& in, unsigned long firstLine, const char* file);
-    // Forms satList from sat (ascending, distinct).
+    // Forms satList from sat (ascending, distinct) and the rows of each slot
+    // (IndexRecords).
     void SetSatList();
+    // Lists the rows of every slot in file order; the record search reads
+    // only these. Rebuilt by SetSatList and whenever the number of rows of
+    // sat changed since.
+    void IndexRecords() { index.Build(sat, mjdo); }
+    // Rows of slot st in file order (empty when it has none); builds the list
+    // first when it is not current.
+    const std::vector<long>& RowsOf(unsigned short st) { return Indexed(st).rows; }
+    // The index entry of slot st; builds the list first when it is not current.
+    const bEphRead::RecordIndex::Satellite& Indexed(unsigned short st);
     // True for a frequency channel number the system has: a whole number
     // from -7 to 13.
     static bool ValidChannel(long double k);
 
     [[noreturn]] static void GLNbEphDataError(const char* text);
     static void GLNbEphDataWarning(const char* text);
+
+private:
+    bEphRead::RecordIndex index;  // rows per slot
 };
 
 class GLNbEph {
@@ -113,12 +135,16 @@ public:
     // State of the record in metres: position [m], velocity [m/s],
     // luni-solar acceleration [m/s^2].
     long double x0, y0, z0, vx0, vy0, vz0, asx, asy, asz;
-    // Integration vectors (6 x 1; Yp unused).
+    // Integration vectors (6 x 1): Xp holds the state of the last
+    // computation; the integration itself works on local arrays, so Yp, D1 to
+    // D4 and tmp are not used.
     matrix<long double> Xp, Yp, D1, D2, D3, D4, tmp;
     xyzt p0;                    // work values
     xyzt v0;
     xyz ps;                     // rotated receiver position of the last light-time pass [m]
     mjd ephr;                   // transmission epoch of the current light-time pass (GPS time)
+    long double lastDelta;      // transmission minus reception epoch of the last light-time pass [s]
+    bool lastTooMany;           // the last light-time iteration stopped after 501 passes (warned)
 
     GLNbEph();
 
@@ -148,6 +174,15 @@ public:
     // program's error frame naming the satellite and the epoch.
     void CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tindex, xyzt& pos, xyzt& vel,
                          int warning);
+    // The light-time CalcSatPosition with the record k that GetDataIndex chose
+    // for the slot: the same numbers, members and messages.
+    long double LightTime(unsigned short sati, long k, const mjd& eph, const xyz& prec, xyzt& psat, xyzt& vsat,
+                          int warning);
+    // Geometric range [m] of the satellite state psat [m] (the result of a
+    // light-time solution for the receiver prec [m]) from the receiver turned
+    // with the Earth by the travel time delta [s] of its last pass
+    // (lastDelta): the range the solution returned, bit for bit.
+    long double RangeAt(const xyz& prec, long double delta, const xyzt& psat) const;
     // With a code observation P [m]: state at eph - P/c once, receiver rotated
     // by OMEGAz * P/c about Z; returns the distance [m].
     long double CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
@@ -174,9 +209,48 @@ public:
     // Most integration steps of one position (30030 s at 30 s).
     static constexpr long kMaxSteps = 1001;
 
+    // Drops the kept integration states and frees their memory (ReadFile
+    // does so too; a changed record, constant or step leaves the states of
+    // the record unused).
+    void ForgetStates();
+    // Number of integration states kept (all records and directions).
+    long KeptStates() const;
+
 private:
-    // One classical fourth-order Runge-Kutta step of h [s] of the state Xp.
-    void RungeKuttaStep(long double h);
+    // States of the integration from one record in one direction: state n
+    // is the record's state after n steps of h.
+    struct StateGrid {
+        long double start[9] = {};  // record state [m, m/s] and luni-solar accelerations [m/s^2]
+        long double constants[5] = {};  // GMz, OMEGAz, aE, C20 and the step h [s] they were computed with
+        std::vector<long double> x;     // 6 values per state, state 0 first
+        std::vector<long double> done;  // interval integrated to each state [s]: the sum of its steps
+    };
+    std::vector<StateGrid> grids;  // two per record: forwards, backwards
+    long gridRows = -1;            // records when grids was sized
+
+    // CalcSatPosition without light time from record k (chosen for slot st).
+    void StateOfRecord(unsigned short st, long k, const mjd& t0, xyzt& pos, xyzt& vel, int warning);
+    // Receiver position prec [m] turned with the Earth by -delta [s] about Z.
+    xyz RotatedReceiver(const xyz& prec, long double delta) const;
+    // Derivative y of the state x (6 values each, DiffEqTwoBody's units).
+    void Derivative(const long double* x, long double ax, long double ay, long double az, long double* y) const;
+    // One classical fourth-order Runge-Kutta step of h [s] of the state x
+    // (6 values) with the luni-solar accelerations asx, asy, asz.
+    void RungeKuttaStep(long double* x, long double h) const;
+    // Integrates the state x (6 values, on entry the state of record k at
+    // its epoch) over dt [s] in steps of sgn * step, the last one shortened
+    // to end on dt, at most kMaxSteps steps; the full steps come from the
+    // states kept for the record.
+    void Integrate(long k, long double dt, long double sgn, long double step, long double* x);
+    // The kept states of record k for steps of h starting from x0 (the
+    // record's state); emptied when they were computed from other numbers.
+    StateGrid& GridOf(long k, long double h, const long double* x0);
+    // Kept states of g up to state n, computed where missing.
+    void Extend(StateGrid& g, long n) const;
+    // Full steps of g.constants[4] the integration to dt [s] takes before its
+    // last, shorter step (states up to it kept in g); 0 when that can't be
+    // told from the kept intervals, so that the caller steps from the record.
+    long FullSteps(StateGrid& g, long double dt);
     // Error frames: epoch t0 lies dt [s] from the record epoch rec, beyond
     // limit [s]; the integrated state of slot st is not finite.
     [[noreturn]] static void SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double dt,

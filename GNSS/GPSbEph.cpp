@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -256,6 +255,77 @@ std::string EpochText(const mjd& t) {
     return b;
 }
 
+void RecordIndex::Build(const matrix<short>& sat, const matrix<mjd>& mjdo) {
+    sats.clear();
+    const long n = sat.NRow();
+    for (long k = 0; k < n; ++k) {
+        const short s = sat(k);
+        if (s < 0) continue;  // never asked for: the satellite number is unsigned
+        if (static_cast<std::size_t>(s) >= sats.size()) sats.resize(static_cast<std::size_t>(s) + 1);
+        sats[static_cast<std::size_t>(s)].rows.push_back(k);
+    }
+    for (Satellite& s : sats) {
+        s.spaced = mjdo.NRow() == n;
+        for (std::size_t j = 1; j < s.rows.size() && s.spaced; ++j)
+            s.spaced = mjdo(s.rows[j]) - mjdo(s.rows[j - 1]) >= 1.0L;
+    }
+    built = n;
+}
+
+const RecordIndex::Satellite& RecordIndex::Of(unsigned short st) const {
+    static const Satellite none;
+    // The search compares the record's number as a short.
+    const short s = static_cast<short>(st);
+    if (s < 0 || static_cast<std::size_t>(s) >= sats.size()) return none;
+    return sats[static_cast<std::size_t>(s)];
+}
+
+void RecordIndex::Clear() {
+    sats.clear();
+    built = -1;
+}
+
+namespace {
+
+// The search of NearestRecord over rows[first, last).
+long Nearest(const matrix<mjd>& mjdo, const std::vector<long>& rows, std::size_t first, std::size_t last,
+             const mjd& t0) {
+    long best = -1;
+    long double dist = 0;
+    for (std::size_t j = first; j < last; ++j) {
+        const long k = rows[j];
+        const long double d = std::fabs(t0 - mjdo(k));
+        if (best < 0 || d < dist - 1e-9L || (d <= dist + 1e-9L && (mjdo(k) - mjdo(best)) < -1e-9L)) {
+            best = k;
+            dist = d;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+long NearestRecord(const matrix<mjd>& mjdo, const std::vector<long>& rows, const mjd& t0) {
+    return Nearest(mjdo, rows, 0, rows.size(), t0);
+}
+
+long NearestRecord(const matrix<mjd>& mjdo, const RecordIndex::Satellite& s, const mjd& t0) {
+    const std::size_t n = s.rows.size();
+    if (!s.spaced || n < 5) return Nearest(mjdo, s.rows, 0, n, t0);
+    // With epochs a second or more apart the distances fall by more than the
+    // tolerance up to the first epoch after t0 and rise after it: the search
+    // over the two rows on each side of it chooses what the whole search does.
+    std::size_t lo = 0, hi = n;  // first row after t0 in [lo, hi]
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (t0 - mjdo(s.rows[mid]) < 0.0L)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return Nearest(mjdo, s.rows, lo < 2 ? 0 : lo - 2, std::min(n, lo + 2), t0);
+}
+
 void OpenError(const char* navig) {
     ProgramError("Quorel", std::string(kKind) + " " + navig + " CAN NOT BE OPENED!");
 }
@@ -327,7 +397,7 @@ void GPSbEphData::SetNRecords(unsigned long n) {
     nsatall = n;
     const int rows = static_cast<int>(n);
     sat.Resize(rows, 1, 0);
-    indexedRows = -1;
+    index.Clear();
     mjdo.Resize(rows, 1);
     data.Resize(rows, NPAR, 0.0L);
 }
@@ -386,29 +456,11 @@ void GPSbEphData::SetSatList() {
     IndexRecords();
 }
 
-void GPSbEphData::IndexRecords() {
-    satRows.clear();
-    const long n = sat.NRow();
-    for (long k = 0; k < n; ++k) {
-        const short s = sat(k);
-        if (s < 0) continue;  // never asked for: the satellite number is unsigned
-        if (static_cast<std::size_t>(s) >= satRows.size()) satRows.resize(static_cast<std::size_t>(s) + 1);
-        satRows[static_cast<std::size_t>(s)].push_back(k);
-    }
-    indexedRows = n;
-}
+void GPSbEphData::IndexRecords() { index.Build(sat, mjdo); }
 
 const std::vector<long>& GPSbEphData::RowsOf(unsigned short st) {
     if (!IsIndexed()) IndexRecords();
     return IndexedRowsOf(st);
-}
-
-const std::vector<long>& GPSbEphData::IndexedRowsOf(unsigned short st) const {
-    static const std::vector<long> none;
-    // The search compares the record's number as a short.
-    const short s = static_cast<short>(st);
-    if (s < 0 || static_cast<std::size_t>(s) >= satRows.size()) return none;
-    return satRows[static_cast<std::size_t>(s)];
 }
 
 void GPSbEphData::GPSbEphDataError(const char* text) {
@@ -438,7 +490,6 @@ void GPSbEph::CountNav() {
 }
 
 void GPSbEph::ReadFile() {
-    ForgetSolutions();
     CountNav();
     if (nsatall == 0) bEphRead::NoRecordsError(navig);
     gdata.SetNRecords(nsatall);
@@ -448,28 +499,9 @@ void GPSbEph::ReadFile() {
     nsatall = gdata.nsatall;
 }
 
-namespace {
-
-// Nearest record to t0 among the rows of one satellite (file order): a tie
-// takes the earlier epoch, equal epochs the earlier record. -1 when there is
-// none.
-long Nearest(const GPSbEphData& g, const std::vector<long>& rows, const mjd& t0) {
-    long best = -1;
-    long double dist = 0;
-    for (const long k : rows) {
-        const long double d = std::fabs(t0 - g.mjdo(k));
-        if (best < 0 || d < dist - 1e-9L || (d <= dist + 1e-9L && (g.mjdo(k) - g.mjdo(best)) < -1e-9L)) {
-            best = k;
-            dist = d;
-        }
-    }
-    return best;
-}
-
-}  // namespace
-
 unsigned long GPSbEph::GetDataIndex(unsigned short st, const mjd& t0) {
-    const long best = Nearest(gdata, gdata.RowsOf(st), t0);
+    gdata.RowsOf(st);  // builds the index when it is not current
+    const long best = bEphRead::NearestRecord(gdata.mjdo, gdata.Indexed(st), t0);
     if (best < 0) {
         char text[96];
         std::snprintf(text, sizeof text, "SAT: G%02d IS NOT LISTED IN GPS NAVIGATION FILE!!!", static_cast<int>(st));
@@ -626,242 +658,22 @@ long double GPSbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const 
                                      xyzt& psat, long double* tgd, int w, int iz) {
     (void)iz;
     LightTimeState lt;
-    const Solution* known = w == 0 ? FindSolution(sati, eph, tindex, prec) : nullptr;
-    if (known == nullptr && w == 0 && SolveAhead(sati, eph, tindex, prec))
-        known = FindSolution(sati, eph, tindex, prec);
-    if (known != nullptr) {
-        // The solution's record: the one GetDataIndex(sati, tindex) chose.
-        unsigned int rec = 0;
-        std::memcpy(&rec, known->record, sizeof rec);
-        const unsigned long k = rec;
-        // The same call was solved before: its solution gives every number.
-        long double delta = 0, v[4] = {0, 0, 0, 0};
-        std::memcpy(&delta, known->delta, kLdBytes);
-        for (int j = 0; j < 4; ++j) std::memcpy(&v[j], known->psat[j], kLdBytes);
-        std::memcpy(&lt.rho, known->rho, kLdBytes);
-        std::memcpy(&lt.rel, known->rel, kLdBytes);
-        psat.Set(v[0], v[1], v[2], v[3]);
-        lt.ephr = eph;
-        lt.ephr += delta;
-        lt.ps = RotatedReceiver(prec, delta);
-        if (tgd != nullptr) *tgd = gdata.data(k, GPSbEphData::TGD);
-        OrbitNotes notes;
-        notes.nFar = known->nFar;
-        notes.tooMany = known->tooMany != 0;
-        PrintNotes(notes);
-    } else {
-        // Every pass uses the record chosen by tindex.
-        const unsigned long k = GetDataIndex(sati, tindex);
-        LightTime(sati, k, eph, prec, psat, tgd, w, lt, nullptr);
-    }
+    // Every pass uses the record chosen by tindex.
+    const unsigned long k = GetDataIndex(sati, tindex);
+    LightTime(sati, k, eph, prec, psat, tgd, w, lt, nullptr);
     ephr = lt.ephr;
     ps = lt.ps;
     Relativity = -lt.rel;
     return lt.rho;
 }
 
-namespace {
-
-static_assert(std::numeric_limits<long double>::digits == 64, "long double must be the x87 extended type");
-
-// Epoch as 14 key bytes: day, then the seconds' exponent and mantissa, most
-// significant byte first, so that byte order is time order for the seconds
-// of a day (kept solutions come nearly sorted).
-void EpochKey(unsigned char* b, const mjd& t) {
-    const unsigned int d = t.GetMJDay();
-    const long double sec = t.GetSecond();
-    unsigned char raw[GPSbEph::kLdBytes];
-    std::memcpy(raw, &sec, GPSbEph::kLdBytes);
-    for (int j = 0; j < 4; ++j) b[j] = static_cast<unsigned char>(d >> (24 - 8 * j));
-    for (std::size_t j = 0; j < GPSbEph::kLdBytes; ++j) b[4 + j] = raw[GPSbEph::kLdBytes - 1 - j];
-}
-
-// Key bytes of a solution: both epochs, satellite, receiver slot.
-void SolutionKey(unsigned char* b, unsigned short sati, unsigned char slot, const mjd& eph, const mjd& tindex) {
-    EpochKey(b, eph);
-    EpochKey(b + 4 + GPSbEph::kLdBytes, tindex);
-    b[8 + 2 * GPSbEph::kLdBytes] = static_cast<unsigned char>(sati >> 8);
-    b[9 + 2 * GPSbEph::kLdBytes] = static_cast<unsigned char>(sati);
-    b[10 + 2 * GPSbEph::kLdBytes] = slot;
-}
-
-// Epoch of 14 key bytes written by EpochKey; false when they can't be an epoch.
-bool KeyEpoch(const unsigned char* b, mjd& t) {
-    unsigned int d = 0;
-    for (int j = 0; j < 4; ++j) d = (d << 8) | b[j];
-    unsigned char raw[sizeof(long double)] = {};
-    for (std::size_t j = 0; j < GPSbEph::kLdBytes; ++j) raw[GPSbEph::kLdBytes - 1 - j] = b[4 + j];
-    long double sec;
-    std::memcpy(&sec, raw, sizeof sec);
-    if (d >= 200000u || !(sec >= 0.0L && sec < 86400.0L)) return false;
-    t.Set(d, sec);
-    return true;
-}
-
-// Numbers of a solution: record, last delta, satellite state, range and relativistic term.
-void FillSolution(GPSbEph::Solution& e, const xyzt& psat, const GPSbEph::LightTimeState& lt, long k) {
-    const long double v[4] = {psat.x, psat.y, psat.z, psat.dt};
-    const unsigned int rec = static_cast<unsigned int>(k);
-    std::memcpy(e.record, &rec, sizeof rec);
-    std::memcpy(e.delta, &lt.delta, GPSbEph::kLdBytes);
-    for (int j = 0; j < 4; ++j) std::memcpy(e.psat[j], &v[j], GPSbEph::kLdBytes);
-    std::memcpy(e.rho, &lt.rho, GPSbEph::kLdBytes);
-    std::memcpy(e.rel, &lt.rel, GPSbEph::kLdBytes);
-}
-
-bool SameBits(const xyz& a, const xyz& b) {
-    return std::memcmp(&a.x, &b.x, GPSbEph::kLdBytes) == 0 && std::memcmp(&a.y, &b.y, GPSbEph::kLdBytes) == 0 &&
-           std::memcmp(&a.z, &b.z, GPSbEph::kLdBytes) == 0;
-}
-
-bool KeyLess(const GPSbEph::Solution& a, const GPSbEph::Solution& b) {
-    return std::memcmp(a.key, b.key, sizeof a.key) < 0;
-}
-
-}  // namespace
-
-void GPSbEph::KeepSolution(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
-                           const xyzt& psat, const LightTimeState& lt, const OrbitNotes& notes) {
-    if (notes.nFar < 0 || notes.nFar > 255) return;
-    if (!gdata.IsIndexed()) gdata.IndexRecords();
-    const long k = FindRecord(sati, tindex);
-    if (k < 0 || k > 0x7fffffffL) return;
-    if (!SolutionsCurrent()) {
-        solutions.clear();
-        std::vector<Solution>().swap(specSolutions);
-        solPos.clear();
-        specSlot = -1;
-        specHits = specSize = 0;
-        solSorted = true;
-        solRows = gdata.sat.NRow();
-        solConst[0] = GMz;
-        solConst[1] = OMEGAz;
-        solConst[2] = RelK;
-    }
-    std::size_t slot = 0;
-    while (slot < solPos.size() && !SameBits(solPos[slot], prec)) ++slot;
-    if (slot == solPos.size()) {
-        if (solPos.size() >= kSolutionSlots) return;
-        solPos.push_back(prec);
-    }
-    Solution e;
-    SolutionKey(e.key, sati, static_cast<unsigned char>(slot), eph, tindex);
-    FillSolution(e, psat, lt, k);
-    e.nFar = static_cast<unsigned char>(notes.nFar);
-    e.tooMany = notes.tooMany ? 1 : 0;
-    if (solSorted && !solutions.empty() && !KeyLess(solutions.back(), e)) solSorted = false;
-    solutions.push_back(e);
-}
-
-bool GPSbEph::SolutionsCurrent() const {
-    return solRows == gdata.sat.NRow() && solConst[0] == GMz && solConst[1] == OMEGAz && solConst[2] == RelK;
-}
-
-void GPSbEph::ReserveSolutions(std::size_t n) { solutions.reserve(solutions.size() + n); }
-
-void GPSbEph::ForgetSolutions() {
-    std::vector<Solution>().swap(solutions);
-    std::vector<Solution>().swap(specSolutions);
-    solPos.clear();
-    solSorted = true;
-    solRows = -1;
-    specSlot = -1;
-    specHits = specSize = 0;
-    specOff = false;
-}
-
-bool GPSbEph::SolveAhead(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec) {
-    if (specOff || solutions.empty() || !SolutionsCurrent()) return false;
-    for (const xyz& p : solPos)
-        if (SameBits(p, prec)) return false;  // a known position: the call was not kept
-    // The kept slot that holds this call for another position.
-    long tmpl = -1;
-    for (std::size_t slot = 0; slot < solPos.size() && tmpl < 0; ++slot) {
-        if (static_cast<long>(slot) == specSlot) continue;
-        if (FindSolution(sati, eph, tindex, solPos[slot]) != nullptr) tmpl = static_cast<long>(slot);
-    }
-    if (tmpl < 0) return false;
-    if (specSlot >= 0) {
-        // A position that changes more often than its solutions are used
-        // (e.g. one per epoch) ends the solving ahead.
-        if (specHits < specSize / 2) {
-            specOff = true;
-            return false;
-        }
-        std::vector<Solution>().swap(specSolutions);
-        solPos[static_cast<std::size_t>(specSlot)] = prec;
-    } else {
-        if (solPos.size() >= kSolutionSlots) return false;
-        specSlot = static_cast<long>(solPos.size());
-        solPos.push_back(prec);
-    }
-
-    // Every call kept for the template position, solved for prec.
-    std::vector<std::size_t> src;
-    for (std::size_t j = 0; j < solutions.size(); ++j)
-        if (solutions[j].key[kKeyBytes - 1] == static_cast<unsigned char>(tmpl)) src.push_back(j);
-    std::vector<Solution> out(src.size());
-    std::vector<unsigned char> ok(src.size(), 0);
-    const unsigned char slot = static_cast<unsigned char>(specSlot);
-    if (!gdata.IsIndexed()) gdata.IndexRecords();
-    for (std::size_t j = 0; j < src.size(); ++j) {
-        const Solution& e = solutions[src[j]];
-        mjd te, ti;
-        if (!KeyEpoch(e.key, te) || !KeyEpoch(e.key + 4 + kLdBytes, ti)) continue;
-        const unsigned short st = static_cast<unsigned short>((e.key[8 + 2 * kLdBytes] << 8) |
-                                                              e.key[9 + 2 * kLdBytes]);
-        const long k = FindRecord(st, ti);
-        if (k < 0 || k > 0x7fffffffL) continue;
-        xyzt ps;
-        LightTimeState lt;
-        OrbitNotes notes;
-        if (!LightTime(st, static_cast<unsigned long>(k), te, prec, ps, nullptr, 0, lt, &notes) ||
-            notes.nFar > 255)
-            continue;
-        Solution& r = out[j];
-        std::memcpy(r.key, e.key, kKeyBytes);
-        r.key[kKeyBytes - 1] = slot;
-        FillSolution(r, ps, lt, k);
-        r.nFar = static_cast<unsigned char>(notes.nFar);
-        r.tooMany = notes.tooMany ? 1 : 0;
-        ok[j] = 1;
-    }
-
-    // In key order as their template (sorted; only the slot byte differs).
-    std::size_t m = 0;
-    for (std::size_t j = 0; j < out.size(); ++j)
-        if (ok[j]) out[m++] = out[j];
-    out.resize(m);
-    out.shrink_to_fit();
-    specSolutions = std::move(out);
-    specSize = static_cast<long>(m);
-    specHits = 0;
-    return true;
-}
-
-const GPSbEph::Solution* GPSbEph::FindSolution(unsigned short sati, const mjd& eph, const mjd& tindex,
-                                               const xyz& prec) {
-    if (solutions.empty() || !SolutionsCurrent()) return nullptr;
-    std::size_t slot = 0;
-    while (slot < solPos.size() && !SameBits(solPos[slot], prec)) ++slot;
-    if (slot == solPos.size()) return nullptr;
-    const bool ahead = static_cast<long>(slot) == specSlot;
-    if (!ahead && !solSorted) {
-        std::sort(solutions.begin(), solutions.end(), KeyLess);
-        solSorted = true;
-    }
-    const std::vector<Solution>& v = ahead ? specSolutions : solutions;
-    Solution e;
-    SolutionKey(e.key, sati, static_cast<unsigned char>(slot), eph, tindex);
-    const auto it = std::lower_bound(v.begin(), v.end(), e, KeyLess);
-    if (it == v.end() || std::memcmp(it->key, e.key, sizeof e.key) != 0) return nullptr;
-    if (ahead) ++specHits;
-    return &*it;
+long double GPSbEph::RangeAt(const xyz& prec, long double delta, const xyzt& psat) const {
+    return (RotatedReceiver(prec, delta) - psat).GetLength();
 }
 
 long GPSbEph::FindRecord(unsigned short st, const mjd& t0) const {
     if (!gdata.IsIndexed()) return -1;
-    return Nearest(gdata, gdata.IndexedRowsOf(st), t0);
+    return bEphRead::NearestRecord(gdata.mjdo, gdata.Indexed(st), t0);
 }
 
 void GPSbEph::PrintNotes(const OrbitNotes& notes) {

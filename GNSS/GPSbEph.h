@@ -109,6 +109,41 @@ long double MantExp(const std::string& line, std::size_t mpos, std::size_t mlen,
 // Calendar date and time of an epoch for messages: "yyyy-mm-dd hh:mm:ss.s".
 std::string EpochText(const mjd& t);
 
+// Rows of every satellite number (slot for GLONASS) of a record store, in
+// file order, so that the record search reads only the rows of one
+// satellite. Build it after reading (sat and the record epochs mjdo); it is
+// current while the number of rows of the store's satellite column is the
+// one it was built for.
+class RecordIndex {
+public:
+    // The rows of one satellite, and whether their epochs rise by at least a
+    // second from row to row (as navigation files write them), so that the
+    // nearest one can be found by bisection.
+    struct Satellite {
+        std::vector<long> rows;
+        bool spaced = false;
+    };
+    void Build(const matrix<short>& sat, const matrix<mjd>& mjdo);
+    bool IsCurrent(const matrix<short>& sat) const { return built == sat.NRow(); }
+    // Rows of number st (compared as a short); none when it has none.
+    const Satellite& Of(unsigned short st) const;
+    const std::vector<long>& Rows(unsigned short st) const { return Of(st).rows; }
+    // Forgets the rows (not current for any store).
+    void Clear();
+
+private:
+    std::vector<Satellite> sats;  // per satellite number
+    long built = -1;              // rows of sat when built, -1: none
+};
+
+// The record of rows (file order, one satellite) nearest to t0 in mjdo: a
+// tie takes the earlier epoch, equal epochs the earlier row. -1 when rows is
+// empty.
+long NearestRecord(const matrix<mjd>& mjdo, const std::vector<long>& rows, const mjd& t0);
+// The same for the rows of one satellite of a RecordIndex (bisection when
+// they are spaced).
+long NearestRecord(const matrix<mjd>& mjdo, const RecordIndex::Satellite& s, const mjd& t0);
+
 // Header lines: 0 when END OF HEADER was read, else one of these codes.
 enum : int { HEADER_OK = 0, HEADER_NO_END = 1, HEADER_LONG_LINE = 2 };
 
@@ -201,16 +236,17 @@ public:
     // list first when it is not current.
     const std::vector<long>& RowsOf(unsigned short st);
     // True when the rows of every satellite are listed for the current sat.
-    bool IsIndexed() const { return indexedRows == sat.NRow(); }
+    bool IsIndexed() const { return index.IsCurrent(sat); }
     // RowsOf without building the list (call only when IsIndexed()).
-    const std::vector<long>& IndexedRowsOf(unsigned short st) const;
+    const std::vector<long>& IndexedRowsOf(unsigned short st) const { return index.Rows(st); }
+    // The index entry of satellite st (call only when IsIndexed()).
+    const bEphRead::RecordIndex::Satellite& Indexed(unsigned short st) const { return index.Of(st); }
 
     [[noreturn]] static void GPSbEphDataError(const char* text);
     static void GPSbEphDataWarning(const char* text);
 
 private:
-    std::vector<std::vector<long>> satRows;  // rows per satellite number
-    long indexedRows = -1;                   // rows of sat when satRows was built, -1: none
+    bEphRead::RecordIndex index;  // rows per satellite number
 };
 
 class GPSbEph {
@@ -308,68 +344,16 @@ public:
     // Prints the warnings of notes in the order CalcSatPosition prints them.
     static void PrintNotes(const OrbitNotes& notes);
 
-    // Solutions kept for repeated calls: a light-time CalcSatPosition (w = 0)
-    // whose satellite, epochs and receiver position (bit for bit) match a
-    // kept solution takes its numbers from the solution and prints the
-    // warnings the solution printed - the same numbers, members and output
-    // without the orbit computation. KeepSolution stores psat, lt (delta,
-    // rel, rho) and notes of a LightTime(sati, FindRecord(sati, tindex), eph,
-    // prec, psat, ..., w = 0, lt, &notes) that returned true (at most
-    // kSolutionSlots distinct receiver positions; 108 bytes a solution).
-    // A call with a new receiver position whose call is kept for another
-    // position has all the calls kept for that position solved ahead for the
-    // new one (the estimation repeats the geometry's calls with each
-    // improved rover position). ReadFile and a changed number of records drop
-    // the solutions; changed constants (GMz, OMEGAz, RelK) leave them unused.
-    void KeepSolution(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec, const xyzt& psat,
-                      const LightTimeState& lt, const OrbitNotes& notes);
-    // Room for n more solutions.
-    void ReserveSolutions(std::size_t n);
-    // Drops every kept solution and frees their memory.
-    void ForgetSolutions();
+    // Geometric range [m] of the satellite state psat [m] (the result of a
+    // light-time solution for the receiver prec [m]) from the receiver turned
+    // with the Earth by the travel time delta [s] of its last pass: the range
+    // the solution returned, bit for bit.
+    long double RangeAt(const xyz& prec, long double delta, const xyzt& psat) const;
 
     // Largest time from the record's epoch an orbit is computed for [s].
     static constexpr long double kHalfWeek = 302400.0L;
 
-    // Bytes of a long double that hold its value (x87 extended precision).
-    static constexpr std::size_t kLdBytes = 10;
-    static constexpr std::size_t kSolutionSlots = 8;
-    // A kept solution: key (epochs, satellite, receiver slot), last delta
-    // [s], satellite state [m, s], range [m], relativistic term [s], record, notes.
-    static constexpr std::size_t kKeyBytes = 11 + 2 * kLdBytes;
-    struct Solution {
-        unsigned char key[kKeyBytes];
-        unsigned char delta[kLdBytes];
-        unsigned char psat[4][kLdBytes];
-        unsigned char rho[kLdBytes];
-        unsigned char rel[kLdBytes];
-        unsigned char record[4];  // row of the record (unsigned int)
-        unsigned char nFar;
-        unsigned char tooMany;
-    };
-
 private:
-    std::vector<Solution> solutions;  // kept solutions (sorted by key on first search)
-    std::vector<xyz> solPos;          // receiver positions of the slots
-    bool solSorted = true;
-    long solRows = -1;                // records when the solutions were kept
-    long double solConst[3] = {0, 0, 0};  // GMz, OMEGAz, RelK when the solutions were kept
-
-    std::vector<Solution> specSolutions;  // solutions solved ahead (key order)
-    long specSlot = -1;               // slot of the solutions solved ahead, -1: none
-    long specHits = 0, specSize = 0;  // calls answered from them, their number
-    bool specOff = false;             // solving ahead stopped
-
-    // True when the records and constants are those of the kept solutions.
-    bool SolutionsCurrent() const;
-    // A call missed the kept solutions with a new receiver position while
-    // they hold it for another position: solves every call of that other
-    // position for this one ahead (one such set at a time). False when
-    // nothing was solved.
-    bool SolveAhead(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec);
-
-    // Kept solution of the call, null when there is none.
-    const Solution* FindSolution(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec);
     // Receiver position prec [m] turned with the Earth by -delta [s] about Z.
     xyz RotatedReceiver(const xyz& prec, long double delta) const;
     // One pass of the light-time iteration at eph + delta: psat, and lt

@@ -4,18 +4,25 @@
 
 #include "GNSS/Azimut.h"
 #include "GNSS/g_lg.h"
+#include "GNSS/xyz_flh.h"
 
 namespace {
 const long double PI = 3.141592653589793;
 }
 
-void SatelliteAzimuthElevation(const xyz& sta, const xyzt& sat, const elipsoid& ell, long double* E,
-                               long double* A) {
+StationView::StationView(const xyz& s, const elipsoid& ell) : sta(s), frame(xyz2flh(s, ell)) {}
+
+void StationView::AzimuthElevation(const xyzt& sat, long double* E, long double* A) const {
     xyz v = xyz(sat.x, sat.y, sat.z) - sta;
     v /= v.GetLength();
-    const neu w = g2lg(v, sta, ell);
+    const neu w = frame.ToLocal(v);
     *E = std::asin(w.u / w.GetLength());
     *A = Azimuth(0, 0, w.e, w.n);
+}
+
+void SatelliteAzimuthElevation(const xyz& sta, const xyzt& sat, const elipsoid& ell, long double* E,
+                               long double* A) {
+    StationView(sta, ell).AzimuthElevation(sat, E, A);
 }
 
 void SatelliteAzimuthZenith(const xyz& sta, const xyzt& sat, const elipsoid& ell, long double* Z,

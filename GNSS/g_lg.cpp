@@ -4,11 +4,7 @@
 
 #include "GNSS/xyz_flh.h"
 
-namespace {
-
-// Rows n, e, u of the rotation from Earth-fixed axes to the local frame at
-// latitude fi and longitude la [rad].
-void LocalRotation(long double fi, long double la, long double R[3][3]) {
+LocalFrame::LocalFrame(long double fi, long double la) {
     const long double sf = std::sin(fi), cf = std::cos(fi), sl = std::sin(la), cl = std::cos(la);
     R[0][0] = -sf * cl;
     R[0][1] = -sf * sl;
@@ -21,10 +17,18 @@ void LocalRotation(long double fi, long double la, long double R[3][3]) {
     R[2][2] = sf;
 }
 
-// Syy = R S R^T with S read from the upper triangle of its 3 x 3 block.
-void RotateCovariance(const matrix<long double>& S, long double fi, long double la, matrix<long double>& Syy) {
-    long double R[3][3], s[3][3], RS[3][3];
-    LocalRotation(fi, la, R);
+neu LocalFrame::ToLocal(const xyz& v) const {
+    return neu(R[0][0] * v.x + R[0][1] * v.y + R[0][2] * v.z, R[1][0] * v.x + R[1][1] * v.y + R[1][2] * v.z,
+               R[2][0] * v.x + R[2][1] * v.y + R[2][2] * v.z);
+}
+
+xyz LocalFrame::ToCartesian(const neu& w) const {
+    return xyz(R[0][0] * w.n + R[1][0] * w.e + R[2][0] * w.u, R[0][1] * w.n + R[1][1] * w.e + R[2][1] * w.u,
+               R[0][2] * w.n + R[1][2] * w.e + R[2][2] * w.u);
+}
+
+void LocalFrame::ToLocal(const matrix<long double>& S, matrix<long double>& Syy) const {
+    long double s[3][3], RS[3][3];
     for (int i = 0; i < 3; ++i)
         for (int j = i; j < 3; ++j) s[i][j] = s[j][i] = S(i, j);
     for (int i = 0; i < 3; ++i)
@@ -41,25 +45,13 @@ void RotateCovariance(const matrix<long double>& S, long double fi, long double 
         }
 }
 
-}  // namespace
-
-neu g2lg(const xyz& v, const flh& p) {
-    long double R[3][3];
-    LocalRotation(p.f, p.l, R);
-    return neu(R[0][0] * v.x + R[0][1] * v.y + R[0][2] * v.z, R[1][0] * v.x + R[1][1] * v.y + R[1][2] * v.z,
-               R[2][0] * v.x + R[2][1] * v.y + R[2][2] * v.z);
-}
+neu g2lg(const xyz& v, const flh& p) { return LocalFrame(p).ToLocal(v); }
 
 neu g2lg(const xyz& v, const xyz& p, const elipsoid& ell) { return g2lg(v, xyz2flh(p, ell)); }
 
-void g2lg(const matrix<long double>& S, const flh& p, matrix<long double>& Syy) { RotateCovariance(S, p.f, p.l, Syy); }
+void g2lg(const matrix<long double>& S, const flh& p, matrix<long double>& Syy) { LocalFrame(p).ToLocal(S, Syy); }
 
-xyz lg2g(const neu& w, const flh& p) {
-    long double R[3][3];
-    LocalRotation(p.f, p.l, R);
-    return xyz(R[0][0] * w.n + R[1][0] * w.e + R[2][0] * w.u, R[0][1] * w.n + R[1][1] * w.e + R[2][1] * w.u,
-               R[0][2] * w.n + R[1][2] * w.e + R[2][2] * w.u);
-}
+xyz lg2g(const neu& w, const flh& p) { return LocalFrame(p).ToCartesian(w); }
 
 xyz lg2g(const neu& w, const xyz& p, const elipsoid& ell) { return lg2g(w, xyz2flh(p, ell)); }
 
@@ -77,4 +69,6 @@ xyzt lgt2gt(const neut& w, const flht& p) {
     return xyzt(v.x, v.y, v.z, w.dt);
 }
 
-void g2lg(const matrix<long double>& S, const flht& p, matrix<long double>& Syy) { RotateCovariance(S, p.f, p.l, Syy); }
+void g2lg(const matrix<long double>& S, const flht& p, matrix<long double>& Syy) {
+    LocalFrame(p.f, p.l).ToLocal(S, Syy);
+}

@@ -11,6 +11,26 @@
 #include "GNSS/xyzt.h"
 #include "matrix/matrix.h"
 
+// The rotation between the Earth-fixed axes and the local frame at one
+// geodetic position, computed once for many vectors: the functions below
+// give the same numbers through it.
+class LocalFrame {
+public:
+    // Latitude fi and longitude la [rad].
+    LocalFrame(long double fi, long double la);
+    explicit LocalFrame(const flh& p) : LocalFrame(p.f, p.l) {}
+    // Local components [m] of the Cartesian vector v [m].
+    neu ToLocal(const xyz& v) const;
+    // Cartesian vector [m] of the local components w [m].
+    xyz ToCartesian(const neu& w) const;
+    // Syy = R S R^T, S read from the upper triangle of its 3 x 3 block; Syy
+    // is made 3 x 3.
+    void ToLocal(const matrix<long double>& S, matrix<long double>& Syy) const;
+
+private:
+    long double R[3][3];  // rows north, east, up
+};
+
 // Local components [m] of the Cartesian vector v [m] at the geodetic position p.
 neu g2lg(const xyz& v, const flh& p);
 // The same at the Cartesian position p [m], through xyz2flh on ell.

@@ -1,13 +1,17 @@
 // Run time, iterations, observation rate and peak memory of the static and
-// kinematic baseline estimation on synthetic GPS + Galileo data.
+// kinematic baseline estimation on synthetic data.
 //
-// Usage: bench_estimation DIR INTERVAL HOURS [OBSTYPES]
+// Usage: bench_estimation DIR INTERVAL HOURS SYSTEMS [OBSTYPES [MASK]]
 // Writes the navigation and single-differences files of a 3.2 km baseline
-// (INTERVAL seconds, HOURS hours from 00:00, GPS and Galileo) into DIR, runs
-// the processing steps of the program (static and kinematic estimation,
+// (INTERVAL seconds, HOURS hours from 00:00; SYSTEMS letters G GPS, R
+// GLONASS with state vectors every 30 minutes, E Galileo; records of the
+// satellites above MASK degrees at both receivers, default 15) into DIR,
+// runs the
+// processing steps of the program (static and kinematic estimation,
 // OBSTYPES default "C1,L1") with the report discarded, and prints the time
 // of each stage, the static iterations, the observations per second of the
-// estimation and the peak resident memory per record.
+// estimation and the peak resident memory per record. The last line,
+// "args: ...", gives the program's arguments for the same run (files in DIR).
 #include <unistd.h>
 
 #include <chrono>
@@ -54,12 +58,23 @@ double Now()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Names of the systems of o for the report.
+std::string SystemNames(const synth::Options& o)
+{
+    std::string s;
+    const auto add = [&s](const char* n) { s += (s.empty() ? "" : "+") + std::string(n); };
+    if (o.gps) add("GPS");
+    if (o.glonass) add("GLONASS");
+    if (o.galileo) add("Galileo");
+    return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 4) {
-        std::cerr << "usage: bench_estimation DIR INTERVAL HOURS [OBSTYPES]" << std::endl;
+    if (argc < 5) {
+        std::cerr << "usage: bench_estimation DIR INTERVAL HOURS SYSTEMS [OBSTYPES [MASK]]" << std::endl;
         return 2;
     }
     const std::string dir = argv[1];
@@ -67,25 +82,27 @@ int main(int argc, char** argv)
     o.interval = std::atof(argv[2]);
     o.hours = std::atof(argv[3]);
     o.startSod = 0.0;
-    o.galileo = true;
-    const std::string types = argc > 4 ? argv[4] : "C1,L1";
+    const std::string systems = argv[4];
+    o.gps = systems.find('G') != std::string::npos;
+    o.glonass = systems.find('R') != std::string::npos;
+    o.galileo = systems.find('E') != std::string::npos;
+    const std::string types = argc > 5 ? argv[5] : "C1,L1";
+    if (argc > 6) o.elevMin = std::atof(argv[6]);
 
     double t0 = Now();
-    const std::string gnav = dir + "/synth.24n", enav = dir + "/synth.24l", sdf = dir + "/synth.sdf";
-    std::ofstream(gnav) << synth::NavFile(1, 6, 4, 5153.7L, 0.9599L);
-    std::ofstream(enav) << synth::NavFile(201, 3, 8, 5440.6L, 0.9774L);
-    GPSbEph gps, gal;
-    gps.SetFile(gnav.c_str());
-    gps.ReadFile();
-    gal.SetFile(enav.c_str());
-    gal.ReadFile();
+    const std::string sdf = dir + "/synth.sdf";
+    synth::NavSet nav;
+    nav.Write(dir, o);
     const xyz apriori(4194423.4391L - 1500.1234L + 0.8L, 1162702.4957L + 2500.5678L - 0.5L,
                       4647245.2291L + 1200.9876L + 1.1L);
-    const synth::Truth truth = synth::SdFile(sdf, gps, gal, o, apriori);
+    const synth::Truth truth = synth::SdFile(sdf, nav.orbits(), o, apriori);
     const double tGen = Now() - t0;
     const long peakGen = PeakKB();
 
-    std::vector<std::string> args = {"quorel", "-r" + sdf, "-eg" + gnav, "-ee" + enav, "-l" + types, "-xSTA,KIN"};
+    std::vector<std::string> args = {"quorel", "-r" + sdf};
+    for (const std::string& a : nav.Args()) args.push_back(a);
+    args.push_back("-l" + types);
+    args.push_back("-xSTA,KIN");
     std::vector<const char*> av;
     for (const std::string& a : args) av.push_back(a.c_str());
     if (chdir(dir.c_str()) != 0) return 1;
@@ -148,7 +165,9 @@ int main(int argc, char** argv)
     const double err = std::sqrt(static_cast<double>((bl.x - (truth.rover.x - truth.base.x)) * (bl.x - (truth.rover.x - truth.base.x)) +
                                                      (bl.y - (truth.rover.y - truth.base.y)) * (bl.y - (truth.rover.y - truth.base.y)) +
                                                      (bl.z - (truth.rover.z - truth.base.z)) * (bl.z - (truth.rover.z - truth.base.z))));
-    std::printf("data: interval %.0f s, %.1f h, GPS+Galileo, types %s\n", o.interval, o.hours, types.c_str());
+    const double perRec = truth.nRecords > 0 ? 1.0 / truth.nRecords : 0.0;
+    std::printf("data: interval %.0f s, %.1f h, %s, above %.0f degrees, types %s\n", o.interval, o.hours,
+                SystemNames(o).c_str(), o.elevMin, types.c_str());
     std::printf("  epochs %ld, records %ld, unknowns (without clocks) %ld\n", truth.nEpochs, truth.nRecords, nUnk);
     std::printf("  generation        %8.2f s (peak %ld kB)\n", tGen, peakGen);
     std::printf("  reading           %8.2f s\n", tRead);
@@ -165,8 +184,12 @@ int main(int argc, char** argv)
                 tStatic, iters, nObsStatic, tStatic > 0 ? nObsStatic * static_cast<double>(iters) / tStatic : 0.0);
     std::printf("  kinematic         %8.2f s\n", tKin);
     std::printf("  estimation total  %8.2f s (static + kinematic)\n", tStatic + tKin);
-    std::printf("  peak memory       %ld kB, %.2f kB per record\n", peak,
-                truth.nRecords > 0 ? static_cast<double>(peak) / truth.nRecords : 0.0);
+    std::printf("  run total         %8.2f s, %.2f us per record\n", tRead + tPre + tStatic + tKin,
+                (tRead + tPre + tStatic + tKin) * 1e6 * perRec);
+    std::printf("  peak memory       %ld kB, %.2f kB per record\n", peak, peak * perRec);
     std::printf("  baseline error    %.3e m\n", err);
+    std::printf("args:");
+    for (std::size_t i = 1; i < args.size(); ++i) std::printf(" %s", args[i].c_str());
+    std::printf("\n");
     return 0;
 }

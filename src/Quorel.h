@@ -172,6 +172,12 @@ public:
     matrix<long double> ELV;       // n x 2 elevation [rad]
     matrix<long double> AZM;       // n x 2 azimuth [rad]
     matrix<long double> WGHT;      // n x 1 weight factor of the single difference
+    // The model tables are sized only when their model fills them (ModelTable
+    // reads an empty one as 0): SETIDE with the solid tide, PTIDE with the
+    // pole tide, OTIDE with ocean loading, TROP with a troposphere model,
+    // MFTROP with it and troposphere estimation or the epoch troposphere
+    // file, MFGRAD with it and gradient estimation, ION with an ionosphere
+    // model.
     matrix<long double> SETIDE;    // n x 2 solid Earth tide range term [m]
     matrix<long double> PTIDE;     // n x 2 pole tide range term [m]
     matrix<long double> OTIDE;     // n x 2 ocean loading range term [m]
@@ -182,6 +188,11 @@ public:
     matrix<long double> REL2;      // n x 2 relativistic path range term [m]
     matrix<long double> SAT_DIST;  // n x 2 geocentric distance of the satellite [m]
     matrix<xyzt> SAT_POS;          // n x 2 satellite position [m] and clock at transmission
+    // n x 2 travel time of the last light-time pass of the broadcast state in
+    // SAT_POS (transmission minus reception) [s]; 0 where the estimation
+    // computes the state anew (precise orbits, a solution that warned).
+    matrix<long double> SAT_DELAY;
+    xyz GeomPos_BASE, GeomPos_ROVER;  // receiver positions [m] SAT_POS was computed for
     matrix<bool> OKSAT;            // n x 1 a satellite position is available
     matrix<xyz> posSunUnit;        // E x 1 unit vector to the Sun, Earth-fixed
     matrix<long double> SunMag;    // E x 1 distance of the Sun [m]
@@ -251,8 +262,9 @@ public:
     matrix<long double> fc1, fp1, fp2, fc3, fp3, fl3, fl1, fl2;
     matrix<bool> ifOc1, ifOp1, ifOp2, ifOc3, ifOp3, ifOl3, ifOl1, ifOl2;
     matrix<bool> ifXc1, ifXp1, ifXp2, ifXc3, ifXp3, ifXl3, ifXl1, ifXl2;
-    matrix<long double> mB;                 // n x 20 design coefficients per record
-    matrix<long> mIB;                       // n x 20 unknown index per slot (-1: unused)
+    // n x 3 coordinate coefficients of the design row of every record used by
+    // the last iteration (the rest of a design row lives with its epoch).
+    matrix<long double> mB;
     long double vtPv, s0apost;              // weighted square sum, variance of unit weight [m^2]
     long double s0apost_C1, s0apost_P1, s0apost_P2, s0apost_Pc3, s0apost_Pp3;
     long double s0apost_L1, s0apost_L2, s0apost_L3;  // per-type variances [m^2]

@@ -7,11 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#include "GNSS/Azimut.h"
 #include "GNSS/GNSSconst.h"
 #include "GNSS/SatAzimuthZenit.h"
-#include "GNSS/g_lg.h"
-#include "GNSS/xyz_flh.h"
 #include "src/Quorel.h"
 
 namespace {
@@ -260,164 +257,58 @@ struct Displacements {
     neu pt, ot;   // pole tide, ocean loading: north, east, up [m]
 };
 
-// Broadcast GPS and Galileo orbits of every record for both receivers, with
-// their elevations, azimuths and relativistic terms, computed ahead with the
-// numbers CalculateAE's own calls give. CalculateAE takes
-// them in record order and prints the warnings they owe where its own calls
-// would print them; a record left out (one that ends
-// the run, and the last record of each navigation file, whose calls leave the
-// file object as the sequential run does) goes through CalcSatPosition.
-class BroadcastOrbits {
-public:
-    // Fills SAT_POS, ELV, AZM and REL2 (both columns) of every record it
-    // computes; records flagged in leftOut are not computed.
-    void Compute(QuorelC& qc, const std::vector<unsigned char>& leftOut)
-    {
-        const PhsDiffData& d = qc.sdd;
-        const long n = d.nobs, E = d.neph;
-        nav.assign(static_cast<std::size_t>(n), nullptr);
-        long lastGps = -1, lastGal = -1;
-        for (long k = 0; k < n; ++k) {
-            const short s = d.sat(k);
-            if (leftOut[static_cast<std::size_t>(k)]) continue;
-            if (s >= 1 && s <= 99 && qc.isGPS && qc.isGPSnav) {
-                nav[k] = &qc.gpsnav;
-                lastGps = k;
-            } else if (s >= 200 && s <= 299 && qc.isGAL && qc.isGALnav) {
-                nav[k] = &qc.galnav;
-                lastGal = k;
-            }
-        }
-        if (lastGps < 0 && lastGal < 0) {
-            nav.clear();
-            return;
-        }
-        if (lastGps >= 0) nav[lastGps] = nullptr;
-        if (lastGal >= 0) nav[lastGal] = nullptr;
-        for (GPSbEph* g : {&qc.gpsnav, &qc.galnav})
-            if (!g->gdata.IsIndexed()) g->gdata.IndexRecords();
-        staG[0] = xyz2flh(qc.RecPosFC_BASE, qc.eGPS);
-        staG[1] = xyz2flh(qc.RecPosFC_ROVER, qc.eGPS);
-
-        // First record of every epoch, as the record loop of CalculateAE counts them.
-        start.assign(static_cast<std::size_t>(E) + 1, 0);
-        for (long i = 0; i < E; ++i)
-            start[i + 1] = std::max(start[i], std::min<long>(start[i] + d.nsat(i), n));
-        ready.assign(static_cast<std::size_t>(n), 0);
-        notes.assign(2 * static_cast<std::size_t>(n), GPSbEph::OrbitNotes());
-        rho.assign(2 * static_cast<std::size_t>(n), 0.0L);
-        delta.assign(2 * static_cast<std::size_t>(n), 0.0L);
-        rel.assign(2 * static_cast<std::size_t>(n), 0.0L);
-
-        for (long i = 0; i < E; ++i) Epoch(qc, i);
-
-        // The estimation asks for the same solutions again (same epochs and
-        // receiver positions): the navigation objects keep them.
-        long nReady[2] = {0, 0};
-        for (long k = 0; k < n; ++k)
-            if (ready[k]) ++nReady[nav[k] == &qc.galnav];
-        qc.gpsnav.ReserveSolutions(2 * static_cast<std::size_t>(nReady[0]));
-        qc.galnav.ReserveSolutions(2 * static_cast<std::size_t>(nReady[1]));
-        for (long i = 0; i < E; ++i) {
-            mjd tB, tR;
-            SignalEpochs(d, i, tB, tR);
-            for (long k = start[i]; k < start[i + 1]; ++k) {
-                if (!ready[k]) continue;
-                const unsigned short s = static_cast<unsigned short>(d.sat(k));
-                for (int c = 0; c < 2; ++c) {
-                    GPSbEph::LightTimeState lt;
-                    lt.delta = delta[2 * k + c];
-                    lt.rel = rel[2 * k + c];
-                    lt.rho = rho[2 * k + c];
-                    nav[k]->KeepSolution(s, c == 0 ? tB : tR, tB, c == 0 ? qc.RecPosFC_BASE : qc.RecPosFC_ROVER,
-                                         qc.SAT_POS(k, c), lt, notes[2 * k + c]);
-                }
-            }
-        }
-        std::vector<long double>().swap(delta);
-        std::vector<long double>().swap(rel);
-    }
-
-    // True when record k was computed: its ranges and the warnings its two
-    // calls owe (printed here); the states, angles and relativistic terms
-    // are in SAT_POS, ELV, AZM and REL2.
-    bool Take(long k, long double& rhoB, long double& rhoR)
-    {
-        if (nav.empty() || !ready[k]) return false;
-        GPSbEph::PrintNotes(notes[2 * k]);
-        GPSbEph::PrintNotes(notes[2 * k + 1]);
-        rhoB = rho[2 * k];
-        rhoR = rho[2 * k + 1];
-        return true;
-    }
-
-private:
-    // Elevation and azimuth [rad] of the satellite at sat seen from sta, as
-    // SatelliteAzimuthElevation gives them, with the station's geodetic
-    // coordinates staG = xyz2flh(sta) computed once for all records.
-    static void AzimuthElevation(const xyz& sta, const flh& staG, const xyzt& sat, long double* E, long double* A)
-    {
-        xyz v = xyz(sat.x, sat.y, sat.z) - sta;
-        v /= v.GetLength();
-        const neu w = g2lg(v, staG);
-        *E = std::asin(w.u / w.GetLength());
-        *A = Azimuth(0, 0, w.e, w.n);
-    }
-
-    // Signal reception epochs of epoch i at the base and at the rover.
-    static void SignalEpochs(const PhsDiffData& d, long i, mjd& tB, mjd& tR)
-    {
-        tB = d.epoch(i);
-        tB += -d.clkErB(i);
-        tR = d.epoch(i);
-        tR += d.dtR_B(i) - d.clkErR(i);
-    }
-
-    void Epoch(QuorelC& qc, long i)
-    {
-        const PhsDiffData& d = qc.sdd;
-        mjd tB, tR;
-        SignalEpochs(d, i, tB, tR);
-        for (long k = start[i]; k < start[i + 1]; ++k) {
-            const GPSbEph* g = nav[k];
-            if (g == nullptr) continue;
-            const unsigned short s = static_cast<unsigned short>(d.sat(k));
-            const long rec = g->FindRecord(s, tB);
-            if (rec < 0) continue;
-            xyzt psB, psR;
-            long double tgd = 0;
-            GPSbEph::LightTimeState ltB, ltR;
-            if (!g->LightTime(s, static_cast<unsigned long>(rec), tB, qc.RecPosFC_BASE, psB, &tgd, 0, ltB,
-                              &notes[2 * k]))
-                continue;
-            if (!g->LightTime(s, static_cast<unsigned long>(rec), tR, qc.RecPosFC_ROVER, psR, &tgd, 0, ltR,
-                              &notes[2 * k + 1]))
-                continue;
-            qc.SAT_POS(k, 0) = psB;
-            qc.SAT_POS(k, 1) = psR;
-            AzimuthElevation(qc.RecPosFC_BASE, staG[0], psB, &qc.ELV(k, 0), &qc.AZM(k, 0));
-            AzimuthElevation(qc.RecPosFC_ROVER, staG[1], psR, &qc.ELV(k, 1), &qc.AZM(k, 1));
-            qc.REL2(k, 0) = RelativisticRange(psB.GetLength(), qc.RecMag_BASE, ltB.rho);
-            qc.REL2(k, 1) = RelativisticRange(psR.GetLength(), qc.RecMag_ROVER, ltR.rho);
-            rho[2 * k] = ltB.rho;
-            rho[2 * k + 1] = ltR.rho;
-            delta[2 * k] = ltB.delta;
-            delta[2 * k + 1] = ltR.delta;
-            rel[2 * k] = ltB.rel;
-            rel[2 * k + 1] = ltR.rel;
-            ready[k] = 1;
-        }
-    }
-
-    flh staG[2];                               // geodetic base and rover positions
-    std::vector<GPSbEph*> nav;                 // navigation file of each record, null: not computed here
-    std::vector<long> start;                   // first record of each epoch
-    std::vector<unsigned char> ready;          // 1: record computed
-    std::vector<GPSbEph::OrbitNotes> notes;    // base, rover per record
-    std::vector<long double> rho;              // base, rover per record [m]
-    std::vector<long double> delta;            // last light-time delta, base and rover per record [s]
-    std::vector<long double> rel;              // relativistic clock term, base and rover per record [s]
+// Satellite states of one record at the two receivers (0 base, 1 rover):
+// signal epochs, receiver positions, and what the orbit calls give.
+struct RecordOrbits {
+    const mjd* t[2];     // signal reception epochs [GPS time]
+    const xyz* pos[2];   // receiver positions [m]
+    xyzt ps[2], vel[2];  // satellite states [m, s] at transmission, velocities [m/s]
+    long double rho[2] = {0, 0};    // geometric ranges [m]
+    long double delay[2] = {0, 0};  // travel times of the last light-time pass [s], 0: not for reuse
 };
+
+// GPS or Galileo broadcast orbits of satellite s; the record is chosen once,
+// by the base's signal epoch, so both receivers use the same record. A
+// solution that owes warnings prints them here and is not kept for the
+// estimation (which then computes it anew and prints them there); what the
+// silent solution can't answer goes through CalcSatPosition, which says so.
+void BroadcastGpsLayout(GPSbEph& nav, unsigned short s, RecordOrbits& o)
+{
+    const long rec = nav.FindRecord(s, *o.t[0]);
+    long double tgd = 0;
+    for (int c = 0; c < 2; ++c) {
+        GPSbEph::LightTimeState lt;
+        GPSbEph::OrbitNotes notes;
+        if (rec < 0 || !nav.LightTime(s, static_cast<unsigned long>(rec), *o.t[c], *o.pos[c], o.ps[c], &tgd, 0, lt,
+                                      &notes)) {
+            o.rho[c] = nav.CalcSatPosition(s, *o.t[c], *o.t[0], *o.pos[c], o.ps[c], &tgd, 0, 0);
+            o.delay[c] = 0.0L;
+            continue;
+        }
+        GPSbEph::PrintNotes(notes);
+        o.rho[c] = lt.rho;
+        o.delay[c] = (notes.nFar == 0 && !notes.tooMany) ? lt.delta : 0.0L;
+    }
+}
+
+// GLONASS broadcast orbits of slot s (record chosen by the base's epoch).
+void BroadcastGlonass(GLNbEph& nav, unsigned short slot, RecordOrbits& o)
+{
+    const long rec = nav.GetDataIndex(slot, *o.t[0]);
+    for (int c = 0; c < 2; ++c) {
+        o.rho[c] = nav.LightTime(slot, rec, *o.t[c], *o.pos[c], o.ps[c], o.vel[c], 0);
+        o.delay[c] = nav.lastTooMany ? 0.0L : nav.lastDelta;
+    }
+}
+
+// Sizes table to rows x cols zeros when its model is on, else empties it.
+void SizeModelTable(matrix<long double>& table, bool on, int rows, int cols)
+{
+    if (on)
+        table.Resize(rows, cols, 0.0L);
+    else
+        table = matrix<long double>();
+}
 
 }  // namespace
 
@@ -573,16 +464,21 @@ void CalculateAE(QuorelC& qc)
     qc.ELV.Resize(n, 2, 0.0L);
     qc.AZM.Resize(n, 2, 0.0L);
     qc.WGHT.Resize(n, 1, 1.0L);
-    qc.SETIDE.Resize(n, 2, 0.0L);
-    qc.PTIDE.Resize(n, 2, 0.0L);
-    qc.OTIDE.Resize(n, 2, 0.0L);
-    qc.TROP.Resize(n, 2, 0.0L);
-    qc.MFTROP.Resize(n, 2, 0.0L);
-    qc.MFGRAD.Resize(n, 4, 0.0L);
-    qc.ION.Resize(n, 2, 0.0L);
+    // A model that is off leaves its table empty (read as 0).
+    const bool isIono = qc.isKlob || qc.isIonx || qc.isMyion;
+    const bool mfWet = qc.isTrpModel && (qc.ifEstTropo || qc.isOutTropEphFile);
+    const bool mfGrad = qc.isTrpModel && qc.ifEstTropo && qc.ifEstTropoGrad;
+    SizeModelTable(qc.SETIDE, qc.isSolidTide, n, 2);
+    SizeModelTable(qc.PTIDE, qc.isPTide, n, 2);
+    SizeModelTable(qc.OTIDE, qc.isOTide, n, 2);
+    SizeModelTable(qc.TROP, qc.isTrpModel, n, 2);
+    SizeModelTable(qc.MFTROP, mfWet, n, 2);
+    SizeModelTable(qc.MFGRAD, mfGrad, n, 4);
+    SizeModelTable(qc.ION, isIono, n, 2);
     qc.REL2.Resize(n, 2, 0.0L);
     qc.SAT_DIST.Resize(n, 2, 0.0L);
     qc.SAT_POS.Resize(n, 2, xyzt());
+    qc.SAT_DELAY.Resize(n, 2, 0.0L);
     qc.OKSAT.Resize(n, 1, false);
     qc.posSunUnit.Resize(E, 1, xyz());
     qc.SunMag.Resize(E, 1);
@@ -590,7 +486,6 @@ void CalculateAE(QuorelC& qc)
     // Station values of the ionosphere models, from the antenna reference points.
     const IonoStation ionSta[2] = {MakeIonoStation(qc.RecPosFCG_BASE, qc.eGPS),
                                    MakeIonoStation(qc.RecPosFCG_ROVER, qc.eGPS)};
-    const bool isIono = qc.isKlob || qc.isIonx || qc.isMyion;
     if (qc.isMyion) qc.myion.SetIonoIndex(d.epoch(0));
 
     // Per-receiver inputs: column 0 base, 1 rover.
@@ -600,8 +495,12 @@ void CalculateAE(QuorelC& qc)
 
     // Records whose broadcast orbit can't serve them get no satellite position.
     const std::vector<unsigned char> leftOut = LeaveOutRecordsWithoutOrbit(qc);
-    BroadcastOrbits orbits;
-    orbits.Compute(qc, leftOut);
+    // The receivers of every record: their geodetic positions and local
+    // frames once; the estimation reuses the states computed here while the
+    // receivers stay at these positions.
+    const StationView view[2] = {StationView(qc.RecPosFC_BASE, qc.eGPS), StationView(qc.RecPosFC_ROVER, qc.eGPS)};
+    qc.GeomPos_BASE = qc.RecPosFC_BASE;
+    qc.GeomPos_ROVER = qc.RecPosFC_ROVER;
 
     if (qc.verbose) std::cerr << "Quorel" << "::ApplyCorrections():         Process:       ";
     int lastP = -1;
@@ -622,15 +521,16 @@ void CalculateAE(QuorelC& qc)
         qc.lsp.SunPosition(tB, qc.posSunUnit(i), qc.SunMag(i));
 
         // Sun and Moon at the base's signal epoch serve both stations; each
-        // tide displacement at the station's own signal epoch.
-        xyz moonUnit;
-        long double moonMag = 0.0L;
-        qc.lsp.MoonPosition(tB, moonUnit, moonMag);
-        qc.nset.SetSunPosition(qc.posSunUnit(i), qc.SunMag(i));
-        qc.nset.SetMoonPosition(moonUnit, moonMag);
+        // tide displacement at the station's own signal epoch. Only the solid
+        // tide needs the Moon.
         mjd* const tSig[2] = {&tB, &tR};
         Displacements disp[2];
         if (qc.isSolidTide) {
+            xyz moonUnit;
+            long double moonMag = 0.0L;
+            qc.lsp.MoonPosition(tB, moonUnit, moonMag);
+            qc.nset.SetSunPosition(qc.posSunUnit(i), qc.SunMag(i));
+            qc.nset.SetMoonPosition(moonUnit, moonMag);
             qc.nset.SetStaPosition(qc.RecPosUnit_BASE, qc.RecMag_BASE);
             qc.nset.GetDisplacement(tB, disp[0].se);
             qc.nset.SetStaPosition(qc.RecPosUnit_ROVER, qc.RecMag_ROVER);
@@ -656,33 +556,21 @@ void CalculateAE(QuorelC& qc)
         for (; k < kEnd; ++k) {
             qc.SAT_DIST(k, 0) = qc.SAT_DIST(k, 1) = 0.0L;
             const short s = d.sat(k);
-            xyzt psB, psR, vB, vR;
-            long double rhoB = 0, rhoR = 0, tgd = 0;
+            RecordOrbits o;
+            o.t[0] = &tB;
+            o.t[1] = &tR;
+            o.pos[0] = &qc.RecPosFC_BASE;
+            o.pos[1] = &qc.RecPosFC_ROVER;
             bool ok = false;
-            bool ahead = false;  // orbit, angles and relativistic terms computed ahead
 
             // Precise orbits: a record has a position only when both calls succeed.
             const auto precise = [&](unsigned short num) {
-                rhoB = qc.pephM.CalcSatPosition(num, tB, qc.RecPosFC_BASE, psB, vB);
-                const bool okB = qc.pephM.PSisOK && rhoB >= 0.0L;
-                rhoR = qc.pephM.CalcSatPosition(num, tR, qc.RecPosFC_ROVER, psR, vR);
-                const bool okR = qc.pephM.PSisOK && rhoR >= 0.0L;
-                return okB && okR;
-            };
-
-            // GPS or Galileo broadcast orbits: solved ahead when they were,
-            // else computed here. The record is chosen once, by the base's
-            // signal epoch, so both receivers use the same record.
-            const auto broadcast = [&](GPSbEph& nav) {
-                if (orbits.Take(k, rhoB, rhoR)) {
-                    psB = qc.SAT_POS(k, 0);
-                    psR = qc.SAT_POS(k, 1);
-                    ahead = true;
-                } else {
-                    rhoB = nav.CalcSatPosition(s, tB, tB, qc.RecPosFC_BASE, psB, &tgd, 0, 0);
-                    rhoR = nav.CalcSatPosition(s, tR, tB, qc.RecPosFC_ROVER, psR, &tgd, 0, 0);
+                bool okc[2];
+                for (int c = 0; c < 2; ++c) {
+                    o.rho[c] = qc.pephM.CalcSatPosition(num, *o.t[c], *o.pos[c], o.ps[c], o.vel[c]);
+                    okc[c] = qc.pephM.PSisOK && o.rho[c] >= 0.0L;
                 }
-                return true;
+                return okc[0] && okc[1];
             };
 
             const bool noOrbit = leftOut[static_cast<std::size_t>(k)] != 0;
@@ -691,7 +579,8 @@ void CalculateAE(QuorelC& qc)
                 if (noOrbit) {
                     ok = false;
                 } else if (qc.isGPSnav) {
-                    ok = broadcast(qc.gpsnav);
+                    BroadcastGpsLayout(qc.gpsnav, static_cast<unsigned short>(s), o);
+                    ok = true;
                 } else if (qc.isPEph) {
                     ok = precise(s);
                 }
@@ -700,9 +589,7 @@ void CalculateAE(QuorelC& qc)
                 if (noOrbit) {
                     ok = false;
                 } else if (qc.isGLNnav) {
-                    const unsigned short slot = static_cast<unsigned short>(s - 100);
-                    rhoB = qc.glnnav.CalcSatPosition(slot, tB, tB, qc.RecPosFC_BASE, psB, vB, 0);
-                    rhoR = qc.glnnav.CalcSatPosition(slot, tR, tB, qc.RecPosFC_ROVER, psR, vR, 0);
+                    BroadcastGlonass(qc.glnnav, static_cast<unsigned short>(s - 100), o);
                     ok = true;
                 } else if (qc.isPEph) {
                     ok = precise(s);
@@ -712,7 +599,8 @@ void CalculateAE(QuorelC& qc)
                 if (noOrbit) {
                     ok = false;
                 } else if (qc.isGALnav) {
-                    ok = broadcast(qc.galnav);
+                    BroadcastGpsLayout(qc.galnav, static_cast<unsigned short>(s), o);
+                    ok = true;
                 } else if (qc.isPEph) {
                     ok = precise(s);
                 }
@@ -726,30 +614,22 @@ void CalculateAE(QuorelC& qc)
                 continue;
             }
 
-            if (!ahead) {
-                SatelliteAzimuthElevation(qc.RecPosFC_BASE, psB, qc.eGPS, &qc.ELV(k, 0), &qc.AZM(k, 0));
-                SatelliteAzimuthElevation(qc.RecPosFC_ROVER, psR, qc.eGPS, &qc.ELV(k, 1), &qc.AZM(k, 1));
+            for (int c = 0; c < 2; ++c) view[c].AzimuthElevation(o.ps[c], &qc.ELV(k, c), &qc.AZM(k, c));
+            for (int c = 0; c < 2; ++c) {
+                qc.SAT_DIST(k, c) = o.ps[c].GetLength();
+                qc.SAT_POS(k, c) = o.ps[c];
+                qc.SAT_DELAY(k, c) = o.delay[c];
             }
-
-            qc.SAT_DIST(k, 0) = psB.GetLength();
-            qc.SAT_DIST(k, 1) = psR.GetLength();
-            qc.SAT_POS(k, 0) = psB;
-            qc.SAT_POS(k, 1) = psR;
-
-            if (!ahead) {
-                qc.REL2(k, 0) = RelativisticRange(qc.SAT_DIST(k, 0), qc.RecMag_BASE, rhoB);
-                qc.REL2(k, 1) = RelativisticRange(qc.SAT_DIST(k, 1), qc.RecMag_ROVER, rhoR);
-            }
+            qc.REL2(k, 0) = RelativisticRange(qc.SAT_DIST(k, 0), qc.RecMag_BASE, o.rho[0]);
+            qc.REL2(k, 1) = RelativisticRange(qc.SAT_DIST(k, 1), qc.RecMag_ROVER, o.rho[1]);
 
             if (qc.obsP == 1) qc.WGHT(k) = ElevationWeight(qc.ELV(k, 0), qc.ELV(k, 1));
 
-            const long double rho[2] = {rhoB, rhoR};
-            const xyzt* const ps[2] = {&psB, &psR};
             // Station displacements as range terms: projected on the
             // direction from the satellite to the receiver.
             for (int c = 0; c < 2 && qc.isSolidTide; ++c) {
-                const xyz sat(ps[c]->x, ps[c]->y, ps[c]->z);
-                qc.SETIDE(k, c) = StationRangeTerm(disp[c].se, *recPos[c], sat, rho[c]);
+                const xyz sat(o.ps[c].x, o.ps[c].y, o.ps[c].z);
+                qc.SETIDE(k, c) = StationRangeTerm(disp[c].se, *recPos[c], sat, o.rho[c]);
             }
             for (int c = 0; c < 2 && qc.isPTide; ++c)
                 qc.PTIDE(k, c) = LocalRangeTerm(disp[c].pt, qc.ELV(k, c), qc.AZM(k, c));

@@ -5,6 +5,7 @@
 
 #include "GNSS/neu.h"
 #include "GNSS/xyz.h"
+#include "matrix/matrix.h"
 
 class QuorelC;
 
@@ -44,14 +45,24 @@ std::vector<unsigned char> LeaveOutRecordsWithoutOrbit(QuorelC& qc);
 // epoch (base: epoch - clkErB, rover: epoch + dtR_B - clkErR); the broadcast
 // record is chosen once per record by the base's signal epoch. Records left
 // out by LeaveOutRecordsWithoutOrbit (called here first) get no position.
-// The model tables (sized with zeros; a model switched off leaves its table
-// at 0) get the range terms of the solid Earth tide, pole tide and ocean
-// loading (SETIDE, PTIDE, OTIDE [m], each station at its own signal epoch),
-// the slant troposphere delay TROP [m] with the wet and gradient mapping
-// factors MFTROP, MFGRAD, and the ionospheric delay ION [m] (every
-// ionosphere model at the base's signal epoch). The ocean loading leaves the
-// standard output fixed with 14 decimals.
+// The model tables (sized with zeros only when their model fills them; a
+// model switched off leaves its table empty, read as 0 by ModelTable) get
+// the range terms of the solid Earth tide, pole tide and ocean loading
+// (SETIDE, PTIDE, OTIDE [m], each station at its own signal epoch), the
+// slant troposphere delay TROP [m] with the wet and gradient mapping factors
+// MFTROP, MFGRAD, and the ionospheric delay ION [m] (every ionosphere model
+// at the base's signal epoch). The broadcast states of SAT_POS keep the
+// travel time of their last light-time pass in SAT_DELAY and the receiver
+// positions in GeomPos_BASE, GeomPos_ROVER, from which the estimation takes
+// them. The ocean loading leaves the standard output fixed with 14 decimals.
 void CalculateAE(QuorelC& qc);
+
+// Element (k, c) of a model table of CalculateAE; 0 when the table is empty
+// (its model is off).
+inline long double ModelTable(const matrix<long double>& table, long k, int c)
+{
+    return table.NRow() > k ? table(k, c) : 0.0L;
+}
 
 // Range term [m] of a station displacement d (Earth-fixed [m]): d projected
 // on the direction from the satellite sat to the receiver rec (both

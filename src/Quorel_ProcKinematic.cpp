@@ -61,7 +61,8 @@ void KinTypes(QuorelC& qc, KinType* types)
 
 }  // namespace
 
-KinematicSolver::KinematicSolver(QuorelC& qc_) : qc(qc_) {}
+KinematicSolver::KinematicSolver(QuorelC& qc_)
+    : qc(qc_), frameCrd(qc_.RecPosFCG_ROVER), frameCov(qc_.RecPosEstG) {}
 
 bool KinematicSolver::Solve(long i, long firstRec, KinematicEpoch& r)
 {
@@ -128,11 +129,11 @@ bool KinematicSolver::Solve(long i, long firstRec, KinematicEpoch& r)
     // 7, 8. Corrections, clocks and local values.
     const xyz dX(x(0), x(1), x(2));
     for (int a = 0; a < 3; ++a) r.dt[a] = sysOn[a] ? x(3 + a) : 0.0L;
-    r.dL = g2lg(dX, qc.RecPosFCG_ROVER);
+    r.dL = frameCrd.ToLocal(dX);
     matrix<long double> Q3(3, 3), Qneu(3, 3);
     for (int a = 0; a < 3; ++a)
         for (int b = 0; b < 3; ++b) Q3(a, b) = qc.QxxAll(a, b);
-    g2lg(Q3, qc.RecPosEstG, Qneu);
+    frameCov.ToLocal(Q3, Qneu);
 
     // 9. Variance of unit weight (0 without redundancy; a slightly negative
     // sum of noise-free data counts as 0).

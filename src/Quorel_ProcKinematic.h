@@ -4,6 +4,7 @@
 // file.
 #pragma once
 
+#include "GNSS/g_lg.h"
 #include "GNSS/neu.h"
 #include "GNSS/xyz.h"
 #include "matrix/matrix.h"
@@ -43,6 +44,8 @@ struct KinematicEpoch {
 // to the final static epoch clocks and inter-system biases.
 class KinematicSolver {
 public:
+    // Takes the local frames of the rover (RecPosFCG_ROVER for the
+    // corrections, RecPosEstG for their cofactors) from qc as they are now.
     explicit KinematicSolver(QuorelC& qc);
     // Solves epoch i whose records start at firstRec; false when the epoch
     // has no solution (3 or fewer observations, a singular normal matrix, or
@@ -52,4 +55,5 @@ public:
 
 private:
     QuorelC& qc;
+    LocalFrame frameCrd, frameCov;
 };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "GNSS/g_lg.h"
 #include "GNSS/xyz_flh.h"
 #include "src/Quorel.h"
+#include "src/Quorel_ApplyCorrections.h"
 #include "src/Quorel_Progress.h"
 #include "src/Quorel_SetAmbiguities.h"
 
@@ -48,14 +50,46 @@ int SatSystem(short prn)
 }
 
 // The base's satellite states do not change from iteration to iteration (fixed
-// base, fixed epochs): they are computed once per call and kept per record.
+// base, fixed epochs): those the geometry does not hold (GeometryState) are
+// computed once per call and kept per record (sized on first need).
 struct BaseStates {
-    explicit BaseStates(long n) : st(static_cast<std::size_t>(n)), rho(static_cast<std::size_t>(n), 0.0L),
-                                  done(static_cast<std::size_t>(n), 0) {}
+    void Size(long n)
+    {
+        if (!done.empty()) return;
+        st.resize(static_cast<std::size_t>(n));
+        rho.assign(static_cast<std::size_t>(n), 0.0L);
+        done.assign(static_cast<std::size_t>(n), 0);
+    }
     std::vector<xyzt> st;
     std::vector<long double> rho;
     std::vector<char> done;  // 0 not yet computed, 1 available, 2 not available
 };
+
+// Bit for bit the same position.
+bool SamePosition(const xyz& a, const xyz& b)
+{
+    const std::size_t n = 10;  // bytes of the x87 extended value
+    return std::memcmp(&a.x, &b.x, n) == 0 && std::memcmp(&a.y, &b.y, n) == 0 && std::memcmp(&a.z, &b.z, n) == 0;
+}
+
+// The broadcast state of the a-priori geometry (ApplyCorrections) of
+// station c (0 base, 1 rover) for record k of system sys, while the station
+// is where the geometry had it: the position and clock of SAT_POS and the
+// range from the travel time of the state's last light-time pass - the
+// numbers SatelliteState gives, without the orbit computation. False when
+// the geometry holds no such state.
+bool GeometryState(QuorelC& qc, int sys, long k, int c, const xyz& rcv, xyzt& st, long double& rho)
+{
+    if (k >= qc.SAT_DELAY.NRow()) return false;
+    const long double delay = qc.SAT_DELAY(k, c);
+    if (delay == 0.0L || !SamePosition(rcv, c == 0 ? qc.GeomPos_BASE : qc.GeomPos_ROVER)) return false;
+    st = qc.SAT_POS(k, c);
+    if (sys == 1)
+        rho = qc.glnnav.RangeAt(rcv, delay, st);
+    else
+        rho = (sys == 0 ? qc.gpsnav : qc.galnav).RangeAt(rcv, delay, st);
+    return true;
+}
 
 void PrintSigma(const char* text, long double s, long double p)
 {
@@ -92,9 +126,14 @@ void EpochClockElimination::Add(long double* nc, long double* tc, long nu, const
 {
     N22[e] += p;
     t2[e] += -f * p;
-    for (int s = 0; s < NDesignSlots; ++s) {
+    // The slots that carry an unknown, in slot order.
+    int on[NDesignSlots];
+    int n = 0;
+    for (int s = 0; s < NDesignSlots; ++s)
+        if (iB[s] >= 0) on[n++] = s;
+    for (int a = 0; a < n; ++a) {
+        const int s = on[a];
         const long q = iB[s];
-        if (q < 0) continue;
         tc[q] += B[s] * p * f;
         if (!used[q]) {
             used[q] = 1;
@@ -102,11 +141,7 @@ void EpochClockElimination::Add(long double* nc, long double* tc, long nu, const
         }
         row[q] += -B[s] * p;
         long double* nq = nc + q * nu;
-        for (int s2 = 0; s2 < NDesignSlots; ++s2) {
-            const long q2 = iB[s2];
-            if (q2 < 0) continue;
-            nq[q2] += B[s] * B[s2] * p;
-        }
+        for (int b = 0; b < n; ++b) nq[iB[on[b]]] += B[s] * B[on[b]] * p;
     }
 }
 
@@ -338,7 +373,6 @@ struct StaticRun {
     const long E, nu, M;
     long double mask;         // elevation mask [rad]
     long double tropoWeight;  // weight of the troposphere constraint
-    bool keepRows;            // design rows go to mB and mIB
     bool sysOn[3];
     long* sysCount[3];
     long double p0Pc3[3], p0Pp3[3], p0L3[3];
@@ -347,25 +381,22 @@ struct StaticRun {
     std::vector<long> listPos;  // satellite list position of every number, -1 none
     ArcLookup arcs[3];          // L1, L2, L3
     // Values used in the current iteration, for their final residuals: a bit
-    // per type (1 << tC1 ... 1 << tL3) and the coordinate coefficients of
-    // every record.
+    // per type (1 << tC1 ... 1 << tL3); the coordinate coefficients of every
+    // record are in qc.mB.
     std::vector<unsigned char> usedTypes;
-    std::vector<long double> crd;
     long double F = 0.0L;  // sum f p f of the iteration, constraint included
     int iter = 1;
 };
 
 StaticRun::StaticRun(QuorelC& q)
     : qc(q), h(q.sdh), d(q.sdd), E(q.sdd.GetNEpoch()), nu(q.NUnk), M(q.NUnk + q.ndcbConstr),
-      clk(q.NUnk, q.sdd.GetNEpoch()), baseStates(q.sdd.GetNObs()), listPos(300, -1),
-      usedTypes(static_cast<std::size_t>(q.sdd.GetNObs()), 0),
-      crd(3 * static_cast<std::size_t>(q.sdd.GetNObs()), 0.0L)
+      clk(q.NUnk, q.sdd.GetNEpoch()), listPos(300, -1),
+      usedTypes(static_cast<std::size_t>(q.sdd.GetNObs()), 0)
 {
     mask = static_cast<long double>(qc.MinElevation) * kPi / 180.0L;
     const long double sigT = qc.TropoSigma != 0.0L ? qc.sig0 / qc.TropoSigma : 0.0L;
     tropoWeight = sigT * sigT;
-    keepRows = (qc.ifEstKin || qc.isThresBlunder) && qc.mB.NRow() == d.GetNObs() && qc.mIB.NRow() == d.GetNObs() &&
-               d.GetNObs() > 0;
+    if (qc.mB.NRow() != d.GetNObs() || qc.mB.NCol() != 3) qc.mB.Resize(static_cast<int>(d.GetNObs()), 3, 0.0L);
     if (qc.dtAll.Length() != E && E > 0) qc.dtAll.Resize(static_cast<int>(E), 1, 0.0L);
     const bool on[3] = {qc.isGPS, qc.isGLN, qc.isGAL};
     long* count[3] = {&qc.NObsG, &qc.NObsR, &qc.NObsE};
@@ -435,7 +466,7 @@ void CheckModelTerms(const QuorelC& qc, long k, short prn, const EpochState& es)
                           {"GRADIENT MAPPING FUNCTION", qc.MFGRAD, 2}, {"IONOSPHERE DELAY", qc.ION, 1}};
     for (int c = 0; c < 2; ++c)
         for (const Term& t : terms)
-            for (int j = 0; j < t.cols; ++j) RequireFinite(t.t(k, t.cols * c + j), qc, t.name, c, prn, es);
+            for (int j = 0; j < t.cols; ++j) RequireFinite(ModelTable(t.t, k, t.cols * c + j), qc, t.name, c, prn, es);
     RequireFinite(qc.WGHT(k), qc, "WEIGHT", 2, prn, es);
 }
 
@@ -604,9 +635,9 @@ void SetEpoch(StaticRun& r, long i, EpochState& es)
 // values times the node weights of its epoch.
 void TropoRow(const QuorelC& qc, long k, const EpochTropo& t, long double* B)
 {
-    const long double mfB = qc.MFTROP(k, 0), mfR = qc.MFTROP(k, 1);
-    const long double gnB = qc.MFGRAD(k, 0), geB = qc.MFGRAD(k, 1);
-    const long double gnR = qc.MFGRAD(k, 2), geR = qc.MFGRAD(k, 3);
+    const long double mfB = ModelTable(qc.MFTROP, k, 0), mfR = ModelTable(qc.MFTROP, k, 1);
+    const long double gnB = ModelTable(qc.MFGRAD, k, 0), geB = ModelTable(qc.MFGRAD, k, 1);
+    const long double gnR = ModelTable(qc.MFGRAD, k, 2), geR = ModelTable(qc.MFGRAD, k, 3);
     B[8] = mfB * t.w1;
     B[9] = mfB * t.w2;
     B[10] = gnB * t.wg1;
@@ -643,6 +674,35 @@ bool SystemConstants(RecordModel& m)
     return true;
 }
 
+// The base's satellite state of record k; the model terms of the record and
+// the state are checked the first time the call uses the record. False when
+// the state is not available.
+bool BaseState(StaticRun& r, const EpochState& es, long k, const RecordModel& m, xyzt& st, long double& rho)
+{
+    QuorelC& qc = r.qc;
+    if (GeometryState(qc, m.sys, k, 0, qc.RecPosFC_BASE, st, rho)) {
+        if (r.iter == 1) {
+            CheckModelTerms(qc, k, m.prn, es);
+            CheckSatelliteState(qc, 0, st, rho, m.prn, es);
+        }
+        return true;
+    }
+    BaseStates& b = r.baseStates;
+    b.Size(r.d.GetNObs());
+    if (!b.done[k]) {
+        const bool ok = SatelliteState(qc, m.prn, m.sys, es.tB, es.tB, qc.RecPosFC_BASE, b.st[k], b.rho[k]);
+        b.done[k] = ok ? 1 : 2;
+        if (ok) {
+            CheckModelTerms(qc, k, m.prn, es);
+            CheckSatelliteState(qc, 0, b.st[k], b.rho[k], m.prn, es);
+        }
+    }
+    if (b.done[k] != 1) return false;
+    st = b.st[k];
+    rho = b.rho[k];
+    return true;
+}
+
 // Selection, satellite states, modelled single difference and design
 // row of record k; false when the record is not used.
 bool ModelRecord(StaticRun& r, const EpochState& es, long k, RecordModel& m)
@@ -660,20 +720,12 @@ bool ModelRecord(StaticRun& r, const EpochState& es, long k, RecordModel& m)
     if (!SystemConstants(m)) return false;
 
     // Satellite states (the base's are kept for the whole call).
-    if (!r.baseStates.done[k]) {
-        const bool ok = SatelliteState(qc, m.prn, m.sys, es.tB, es.tB, qc.RecPosFC_BASE, r.baseStates.st[k],
-                                       r.baseStates.rho[k]);
-        r.baseStates.done[k] = ok ? 1 : 2;
-        if (ok) {
-            CheckModelTerms(qc, k, m.prn, es);
-            CheckSatelliteState(qc, 0, r.baseStates.st[k], r.baseStates.rho[k], m.prn, es);
-        }
-    }
-    if (r.baseStates.done[k] != 1) return false;
     xyzt st[2];
-    long double rho[2] = {r.baseStates.rho[k], 0.0L};
-    st[0] = r.baseStates.st[k];
-    if (!SatelliteState(qc, m.prn, m.sys, es.tR, es.tB, qc.RecPosFC_ROVER, st[1], rho[1])) return false;
+    long double rho[2] = {0.0L, 0.0L};
+    if (!BaseState(r, es, k, m, st[0], rho[0])) return false;
+    if (!GeometryState(qc, m.sys, k, 1, qc.RecPosFC_ROVER, st[1], rho[1]) &&
+        !SatelliteState(qc, m.prn, m.sys, es.tR, es.tB, qc.RecPosFC_ROVER, st[1], rho[1]))
+        return false;
     CheckSatelliteState(qc, 1, st[1], rho[1], m.prn, es);
 
     // Coordinate coefficients; slots 3 to 7 and the epoch's 8 to 19.
@@ -692,21 +744,16 @@ bool ModelRecord(StaticRun& r, const EpochState& es, long k, RecordModel& m)
 
     // Modelled single difference.
     const EpochTropo& t = es.tro;
-    m.RO = (rho[1] - rho[0]) + (qc.SETIDE(k, 1) - qc.SETIDE(k, 0)) + (qc.PTIDE(k, 1) - qc.PTIDE(k, 0)) +
-           (qc.OTIDE(k, 1) - qc.OTIDE(k, 0)) + (qc.REL2(k, 1) - qc.REL2(k, 0)) - kC * (st[1].dt - st[0].dt) + C;
-    m.TR = (qc.TROP(k, 1) + qc.MFTROP(k, 1) * t.ZR + qc.MFGRAD(k, 2) * t.NR + qc.MFGRAD(k, 3) * t.ER) -
-           (qc.TROP(k, 0) + qc.MFTROP(k, 0) * t.ZB + qc.MFGRAD(k, 0) * t.NB + qc.MFGRAD(k, 1) * t.EB);
-    m.dI = qc.ION(k, 1) - qc.ION(k, 0);
+    const auto term = [k](const matrix<long double>& table, int c) { return ModelTable(table, k, c); };
+    m.RO = (rho[1] - rho[0]) + (term(qc.SETIDE, 1) - term(qc.SETIDE, 0)) + (term(qc.PTIDE, 1) - term(qc.PTIDE, 0)) +
+           (term(qc.OTIDE, 1) - term(qc.OTIDE, 0)) + (qc.REL2(k, 1) - qc.REL2(k, 0)) - kC * (st[1].dt - st[0].dt) + C;
+    m.TR = (term(qc.TROP, 1) + term(qc.MFTROP, 1) * t.ZR + term(qc.MFGRAD, 2) * t.NR + term(qc.MFGRAD, 3) * t.ER) -
+           (term(qc.TROP, 0) + term(qc.MFTROP, 0) * t.ZB + term(qc.MFGRAD, 0) * t.NB + term(qc.MFGRAD, 1) * t.EB);
+    m.dI = term(qc.ION, 1) - term(qc.ION, 0);
 
-    // Troposphere coefficients; the stored design row.
+    // Troposphere coefficients; the stored coordinate coefficients.
     TropoRow(qc, k, t, m.B);
-    for (int s = 0; s < 3; ++s) r.crd[3 * k + s] = m.B[s];
-    if (r.keepRows) {
-        for (int s = 0; s < NDesignSlots; ++s) {
-            qc.mB(k, s) = m.B[s];
-            qc.mIB(k, s) = (s >= 4 && s <= 7) ? -1 : m.iB[s];
-        }
-    }
+    for (int s = 0; s < 3; ++s) qc.mB(k, s) = m.B[s];
     return true;
 }
 
@@ -987,7 +1034,7 @@ void FinalResiduals(StaticRun& r, const std::vector<long double>& dclk, long dou
             TropoRow(qc, k, t, B);
             long double c = 0.0L;  // design row times corrections, without the type's own slot
             const long ixc[3] = {qc.ixX, qc.ixY, qc.ixZ};
-            for (int s = 0; s < 3; ++s) c += r.crd[3 * k + s] * x(ixc[s]);
+            for (int s = 0; s < 3; ++s) c += qc.mB(k, s) * x(ixc[s]);
             const long sb = qc.ixDTsys[SatSystem(prn)];
             if (sb >= 0) c += -x(sb);
             for (int s = 8; s < NDesignSlots; ++s)

@@ -11,6 +11,7 @@
 // every unknown.
 #pragma once
 
+#include <deque>
 #include <vector>
 
 #include "GNSS/mjd.h"
@@ -89,8 +90,9 @@ private:
     std::vector<char> used;        // the unknown has a cross term in the open epoch
     std::vector<long> list;        // unknowns of the open epoch
     std::vector<long> start;       // first stored pair of each epoch, E + 1
-    std::vector<long> idx;         // stored pairs: unknown
-    std::vector<long double> val;  //               value
+    // Stored pairs (unknown, value), in blocks: they grow without copying.
+    std::deque<long> idx;
+    std::deque<long double> val;
 };
 
 // Arcs of the arc table (AmbSat, AmbIndex) split by satellite, so that the

@@ -357,7 +357,9 @@ void SetUnknowns(QuorelC& qc)
     VerboseCount(qc, "::SetUnknowns():         Preeliminated GNSS clock errors: ", qc.NClk);
     VerboseCount(qc, "::SetUnknowns():         Constraints on DCBs: ", qc.ndcbConstr);
 
-    // Working members of the static solution.
+    // Working members of the static solution, in the room of the columns
+    // that only the pre-processing read.
+    DropColumnsOfThePreprocessing(qc);
     const int nu = static_cast<int>(qc.NUnk);
     qc.Nc.Resize(nu, nu, 0.0L);
     qc.Nt.Resize(nu, nu, 0.0L);
@@ -382,8 +384,24 @@ void SetUnknowns(QuorelC& qc)
     sizeType(qc.ifL3, qc.fl3, qc.ifOl3, qc.ifXl3);
     sizeType(qc.ifL1, qc.fl1, qc.ifOl1, qc.ifXl1);
     sizeType(qc.ifL2, qc.fl2, qc.ifOl2, qc.ifXl2);
-    if ((qc.ifEstKin || qc.isThresBlunder) && nr > 0) {
-        qc.mB.Resize(nr, 20, 0.0L);
-        qc.mIB.Resize(nr, 20, 0L);
-    }
+    if (nr > 0) qc.mB.Resize(nr, 3, 0.0L);
+}
+
+void DropColumnsOfThePreprocessing(QuorelC& qc)
+{
+    PhsDiffData& d = qc.sdd;
+    // The columns the static solution reads for the types in use (P2 and L2
+    // with C7 and L7 for Galileo).
+    const struct {
+        matrix<gnssobs>* col;
+        bool used;
+    } cols[] = {{&d.C1, qc.ifC1}, {&d.P1, qc.ifP1}, {&d.P2, qc.ifP2}, {&d.L1, qc.ifL1}, {&d.L2, qc.ifL2},
+                {&d.C5, false},   {&d.L5, false},   {&d.C2, false},   {&d.C7, qc.ifP2}, {&d.L7, qc.ifL2},
+                {&d.C8, false},   {&d.L8, false},   {&d.PC1, false},  {&d.PC3, qc.ifPc3}, {&d.PP3, qc.ifPp3},
+                {&d.L3, qc.ifL3}, {&d.L4, false},   {&d.MW, false},   {&d.PC4, false},  {&d.PP4, false},
+                {&d.LC5, false},  {&d.CL1, false}};
+    for (const auto& c : cols)
+        if (!c.used) *c.col = matrix<gnssobs>();
+    d.D1 = matrix<gnssobsshort>();
+    d.D2 = matrix<gnssobsshort>();
 }

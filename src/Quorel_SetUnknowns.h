@@ -16,6 +16,13 @@ class QuorelC;
 // geometry tables (ELV, OKSAT) exist.
 void SetUnknowns(QuorelC& qc);
 
+// Frees the observation and combination columns of qc.sdd that the
+// estimation does not read (every column but those of the observation types
+// in use: C1, P1, P2 and C7, L1, L2 and L7, PC3, PP3, L3); the pre-processing
+// that read them is over. The header's presence flags stay as they were.
+// SetUnknowns calls it before it sizes the members of the static solution.
+void DropColumnsOfThePreprocessing(QuorelC& qc);
+
 // Code-bias unknowns of every type and the per-system constraint flags. ix:
 // the last index given so far; each new unknown takes ix + 1 and leaves it
 // in ix. A satellite gets a code-bias unknown of a type after 3 records with

@@ -289,6 +289,25 @@ TEST(GLNbEphLightTime, RangeSolvesTheLightTimeEquation) {
     EXPECT_GT(rho, 1.5e7L);
 }
 
+TEST(GLNbEphLightTime, RangeFromTheLastPassIsTheSolutionsRange) {
+    // The estimation takes a kept state's range from the travel time of the
+    // solution's last pass (lastDelta): the solution's range bit for bit.
+    NavFile f(Header() + RecordText(State()));
+    GLNbEph g;
+    Load(g, f.path);
+    const xyz recs[] = {xyz(4194423.4391L, 1162702.4957L, 4647245.2291L), xyz(6378137.0L, 0, 0)};
+    for (const xyz& rec : recs)
+        for (long double dt = -890; dt <= 890; dt += 123.25L) {
+            mjd t = RecordEpochGps();
+            t += dt;
+            xyzt p, v;
+            const long double rho = g.CalcSatPosition(3, t, t, rec, p, v, 0);
+            EXPECT_FALSE(g.lastTooMany);
+            EXPECT_LT(g.lastDelta, -0.05L);
+            EXPECT_EQ(g.RangeAt(rec, g.lastDelta, p), rho) << static_cast<double>(dt);
+        }
+}
+
 TEST(GLNbEphLightTime, CodeObservationAndParameterLine) {
     NavFile f(Header() + RecordText(State()));
     GLNbEph g;
@@ -479,6 +498,125 @@ TEST(GLNbEphOrbit, ProgrammingErrorsKeepTheClassFrames) {
     EXPECT_EQ(res.out,
               "\n**** GLNbEph: Error -> SAT: R105 IS NOT LISTED IN GLONASS NAVIGATION FILE!!! ****\n"
               "     Exiting GLNbEph ... \n");
+}
+
+// The epoch dt [s] after the record's; its distance from the record as the
+// orbit takes it (a difference of epochs) in *span.
+mjd EpochAfterRecord(long double dt, long double* span) {
+    mjd t = RecordEpochGps();
+    t += dt;
+    *span = t - RecordEpochGps();
+    return t;
+}
+
+// The integration of CalcSatPosition done here step by step from the record
+// with the class's own derivative: steps of diffinterval towards dt, the
+// last one shortened to end on dt.
+RefState PlainIntegration(const GLNbEph& g, long k, long double dt) {
+    const matrix<long double>& d = g.rdata.data;
+    matrix<long double> x(6, 1), t(6, 1), d1, d2, d3, d4;
+    const int col[6] = {GLNbEphData::X0, GLNbEphData::Y0, GLNbEphData::Z0,
+                        GLNbEphData::XD0, GLNbEphData::YD0, GLNbEphData::ZD0};
+    for (int i = 0; i < 6; ++i) x(i) = d(k, col[i]) * 1000;
+    const long double ax = d(k, GLNbEphData::XDDS) * 1000, ay = d(k, GLNbEphData::YDDS) * 1000,
+                      az = d(k, GLNbEphData::ZDDS) * 1000;
+    const long double full = (dt < 0 ? -1.0L : 1.0L) * g.diffinterval;
+    long double done = 0;
+    for (;;) {
+        long double h = full;
+        if (std::fabs(dt - done) < std::fabs(h)) h = dt - done;
+        if (std::fabs(h) < 1e-8L) break;
+        g.DiffEqTwoBody(x, ax, ay, az, d1);
+        for (int i = 0; i < 6; ++i) t(i) = x(i) + d1(i) * h / 2;
+        g.DiffEqTwoBody(t, ax, ay, az, d2);
+        for (int i = 0; i < 6; ++i) t(i) = x(i) + d2(i) * h / 2;
+        g.DiffEqTwoBody(t, ax, ay, az, d3);
+        for (int i = 0; i < 6; ++i) t(i) = x(i) + d3(i) * h;
+        g.DiffEqTwoBody(t, ax, ay, az, d4);
+        for (int i = 0; i < 6; ++i) x(i) += d1(i) * h / 6 + d2(i) * h / 3 + d3(i) * h / 3 + d4(i) * h / 6;
+        done += h;
+    }
+    RefState s;
+    for (int i = 0; i < 6; ++i) s.v[i] = x(i);
+    return s;
+}
+
+// Position and velocity of slot 3 at dt [s] from the record epoch.
+RefState Computed(GLNbEph& g, long double dt) {
+    long double span = 0;
+    const mjd t = EpochAfterRecord(dt, &span);
+    xyzt p, v;
+    g.CalcSatPosition(3, t, t, p, v, 0);
+    return RefState{{p.x, p.y, p.z, v.x, v.y, v.z}};
+}
+
+// The plain integration of record 0 to the epoch of Computed.
+RefState Plain(const GLNbEph& g, long double dt) {
+    long double span = 0;
+    EpochAfterRecord(dt, &span);
+    return PlainIntegration(g, 0, span);
+}
+
+void ExpectSame(const RefState& a, const RefState& b) {
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(a.v[i], b.v[i]) << "component " << i;
+}
+
+TEST(GLNbEphOrbit, KeptStatesGiveTheNumbersOfThePlainIntegration) {
+    NavFile f(Header() + RecordText(State()));
+    GLNbEph warm;
+    Load(warm, f.path);
+    // Far epochs first, so that nearer ones find their states kept; on the
+    // grid, between its points, just short of a point, in both directions.
+    const long double dts[] = {900.5L, 45, 30, 0, 899.9999999L, 7, -45, -30.000001L, -600, -600.25L, 1e-9L, 60};
+    for (const long double dt : dts) {
+        SCOPED_TRACE(static_cast<double>(dt));
+        const RefState kept = Computed(warm, dt);
+        ExpectSame(kept, Plain(warm, dt));
+        GLNbEph fresh;
+        Load(fresh, f.path);
+        ExpectSame(kept, Computed(fresh, dt));
+    }
+    EXPECT_EQ(warm.KeptStates(), 31 + 21);  // 0..30 steps forwards, 0..20 backwards
+
+    // A changed record, step or constant: the kept states are not used.
+    warm.rdata.data(0, GLNbEphData::X0) += 0.5L;
+    ExpectSame(Computed(warm, 600), Plain(warm, 600));
+    warm.diffinterval = 20;
+    ExpectSame(Computed(warm, 610), Plain(warm, 610));
+    // A step that no sum of steps meets exactly.
+    warm.diffinterval = 0.7L;
+    for (const long double dt : {61.6L, -61.6L, 63.0L, 0.7L, -700.35L})
+        ExpectSame(Computed(warm, dt), Plain(warm, dt));
+    warm.C20 = -1.08e-3L;
+    ExpectSame(Computed(warm, 610), Plain(warm, 610));
+    warm.ForgetStates();
+    EXPECT_EQ(warm.KeptStates(), 0);
+}
+
+TEST(GLNbEphOrbit, RecordOfTheSlotNearestToTheEpoch) {
+    // Records of slots 3 and 5 interleaved: slot 3 at 12:00, 12:30, 13:00 UTC.
+    const int order[][3] = {{5, 12, 30}, {3, 12, 0}, {3, 13, 0}, {5, 12, 0}, {3, 12, 30}};
+    std::string text = Header();
+    for (const auto& o : order) {
+        Rec r = State();
+        r.slot = o[0];
+        r.h = o[1];
+        r.mi = o[2];
+        text += RecordText(r);
+    }
+    NavFile f(text);
+    GLNbEph g;
+    Load(g, f.path);
+    const struct {
+        int h, mi, s;  // GPS time (UTC + 18 s)
+        unsigned short slot;
+        long rec;
+    } cases[] = {{11, 0, 0, 3, 1},  {12, 15, 18, 3, 1}, {12, 15, 19, 3, 4}, {12, 45, 18, 3, 4},
+                 {12, 45, 19, 3, 2}, {14, 0, 0, 3, 2},  {12, 14, 0, 5, 3},  {12, 20, 0, 5, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.h * 10000 + c.mi * 100 + c.s);
+        EXPECT_EQ(g.GetDataIndex(c.slot, ymdhms2mjd(ymdhms(2024, 3, 5, c.h, c.mi, c.s))), c.rec);
+    }
 }
 
 TEST(GLNbEphReader, RobustnessFixtureIsValid) {

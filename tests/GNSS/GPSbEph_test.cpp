@@ -317,6 +317,38 @@ TEST(GPSbEphRecords, NearestRecordOfTheSatellite) {
     EXPECT_NEAR(static_cast<double>(p.dt), 1e-4, 1e-18);
 }
 
+TEST(GPSbEphRecords, BisectionOfSpacedRecordsChoosesWhatTheWholeSearchChooses) {
+    // Satellite 3: 13 records two hours apart (spaced, searched by bisection);
+    // satellite 4: the same with a record repeated (not spaced).
+    matrix<short> sat(27, 1);
+    matrix<mjd> mjdo(27, 1);
+    for (int j = 0; j < 13; ++j) {
+        sat(j) = 3;
+        mjdo(j) = mjd(60374, 0.0L);
+        mjdo(j) += 7200.0L * j;
+        sat(13 + j) = 4;
+        mjdo(13 + j) = mjdo(j);
+    }
+    sat(26) = 4;
+    mjdo(26) = mjdo(18);
+    bEphRead::RecordIndex index;
+    index.Build(sat, mjdo);
+    ASSERT_TRUE(index.Of(3).spaced);
+    ASSERT_FALSE(index.Of(4).spaced);
+    EXPECT_TRUE(index.Of(5).rows.empty());
+    int n = 0;
+    for (unsigned short s : {3, 4})
+        for (long double t = -9000.0L; t <= 96000.0L; t += 900.0L)
+            for (long double d : {0.0L, 1e-10L, -1e-10L, 3600.0L, 3599.999L}) {
+                mjd t0(60374, 0.0L);
+                t0 += t + d;
+                EXPECT_EQ(bEphRead::NearestRecord(mjdo, index.Of(s), t0), bEphRead::NearestRecord(mjdo, index.Rows(s), t0))
+                    << s << " " << static_cast<double>(t + d);
+                ++n;
+            }
+    EXPECT_EQ(n, 2 * 117 * 5);
+}
+
 TEST(GPSbEphRecords, GalileoNumbersAreSearchedInFull) {
     Rec r = Circular();
     r.sat = 211;
@@ -441,121 +473,30 @@ TEST(GPSbEphLightTime, SilentFormGivesTheSameBitsOnSeveralThreads) {
     EXPECT_EQ(far, 5);  // 09:30, 09:37, 09:44, 14:17, 14:24
 }
 
-TEST(GPSbEphLightTime, KeptSolutionsAnswerTheSameCallOnly) {
+TEST(GPSbEphLightTime, RangeFromTheLastPassIsTheSolutionsRange) {
+    // The estimation takes a kept state's range from the travel time of its
+    // last pass: it must be the solution's range bit for bit, for receivers
+    // near and far and epochs over the record's span.
     NavFile f(Header() + RecordText(Circular()));
-    const xyz rec(4194423.4391L, 1162702.4957L, 4647245.2291L);
-    const mjd eph = At(12, 20, 0);
-    GPSbEph fresh;
-    Load(fresh, f.path);
-    xyzt want;
-    const long double rhoWant = fresh.CalcSatPosition(5, eph, eph, rec, want, nullptr, 0, 0);
-
     GPSbEph g;
     Load(g, f.path);
-    GPSbEph::LightTimeState lt;
-    GPSbEph::OrbitNotes notes;
-    xyzt p;
-    ASSERT_TRUE(g.LightTime(5, 0, eph, rec, p, nullptr, 0, lt, &notes));
-    g.KeepSolution(5, eph, eph, rec, p, lt, notes);
-    // A solution kept for another epoch: its call returns that solution (a
-    // deliberately short delta of -0.07 s shows which path answered).
-    mjd other = eph;
-    other += 30.0L;
-    GPSbEph::OrbitNotes owed;
-    owed.nFar = 2;
-    owed.tooMany = true;
-    GPSbEph::LightTimeState shortLt = lt;
-    shortLt.delta = -0.07L;
-    g.KeepSolution(5, other, eph, rec, p, shortLt, owed);
-
-    const long double rho = g.CalcSatPosition(5, eph, eph, rec, p, nullptr, 0, 0);
-    EXPECT_EQ(rho, rhoWant);
-    EXPECT_EQ(p.x, want.x);
-    EXPECT_EQ(p.y, want.y);
-    EXPECT_EQ(p.z, want.z);
-    EXPECT_EQ(p.dt, want.dt);
-    EXPECT_EQ(g.Relativity, fresh.Relativity);
-    EXPECT_EQ(g.ephr.GetSecond(), fresh.ephr.GetSecond());
-    EXPECT_EQ(g.ps.x, fresh.ps.x);
-
-    const qtest::RunResult res = qtest::RunChild([&] {
-        xyzt q;
-        g.CalcSatPosition(5, other, eph, rec, q, nullptr, 0, 0);
-        std::printf("%.9f", static_cast<double>(g.ephr - other));
-    });
-    const std::string far =
-        "\n#### Quorel: Warning -> GPS BROADCAST EPHEMERIS: CALCULATION EPOCH NOT IN VALID INTERVAL (2H) WITH "
-        "RESPECT TO EPOCHS OF DATA! ####\n     Continuing Quorel ... \n\n";
-    EXPECT_EQ(res.err, far + far);
-    EXPECT_EQ(res.out, "\n#### GPSbEph: Warning -> GPSbEph::CalcSatPosition():      TO MANY ITERATIONS: > 10!! ####\n"
-                       "     Continuing GPSbEph ... \n-0.070000000");
-
-    // Another receiver position, other constants, the class-warning switch
-    // and a new reading are not answered from the kept solutions.
-    const long double gm = g.GMz;
-    g.GMz = 3.986004418e14L;
-    g.CalcSatPosition(5, other, eph, rec, p, nullptr, 0, 0);
-    mjd shortPass = other;
-    shortPass += -0.07L;
-    EXPECT_NE(g.ephr.GetSecond(), shortPass.GetSecond());
-    g.GMz = gm;
-    const xyz moved(rec.x + 1e-6L, rec.y, rec.z);
-    fresh.CalcSatPosition(5, other, eph, moved, want, nullptr, 0, 0);
-    g.CalcSatPosition(5, other, eph, moved, p, nullptr, 0, 0);
-    EXPECT_EQ(g.ephr.GetSecond(), fresh.ephr.GetSecond());
-    fresh.CalcSatPosition(5, other, eph, rec, want, nullptr, 0, 0);
-    const long double full = fresh.ephr.GetSecond();
-    EXPECT_NE(full, other.GetSecond() - 0.07L);
-    g.CalcSatPosition(5, other, eph, rec, p, nullptr, 1, 0);
-    EXPECT_EQ(g.ephr.GetSecond(), full);
-    Load(g, f.path);
-    g.CalcSatPosition(5, other, eph, rec, p, nullptr, 0, 0);
-    EXPECT_EQ(g.ephr.GetSecond(), full);
-}
-
-TEST(GPSbEphLightTime, CallsForNewPositionsOfKeptSolutionsGiveTheSameBits) {
-    // Solutions kept for one receiver over 09:30-14:30 (the first and last
-    // epochs owe validity warnings); then the same calls for an improved
-    // position, and for a position that changes with every call.
-    NavFile f(Header() + RecordText(Circular()));
-    const xyz a(4194423.4391L, 1162702.4957L, 4647245.2291L);
-    std::vector<mjd> eps;
-    for (int m = 0; m <= 300; m += 10) eps.push_back(At(9 + (30 + m) / 60, (30 + m) % 60, 0.5L));
-    const mjd tindex = At(12, 0, 0);
-    GPSbEph g, fresh;
-    Load(g, f.path);
-    Load(fresh, f.path);
-    for (const mjd& t : eps) {
-        GPSbEph::LightTimeState lt;
-        GPSbEph::OrbitNotes notes;
-        xyzt p;
-        ASSERT_TRUE(g.LightTime(5, 0, t, a, p, nullptr, 0, lt, &notes));
-        g.KeepSolution(5, t, tindex, a, p, lt, notes);
-    }
-    const auto same = [&](const xyz& rec, std::size_t j) {
-        xyzt p, q;
-        testing::internal::CaptureStderr();
-        const long double rho = g.CalcSatPosition(5, eps[j], tindex, rec, p, nullptr, 0, 0);
-        const std::string eg = testing::internal::GetCapturedStderr();
-        testing::internal::CaptureStderr();
-        const long double want = fresh.CalcSatPosition(5, eps[j], tindex, rec, q, nullptr, 0, 0);
-        const std::string ef = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(rho, want) << j;
-        EXPECT_EQ(p.x, q.x) << j;
-        EXPECT_EQ(p.y, q.y) << j;
-        EXPECT_EQ(p.z, q.z) << j;
-        EXPECT_EQ(p.dt, q.dt) << j;
-        EXPECT_EQ(g.Relativity, fresh.Relativity) << j;
-        EXPECT_EQ(g.ephr.GetSecond(), fresh.ephr.GetSecond()) << j;
-        EXPECT_EQ(g.ps.y, fresh.ps.y) << j;
-        EXPECT_EQ(eg, ef) << j;
-        return !ef.empty();
-    };
-    int warned = 0;
-    for (const xyz& b : {xyz(a.x + 0.731L, a.y - 1.25L, a.z + 0.5L), xyz(a.x + 0.7312L, a.y - 1.25L, a.z + 0.5L)})
-        for (std::size_t j = 0; j < eps.size(); ++j) warned += same(b, j);
-    EXPECT_EQ(warned, 2 * 4);  // 09:30, 09:40, 14:20, 14:30 for each position
-    for (std::size_t j = 0; j < eps.size(); ++j) same(xyz(a.x + 0.01L * j, a.y, a.z), j);
+    const xyz recs[] = {xyz(4194423.4391L, 1162702.4957L, 4647245.2291L), xyz(-3978242.4348L, 3382841.1715L, 3649902.7667L),
+                        xyz(0, 0, 6356752.3141L)};
+    int n = 0;
+    for (const xyz& rec : recs)
+        for (int m = 0; m <= 120; m += 7) {
+            const mjd t = At(11 + m / 60, m % 60, 0.25L);
+            GPSbEph::LightTimeState lt;
+            GPSbEph::OrbitNotes notes;
+            xyzt p, q;
+            ASSERT_TRUE(g.LightTime(5, 0, t, rec, p, nullptr, 0, lt, &notes));
+            EXPECT_EQ(g.RangeAt(rec, lt.delta, p), lt.rho) << m;
+            EXPECT_EQ(g.CalcSatPosition(5, t, t, rec, q, nullptr, 0, 0), lt.rho) << m;
+            EXPECT_EQ(q.x, p.x) << m;
+            EXPECT_NE(lt.delta, 0.0L);
+            ++n;
+        }
+    EXPECT_EQ(n, 3 * 18);
 }
 
 TEST(GPSbEphLightTime, SilentFormReportsWhatWouldEndTheRun) {

@@ -164,9 +164,11 @@ TEST(CalculateAE, OneRecordAgainstHandValues)
         EXPECT_EQ(qc->SAT_DIST(k, 0), 0.0L);
         EXPECT_EQ(qc->SAT_POS(k, 1).x, 0.0L);
     }
-    // Model tables sized with zeros, the Sun per epoch about 1 AU away.
-    EXPECT_EQ(qc->MFGRAD.NCol(), 4);
-    EXPECT_EQ(qc->TROP(0, 1), 0.0L);
+    // Model tables of models that are off stay empty and read as 0; the Sun
+    // per epoch about 1 AU away.
+    EXPECT_EQ(qc->MFGRAD.NRow(), 0);
+    EXPECT_EQ(qc->TROP.NRow(), 0);
+    EXPECT_EQ(ModelTable(qc->TROP, 0, 1), 0.0L);
     ASSERT_EQ(qc->SunMag.NRow(), 1);
     EXPECT_NEAR(static_cast<double>(qc->SunMag(0)), 1.486e11, 0.01e11);  // early March
     EXPECT_NEAR(static_cast<double>(qc->posSunUnit(0).GetLength()), 1.0, 1e-12);

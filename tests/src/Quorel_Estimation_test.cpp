@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -53,24 +54,16 @@ xyz AprioriRover()
 
 // Writes the synthetic navigation and single-differences files into dir with
 // the rover's a-priori position apriori; returns the truth and the options
-// that name the files (-r, -eg and, with Galileo, -ee).
+// that name the files (-r, and -eg, -er, -ee for the systems of o).
 synth::Truth SynthFiles(const qtest::TempDir& dir, const synth::Options& o, const xyz& apriori,
                         std::vector<std::string>& files)
 {
-    const std::string gnav = dir.write("synth.24n", synth::NavFile(1, 6, 4, 5153.7L, 0.9599L));
-    std::string enav;
-    if (o.galileo) enav = dir.write("synth.24l", synth::NavFile(201, 3, 8, 5440.6L, 0.9774L));
-    GPSbEph gps, gal;
-    gps.SetFile(gnav.c_str());
-    gps.ReadFile();
-    if (o.galileo) {
-        gal.SetFile(enav.c_str());
-        gal.ReadFile();
-    }
+    synth::NavSet nav;
+    nav.Write(dir.path(), o);
     const std::string sdf = dir.file("synth.sdf");
-    files = {"-r" + sdf, "-eg" + gnav};
-    if (o.galileo) files.push_back("-ee" + enav);
-    return synth::SdFile(sdf, gps, gal, o, apriori);
+    files = {"-r" + sdf};
+    for (const std::string& a : nav.Args()) files.push_back(a);
+    return synth::SdFile(sdf, nav.orbits(), o, apriori);
 }
 
 // Writes the synthetic files into a fresh directory and runs the processing
@@ -413,7 +406,6 @@ TEST(EstimationSynthetic, RoverTroposphereNodesAreRecovered)
                 qc.TROP(k, c) = 0.0L;
                 qc.MFTROP(k, c) = qc.ELV(k, c) > 0.0L ? 1.0L / std::sin(qc.ELV(k, c)) : 0.0L;
             }
-            for (int c = 0; c < 4; ++c) qc.MFGRAD(k, c) = 0.0L;
         }
     });
     ASSERT_TRUE(r.qc);
@@ -497,6 +489,85 @@ xyz RaisedRover(long double up, long double& radius)
     const long double r0 = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z), s = (r0 + up) / r0;
     radius = r0 + up;
     return xyz(a.x * s, a.y * s, a.z * s);
+}
+
+TEST(EstimationSynthetic, StatesKeptFromTheGeometryGiveTheNumbersOfRecomputedOnes)
+{
+    // The static solution takes the broadcast states of the a-priori
+    // geometry while the receivers stay where the geometry had them; without
+    // them (travel times cleared) it computes every state anew. Both runs
+    // must agree bit for bit, outputs included.
+    synth::Options o;
+    o.hours = 1.0;
+    o.glonass = true;
+    o.galileo = true;
+    o.codeNoise = 0.3;
+    o.phaseNoise = 0.002;
+    const std::vector<std::string> opts = {"-lC1,L1,L2", "-xSTA,KIN", "-bt3"};
+    long kept = 0;
+    SynthRun a = Process(o, opts, [&kept](QuorelC& qc) {
+        for (long k = 0; k < qc.SAT_DELAY.NRow(); ++k) kept += qc.SAT_DELAY(k, 0) != 0.0L && qc.SAT_DELAY(k, 1) != 0.0L;
+    });
+    SynthRun b = Process(o, opts, [](QuorelC& qc) {
+        for (long k = 0; k < qc.SAT_DELAY.NRow(); ++k) qc.SAT_DELAY(k, 0) = qc.SAT_DELAY(k, 1) = 0.0L;
+    });
+    ASSERT_TRUE(a.qc && b.qc);
+    const QuorelC& qa = *a.qc;
+    const QuorelC& qb = *b.qc;
+    EXPECT_EQ(kept, qa.sdd.GetNObs());
+    EXPECT_GT(qa.NObsR, 0);
+    EXPECT_EQ(a.staticRuns, b.staticRuns);
+    // The reports from the geometry on (before it they name the files).
+    const auto estimation = [](const std::string& out) {
+        const std::size_t at = out.find("MODELING GNSS BIASES:");
+        return at == std::string::npos ? std::string() : out.substr(at);
+    };
+    EXPECT_FALSE(estimation(a.out).empty());
+    EXPECT_EQ(estimation(a.out), estimation(b.out));
+    EXPECT_EQ(a.err, b.err);
+    EXPECT_EQ(qa.Delta_RecPosEst.x, qb.Delta_RecPosEst.x);
+    EXPECT_EQ(qa.Delta_RecPosEst.y, qb.Delta_RecPosEst.y);
+    EXPECT_EQ(qa.Delta_RecPosEst.z, qb.Delta_RecPosEst.z);
+    EXPECT_EQ(qa.s0apost, qb.s0apost);
+    for (const auto f : {&QuorelC::fc1, &QuorelC::fl1, &QuorelC::fl2}) {
+        ASSERT_EQ((qa.*f).Length(), (qb.*f).Length());
+        for (long k = 0; k < (qa.*f).Length(); ++k) ASSERT_EQ((qa.*f)(k), (qb.*f)(k)) << k;
+    }
+    for (long e = 0; e < qa.dtAll.Length(); ++e) ASSERT_EQ(qa.dtAll(e), qb.dtAll(e)) << e;
+}
+
+TEST(EstimationSynthetic, EstimationKeepsOnlyTheColumnsOfItsTypes)
+{
+    // GPS and Galileo files with C1 P2 L1 L2 C7 L7: after SetUnknowns only
+    // the columns of the types in use hold records; the pre-processing's
+    // combinations L4 and MW are gone.
+    synth::Options o;
+    o.hours = 0.5;
+    o.galileo = true;
+    const struct {
+        std::vector<std::string> opts;
+        std::vector<const matrix<gnssobs> PhsDiffData::*> kept;
+    } cases[] = {
+        {{"-lC1,L1", "-xSTA"}, {&PhsDiffData::C1, &PhsDiffData::L1}},
+        {{"-lC1,P2,L1,L2", "-xSTA"},
+         {&PhsDiffData::C1, &PhsDiffData::P2, &PhsDiffData::C7, &PhsDiffData::L1, &PhsDiffData::L2, &PhsDiffData::L7}},
+        {{"-lPc3,L3", "-xSTA"}, {&PhsDiffData::PC3, &PhsDiffData::L3}},
+    };
+    const std::vector<const matrix<gnssobs> PhsDiffData::*> all = {
+        &PhsDiffData::C1,  &PhsDiffData::P1, &PhsDiffData::P2, &PhsDiffData::L1,  &PhsDiffData::L2,
+        &PhsDiffData::C7,  &PhsDiffData::L7, &PhsDiffData::PC3, &PhsDiffData::PP3, &PhsDiffData::L3,
+        &PhsDiffData::L4,  &PhsDiffData::MW};
+    for (const auto& c : cases) {
+        SynthRun r = Process(o, c.opts);
+        ASSERT_TRUE(r.qc);
+        const PhsDiffData& d = r.qc->sdd;
+        for (std::size_t j = 0; j < all.size(); ++j) {
+            const bool kept = std::find(c.kept.begin(), c.kept.end(), all[j]) != c.kept.end();
+            EXPECT_EQ((d.*all[j]).Length(), kept ? d.GetNObs() : 0) << c.opts[0] << " column " << j;
+        }
+        EXPECT_TRUE(r.qc->sdh.iL4);  // the header still says the file had them
+        EXPECT_LT(Dist(r.qc->Delta_RecPosEst, TrueBaseline(r.truth, r.truth.rover)), 1e-6L);
+    }
 }
 
 TEST(EstimationRun, NonFiniteModelTermEndsTheRunNamingTermStationAndEpoch)

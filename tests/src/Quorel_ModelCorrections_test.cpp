@@ -170,7 +170,7 @@ void ExpectTablesZeroExcept(const QuorelC& qc, int row, const std::vector<const 
         bool skip = false;
         for (const auto* e : except) skip = skip || e == tables[t];
         if (skip) continue;
-        for (int c = 0; c < tables[t]->NCol(); ++c) EXPECT_EQ((*tables[t])(row, c), 0.0L) << names[t] << " " << row;
+        for (int c = 0; c < (t == 5 ? 4 : 2); ++c) EXPECT_EQ(ModelTable(*tables[t], row, c), 0.0L) << names[t] << " " << row;
     }
 }
 
@@ -181,6 +181,9 @@ TEST(ModelCorrections, ModelsOffLeaveTheTablesAtZero)
     ASSERT_TRUE(qc.OKSAT(0));
     ASSERT_TRUE(qc.OKSAT(1));
     for (int k = 0; k < 3; ++k) ExpectTablesZeroExcept(qc, k, {});
+    // Empty, so that they take no memory.
+    for (const auto* t : {&qc.SETIDE, &qc.PTIDE, &qc.OTIDE, &qc.TROP, &qc.MFTROP, &qc.MFGRAD, &qc.ION})
+        EXPECT_EQ(t->NRow(), 0);
     EXPECT_EQ(p->out, "MODELING GNSS BIASES:\n=====================\n\n  Relativistic path range effect\n"
                       "  Elevation dependent observation weighting\n\n\n");
 }
@@ -322,16 +325,19 @@ TEST(ModelCorrections, TroposphereDelayAndMappingFactors)
                 ASSERT_GT(wet, 0.01L);
                 EXPECT_NEAR(static_cast<double>(qc.TROP(i, c)), static_cast<double>(cs.est ? dry : dry + wet), 1e-12);
                 const long double mf = cs.est || cs.outEph ? td.mfwet : 0.0L;
-                EXPECT_NEAR(static_cast<double>(qc.MFTROP(i, c)), static_cast<double>(mf), 1e-12);
+                EXPECT_NEAR(static_cast<double>(ModelTable(qc.MFTROP, i, c)), static_cast<double>(mf), 1e-12);
                 const long double den = std::sin(e) * std::tan(e) + 0.0032L;
-                EXPECT_NEAR(static_cast<double>(qc.MFGRAD(i, 2 * c)), cs.grad ? static_cast<double>(std::cos(a) / den) : 0.0,
-                            1e-12);
-                EXPECT_NEAR(static_cast<double>(qc.MFGRAD(i, 2 * c + 1)),
+                EXPECT_NEAR(static_cast<double>(ModelTable(qc.MFGRAD, i, 2 * c)),
+                            cs.grad ? static_cast<double>(std::cos(a) / den) : 0.0, 1e-12);
+                EXPECT_NEAR(static_cast<double>(ModelTable(qc.MFGRAD, i, 2 * c + 1)),
                             cs.grad ? static_cast<double>(std::sin(a) / den) : 0.0, 1e-12);
             }
             ExpectTablesZeroExcept(qc, i, {&qc.TROP, &qc.MFTROP, &qc.MFGRAD});
         }
         ExpectTablesZeroExcept(qc, kGal, {});
+        // The wet and gradient factors take memory only when something reads them.
+        EXPECT_EQ(qc.MFTROP.NRow() > 0, cs.est || cs.outEph);
+        EXPECT_EQ(qc.MFGRAD.NRow() > 0, cs.grad);
     }
 }
 

@@ -46,8 +46,7 @@ std::unique_ptr<qtest::TestQuorel> Build(const std::vector<std::vector<Rec>>& ep
     d.nsat.Resize(d.neph);
     d.sat.Resize(n);
     qc->WGHT.Resize(n, 1, 0.8L);
-    qc->mB.Resize(n, 20, 0.0L);
-    qc->mIB.Resize(n, 20, -1L);
+    qc->mB.Resize(n, 3, 0.0L);
     for (auto* f : {&qc->fc1, &qc->fl1}) f->Resize(n, 1, 0.0L);
     for (auto* b : {&qc->ifOc1, &qc->ifXc1, &qc->ifOl1, &qc->ifXl1}) b->Resize(n, 1, false);
     long k = 0;

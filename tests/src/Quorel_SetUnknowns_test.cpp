@@ -283,7 +283,7 @@ TEST(SetUnknowns, TroposphereGradientAndAmbiguityIndicesAreConsecutive)
     EXPECT_EQ(qc->fl1.Length(), 240);
     EXPECT_EQ(qc->fp1.Length(), 0);
     EXPECT_EQ(qc->mB.NRow(), 240);
-    EXPECT_EQ(qc->mB.NCol(), 20);
+    EXPECT_EQ(qc->mB.NCol(), 3);  // the coordinate coefficients: the rest lives per epoch
 }
 
 TEST(SetUnknowns, GradientIntervalsGivingMoreThan1000NodesEndWithErrorFrame)
