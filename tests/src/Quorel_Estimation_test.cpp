@@ -14,21 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "GNSSf2/ExcludeProblemSat.h"
-#include "src/Quorel_AntennaPhaseCenter.h"
-#include "src/Quorel_ApplyCorrections.h"
-#include "src/Quorel_ConAmbiguities.h"
-#include "src/Quorel_Eclipsing.h"
-#include "src/Quorel_GetFiles.h"
-#include "src/Quorel_GetInitPos.h"
-#include "src/Quorel_ProcClock.h"
-#include "src/Quorel_ProcKinematic.h"
-#include "src/Quorel_ProcStatic.h"
-#include "src/Quorel_ReadFiles.h"
-#include "src/Quorel_ResCheck.h"
-#include "src/Quorel_SetAmbiguities.h"
-#include "src/Quorel_SetLinCombinations.h"
-#include "src/Quorel_SetUnknowns.h"
+#include "tests/src/InProcessRun.h"
 #include "tests/src/QuorelTestObject.h"
 #include "tests/src/SynthBaseline.h"
 #include "frames.h"
@@ -76,52 +62,14 @@ SynthRun Process(const synth::Options& o, std::vector<std::string> opts,
     std::vector<std::string> files;
     r.truth = SynthFiles(*r.dir, o, AprioriRover(), files);
 
-    std::vector<std::string> args = {"quorel"};
-    args.insert(args.end(), files.begin(), files.end());
-    for (const std::string& a : opts) args.push_back(a);
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd) == nullptr) cwd[0] = 0;
-    if (chdir(r.dir->path().c_str()) != 0) return r;
-    std::ostringstream out, err;
-    std::streambuf* old = std::cout.rdbuf(out.rdbuf());
-    std::streambuf* olderr = std::cerr.rdbuf(err.rdbuf());
-
-    r.qc = std::make_unique<qtest::TestQuorel>();
-    QuorelC& qc = *r.qc;
-    ParseArgumetns(qc, static_cast<int>(argv.size()), argv.data());
-    CheckArgumetns(qc);
-    PrintArgumetns(qc);
-    SetFiles(qc);
-    ReadFiles(qc);
-    ExcludeProblemSat(qc.sdh, qc.sdd, qc.GetSatCRX(), qc.GetIsSCRX(), qc.GetVerbose());
-    GetReceiverProperties(qc);
-    ApplyCorrections(qc);
-    if (afterGeometry) afterGeometry(qc);
-    ApplyATXVal(qc);
-    SetLinearCombinations(qc);
-    ProcClock(qc);
-    SetAmbiguities(qc);
-    ConAmbiguities(qc);
-    PhaseWindUp(qc);
-    GetEclipsing(qc);
-    SetUnknowns(qc);
-    ProcStatic(qc);
-    r.staticRuns = 1;
-    ResCheck(qc);
-    if (qc.GetNOutl()) {
-        ProcStatic(qc);
-        r.staticRuns = 2;
-    }
-    ProcKinematic(qc);
-
-    std::cout.rdbuf(old);
-    std::cerr.rdbuf(olderr);
-    if (chdir(cwd) != 0) return r;
-    r.out = out.str();
-    r.err = err.str();
+    std::vector<std::string> args = files;
+    args.insert(args.end(), opts.begin(), opts.end());
+    qtest::InProcessRun run = qtest::RunInProcess(r.dir->path(), args, true, afterGeometry);
+    r.qc = std::move(run.qc);
+    r.staticRuns = run.staticRuns;
+    if (!run.ran) return r;
+    r.out = run.out;
+    r.err = run.err;
     return r;
 }
 

@@ -15,20 +15,7 @@
 #include <vector>
 
 #include "GNSS/GNSSconst.h"
-#include "GNSSf2/ExcludeProblemSat.h"
-#include "src/Quorel_AntennaPhaseCenter.h"
-#include "src/Quorel_ApplyCorrections.h"
-#include "src/Quorel_ConAmbiguities.h"
-#include "src/Quorel_Eclipsing.h"
-#include "src/Quorel_GetFiles.h"
-#include "src/Quorel_GetInitPos.h"
-#include "src/Quorel_ProcClock.h"
-#include "src/Quorel_ProcStatic.h"
-#include "src/Quorel_ReadFiles.h"
-#include "src/Quorel_ResCheck.h"
-#include "src/Quorel_SetAmbiguities.h"
-#include "src/Quorel_SetLinCombinations.h"
-#include "src/Quorel_SetUnknowns.h"
+#include "tests/src/InProcessRun.h"
 #include "tests/src/QuorelTestObject.h"
 #include "tests/src/SynthBaseline.h"
 #include "testutil.h"
@@ -64,43 +51,14 @@ struct Solution {
 // given options (the files are added), in the data's directory.
 Solution Solve(const SynthData& d, const std::vector<std::string>& opts)
 {
-    std::vector<std::string> args = {"quorel", "-r" + d.sdf};
+    std::vector<std::string> args = {"-r" + d.sdf};
     for (const std::string& a : d.nav.Args()) args.push_back(a);
-    for (const std::string& a : opts) args.push_back(a);
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-
+    args.insert(args.end(), opts.begin(), opts.end());
+    qtest::InProcessRun run = qtest::RunInProcess(d.dir.path(), args, false);
     Solution s;
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd) == nullptr || chdir(d.dir.path().c_str()) != 0) return s;
-    std::ostringstream out, err;
-    std::streambuf* old = std::cout.rdbuf(out.rdbuf());
-    std::streambuf* olderr = std::cerr.rdbuf(err.rdbuf());
-    s.qc = std::make_unique<qtest::TestQuorel>();
-    QuorelC& qc = *s.qc;
-    ParseArgumetns(qc, static_cast<int>(argv.size()), argv.data());
-    CheckArgumetns(qc);
-    PrintArgumetns(qc);
-    SetFiles(qc);
-    ReadFiles(qc);
-    ExcludeProblemSat(qc.sdh, qc.sdd, qc.GetSatCRX(), qc.GetIsSCRX(), qc.GetVerbose());
-    GetReceiverProperties(qc);
-    ApplyCorrections(qc);
-    ApplyATXVal(qc);
-    SetLinearCombinations(qc);
-    ProcClock(qc);
-    SetAmbiguities(qc);
-    ConAmbiguities(qc);
-    PhaseWindUp(qc);
-    GetEclipsing(qc);
-    SetUnknowns(qc);
-    ProcStatic(qc);
-    ResCheck(qc);
-    if (qc.GetNOutl()) ProcStatic(qc);
-    std::cout.rdbuf(old);
-    std::cerr.rdbuf(olderr);
-    s.out = out.str();
-    if (chdir(cwd) != 0) s.qc.reset();
+    if (!run.ran) return s;
+    s.qc = std::move(run.qc);
+    s.out = run.out;
     return s;
 }
 
