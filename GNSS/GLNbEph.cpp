@@ -71,7 +71,7 @@ long double CorrToSystemTime(const std::string& line, const prgfield::FieldAt& a
     const std::string e = prgfield::FieldText(line, 37, 3);
     const bool ok = prgfield::RealWhole(prgfield::FieldText(line, 20, 16), mant) &&
                     (prgfield::IsBlankLine(e) || prgfield::IntWhole(e, expo));
-    const std::string shown = bEphRead::Shown(prgfield::FieldText(line, 20, 20));
+    const std::string shown = prgfield::Shown(prgfield::FieldText(line, 20, 20));
     if (!ok) prgfield::FieldError(at, "TAUC (COLUMNS 21-40)", "NOT A NUMBER " + shown);
     const long double v = bEphRead::MantExp(line, 20, 16, 37);
     if (!(std::fabs(v) <= kMaxTauC)) prgfield::FieldError(at, "TAUC (COLUMNS 21-40)", "OUT OF RANGE " + shown);
@@ -179,7 +179,7 @@ void GLNbEphData::ReadRecords(std::istream& in, unsigned long firstLine, const c
             // such a record is used, its channel is not.
             if (j == FRQNUM && !ValidChannel(data(k, j)))
                 prgfield::FieldWarning(at, bEphRead::ParameterField(kRule[j].name, col),
-                                       "OUT OF RANGE " + bEphRead::Shown(prgfield::FieldText(lines[ln], col, 19)) +
+                                       "OUT OF RANGE " + prgfield::Shown(prgfield::FieldText(lines[ln], col, 19)) +
                                            " - CHANNEL NOT USED");
         }
         at.line = static_cast<long>(first);

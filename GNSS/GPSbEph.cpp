@@ -116,12 +116,6 @@ int ReadField(const std::string& line, std::size_t pos, std::size_t len, long do
     return FIELD_OK;
 }
 
-std::string Shown(const std::string& field) {
-    const std::size_t b = field.find_first_not_of(" \t");
-    if (b == std::string::npos) return "[]";
-    return "[" + field.substr(b, field.find_last_not_of(" \t") + 1 - b) + "]";
-}
-
 namespace {
 
 // Next blank-separated item of the line from p on: its text (up to the next
@@ -159,21 +153,14 @@ std::string ParameterField(const char* name, std::size_t col) {
            std::to_string(col + kParamWidth) + ")";
 }
 
-bool Parameter(const std::string& line, std::size_t col, const ParamRule& rule, long double& v, std::string& why) {
-    const int st = ReadField(line, col, kParamWidth, v);
-    if (st == FIELD_OK && v >= rule.lo && v <= rule.hi) return true;
-    if (st == FIELD_BLANK && rule.blankOk) return true;
-    const std::string shown = Shown(prgfield::FieldText(line, col, kParamWidth));
-    why = (st == FIELD_OK ? "OUT OF RANGE " : "NOT A NUMBER ") + shown;
-    return false;
-}
-
 long double CheckedParameter(const std::string& line, std::size_t col, const ParamRule& rule,
                              const prgfield::FieldAt& at) {
     long double v = 0;
-    std::string why;
-    if (!Parameter(line, col, rule, v, why)) prgfield::FieldError(at, ParameterField(rule.name, col), why);
-    return v;
+    const int st = ReadField(line, col, kParamWidth, v);
+    if ((st == FIELD_OK && v >= rule.lo && v <= rule.hi) || (st == FIELD_BLANK && rule.blankOk)) return v;
+    prgfield::FieldError(at, ParameterField(rule.name, col),
+                         (st == FIELD_OK ? "OUT OF RANGE " : "NOT A NUMBER ") +
+                             prgfield::Shown(prgfield::FieldText(line, col, kParamWidth)));
 }
 
 FirstLine ReadFirstLine(const std::string& line, int maxSat, const prgfield::FieldAt& at) {
@@ -183,12 +170,12 @@ FirstLine ReadFirstLine(const std::string& line, int maxSat, const prgfield::Fie
     long item[6] = {0, 0, 0, 0, 0, 0};
     for (int j = 0; j < 6; ++j) {
         const Item it = NextItem(p, false);
-        if (!it.digits) prgfield::FieldError(at, kName[j], "NOT A NUMBER " + Shown(it.text));
+        if (!it.digits) prgfield::FieldError(at, kName[j], "NOT A NUMBER " + prgfield::Shown(it.text));
         // Nine digits at most are kept: more is out of range anyway.
         item[j] = it.text.size() > 9 ? 1000000000L : std::strtol(it.text.c_str(), nullptr, 10);
     }
     const Item sec = NextItem(p, true);
-    if (!sec.digits) prgfield::FieldError(at, kName[6], "NOT A NUMBER " + Shown(sec.text));
+    if (!sec.digits) prgfield::FieldError(at, kName[6], "NOT A NUMBER " + prgfield::Shown(sec.text));
 
     FirstLine f;
     f.s = std::strtod(sec.text.c_str(), nullptr);
@@ -210,7 +197,7 @@ FirstLine ReadFirstLine(const std::string& line, int maxSat, const prgfield::Fie
         const char* q = b;
         Item it;
         for (int i = 0; i <= j; ++i) it = NextItem(q, i == 6);
-        prgfield::FieldError(at, kName[j], "OUT OF RANGE " + Shown(it.text));
+        prgfield::FieldError(at, kName[j], "OUT OF RANGE " + prgfield::Shown(it.text));
     }
     f.sat = static_cast<int>(item[0]);
     f.y = static_cast<int>(y);

@@ -70,16 +70,11 @@ struct ParamRule {
 };
 // Width of a parameter field (D19.12).
 constexpr std::size_t kParamWidth = 19;
-// The parameter in the 19 columns from col of the line, by the rule: true
-// with v set, or false with why = "NOT A NUMBER [text]" (blank where not
-// allowed, malformed, not finite) or "OUT OF RANGE [text]".
-bool Parameter(const std::string& line, std::size_t col, const ParamRule& rule, long double& v, std::string& why);
-// Text of a field in messages: trimmed of blanks and tabs, in brackets.
-std::string Shown(const std::string& field);
 // Field named in messages: "PARAMETER <name> (COLUMNS <col+1>-<col+19>)".
 std::string ParameterField(const char* name, std::size_t col);
-// The checked parameter: as Parameter, and a refused field ends the run
-// with FieldError at at.
+// The parameter in the 19 columns from col of the line, by the rule; a
+// refused field ends the run with FieldError at at: "NOT A NUMBER [text]"
+// (blank where not allowed, malformed, not finite) or "OUT OF RANGE [text]".
 long double CheckedParameter(const std::string& line, std::size_t col, const ParamRule& rule,
                              const prgfield::FieldAt& at);
 
