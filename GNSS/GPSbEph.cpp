@@ -167,38 +167,33 @@ FirstLine ReadFirstLine(const std::string& line, int maxSat, const prgfield::Fie
     static const char* const kName[7] = {"SATELLITE NUMBER", "YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECONDS"};
     const char* b = line.c_str();
     const char* p = b;
+    // Six whole numbers, then the seconds.
+    Item it[7];
     long item[6] = {0, 0, 0, 0, 0, 0};
-    for (int j = 0; j < 6; ++j) {
-        const Item it = NextItem(p, false);
-        if (!it.digits) prgfield::FieldError(at, kName[j], "NOT A NUMBER " + prgfield::Shown(it.text));
+    for (int j = 0; j < 7; ++j) {
+        it[j] = NextItem(p, j == 6);
+        if (!it[j].digits) prgfield::FieldError(at, kName[j], "NOT A NUMBER " + prgfield::Shown(it[j].text));
         // Nine digits at most are kept: more is out of range anyway.
-        item[j] = it.text.size() > 9 ? 1000000000L : std::strtol(it.text.c_str(), nullptr, 10);
+        if (j < 6) item[j] = it[j].text.size() > 9 ? 1000000000L : std::strtol(it[j].text.c_str(), nullptr, 10);
     }
-    const Item sec = NextItem(p, true);
-    if (!sec.digits) prgfield::FieldError(at, kName[6], "NOT A NUMBER " + prgfield::Shown(sec.text));
 
     FirstLine f;
-    f.s = std::strtod(sec.text.c_str(), nullptr);
-    f.pstart = static_cast<std::size_t>(sec.end - b);
+    f.s = std::strtod(it[6].text.c_str(), nullptr);
+    f.pstart = static_cast<std::size_t>(it[6].end - b);
     long y = item[1];
     if (y <= 99) y += (y > 79) ? 1900 : 2000;
     const long m = item[2];
-    static const int mdays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    // The items are reported in line order, so the day is tested only with a
+    // valid year and month.
     const bool ok[7] = {item[0] >= 1 && item[0] <= maxSat,
                         y >= 1980 && y <= 2199,
                         m >= 1 && m <= 12,
-                        item[3] >= 1 && m >= 1 && m <= 12 &&
-                            item[3] <= mdays[m - 1] + ((m == 2 && LeapYear(static_cast<int>(y))) ? 1 : 0),
+                        ValidCalendarDate(y, m, item[3], 0, 0, 0.0L),
                         item[4] <= 23,
                         item[5] <= 59,
                         f.s < 60.0};
-    for (int j = 0; j < 7; ++j) {
-        if (ok[j]) continue;
-        const char* q = b;
-        Item it;
-        for (int i = 0; i <= j; ++i) it = NextItem(q, i == 6);
-        prgfield::FieldError(at, kName[j], "OUT OF RANGE " + prgfield::Shown(it.text));
-    }
+    for (int j = 0; j < 7; ++j)
+        if (!ok[j]) prgfield::FieldError(at, kName[j], "OUT OF RANGE " + prgfield::Shown(it[j].text));
     f.sat = static_cast<int>(item[0]);
     f.y = static_cast<int>(y);
     f.m = static_cast<int>(m);
