@@ -503,7 +503,7 @@ long double GLNbEph::LightTime(unsigned short sati, long k, const mjd& eph, cons
         ephr = eph;
         ephr += delta;
         StateOfRecord(sati, k, ephr, psat, vsat, warning);
-        ps = RotatedReceiver(prec, delta);
+        ps = bEphRead::RotatedReceiver(prec, delta, OMEGAz);
         rho = (ps - psat).GetLength();
         stop = std::fabs(delta * kC + rho);
         lastDelta = delta;
@@ -518,16 +518,8 @@ long double GLNbEph::LightTime(unsigned short sati, long k, const mjd& eph, cons
     return rho;
 }
 
-xyz GLNbEph::RotatedReceiver(const xyz& prec, long double delta) const {
-    // Receiver in the Earth-fixed frame of the transmission epoch.
-    const long double a = -delta * OMEGAz;
-    xyz r;
-    r.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);
-    return r;
-}
-
 long double GLNbEph::RangeAt(const xyz& prec, long double delta, const xyzt& psat) const {
-    return (RotatedReceiver(prec, delta) - psat).GetLength();
+    return (bEphRead::RotatedReceiver(prec, delta, OMEGAz) - psat).GetLength();
 }
 
 long double GLNbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
@@ -536,8 +528,7 @@ long double GLNbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const 
     ephr = eph;
     ephr += -tau;
     CalcSatPosition(sati, ephr, tindex, psat, vsat, warning);
-    const long double a = tau * OMEGAz;
-    ps.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);
+    ps = bEphRead::RotatedReceiver(prec, -tau, OMEGAz);
     return (ps - psat).GetLength();
 }
 

@@ -229,6 +229,13 @@ long double MantExp(const std::string& line, std::size_t mpos, std::size_t mlen,
     return ColReal(line, mpos, mlen) * std::pow(10.0L, static_cast<long double>(ColInt(line, epos, 3)));
 }
 
+xyz RotatedReceiver(const xyz& prec, long double delta, long double omega) {
+    const long double a = -delta * omega;
+    xyz r;
+    r.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);
+    return r;
+}
+
 std::string EpochText(const mjd& t) {
     const ymdhms c = mjd2ymdhms(t);
     char b[40];
@@ -617,21 +624,13 @@ bool GPSbEph::LightTime(unsigned short sati, unsigned long k, const mjd& eph, co
     return true;
 }
 
-xyz GPSbEph::RotatedReceiver(const xyz& prec, long double delta) const {
-    // Receiver in the Earth-fixed frame of the transmission epoch.
-    const long double a = -delta * OMEGAz;
-    xyz r;
-    r.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);
-    return r;
-}
-
 bool GPSbEph::LightTimePass(unsigned short sati, unsigned long k, const mjd& eph, const xyz& prec,
                             long double delta, xyzt& psat, long double* tgd, int w, LightTimeState& lt,
                             OrbitNotes* notes) const {
     lt.ephr = eph;
     lt.ephr += delta;
     if (!OrbitOfRecord(sati, k, lt.ephr, psat, lt.rel, tgd, w, notes)) return false;
-    lt.ps = RotatedReceiver(prec, delta);
+    lt.ps = bEphRead::RotatedReceiver(prec, delta, OMEGAz);
     lt.rho = (lt.ps - psat).GetLength();
     return true;
 }
@@ -650,7 +649,7 @@ long double GPSbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const 
 }
 
 long double GPSbEph::RangeAt(const xyz& prec, long double delta, const xyzt& psat) const {
-    return (RotatedReceiver(prec, delta) - psat).GetLength();
+    return (bEphRead::RotatedReceiver(prec, delta, OMEGAz) - psat).GetLength();
 }
 
 long GPSbEph::FindRecord(unsigned short st, const mjd& t0) const {
@@ -671,8 +670,7 @@ long double GPSbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const 
     ephr = eph;
     ephr += -tau;
     CalcSatPosition(sati, ephr, tindex, psat, tgd, w, iz);
-    const long double a = tau * OMEGAz;
-    ps.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);
+    ps = bEphRead::RotatedReceiver(prec, -tau, OMEGAz);
     return (ps - psat).GetLength();
 }
 

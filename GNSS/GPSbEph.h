@@ -104,6 +104,11 @@ long double MantExp(const std::string& line, std::size_t mpos, std::size_t mlen,
 // Calendar date and time of an epoch for messages: "yyyy-mm-dd hh:mm:ss.s".
 std::string EpochText(const mjd& t);
 
+// Receiver position prec [m] in the Earth-fixed frame of the transmission
+// epoch: turned with the Earth (rotation rate omega [rad/s]) by -delta [s]
+// about Z.
+xyz RotatedReceiver(const xyz& prec, long double delta, long double omega);
+
 // Rows of every satellite number (slot for GLONASS) of a record store, in
 // file order, so that the record search reads only the rows of one
 // satellite. Build it after reading (sat and the record epochs mjdo); it is
@@ -349,8 +354,6 @@ public:
     static constexpr long double kHalfWeek = 302400.0L;
 
 private:
-    // Receiver position prec [m] turned with the Earth by -delta [s] about Z.
-    xyz RotatedReceiver(const xyz& prec, long double delta) const;
     // One pass of the light-time iteration at eph + delta: psat, and lt
     // (ephr, ps, rel, rho). notes as for LightTime.
     bool LightTimePass(unsigned short sati, unsigned long k, const mjd& eph, const xyz& prec, long double delta,
