@@ -489,8 +489,8 @@ void GPSbEph::ReadFile() {
 }
 
 unsigned long GPSbEph::GetDataIndex(unsigned short st, const mjd& t0) {
-    gdata.RowsOf(st);  // builds the index when it is not current
-    const long best = bEphRead::NearestRecord(gdata.mjdo, gdata.Indexed(st), t0);
+    if (!gdata.IsIndexed()) gdata.IndexRecords();
+    const long best = FindRecord(st, t0);
     if (best < 0) {
         char text[96];
         std::snprintf(text, sizeof text, "SAT: G%02d IS NOT LISTED IN GPS NAVIGATION FILE!!!", static_cast<int>(st));
