@@ -46,7 +46,8 @@ bool MissingFromNavigation(QuorelC& qc, short s)
 {
     const unsigned short us = static_cast<unsigned short>(s);
     if (s >= 1 && s <= 99) return qc.isGPS && qc.isGPSnav && qc.gpsnav.gdata.RowsOf(us).empty();
-    if (s >= 100 && s <= 199) return qc.isGLN && qc.isGLNnav && qc.glnnav.rdata.RowsOf(static_cast<unsigned short>(s - 100)).empty();
+    if (s >= 100 && s <= 199)
+        return qc.isGLN && qc.isGLNnav && qc.glnnav.rdata.RowsOf(static_cast<unsigned short>(s - 100)).empty();
     if (s >= 200 && s <= 299) return qc.isGAL && qc.isGALnav && qc.galnav.gdata.RowsOf(us).empty();
     return false;
 }
