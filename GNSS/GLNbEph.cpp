@@ -71,7 +71,7 @@ long double CorrToSystemTime(const std::string& line, const prgfield::FieldAt& a
     const std::string e = prgfield::FieldText(line, 37, 3);
     const bool ok = prgfield::RealWhole(prgfield::FieldText(line, 20, 16), mant) &&
                     (prgfield::IsBlankLine(e) || prgfield::IntWhole(e, expo));
-    const std::string shown = bEphRead::Shown(prgfield::FieldText(line, 20, 20));
+    const std::string shown = prgfield::Shown(prgfield::FieldText(line, 20, 20));
     if (!ok) prgfield::FieldError(at, "TAUC (COLUMNS 21-40)", "NOT A NUMBER " + shown);
     const long double v = bEphRead::MantExp(line, 20, 16, 37);
     if (!(std::fabs(v) <= kMaxTauC)) prgfield::FieldError(at, "TAUC (COLUMNS 21-40)", "OUT OF RANGE " + shown);
@@ -179,7 +179,7 @@ void GLNbEphData::ReadRecords(std::istream& in, unsigned long firstLine, const c
             // such a record is used, its channel is not.
             if (j == FRQNUM && !ValidChannel(data(k, j)))
                 prgfield::FieldWarning(at, bEphRead::ParameterField(kRule[j].name, col),
-                                       "OUT OF RANGE " + bEphRead::Shown(prgfield::FieldText(lines[ln], col, 19)) +
+                                       "OUT OF RANGE " + prgfield::Shown(prgfield::FieldText(lines[ln], col, 19)) +
                                            " - CHANNEL NOT USED");
         }
         at.line = static_cast<long>(first);
@@ -503,7 +503,7 @@ long double GLNbEph::LightTime(unsigned short sati, long k, const mjd& eph, cons
         ephr = eph;
         ephr += delta;
         StateOfRecord(sati, k, ephr, psat, vsat, warning);
-        ps = RotatedReceiver(prec, delta);
+        ps = bEphRead::RotatedReceiver(prec, delta, OMEGAz);
         rho = (ps - psat).GetLength();
         stop = std::fabs(delta * kC + rho);
         lastDelta = delta;
@@ -518,16 +518,8 @@ long double GLNbEph::LightTime(unsigned short sati, long k, const mjd& eph, cons
     return rho;
 }
 
-xyz GLNbEph::RotatedReceiver(const xyz& prec, long double delta) const {
-    // Receiver in the Earth-fixed frame of the transmission epoch.
-    const long double a = -delta * OMEGAz;
-    xyz r;
-    r.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);
-    return r;
-}
-
 long double GLNbEph::RangeAt(const xyz& prec, long double delta, const xyzt& psat) const {
-    return (RotatedReceiver(prec, delta) - psat).GetLength();
+    return (bEphRead::RotatedReceiver(prec, delta, OMEGAz) - psat).GetLength();
 }
 
 long double GLNbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
@@ -536,8 +528,7 @@ long double GLNbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const 
     ephr = eph;
     ephr += -tau;
     CalcSatPosition(sati, ephr, tindex, psat, vsat, warning);
-    const long double a = tau * OMEGAz;
-    ps.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);
+    ps = bEphRead::RotatedReceiver(prec, -tau, OMEGAz);
     return (ps - psat).GetLength();
 }
 

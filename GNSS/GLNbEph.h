@@ -230,8 +230,6 @@ private:
 
     // CalcSatPosition without light time from record k (chosen for slot st).
     void StateOfRecord(unsigned short st, long k, const mjd& t0, xyzt& pos, xyzt& vel, int warning);
-    // Receiver position prec [m] turned with the Earth by -delta [s] about Z.
-    xyz RotatedReceiver(const xyz& prec, long double delta) const;
     // Derivative y of the state x (6 values each, DiffEqTwoBody's units).
     void Derivative(const long double* x, long double ax, long double ay, long double az, long double* y) const;
     // One classical fourth-order Runge-Kutta step of h [s] of the state x

@@ -116,12 +116,6 @@ int ReadField(const std::string& line, std::size_t pos, std::size_t len, long do
     return FIELD_OK;
 }
 
-std::string Shown(const std::string& field) {
-    const std::size_t b = field.find_first_not_of(" \t");
-    if (b == std::string::npos) return "[]";
-    return "[" + field.substr(b, field.find_last_not_of(" \t") + 1 - b) + "]";
-}
-
 namespace {
 
 // Next blank-separated item of the line from p on: its text (up to the next
@@ -159,59 +153,47 @@ std::string ParameterField(const char* name, std::size_t col) {
            std::to_string(col + kParamWidth) + ")";
 }
 
-bool Parameter(const std::string& line, std::size_t col, const ParamRule& rule, long double& v, std::string& why) {
-    const int st = ReadField(line, col, kParamWidth, v);
-    if (st == FIELD_OK && v >= rule.lo && v <= rule.hi) return true;
-    if (st == FIELD_BLANK && rule.blankOk) return true;
-    const std::string shown = Shown(prgfield::FieldText(line, col, kParamWidth));
-    why = (st == FIELD_OK ? "OUT OF RANGE " : "NOT A NUMBER ") + shown;
-    return false;
-}
-
 long double CheckedParameter(const std::string& line, std::size_t col, const ParamRule& rule,
                              const prgfield::FieldAt& at) {
     long double v = 0;
-    std::string why;
-    if (!Parameter(line, col, rule, v, why)) prgfield::FieldError(at, ParameterField(rule.name, col), why);
-    return v;
+    const int st = ReadField(line, col, kParamWidth, v);
+    if ((st == FIELD_OK && v >= rule.lo && v <= rule.hi) || (st == FIELD_BLANK && rule.blankOk)) return v;
+    prgfield::FieldError(at, ParameterField(rule.name, col),
+                         (st == FIELD_OK ? "OUT OF RANGE " : "NOT A NUMBER ") +
+                             prgfield::Shown(prgfield::FieldText(line, col, kParamWidth)));
 }
 
 FirstLine ReadFirstLine(const std::string& line, int maxSat, const prgfield::FieldAt& at) {
     static const char* const kName[7] = {"SATELLITE NUMBER", "YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECONDS"};
     const char* b = line.c_str();
     const char* p = b;
+    // Six whole numbers, then the seconds.
+    Item it[7];
     long item[6] = {0, 0, 0, 0, 0, 0};
-    for (int j = 0; j < 6; ++j) {
-        const Item it = NextItem(p, false);
-        if (!it.digits) prgfield::FieldError(at, kName[j], "NOT A NUMBER " + Shown(it.text));
+    for (int j = 0; j < 7; ++j) {
+        it[j] = NextItem(p, j == 6);
+        if (!it[j].digits) prgfield::FieldError(at, kName[j], "NOT A NUMBER " + prgfield::Shown(it[j].text));
         // Nine digits at most are kept: more is out of range anyway.
-        item[j] = it.text.size() > 9 ? 1000000000L : std::strtol(it.text.c_str(), nullptr, 10);
+        if (j < 6) item[j] = it[j].text.size() > 9 ? 1000000000L : std::strtol(it[j].text.c_str(), nullptr, 10);
     }
-    const Item sec = NextItem(p, true);
-    if (!sec.digits) prgfield::FieldError(at, kName[6], "NOT A NUMBER " + Shown(sec.text));
 
     FirstLine f;
-    f.s = std::strtod(sec.text.c_str(), nullptr);
-    f.pstart = static_cast<std::size_t>(sec.end - b);
+    f.s = std::strtod(it[6].text.c_str(), nullptr);
+    f.pstart = static_cast<std::size_t>(it[6].end - b);
     long y = item[1];
     if (y <= 99) y += (y > 79) ? 1900 : 2000;
     const long m = item[2];
-    static const int mdays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    // The items are reported in line order, so the day is tested only with a
+    // valid year and month.
     const bool ok[7] = {item[0] >= 1 && item[0] <= maxSat,
                         y >= 1980 && y <= 2199,
                         m >= 1 && m <= 12,
-                        item[3] >= 1 && m >= 1 && m <= 12 &&
-                            item[3] <= mdays[m - 1] + ((m == 2 && LeapYear(static_cast<int>(y))) ? 1 : 0),
+                        ValidCalendarDate(y, m, item[3], 0, 0, 0.0L),
                         item[4] <= 23,
                         item[5] <= 59,
                         f.s < 60.0};
-    for (int j = 0; j < 7; ++j) {
-        if (ok[j]) continue;
-        const char* q = b;
-        Item it;
-        for (int i = 0; i <= j; ++i) it = NextItem(q, i == 6);
-        prgfield::FieldError(at, kName[j], "OUT OF RANGE " + Shown(it.text));
-    }
+    for (int j = 0; j < 7; ++j)
+        if (!ok[j]) prgfield::FieldError(at, kName[j], "OUT OF RANGE " + prgfield::Shown(it[j].text));
     f.sat = static_cast<int>(item[0]);
     f.y = static_cast<int>(y);
     f.m = static_cast<int>(m);
@@ -245,6 +227,13 @@ void ColText(const std::string& line, std::size_t pos, std::size_t len, char* ou
 
 long double MantExp(const std::string& line, std::size_t mpos, std::size_t mlen, std::size_t epos) {
     return ColReal(line, mpos, mlen) * std::pow(10.0L, static_cast<long double>(ColInt(line, epos, 3)));
+}
+
+xyz RotatedReceiver(const xyz& prec, long double delta, long double omega) {
+    const long double a = -delta * omega;
+    xyz r;
+    r.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);
+    return r;
 }
 
 std::string EpochText(const mjd& t) {
@@ -500,8 +489,8 @@ void GPSbEph::ReadFile() {
 }
 
 unsigned long GPSbEph::GetDataIndex(unsigned short st, const mjd& t0) {
-    gdata.RowsOf(st);  // builds the index when it is not current
-    const long best = bEphRead::NearestRecord(gdata.mjdo, gdata.Indexed(st), t0);
+    if (!gdata.IsIndexed()) gdata.IndexRecords();
+    const long best = FindRecord(st, t0);
     if (best < 0) {
         char text[96];
         std::snprintf(text, sizeof text, "SAT: G%02d IS NOT LISTED IN GPS NAVIGATION FILE!!!", static_cast<int>(st));
@@ -635,21 +624,13 @@ bool GPSbEph::LightTime(unsigned short sati, unsigned long k, const mjd& eph, co
     return true;
 }
 
-xyz GPSbEph::RotatedReceiver(const xyz& prec, long double delta) const {
-    // Receiver in the Earth-fixed frame of the transmission epoch.
-    const long double a = -delta * OMEGAz;
-    xyz r;
-    r.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);
-    return r;
-}
-
 bool GPSbEph::LightTimePass(unsigned short sati, unsigned long k, const mjd& eph, const xyz& prec,
                             long double delta, xyzt& psat, long double* tgd, int w, LightTimeState& lt,
                             OrbitNotes* notes) const {
     lt.ephr = eph;
     lt.ephr += delta;
     if (!OrbitOfRecord(sati, k, lt.ephr, psat, lt.rel, tgd, w, notes)) return false;
-    lt.ps = RotatedReceiver(prec, delta);
+    lt.ps = bEphRead::RotatedReceiver(prec, delta, OMEGAz);
     lt.rho = (lt.ps - psat).GetLength();
     return true;
 }
@@ -668,7 +649,7 @@ long double GPSbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const 
 }
 
 long double GPSbEph::RangeAt(const xyz& prec, long double delta, const xyzt& psat) const {
-    return (RotatedReceiver(prec, delta) - psat).GetLength();
+    return (bEphRead::RotatedReceiver(prec, delta, OMEGAz) - psat).GetLength();
 }
 
 long GPSbEph::FindRecord(unsigned short st, const mjd& t0) const {
@@ -689,8 +670,7 @@ long double GPSbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const 
     ephr = eph;
     ephr += -tau;
     CalcSatPosition(sati, ephr, tindex, psat, tgd, w, iz);
-    const long double a = tau * OMEGAz;
-    ps.Set(prec.x * std::cos(a) - prec.y * std::sin(a), prec.x * std::sin(a) + prec.y * std::cos(a), prec.z);
+    ps = bEphRead::RotatedReceiver(prec, -tau, OMEGAz);
     return (ps - psat).GetLength();
 }
 

@@ -70,16 +70,11 @@ struct ParamRule {
 };
 // Width of a parameter field (D19.12).
 constexpr std::size_t kParamWidth = 19;
-// The parameter in the 19 columns from col of the line, by the rule: true
-// with v set, or false with why = "NOT A NUMBER [text]" (blank where not
-// allowed, malformed, not finite) or "OUT OF RANGE [text]".
-bool Parameter(const std::string& line, std::size_t col, const ParamRule& rule, long double& v, std::string& why);
-// Text of a field in messages: trimmed of blanks and tabs, in brackets.
-std::string Shown(const std::string& field);
 // Field named in messages: "PARAMETER <name> (COLUMNS <col+1>-<col+19>)".
 std::string ParameterField(const char* name, std::size_t col);
-// The checked parameter: as Parameter, and a refused field ends the run
-// with FieldError at at.
+// The parameter in the 19 columns from col of the line, by the rule; a
+// refused field ends the run with FieldError at at: "NOT A NUMBER [text]"
+// (blank where not allowed, malformed, not finite) or "OUT OF RANGE [text]".
 long double CheckedParameter(const std::string& line, std::size_t col, const ParamRule& rule,
                              const prgfield::FieldAt& at);
 
@@ -108,6 +103,11 @@ long double MantExp(const std::string& line, std::size_t mpos, std::size_t mlen,
 
 // Calendar date and time of an epoch for messages: "yyyy-mm-dd hh:mm:ss.s".
 std::string EpochText(const mjd& t);
+
+// Receiver position prec [m] in the Earth-fixed frame of the transmission
+// epoch: turned with the Earth (rotation rate omega [rad/s]) by -delta [s]
+// about Z.
+xyz RotatedReceiver(const xyz& prec, long double delta, long double omega);
 
 // Rows of every satellite number (slot for GLONASS) of a record store, in
 // file order, so that the record search reads only the rows of one
@@ -354,8 +354,6 @@ public:
     static constexpr long double kHalfWeek = 302400.0L;
 
 private:
-    // Receiver position prec [m] turned with the Earth by -delta [s] about Z.
-    xyz RotatedReceiver(const xyz& prec, long double delta) const;
     // One pass of the light-time iteration at eph + delta: psat, and lt
     // (ephr, ps, rel, rho). notes as for LightTime.
     bool LightTimePass(unsigned short sati, unsigned long k, const mjd& eph, const xyz& prec, long double delta,

@@ -189,14 +189,9 @@ std::string ErrorText(const FieldAt& at, const std::string& field, const std::st
            problem + "!";
 }
 
-std::string Shown(const std::string& line, std::size_t col, std::size_t end) {
-    std::string t = FieldText(line, col, end - col);
-    const std::size_t b = t.find_first_not_of(" \t");
-    if (b == std::string::npos) return "[]";
-    return "[" + t.substr(b, t.find_last_not_of(" \t") + 1 - b) + "]";
-}
-
 }  // namespace
+
+std::string Shown(const std::string& field) { return "[" + Trimmed(field) + "]"; }
 
 void FieldError(const FieldAt& at, const std::string& field, const std::string& problem) {
     ProgramError("Quorel", ErrorText(at, field, problem));
@@ -213,9 +208,10 @@ namespace {
 template <class T, class Whole, class Limit>
 T CheckedNumber(const std::string& line, std::size_t col, std::size_t end, Limit lo, Limit hi, const FieldAt& at,
                 const std::string& field, Whole whole) {
+    const std::string text = FieldText(line, col, end - col);
     T v = 0;
-    if (!whole(FieldText(line, col, end - col), v)) FieldError(at, field, "NOT A NUMBER " + Shown(line, col, end));
-    if (v < lo || v > hi) FieldError(at, field, "OUT OF RANGE " + Shown(line, col, end));
+    if (!whole(text, v)) FieldError(at, field, "NOT A NUMBER " + Shown(text));
+    if (v < lo || v > hi) FieldError(at, field, "OUT OF RANGE " + Shown(text));
     return v;
 }
 

@@ -96,6 +96,10 @@ struct FieldAt {
 // The same text in a warning frame, for a record that is left out.
 void FieldWarning(const FieldAt& at, const std::string& field, const std::string& problem);
 
+// A field as the messages show it: without the blanks and tabs around it,
+// in brackets ("[]" for a blank field).
+std::string Shown(const std::string& field);
+
 // The field [col, end) as one whole finite number (RealWhole) within
 // [lo, hi]; otherwise the run ends with FieldError: "NOT A NUMBER [text]"
 // for a blank or malformed field, "OUT OF RANGE [text]" for a number

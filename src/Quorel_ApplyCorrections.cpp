@@ -39,15 +39,6 @@ bool HasGlonassWavelength(short sat)
            GLONASSc::lamb(row, 1) != 0.0L;
 }
 
-// True when the GLONASS navigation file holds a record of the slot.
-bool SlotListed(const GLNbEph& nav, short slot)
-{
-    const matrix<short>& list = nav.rdata.satList;
-    for (long j = 0; j < list.Length(); ++j)
-        if (list(j) == slot) return true;
-    return false;
-}
-
 // True when the run's broadcast orbits serve satellite s but its navigation
 // file holds no record of it (the satellite is left out, see
 // LeaveOutRecordsWithoutOrbit).
@@ -55,7 +46,8 @@ bool MissingFromNavigation(QuorelC& qc, short s)
 {
     const unsigned short us = static_cast<unsigned short>(s);
     if (s >= 1 && s <= 99) return qc.isGPS && qc.isGPSnav && qc.gpsnav.gdata.RowsOf(us).empty();
-    if (s >= 100 && s <= 199) return qc.isGLN && qc.isGLNnav && !SlotListed(qc.glnnav, static_cast<short>(s - 100));
+    if (s >= 100 && s <= 199)
+        return qc.isGLN && qc.isGLNnav && qc.glnnav.rdata.RowsOf(static_cast<unsigned short>(s - 100)).empty();
     if (s >= 200 && s <= 299) return qc.isGAL && qc.isGALnav && qc.galnav.gdata.RowsOf(us).empty();
     return false;
 }

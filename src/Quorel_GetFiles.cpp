@@ -451,6 +451,25 @@ void ParseArgumetns(QuorelC& qc, int argc, const char** argv)
     }
 }
 
+namespace {
+
+// Gives the console stream s its own buffer own back (when it was
+// redirected) and closes the file it wrote into; ok stays true only when
+// the close succeeded. A failed write leaves the stream's state and field
+// width set: both are reset.
+void RestoreConsoleStream(std::ostream& s, std::streambuf*& own, std::ofstream& file, bool& ok)
+{
+    if (!own) return;
+    s.rdbuf(own);
+    own = nullptr;
+    file.close();
+    ok = ok && !file.fail();
+    s.clear();
+    s.width(0);
+}
+
+}  // namespace
+
 void CloseConsoleRedirection(const QuorelC& qc)
 {
     std::cout.flush();
@@ -458,22 +477,8 @@ void CloseConsoleRedirection(const QuorelC& qc)
     bool outOk = std::cout.good(), errOk = std::cerr.good();
     // Hand the console its own buffers back before closing the files, so
     // that the frame below reaches the terminal.
-    if (consoleRestore.out) {
-        std::cout.rdbuf(consoleRestore.out);
-        consoleRestore.out = nullptr;
-        coutRedirect.close();
-        outOk = outOk && !coutRedirect.fail();
-        std::cout.clear();
-        std::cout.width(0);
-    }
-    if (consoleRestore.err) {
-        std::cerr.rdbuf(consoleRestore.err);
-        consoleRestore.err = nullptr;
-        cerrRedirect.close();
-        errOk = errOk && !cerrRedirect.fail();
-        std::cerr.clear();
-        std::cerr.width(0);  // a failed write leaves its field width set
-    }
+    RestoreConsoleStream(std::cout, consoleRestore.out, coutRedirect, outOk);
+    RestoreConsoleStream(std::cerr, consoleRestore.err, cerrRedirect, errOk);
     const std::string out = qc.isCoutFile ? std::string("COUT REDIRECTION FILE ") + qc.CoutFile : "STANDARD OUTPUT";
     const std::string err = qc.isCerrFile ? std::string("CERR REDIRECTION FILE ") + qc.CerrFile : "STANDARD ERROR";
     if (!outOk && !errOk) ProgramError(kProg, out + " AND " + err + " CAN NOT BE WRITTEN!");

@@ -771,56 +771,67 @@ struct ObsType {
     matrix<bool>* ifX;
     const char* label[2];
     const char* misclosure[2];  // its name in messages
+    // The type's own unknowns, their indices and current values: the code
+    // biases per satellite list position (when dcbOn), the ambiguities per
+    // arc, found through arcs (null for the codes).
+    bool dcbOn;
+    const matrix<long>* ownIx;
+    const matrix<long double>* own;
+    ArcLookup* arcs;
 };
 
-void ObsTypes(QuorelC& qc, ObsType* ty)
+void ObsTypes(StaticRun& r, ObsType* ty)
 {
+    QuorelC& qc = r.qc;
     PhsDiffHeader& h = qc.sdh;
     PhsDiffData& d = qc.sdd;
     const ObsType t[NTypes] = {
         {tC1, 4, qc.ifC1, {&d.C1, &d.C1}, {h.iC1, h.iC1}, &qc.fc1, &qc.ifOc1, &qc.ifXc1,
-         {"]     f(C1) = ", "]     f(C1) = "}, {"MISCLOSURE OF C1", "MISCLOSURE OF C1"}},
+         {"]     f(C1) = ", "]     f(C1) = "}, {"MISCLOSURE OF C1", "MISCLOSURE OF C1"},
+         qc.isdcbC1, &qc.ixdcbC1, &qc.dcbC1, nullptr},
         {tP1, 4, qc.ifP1, {&d.P1, &d.P1}, {h.iP1, h.iP1}, &qc.fp1, &qc.ifOp1, &qc.ifXp1,
-         {"]     f(P1) = ", "]     f(P1) = "}, {"MISCLOSURE OF P1", "MISCLOSURE OF P1"}},
+         {"]     f(P1) = ", "]     f(P1) = "}, {"MISCLOSURE OF P1", "MISCLOSURE OF P1"},
+         qc.isdcbP1, &qc.ixdcbP1, &qc.dcbP1, nullptr},
         {tP2, 4, qc.ifP2, {&d.P2, &d.C7}, {h.iP2, h.iC7}, &qc.fp2, &qc.ifOp2, &qc.ifXp2,
-         {"]     f(P2) = ", "]     f(C7) = "}, {"MISCLOSURE OF P2", "MISCLOSURE OF C7"}},
+         {"]     f(P2) = ", "]     f(C7) = "}, {"MISCLOSURE OF P2", "MISCLOSURE OF C7"},
+         qc.isdcbP2, &qc.ixdcbP2, &qc.dcbP2, nullptr},
         {tPc3, 4, qc.ifPc3, {&d.PC3, &d.PC3}, {h.iPC3, h.iPC3}, &qc.fc3, &qc.ifOc3, &qc.ifXc3,
-         {"]     f(Pc3) = ", "]     f(Pc3) = "}, {"MISCLOSURE OF Pc3", "MISCLOSURE OF Pc3"}},
+         {"]     f(Pc3) = ", "]     f(Pc3) = "}, {"MISCLOSURE OF Pc3", "MISCLOSURE OF Pc3"},
+         qc.isdcbPc3, &qc.ixdcbPc3, &qc.dcbPc3, nullptr},
         {tPp3, 4, qc.ifPp3, {&d.PP3, &d.PP3}, {h.iPP3, h.iPP3}, &qc.fp3, &qc.ifOp3, &qc.ifXp3,
-         {"]     f(Pp3) = ", "]     f(Pp3) = "}, {"MISCLOSURE OF Pp3", "MISCLOSURE OF Pp3"}},
+         {"]     f(Pp3) = ", "]     f(Pp3) = "}, {"MISCLOSURE OF Pp3", "MISCLOSURE OF Pp3"},
+         qc.isdcbPp3, &qc.ixdcbPp3, &qc.dcbPp3, nullptr},
         {tL3, 7, qc.ifL3, {&d.L3, &d.L3}, {h.iL3, h.iL3}, &qc.fl3, &qc.ifOl3, &qc.ifXl3,
-         {"]     f(L3)  = ", "]     f(L3)  = "}, {"MISCLOSURE OF L3", "MISCLOSURE OF L3"}},
+         {"]     f(L3)  = ", "]     f(L3)  = "}, {"MISCLOSURE OF L3", "MISCLOSURE OF L3"},
+         false, &qc.ixAmbL3, &qc.xAmbL3, &r.arcs[2]},
         {tL1, 5, qc.ifL1, {&d.L1, &d.L1}, {h.iL1, h.iL1}, &qc.fl1, &qc.ifOl1, &qc.ifXl1,
-         {"]     f(L1)  = ", "]     f(L1)  = "}, {"MISCLOSURE OF L1", "MISCLOSURE OF L1"}},
+         {"]     f(L1)  = ", "]     f(L1)  = "}, {"MISCLOSURE OF L1", "MISCLOSURE OF L1"},
+         false, &qc.ixAmbL1, &qc.xAmbL1, &r.arcs[0]},
         {tL2, 5, qc.ifL2, {&d.L2, &d.L7}, {h.iL2, h.iL7}, &qc.fl2, &qc.ifOl2, &qc.ifXl2,
-         {"]     f(L2)  = ", "]     f(L7)  = "}, {"MISCLOSURE OF L2", "MISCLOSURE OF L7"}},
+         {"]     f(L2)  = ", "]     f(L7)  = "}, {"MISCLOSURE OF L2", "MISCLOSURE OF L7"},
+         false, &qc.ixAmbL2, &qc.xAmbL2, &r.arcs[1]},
     };
     for (int j = 0; j < NTypes; ++j) ty[j] = t[j];
 }
 
-// The type's own unknown for record k of epoch i (code bias of the satellite
-// or ambiguity of the record's arc), -1 for none; pos: the satellite's list
-// position (code types) or the arc (phase types), -1 for none.
-long TypeUnknown(StaticRun& r, int T, short prn, long i, long& pos)
+// The type's own unknown for satellite prn at epoch i (code bias of the
+// satellite or ambiguity of the arc), -1 for none; pos: its row in ty.ownIx
+// and ty.own (satellite list position or arc), -1 for none.
+long TypeUnknown(const StaticRun& r, const ObsType& ty, short prn, long i, long& pos)
 {
-    QuorelC& qc = r.qc;
     pos = -1;
-    if (T <= tPp3) {
-        const bool on[5] = {qc.isdcbC1, qc.isdcbP1, qc.isdcbP2, qc.isdcbPc3, qc.isdcbPp3};
-        const matrix<long>* ix[5] = {&qc.ixdcbC1, &qc.ixdcbP1, &qc.ixdcbP2, &qc.ixdcbPc3, &qc.ixdcbPp3};
-        if (!on[T]) return -1;
+    if (ty.T <= tPp3) {
+        if (!ty.dcbOn) return -1;
         pos = r.listPos[prn];
-        return pos >= 0 ? (*ix[T])(pos) : -1;
+        return pos >= 0 ? (*ty.ownIx)(pos) : -1;
     }
-    const int a = T == tL1 ? 0 : (T == tL2 ? 1 : 2);
-    const matrix<long>* ix[3] = {&qc.ixAmbL1, &qc.ixAmbL2, &qc.ixAmbL3};
     long ieph = i;
-    pos = r.arcs[a].Find(prn, ieph);
-    if (!(pos >= 0 && pos < ix[a]->Length())) {
+    pos = ty.arcs->Find(prn, ieph);
+    if (!(pos >= 0 && pos < ty.ownIx->Length())) {
         pos = -1;
         return -1;
     }
-    return (*ix[a])(pos);
+    return (*ty.ownIx)(pos);
 }
 
 // Misclosure (computed minus observed, m) of type T with the observation obs
@@ -864,11 +875,10 @@ void ProcessValue(StaticRun& r, const EpochState& es, long k, RecordModel& m, co
     if (!(ty.on && ty.fileHas[g] && col.Length() > k && !(*ty.ifX)(k) && !col(k).IsNull())) return;
     m.iB[4] = m.iB[5] = m.iB[6] = m.iB[7] = -1;
     long pos = -1;
-    const long q = TypeUnknown(r, ty.T, m.prn, es.i, pos);
+    const long q = TypeUnknown(r, ty, m.prn, es.i, pos);
     const bool isCode = ty.T <= tPp3;
     if (!isCode && pos < 0) return;  // a phase without an arc
-    const matrix<long double>* amb[3] = {&qc.xAmbL1, &qc.xAmbL2, &qc.xAmbL3};
-    const long double a = isCode ? 0.0L : (*amb[ty.T == tL1 ? 0 : (ty.T == tL2 ? 1 : 2)])(pos);
+    const long double a = isCode ? 0.0L : (*ty.own)(pos);
     long double f = Misclosure(ty.T, m, col(k).GetObs(), a);
     const long double p = qc.WGHT(k) * TypeWeight(r, ty.T, m.sys);
     RequireFinite(f, qc, ty.misclosure[g], 2, m.prn, es);
@@ -882,17 +892,12 @@ void ProcessValue(StaticRun& r, const EpochState& es, long k, RecordModel& m, co
                   << std::endl;
         return;
     }
-    if (isCode) {
+    m.iB[ty.slot] = q;
+    if (isCode && q != -1) {
         // The stored misclosure, the sums of squares and the normal equations
         // all take the satellite's current code bias.
-        const matrix<long double>* dcb[5] = {&qc.dcbC1, &qc.dcbP1, &qc.dcbP2, &qc.dcbPc3, &qc.dcbPp3};
-        m.iB[4] = q;
-        if (q != -1) {
-            f += (*dcb[ty.T])(pos);
-            (*ty.f)(k) = f;
-        }
-    } else {
-        m.iB[ty.slot] = q;
+        f += (*ty.own)(pos);
+        (*ty.f)(k) = f;
     }
     ++qc.NObs;
     ++*r.sysCount[m.sys];
@@ -927,7 +932,7 @@ void Accumulate(StaticRun& r)
     if (qc.isPclk && r.E > 0) qc.pclkM.SetEpochIndex(r.d.GetMJD(0));
 
     ObsType types[NTypes];
-    ObsTypes(qc, types);
+    ObsTypes(r, types);
     long lastPct = -1;
     long k = 0;
     for (long i = 0; i < r.E; ++i) {
@@ -1016,7 +1021,7 @@ void FinalResiduals(StaticRun& r, const std::vector<long double>& dclk, long dou
     QuorelC& qc = r.qc;
     const matrix<long double>& x = qc.xtemp;
     ObsType types[NTypes];
-    ObsTypes(qc, types);
+    ObsTypes(r, types);
     for (int T = 0; T < NTypes; ++T) FT[T] = 0.0L;
     long k = 0;
     for (long i = 0; i < r.E; ++i) {
@@ -1042,7 +1047,7 @@ void FinalResiduals(StaticRun& r, const std::vector<long double>& dclk, long dou
             for (const ObsType& ty : types) {
                 if (!(r.usedTypes[k] & (1u << ty.T))) continue;
                 long pos = -1;
-                const long q = TypeUnknown(r, ty.T, prn, i, pos);
+                const long q = TypeUnknown(r, ty, prn, i, pos);
                 long double& f = (*ty.f)(k);
                 f -= c + (q >= 0 ? -x(q) : 0.0L);
                 f += dclk[i];

@@ -62,7 +62,7 @@ void SetTropoIntervals(mjd& eS, mjd& eE, long double tI, long double tS,
     if (!(firstDay >= 0.0L && lastDay < kMaxNodeDay))
         ProgramError("Quorel", "TROPOSPHERE ESTIMATION INTERVAL AND SHIFT PUT THE NODES OUTSIDE THE VALID EPOCHS!");
 
-    mjd t0(static_cast<long long>(eS.GetMJDay()), 0.0L);
+    mjd t0 = day0;
     t0 += s;
 
     mjd t = t0;

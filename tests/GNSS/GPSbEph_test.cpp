@@ -527,6 +527,23 @@ TEST(GPSbEphLightTime, SilentFormReportsWhatWouldEndTheRun) {
     EXPECT_EQ(res.err, "");
 }
 
+TEST(GPSbEphLightTime, ReceiverTurnsEastByTheTravelTimeInTheTransmissionFrame) {
+    // Shared by the GPS-layout and GLONASS orbits. Transmission 0.075 s
+    // before reception: in the Earth-fixed frame of the transmission epoch
+    // the receiver lies further east by omega * 0.075 s, at the same radius
+    // and height along Z.
+    const long double omega = 7.2921151467e-5L, r = 6.4e6L;
+    const long double a = 0.075L * omega;  // 5.5e-6 rad: 35 m along the equator
+    const xyz p = bEphRead::RotatedReceiver(xyz(r, 0, 1.0e6L), -0.075L, omega);
+    EXPECT_NEAR(static_cast<double>(p.y), static_cast<double>(r * a), 1e-6);
+    EXPECT_NEAR(static_cast<double>(p.x), static_cast<double>(r - r * a * a / 2), 1e-6);
+    EXPECT_EQ(p.z, 1.0e6L);
+    // No travel time, no turn.
+    const xyz q = bEphRead::RotatedReceiver(xyz(r, 2.0e6L, 1.0e6L), 0.0L, omega);
+    EXPECT_EQ(q.x, r);
+    EXPECT_EQ(q.y, 2.0e6L);
+}
+
 TEST(GPSbEphLightTime, CodeObservationGivesTheTravelTime) {
     NavFile f(Header() + RecordText(Circular()));
     GPSbEph g;
