@@ -79,13 +79,10 @@ bool RealWhole(const std::string& field, long double& v) {
 }
 
 bool RealWhole(const std::string& field, double& v) {
-    if (field.find_first_not_of(" \t") == std::string::npos) return false;
-    const char* b = field.c_str();
-    char* e = nullptr;
-    v = std::strtod(b, &e);
-    if (e == b) return false;
-    while (*e == ' ' || *e == '\t') ++e;
-    return *e == '\0' && std::isfinite(v);
+    const std::string s = Trimmed(field);
+    if (!IsDecimal(s, true)) return false;
+    v = std::strtod(s.c_str(), nullptr);
+    return std::isfinite(v);
 }
 
 bool IntWhole(const std::string& field, long& v) {

@@ -139,13 +139,19 @@ TEST(PrgField, WholeFieldNumbers) {
     EXPECT_EQ(i, 7);
     // Blank, trailing text, a number that is not finite or not decimal, an
     // integer beyond half the range of long: no number.
-    for (const char* f : {"", "   ", "1.5x", "1 2", "inf", "nan", "0x5", "0x1p3", ".", "-", "1e", "1e+", "1.2.3", "\r5"})
+    double d = 0;
+    for (const char* f : {"", "   ", "1.5x", "1 2", "inf", "nan", "0x5", "0x1p3", ".", "-", "1e", "1e+", "1.2.3", "\r5"}) {
         EXPECT_FALSE(prgfield::RealWhole(f, r)) << f;
+        EXPECT_FALSE(prgfield::RealWhole(f, d)) << f;  // the double-precision form alike
+    }
+    EXPECT_TRUE(prgfield::RealWhole(" -1.25e3 ", d));
+    EXPECT_EQ(d, -1250.0);
     for (const char* f : {"", " \t", "7a", "1.5", "9223372036854775807", "0x10", "+", "1e3"})
         EXPECT_FALSE(prgfield::IntWhole(f, i)) << f;
     // Text after an embedded NUL character is part of the field.
     const std::string nul("12\0abc", 6), nulBlank("12\0", 3);
     EXPECT_FALSE(prgfield::RealWhole(nul, r));
+    EXPECT_FALSE(prgfield::RealWhole(nul, d));
     EXPECT_FALSE(prgfield::IntWhole(nul, i));
     EXPECT_FALSE(prgfield::RealWhole(nulBlank, r));
     EXPECT_FALSE(prgfield::IntWhole(nulBlank, i));
