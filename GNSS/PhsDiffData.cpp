@@ -47,23 +47,14 @@ constexpr double kMaxRoverDt = 8.64e10;  // [us]
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Whole finite number in [p, end): blanks around it and a leading '+'
-// allowed, nothing else.
-bool WholeReal(const char* p, const char* end, double& v) {
+// Whole finite number (a double or a long) in [p, end): blanks around it
+// and a leading '+' allowed, nothing else.
+template <class T>
+bool WholeNumber(const char* p, const char* end, T& v) {
     while (p < end && IsBlank(*p)) ++p;
     if (p < end && *p == '+') ++p;
     const std::from_chars_result res = std::from_chars(p, end, v);
     if (res.ec != std::errc() || !std::isfinite(v)) return false;
-    for (p = res.ptr; p < end; ++p)
-        if (!IsBlank(*p)) return false;
-    return true;
-}
-
-bool WholeInt(const char* p, const char* end, long& v) {
-    while (p < end && IsBlank(*p)) ++p;
-    if (p < end && *p == '+') ++p;
-    const std::from_chars_result res = std::from_chars(p, end, v);
-    if (res.ec != std::errc()) return false;
     for (p = res.ptr; p < end; ++p)
         if (!IsBlank(*p)) return false;
     return true;
@@ -109,7 +100,7 @@ bool FieldValue(const char* p, const char* end, const Target& t, const SdSource&
     const char* q = p;
     while (q < end && IsBlank(*q)) ++q;
     if (q == end || IsAbsent(q, end)) return false;
-    if (!WholeReal(q, end, v)) FieldError(src.At(), t.name, "NOT A NUMBER " + Shown(p, end));
+    if (!WholeNumber(q, end, v)) FieldError(src.At(), t.name, "NOT A NUMBER " + Shown(p, end));
     if (std::fabs(v) > t.limit) FieldError(src.At(), t.name, "OUT OF RANGE " + Shown(p, end));
     return true;
 }
@@ -121,7 +112,7 @@ long SatelliteNumber(const char* line, int len, const SdSource& src) {
     while (p < end && IsBlank(*p)) ++p;
     if (p == end) return 0;
     long prn = 0;
-    if (!WholeInt(p, end, prn)) FieldError(src.At(), "SATELLITE NUMBER", "NOT A NUMBER " + Shown(line, end));
+    if (!WholeNumber(p, end, prn)) FieldError(src.At(), "SATELLITE NUMBER", "NOT A NUMBER " + Shown(line, end));
     if (prn < 0 || prn >= SATTABLE) FieldError(src.At(), "SATELLITE NUMBER", "OUT OF RANGE " + Shown(line, end));
     return prn;
 }
@@ -202,11 +193,11 @@ void ReadSdEpochLine(const char* line, int len, long iepoch, const SdSource& src
     }
     long ints[2];
     for (int k = 0; k < 2; ++k)
-        if (!WholeInt(w[k], we[k], ints[k]))
+        if (!WholeNumber(w[k], we[k], ints[k]))
             FieldError(src.At(), kEpochNames[k], "NOT A NUMBER " + Shown(w[k], we[k]));
     double reals[4];
     for (int k = 0; k < 4; ++k)
-        if (!WholeReal(w[k + 2], we[k + 2], reals[k]))
+        if (!WholeNumber(w[k + 2], we[k + 2], reals[k]))
             FieldError(src.At(), kEpochNames[k + 2], "NOT A NUMBER " + Shown(w[k + 2], we[k + 2]));
     if (ints[0] < 0 || ints[0] > SHRT_MAX) EpochError("EPOCH LINE ANNOUNCES AN INVALID NUMBER OF RECORDS", iepoch);
     const bool ok[5] = {ints[1] >= kMinMJD && ints[1] <= kMaxMJD, reals[0] >= 0.0 && reals[0] < 86400.0,
