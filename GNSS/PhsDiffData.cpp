@@ -285,9 +285,8 @@ std::istream& PhsDiffData::Read(std::istream& is, SdSource& src) {
     int nfields = 0;
     const std::vector<Target> target = Targets(d, h, nfields);
 
-    matrix<short> table(SATTABLE, 1, 0);
-    // Epoch (from 1) in which each satellite number was last listed: a
-    // satellite holds one record per epoch.
+    // Epoch (from 1) in which each satellite number was last listed, 0 for
+    // none: a satellite holds one record per epoch.
     std::vector<long> listedIn(SATTABLE, 0);
     char line[SD_MAXLINE + 1];
     int len = 0;
@@ -318,26 +317,25 @@ std::istream& PhsDiffData::Read(std::istream& is, SdSource& src) {
             if (prn > 0 && listedIn[static_cast<std::size_t>(prn)] == e + 1)
                 FieldError(src.At(), "SATELLITE NUMBER", "LISTED TWICE IN ONE EPOCH [" + std::to_string(prn) + "]");
             listedIn[static_cast<std::size_t>(prn)] = e + 1;
-            table(prn) = static_cast<short>(prn);
             d.sat(r) = static_cast<short>(prn);
             ReadRecord(line, len, r, target, nfields, src);
         }
     }
     if (r != d.nobs) ProgramError("Quorel", "SINGLE DIFFERENCES FILE HOLDS FEWER RECORDS THAN COUNTED!");
-    d.SetSatList(table);
+    d.SetSatList(listedIn);
     d.SetInterval();
     return is;
 }
 
-void PhsDiffData::SetSatList(const matrix<short>& table) {
+void PhsDiffData::SetSatList(const std::vector<long>& listedIn) {
     // Distinct satellite numbers, ascending, without 0.
     long nlist = 0;
-    for (int i = 1; i < table.Length(); ++i)
-        if (table(i) != 0) ++nlist;
+    for (std::size_t i = 1; i < listedIn.size(); ++i)
+        if (listedIn[i] != 0) ++nlist;
     satList = matrix<short>(static_cast<int>(nlist), 1);
     nlist = 0;
-    for (int i = 1; i < table.Length(); ++i)
-        if (table(i) != 0) satList(nlist++) = table(i);
+    for (std::size_t i = 1; i < listedIn.size(); ++i)
+        if (listedIn[i] != 0) satList(nlist++) = static_cast<short>(i);
 }
 
 void PhsDiffData::SetInterval() {
