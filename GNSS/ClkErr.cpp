@@ -1,5 +1,6 @@
 #include "GNSS/ClkErr.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -83,8 +84,8 @@ void ClkErr::ReadFileData() {
         }
         const FieldAt at{"CLOCK ERROR FILE", clkfile, lineNo};
         const long day = prgfield::IntField(line, b[0], e[0], kMinMJD, kMaxMJD, at, "MJD");
-        const double sec = prgfield::DoubleField(line, b[1], e[1], 0.0L, 86400.0L, at, "SECOND OF DAY");
-        if (sec >= 86400.0) prgfield::FieldError(at, "SECOND OF DAY", "OUT OF RANGE [" + line.substr(b[1], e[1] - b[1]) + "]");
+        const double sec =
+            prgfield::DoubleField(line, b[1], e[1], 0.0L, std::nextafter(86400.0L, 0.0L), at, "SECOND OF DAY");
         const double err = prgfield::DoubleField(line, b[2], e[2], -kMaxClkErr, kMaxClkErr, at, "CLOCK ERROR");
         epoch(i) = mjd(day, sec);
         CErr(i) = static_cast<long double>(err) * 1e-6L;

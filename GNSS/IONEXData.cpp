@@ -120,11 +120,14 @@ const long double kTecMin = -100, kTecMax = 1000;
 
 // Map value of a raw number: 9999 (not available) as a NaN, else raw *
 // 10^exponent, which must lie within the plausible range (RMS: not negative).
-long double MapValue(long raw, long double scale, bool rms, const MapReader& rd, const std::string& where) {
+// The error names value l (from 0) of the row; the name is made only then,
+// as this runs for every value of every map.
+long double MapValue(long raw, long double scale, bool rms, const MapReader& rd, const std::string& row, long l) {
     if (raw == 9999) return std::numeric_limits<long double>::quiet_NaN();
     const long double v = raw * scale;
     if (!(v >= (rms ? 0 : kTecMin) && v <= kTecMax))
-        prgfield::FieldError(rd.At(), where, "OUT OF RANGE [" + std::to_string(raw) + "]");
+        prgfield::FieldError(rd.At(), row + " VALUE " + std::to_string(l + 1),
+                             "OUT OF RANGE [" + std::to_string(raw) + "]");
     return v;
 }
 
@@ -153,7 +156,7 @@ void ReadMap(MapReader& rd, IONEXData& d, TEC& t, long e, const char* kind, mjd&
                      " [line " + std::to_string(rd.At().line) + "]!");
             rd.Values(d.nlon, row.data(), rowWhere);
             for (long l = 0; l < d.nlon; ++l)
-                t(e, ih, b, l) = MapValue(row[l], scale, rms, rd, rowWhere + " VALUE " + std::to_string(l + 1));
+                t(e, ih, b, l) = MapValue(row[l], scale, rms, rd, rowWhere, l);
         }
     }
     rd.Expect(line, endLabel.c_str(), where);

@@ -47,23 +47,14 @@ constexpr double kMaxRoverDt = 8.64e10;  // [us]
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Whole finite number in [p, end): blanks around it and a leading '+'
-// allowed, nothing else.
-bool WholeReal(const char* p, const char* end, double& v) {
+// Whole finite number (a double or a long) in [p, end): blanks around it
+// and a leading '+' allowed, nothing else.
+template <class T>
+bool WholeNumber(const char* p, const char* end, T& v) {
     while (p < end && IsBlank(*p)) ++p;
     if (p < end && *p == '+') ++p;
     const std::from_chars_result res = std::from_chars(p, end, v);
     if (res.ec != std::errc() || !std::isfinite(v)) return false;
-    for (p = res.ptr; p < end; ++p)
-        if (!IsBlank(*p)) return false;
-    return true;
-}
-
-bool WholeInt(const char* p, const char* end, long& v) {
-    while (p < end && IsBlank(*p)) ++p;
-    if (p < end && *p == '+') ++p;
-    const std::from_chars_result res = std::from_chars(p, end, v);
-    if (res.ec != std::errc()) return false;
     for (p = res.ptr; p < end; ++p)
         if (!IsBlank(*p)) return false;
     return true;
@@ -109,7 +100,7 @@ bool FieldValue(const char* p, const char* end, const Target& t, const SdSource&
     const char* q = p;
     while (q < end && IsBlank(*q)) ++q;
     if (q == end || IsAbsent(q, end)) return false;
-    if (!WholeReal(q, end, v)) FieldError(src.At(), t.name, "NOT A NUMBER " + Shown(p, end));
+    if (!WholeNumber(q, end, v)) FieldError(src.At(), t.name, "NOT A NUMBER " + Shown(p, end));
     if (std::fabs(v) > t.limit) FieldError(src.At(), t.name, "OUT OF RANGE " + Shown(p, end));
     return true;
 }
@@ -121,7 +112,7 @@ long SatelliteNumber(const char* line, int len, const SdSource& src) {
     while (p < end && IsBlank(*p)) ++p;
     if (p == end) return 0;
     long prn = 0;
-    if (!WholeInt(p, end, prn)) FieldError(src.At(), "SATELLITE NUMBER", "NOT A NUMBER " + Shown(line, end));
+    if (!WholeNumber(p, end, prn)) FieldError(src.At(), "SATELLITE NUMBER", "NOT A NUMBER " + Shown(line, end));
     if (prn < 0 || prn >= SATTABLE) FieldError(src.At(), "SATELLITE NUMBER", "OUT OF RANGE " + Shown(line, end));
     return prn;
 }
@@ -202,11 +193,11 @@ void ReadSdEpochLine(const char* line, int len, long iepoch, const SdSource& src
     }
     long ints[2];
     for (int k = 0; k < 2; ++k)
-        if (!WholeInt(w[k], we[k], ints[k]))
+        if (!WholeNumber(w[k], we[k], ints[k]))
             FieldError(src.At(), kEpochNames[k], "NOT A NUMBER " + Shown(w[k], we[k]));
     double reals[4];
     for (int k = 0; k < 4; ++k)
-        if (!WholeReal(w[k + 2], we[k + 2], reals[k]))
+        if (!WholeNumber(w[k + 2], we[k + 2], reals[k]))
             FieldError(src.At(), kEpochNames[k + 2], "NOT A NUMBER " + Shown(w[k + 2], we[k + 2]));
     if (ints[0] < 0 || ints[0] > SHRT_MAX) EpochError("EPOCH LINE ANNOUNCES AN INVALID NUMBER OF RECORDS", iepoch);
     const bool ok[5] = {ints[1] >= kMinMJD && ints[1] <= kMaxMJD, reals[0] >= 0.0 && reals[0] < 86400.0,
@@ -294,9 +285,8 @@ std::istream& PhsDiffData::Read(std::istream& is, SdSource& src) {
     int nfields = 0;
     const std::vector<Target> target = Targets(d, h, nfields);
 
-    matrix<short> table(SATTABLE, 1, 0);
-    // Epoch (from 1) in which each satellite number was last listed: a
-    // satellite holds one record per epoch.
+    // Epoch (from 1) in which each satellite number was last listed, 0 for
+    // none: a satellite holds one record per epoch.
     std::vector<long> listedIn(SATTABLE, 0);
     char line[SD_MAXLINE + 1];
     int len = 0;
@@ -327,26 +317,25 @@ std::istream& PhsDiffData::Read(std::istream& is, SdSource& src) {
             if (prn > 0 && listedIn[static_cast<std::size_t>(prn)] == e + 1)
                 FieldError(src.At(), "SATELLITE NUMBER", "LISTED TWICE IN ONE EPOCH [" + std::to_string(prn) + "]");
             listedIn[static_cast<std::size_t>(prn)] = e + 1;
-            table(prn) = static_cast<short>(prn);
             d.sat(r) = static_cast<short>(prn);
             ReadRecord(line, len, r, target, nfields, src);
         }
     }
     if (r != d.nobs) ProgramError("Quorel", "SINGLE DIFFERENCES FILE HOLDS FEWER RECORDS THAN COUNTED!");
-    d.SetSatList(table);
+    d.SetSatList(listedIn);
     d.SetInterval();
     return is;
 }
 
-void PhsDiffData::SetSatList(const matrix<short>& table) {
+void PhsDiffData::SetSatList(const std::vector<long>& listedIn) {
     // Distinct satellite numbers, ascending, without 0.
     long nlist = 0;
-    for (int i = 1; i < table.Length(); ++i)
-        if (table(i) != 0) ++nlist;
+    for (std::size_t i = 1; i < listedIn.size(); ++i)
+        if (listedIn[i] != 0) ++nlist;
     satList = matrix<short>(static_cast<int>(nlist), 1);
     nlist = 0;
-    for (int i = 1; i < table.Length(); ++i)
-        if (table(i) != 0) satList(nlist++) = table(i);
+    for (std::size_t i = 1; i < listedIn.size(); ++i)
+        if (listedIn[i] != 0) satList(nlist++) = static_cast<short>(i);
 }
 
 void PhsDiffData::SetInterval() {

@@ -177,8 +177,9 @@ public:
                    long double lam1Mult, long double intMult);
 
 private:
-    // satList from the table of satellite numbers (entry i holds i or 0).
-    void SetSatList(const matrix<short>& table);
+    // satList from the epochs in which each satellite number was listed
+    // (entry i: 0 when number i never was).
+    void SetSatList(const std::vector<long>& listedIn);
     // The header's interval from the epochs; epochs out of order end the run.
     void SetInterval();
     // Share test of one system: satellite numbers lo..hi.

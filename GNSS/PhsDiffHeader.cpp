@@ -1,5 +1,6 @@
 #include "GNSS/PhsDiffHeader.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <iomanip>
@@ -56,14 +57,7 @@ long LengthIn(const std::string& line, std::size_t col, std::size_t width, const
 // The integer word that begins (after blanks) at column col; a blank or
 // malformed word ends the run.
 long IntWord(const std::string& line, std::size_t col, const FieldAt& at, const std::string& name) {
-    std::size_t b = col;
-    while (b < line.size() && (line[b] == ' ' || line[b] == '\t')) ++b;
-    std::size_t e = b;
-    while (e < line.size() && line[e] != ' ' && line[e] != '\t') ++e;
-    const std::string w = FieldText(line, b, e - b);
-    long v = 0;
-    if (!prgfield::IntWhole(w, v)) prgfield::FieldError(at, name, "NOT A NUMBER [" + w + "]");
-    return v;
+    return prgfield::IntField(line, col, prgfield::WordEnd(line, col), LONG_MIN, LONG_MAX, at, name);
 }
 
 // Copies at most n characters of the line from column col (never beyond the

@@ -14,10 +14,10 @@
 //
 // Every number must be a whole token, finite and plausible: the day 15020 to
 // 88068 (years 1900 to 2099), seconds 0 to 86400, and by label zh 0..3 m,
-// zw 0..1 m, ah 0.0005..0.003, aw 0.0001..0.003, p 100..1200 hPa, T -100..350
-// (degrees Celsius or kelvin; labels in either case); values of other labels
-// only finite. Anything else ends the run with a frame naming the file, the
-// line and the field.
+// zw 0..1 m, ah 0.0005..0.003, aw 0.0001..0.003 (labels in either case);
+// values of other labels, pressure and temperature among them, only finite.
+// Anything else ends the run with a frame naming the file, the line and the
+// field.
 //
 // Call order: SetFile, ReadFile once; then SetPoint before GetZenithDelay.
 #pragma once

@@ -37,10 +37,11 @@ double CheckedReal(const std::string& token, double lo, double hi, const prgfiel
     char* end = nullptr;
     const double v = std::strtod(token.c_str(), &end);
     if (end != token.c_str() && *end == '\0' && v >= lo && v <= hi) return v;
-    // The shared field check frames the error; a value it would still take
-    // (at the very edge of the limits) is refused all the same.
-    prgfield::RealField(token, 0, token.size(), lo, hi, at, field);
-    prgfield::FieldError(at, field, "OUT OF RANGE [" + token + "]");
+    // A token in decimal notation is refused for its value (strtod reads all
+    // of it), anything else as no number.
+    long double number = 0;
+    const char* problem = prgfield::RealWhole(token, number) ? "OUT OF RANGE [" : "NOT A NUMBER [";
+    prgfield::FieldError(at, field, problem + token + "]");
 }
 
 }  // namespace tropns
