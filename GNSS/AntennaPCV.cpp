@@ -108,14 +108,6 @@ bool FieldAbsent(const std::string& line, std::size_t col, std::size_t width) {
     return prgfield::FieldStart(line, col, col + width) == nullptr;
 }
 
-// Ends the run with the field error frame, the field's text in brackets.
-[[noreturn]] void BadField(const std::string& line, std::size_t col, std::size_t width,
-                           const prgfield::FieldAt& at, const std::string& field, const char* problem) {
-    char text[96];
-    prgfield::CopyTrimmed(prgfield::FieldText(line, col, width), text, sizeof(text));
-    prgfield::FieldError(at, field, std::string(problem) + " [" + text + "]");
-}
-
 // Number of the field [col, col + width) within [lo, hi]; false (v
 // unchanged) when the field is absent. Anything else in the field ends the
 // run with the field error frame.
@@ -123,8 +115,8 @@ bool OptionalNum(const std::string& line, std::size_t col, std::size_t width, do
                  const prgfield::FieldAt& at, const std::string& field, double& v) {
     if (FieldAbsent(line, col, width)) return false;
     double d = 0;
-    if (!FieldNum(line, col, width, d, true)) BadField(line, col, width, at, field, "NOT A NUMBER");
-    if (!(d >= lo && d <= hi)) BadField(line, col, width, at, field, "OUT OF RANGE");
+    if (!FieldNum(line, col, width, d, true)) prgfield::FieldError(at, field, "NOT A NUMBER", line, col, col + width);
+    if (!(d >= lo && d <= hi)) prgfield::FieldError(at, field, "OUT OF RANGE", line, col, col + width);
     v = d;
     return true;
 }
@@ -133,7 +125,8 @@ bool OptionalNum(const std::string& line, std::size_t col, std::size_t width, do
 // (the field is named carrier + kind, e.g. "G01 NOAZI").
 void CheckVariation(double v, const std::string& line, std::size_t col, const prgfield::FieldAt& at,
                     const std::string& carrier, const char* kind) {
-    if (!(std::fabs(v) <= antexns::MAX_VARIATION_MM)) BadField(line, col, 8, at, carrier + kind, "OUT OF RANGE");
+    if (!(std::fabs(v) <= antexns::MAX_VARIATION_MM))
+        prgfield::FieldError(at, carrier + kind, "OUT OF RANGE", line, col, col + 8);
 }
 
 // Field [col, col + 20) copied with its blanks; missing columns become blanks.
@@ -280,13 +273,13 @@ void AntennaPCV::ReadValidity(const std::string& text, const prgfield::FieldAt& 
         if (FieldAbsent(line, 6 * k, 6))
             Corrupted(from ? "VALID FROM LINE INCOMPLETE" : "VALID UNTIL LINE INCOMPLETE");
         if (!prgfield::IntWhole(prgfield::FieldText(line, 6 * k, 6), f[k]))
-            BadField(line, 0, 43, at, field, "NOT A VALID DATE");
+            prgfield::FieldError(at, field, "NOT A VALID DATE", line, 0, 43);
     }
     double sec = 0;
     if (!FieldAbsent(line, 30, 13) && !FieldNum(line, 30, 13, sec, true))
-        BadField(line, 0, 43, at, field, "NOT A VALID DATE");
+        prgfield::FieldError(at, field, "NOT A VALID DATE", line, 0, 43);
     if (!ValidCalendarDate(f[0], f[1], f[2], f[3], f[4], sec))
-        BadField(line, 0, 43, at, field, "NOT A VALID DATE");
+        prgfield::FieldError(at, field, "NOT A VALID DATE", line, 0, 43);
     const ymdhms date(static_cast<int>(f[0]), static_cast<int>(f[1]), static_cast<int>(f[2]),
                       static_cast<int>(f[3]), static_cast<int>(f[4]), sec);
     (from ? ValidFrom : ValidTo) = ymdhms2mjd(date);

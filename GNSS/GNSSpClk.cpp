@@ -11,6 +11,8 @@
 
 namespace {
 
+using prgfield::FieldError;
+
 const char* const kProg = "Quorel";
 const long double kNoValue = 999.999L;
 
@@ -26,13 +28,6 @@ bool GetLine(std::FILE* f, std::string& s, std::size_t maxLen) {
     return true;
 }
 
-// Ends the run naming the field whose text is shown in brackets.
-[[noreturn]] void BadField(const prgfield::FieldAt& at, const std::string& field, const char* problem,
-                           const std::string& line, std::size_t col, std::size_t end) {
-    char text[64];
-    prgfield::CopyTrimmed(prgfield::FieldText(line, col, end - col), text, sizeof text);
-    prgfield::FieldError(at, field, std::string(problem) + " [" + text + "]");
-}
 
 bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 
@@ -226,7 +221,7 @@ void GNSSpClk::ReadEpoch(const std::string& s, long ix) {
         !prgfield::IntWhole(prgfield::FieldText(s, c + 7, 3), d) || !prgfield::IntWhole(prgfield::FieldText(s, c + 10, 3), h) ||
         !prgfield::IntWhole(prgfield::FieldText(s, c + 13, 3), mi) || !prgfield::RealWhole(prgfield::FieldText(s, c + 16, 10), sec) ||
         !ValidCalendarDate(y, mo, d, h, mi, sec))
-        BadField(At(), "EPOCH", "NOT A VALID DATE", s, c, c + 26);
+        FieldError(At(), "EPOCH", "NOT A VALID DATE", s, c, c + 26);
     epoch(ix) = ymdhms2mjd(ymdhms(static_cast<int>(y), static_cast<int>(mo), static_cast<int>(d),
                                   static_cast<int>(h), static_cast<int>(mi), sec));
 }

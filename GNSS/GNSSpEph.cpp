@@ -13,6 +13,8 @@
 
 namespace {
 
+using prgfield::FieldError;
+
 const char* const kProg = "Quorel";
 
 [[noreturn]] void Fail(const char* fmt, long a = 0, long b = 0) {
@@ -72,13 +74,6 @@ const long double kMaxClockUs = 100000.0L;
 const long double kNoClockUs = 999999.999999L;  // the format's missing clock
 const long double kHuge = 1e300L;               // no limit but finiteness
 
-// Ends the run naming the field whose text is shown in brackets.
-[[noreturn]] void BadField(const prgfield::FieldAt& at, const std::string& field, const char* problem,
-                           const std::string& line, std::size_t col, std::size_t end) {
-    char text[64];
-    prgfield::CopyTrimmed(prgfield::FieldText(line, col, end - col), text, sizeof text);
-    prgfield::FieldError(at, field, std::string(problem) + " [" + text + "]");
-}
 
 // Largest acceleration [m/s^2] of a satellite on a bound orbit at radius r
 // [m] in the Earth-fixed frame: gravity GM / r^2, centrifugal omega^2 r and
@@ -135,7 +130,7 @@ bool OffOrbit(const xyzt* const p[], const long double t[], int k) {
 bool RecordValue(const std::string& s, std::size_t col, const prgfield::FieldAt& at, const std::string& field,
                  long double& v) {
     if (s.size() <= col || IsBlank(prgfield::FieldText(s, col, 14))) return false;
-    if (s.size() < col + 14) prgfield::FieldError(at, field, "LINE ENDS INSIDE THE FIELD");
+    if (s.size() < col + 14) FieldError(at, field, "LINE ENDS INSIDE THE FIELD");
     v = prgfield::RealField(s, col, col + 14, -kHuge, kHuge, at, field);
     return true;
 }
@@ -284,9 +279,9 @@ void GNSSpEph::ReadFileHeader(std::FILE* f) {
                 int key = 0;
                 const std::string field = "SATELLITE " + std::to_string(k + 1) + " OF THE LIST";
                 if (!ParseSatId(prgfield::FieldText(s, 9 + 3 * j, 3), nr, key))
-                    BadField(At(), field, "NOT A SATELLITE", s, 9 + 3 * j, 12 + 3 * j);
+                    FieldError(At(), field, "NOT A SATELLITE", s, 9 + 3 * j, 12 + 3 * j);
                 for (int kk : keys)
-                    if (kk == key) BadField(At(), field, "LISTED TWICE", s, 9 + 3 * j, 12 + 3 * j);
+                    if (kk == key) FieldError(At(), field, "LISTED TWICE", s, 9 + 3 * j, 12 + 3 * j);
                 keys.push_back(key);
                 satList(k) = nr;
             }
@@ -347,7 +342,7 @@ void GNSSpEph::ReadEpochLine(const std::string& s, long i, mjd& next) {
         !prgfield::IntWhole(prgfield::FieldText(s, 10, 3), d) || !prgfield::IntWhole(prgfield::FieldText(s, 13, 3), h) ||
         !prgfield::IntWhole(prgfield::FieldText(s, 16, 3), mi) || !prgfield::RealWhole(prgfield::FieldText(s, 19, 12), sec) ||
         !ValidCalendarDate(y, mo, d, h, mi, sec))
-        BadField(At(), "EPOCH", "NOT A VALID DATE", s, 1, 31);
+        FieldError(At(), "EPOCH", "NOT A VALID DATE", s, 1, 31);
     const mjd te = ymdhms2mjd(ymdhms(static_cast<int>(y), static_cast<int>(mo), static_cast<int>(d),
                                      static_cast<int>(h), static_cast<int>(mi), sec));
     if (std::fabs(te - next) > 1e-4L)
@@ -361,19 +356,19 @@ void GNSSpEph::ReadRecord(const std::string& s, long i, Tracks& tr) {
     short nr = 0;
     int key = 0;
     const std::string id = prgfield::FieldText(s, 1, 3);
-    if (!ParseSatId(id, nr, key)) BadField(At(), "SATELLITE", "NOT A SATELLITE", s, 1, 4);
+    if (!ParseSatId(id, nr, key)) FieldError(At(), "SATELLITE", "NOT A SATELLITE", s, 1, 4);
     if (nr < 0) return;  // a system without satellite numbers: never asked for
     const long j = nr < 600 ? tr.posOf[nr] : -1;
-    if (j < 0) BadField(At(), "SATELLITE", "NOT IN THE HEADER LIST", s, 1, 4);
-    if (tr.seen[j]) BadField(At(), "SATELLITE", "TWICE IN THE EPOCH", s, 1, 4);
+    if (j < 0) FieldError(At(), "SATELLITE", "NOT IN THE HEADER LIST", s, 1, 4);
+    if (tr.seen[j]) FieldError(At(), "SATELLITE", "TWICE IN THE EPOCH", s, 1, 4);
     tr.seen[j] = 1;
     tr.ids[j] = id;
 
     // x, y, z [km] and clock [us]; a clock left blank is missing
     long double x = 0, yv = 0, z = 0, clk = kNoClockUs;
-    if (!RecordValue(s, 4, At(), "X OF " + id, x)) BadField(At(), "X OF " + id, "NOT A NUMBER", s, 4, 18);
-    if (!RecordValue(s, 18, At(), "Y OF " + id, yv)) BadField(At(), "Y OF " + id, "NOT A NUMBER", s, 18, 32);
-    if (!RecordValue(s, 32, At(), "Z OF " + id, z)) BadField(At(), "Z OF " + id, "NOT A NUMBER", s, 32, 46);
+    if (!RecordValue(s, 4, At(), "X OF " + id, x)) FieldError(At(), "X OF " + id, "NOT A NUMBER", s, 4, 18);
+    if (!RecordValue(s, 18, At(), "Y OF " + id, yv)) FieldError(At(), "Y OF " + id, "NOT A NUMBER", s, 18, 32);
+    if (!RecordValue(s, 32, At(), "Z OF " + id, z)) FieldError(At(), "Z OF " + id, "NOT A NUMBER", s, 32, 46);
     RecordValue(s, 46, At(), "CLOCK OF " + id, clk);
     if (std::fabs(clk - 999999.0L) >= 2.0L && std::fabs(clk) > kMaxClockUs) {
         if (!tr.clockWarned[j])

@@ -36,15 +36,6 @@ constexpr long double kMaxEcc = 100.0L;         // [m]
 
 bool BlankText(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 
-// Number in the field [col, end) of the line (end npos: to the end of the
-// line), read in double precision: 0 when the field is blank or lies beyond
-// the line, otherwise a whole number within +-lim.
-long double RealIn(const std::string& line, std::size_t col, std::size_t end, long double lim, const FieldAt& at,
-                   const std::string& name) {
-    if (BlankText(FieldText(line, col, end - col))) return 0.0L;
-    return prgfield::DoubleField(line, col, end, -lim, lim, at, name);
-}
-
 // Text length in the field [col, col + width): 0 when it is blank or lies
 // beyond the line; a field that is not a whole number 0..999 ends the run.
 long LengthIn(const std::string& line, std::size_t col, std::size_t width, const FieldAt& at,
@@ -88,7 +79,8 @@ void ReadPair(const std::string& line, const FieldAt& at, const char* label, cha
 // (axes "XYZ" or "NEU").
 void ReadTriple(const std::string& line, const std::size_t c[4], long double lim, const FieldAt& at,
                 const std::string& label, const char* axes, long double v[3]) {
-    for (int k = 0; k < 3; ++k) v[k] = RealIn(line, c[k], c[k + 1], lim, at, label + " " + axes[k]);
+    for (int k = 0; k < 3; ++k)
+        v[k] = prgfield::DoubleFieldOrZero(line, c[k], c[k + 1], -lim, lim, at, label + " " + axes[k]);
 }
 
 // A marker position that is given (not 0, 0, 0) must lie near the Earth.

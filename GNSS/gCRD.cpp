@@ -48,8 +48,6 @@ bool EndsList(const std::string& line) {
     return line.empty() || line.size() < 4 || line[3] == ' ';
 }
 
-bool Blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
-
 std::string Trimmed(const std::string& s) {
     const std::size_t b = s.find_first_not_of(' ');
     if (b == std::string::npos) return "";
@@ -61,14 +59,6 @@ std::string Trimmed(const std::string& s) {
     const std::string msg =
         "COORDINATE FILE RECORD IN LINE " + std::to_string(lineNo) + " IS INCOMPLETE!";
     ProgramError("Quorel", msg.c_str());
-}
-
-// Number of the field [col, end) within [lo, hi], read in double
-// precision; a blank field reads 0.
-long double RealOrZero(const std::string& line, std::size_t col, std::size_t end, long double lo, long double hi,
-                       const FieldAt& at, const std::string& name) {
-    if (Blank(FieldText(line, col, end - col))) return 0.0L;
-    return prgfield::DoubleField(line, col, end, lo, hi, at, name);
 }
 
 // Reference epoch of a record line that reaches column 181.
@@ -96,7 +86,7 @@ bool ParseRecord(const std::string& line, const FieldAt& at, xyz& pos, xyz& vel,
     long double v[3] = {0, 0, 0};
     if (line.size() >= kMinVelLine)
         for (int i = 0; i < 3; ++i)
-            v[i] = RealOrZero(line, kVelCol[i], kVelCol[i + 1], -kMaxVelocity, kMaxVelocity, at,
+            v[i] = prgfield::DoubleFieldOrZero(line, kVelCol[i], kVelCol[i + 1], -kMaxVelocity, kMaxVelocity, at,
                               std::string("V") + kAxis[i]);
     vel.Set(v[0], v[1], v[2]);
 
@@ -254,7 +244,8 @@ long gCRD::ReadConst(matrix<std::string>& PT, matrix<long double>& SIG, const ch
         const FieldAt at{"COORDINATE FILE", file, lineNo};
         for (int k = 0; k < nsig; ++k) {
             const std::size_t col = static_cast<std::size_t>(sigCol[k]);
-            const long double s = RealOrZero(line, col, col + 15, 0.0L, kMaxSigma, at, "STANDARD DEVIATION");
+            const long double s =
+                prgfield::DoubleFieldOrZero(line, col, col + 15, 0.0L, kMaxSigma, at, "STANDARD DEVIATION");
             sigs.push_back(s < 1e-10L ? minSig : s);
         }
     }

@@ -119,66 +119,6 @@ const char* FieldStart(const std::string& line, std::size_t col, std::size_t nex
     return line.c_str() + p;
 }
 
-bool RealAt(const std::string& line, std::size_t col, std::size_t next, long double& v) {
-    const char* s = FieldStart(line, col, next);
-    if (s == nullptr) return false;
-    char* end = nullptr;
-    v = std::strtold(s, &end);
-    return end != s;
-}
-
-bool IntAt(const std::string& line, std::size_t col, std::size_t next, long& v) {
-    const char* s = FieldStart(line, col, next);
-    if (s == nullptr) return false;
-    char* end = nullptr;
-    v = std::strtol(s, &end, 10);
-    return end != s;
-}
-
-bool IntAt(const std::string& line, std::size_t col, std::size_t next, long long& v) {
-    const char* s = FieldStart(line, col, next);
-    if (s == nullptr) return false;
-    char* end = nullptr;
-    v = std::strtoll(s, &end, 10);
-    return end != s;
-}
-
-bool RealIn(const std::string& line, std::size_t col, std::size_t end, long double& v) {
-    if (col >= line.size()) return false;
-    const std::string f = line.substr(col, end - col);
-    const char* s = f.c_str();
-    char* stop = nullptr;
-    const double d = std::strtod(s, &stop);
-    if (stop == s) return false;
-    v = d;
-    return true;
-}
-
-bool IntIn(const std::string& line, std::size_t col, std::size_t end, long& v) {
-    if (col >= line.size()) return false;
-    const std::string f = line.substr(col, end - col);
-    const char* s = f.c_str();
-    char* stop = nullptr;
-    const long l = std::strtol(s, &stop, 10);
-    if (stop == s) return false;
-    v = l;
-    return true;
-}
-
-bool IntIn(const std::string& line, std::size_t col, std::size_t end, int& v) {
-    long l = 0;
-    if (!IntIn(line, col, end, l)) return false;
-    v = static_cast<int>(l);
-    return true;
-}
-
-bool DateIn(const std::string& line, const std::size_t c[6], std::size_t secEnd, int f[5],
-            long double& sec) {
-    for (int k = 0; k < 5; ++k)
-        if (!IntIn(line, c[k], c[k + 1], f[k])) return false;
-    return RealIn(line, c[5], secEnd, sec);
-}
-
 namespace {
 
 std::string ErrorText(const FieldAt& at, const std::string& field, const std::string& problem) {
@@ -192,6 +132,11 @@ std::string Shown(const std::string& field) { return "[" + Trimmed(field) + "]";
 
 void FieldError(const FieldAt& at, const std::string& field, const std::string& problem) {
     ProgramError("Quorel", ErrorText(at, field, problem));
+}
+
+void FieldError(const FieldAt& at, const std::string& field, const std::string& problem, const std::string& line,
+                std::size_t col, std::size_t end) {
+    FieldError(at, field, problem + " " + Shown(FieldText(line, col, end - col)));
 }
 
 void FieldWarning(const FieldAt& at, const std::string& field, const std::string& problem) {
@@ -224,6 +169,12 @@ double DoubleField(const std::string& line, std::size_t col, std::size_t end, lo
                    const FieldAt& at, const std::string& field) {
     return CheckedNumber<double>(line, col, end, lo, hi, at, field,
                                  [](const std::string& f, double& v) { return RealWhole(f, v); });
+}
+
+double DoubleFieldOrZero(const std::string& line, std::size_t col, std::size_t end, long double lo, long double hi,
+                         const FieldAt& at, const std::string& field) {
+    if (Trimmed(FieldText(line, col, end - col)).empty()) return 0.0;
+    return DoubleField(line, col, end, lo, hi, at, field);
 }
 
 long IntField(const std::string& line, std::size_t col, std::size_t end, long lo, long hi, const FieldAt& at,

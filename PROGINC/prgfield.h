@@ -37,21 +37,6 @@ void CopyTrimmed(const std::string& field, char* dst, std::size_t size);
 // the line ends before it.
 const char* FieldStart(const std::string& line, std::size_t col, std::size_t next);
 
-// Number that begins (after blanks and tabs) in the field [col, next); its
-// digits are read on as far as they go, also past next. False when the field
-// is blank, beyond the line or holds no number (v may then be changed).
-bool RealAt(const std::string& line, std::size_t col, std::size_t next, long double& v);
-bool IntAt(const std::string& line, std::size_t col, std::size_t next, long& v);
-bool IntAt(const std::string& line, std::size_t col, std::size_t next, long long& v);
-
-// Number at the start of the field [col, end): the field is cut out of the
-// line first, so the number never reaches beyond end (leading blanks are
-// skipped; the real is read in double precision). False, v unchanged, when
-// the line ends before col or the field holds no number.
-bool RealIn(const std::string& line, std::size_t col, std::size_t end, long double& v);
-bool IntIn(const std::string& line, std::size_t col, std::size_t end, long& v);
-bool IntIn(const std::string& line, std::size_t col, std::size_t end, int& v);
-
 // The whole field as one number in decimal notation, blanks and tabs
 // around it allowed: false when it is blank, holds anything besides the
 // number (an embedded NUL character too), is written otherwise (hexadecimal,
@@ -62,24 +47,6 @@ bool IntWhole(const std::string& field, long& v);
 // The same in double precision (the value strtod gives), for the formats
 // whose numbers are read as doubles.
 bool RealWhole(const std::string& field, double& v);
-
-// Calendar fields of a date written in the columns c[0..5] (year, month,
-// day, hour, minute, seconds): each integer field reaches the next column,
-// the seconds reach secEnd. False, when one of them holds no number.
-bool DateIn(const std::string& line, const std::size_t c[6], std::size_t secEnd, int f[5],
-            long double& sec);
-
-// The date of DateIn set into d (a calendar type with Set(y, m, d, h, mi, s),
-// which ends the run with its own frame on an impossible date). False, d
-// unchanged, when a field holds no number.
-template <class Date>
-bool ReadDate(const std::string& line, const std::size_t c[6], std::size_t secEnd, Date& d) {
-    int f[5];
-    long double s = 0;
-    if (!DateIn(line, c, secEnd, f, s)) return false;
-    d.Set(f[0], f[1], f[2], f[3], f[4], s);
-    return true;
-}
 
 // Where a value was read: the kind of file ("SP3 FILE"), its name and the
 // line number (from 1). A reader fills one per line for the checks below.
@@ -92,6 +59,11 @@ struct FieldAt {
 // Ends the run with the program's error frame on the standard error:
 // "<kind> <file>, LINE <line>, <field>: <problem>!".
 [[noreturn]] void FieldError(const FieldAt& at, const std::string& field, const std::string& problem);
+
+// The same with the field's text shown after the problem: "<problem> [text
+// of the field [col, end) of line, trimmed]".
+[[noreturn]] void FieldError(const FieldAt& at, const std::string& field, const std::string& problem,
+                             const std::string& line, std::size_t col, std::size_t end);
 
 // The same text in a warning frame, for a record that is left out.
 void FieldWarning(const FieldAt& at, const std::string& field, const std::string& problem);
@@ -110,6 +82,10 @@ long double RealField(const std::string& line, std::size_t col, std::size_t end,
 // The same in double precision (RealWhole of a double).
 double DoubleField(const std::string& line, std::size_t col, std::size_t end, long double lo, long double hi,
                    const FieldAt& at, const std::string& field);
+
+// DoubleField, but 0 for a field that is blank or lies beyond the line.
+double DoubleFieldOrZero(const std::string& line, std::size_t col, std::size_t end, long double lo, long double hi,
+                         const FieldAt& at, const std::string& field);
 
 // The same for a whole number (IntWhole).
 long IntField(const std::string& line, std::size_t col, std::size_t end, long lo, long hi,

@@ -41,90 +41,13 @@ TEST(Fields, TextFieldsAndTrimmedCopies) {
     EXPECT_STREQ(dst, "");
 }
 
-// A number found in [col, next) is read on past next; blanks and tabs before
-// it are skipped.
-TEST(Fields, NumbersStartingInAField) {
+// The first character of a field that is neither a blank nor a tab.
+TEST(Fields, StartOfAField) {
     const std::string line = "ab \t 12.5e1xy   ";
     EXPECT_EQ(FieldStart(line, 2, 6), line.c_str() + 5);
     EXPECT_EQ(FieldStart(line, 2, 5), nullptr);     // only blanks and a tab
     EXPECT_EQ(FieldStart(line, 13, 40), nullptr);   // blanks to the line end
     EXPECT_EQ(FieldStart(line, 30, 40), nullptr);   // beyond the line
-    long double v = 0;
-    ASSERT_TRUE(RealAt(line, 2, 6, v));
-    EXPECT_EQ(v, 125.0L);
-    EXPECT_FALSE(RealAt(line, 0, 2, v));  // "ab" holds no number
-    long l = 0;
-    ASSERT_TRUE(IntAt("  -42 7", 0, 3, l));
-    EXPECT_EQ(l, -42);
-    long long ll = 0;
-    ASSERT_TRUE(IntAt("x 12345678901", 1, 3, ll));
-    EXPECT_EQ(ll, 12345678901LL);
-    EXPECT_FALSE(IntAt("x   ", 1, 9, ll));
-}
-
-// A number at the start of [col, end) never reaches beyond end.
-TEST(Fields, NumbersConfinedToAField) {
-    long double v = -1;
-    ASSERT_TRUE(RealIn("  1.2534", 0, 5, v));  // "  1.2"
-    EXPECT_EQ(v, static_cast<long double>(1.2));
-    int i = -1;
-    ASSERT_TRUE(IntIn(" 12345", 0, 4, i));
-    EXPECT_EQ(i, 123);
-    ASSERT_TRUE(IntIn("   7", 2, 100, i));  // a field end past the line end
-    EXPECT_EQ(i, 7);
-    i = 5;
-    EXPECT_FALSE(IntIn("     12", 0, 4, i));  // blank field
-    EXPECT_FALSE(IntIn("12", 2, 4, i));       // line ends before the field
-    EXPECT_EQ(i, 5);
-    long l = 0;
-    ASSERT_TRUE(IntIn("x-2147483649", 1, 12, l));  // beyond int, kept whole in a long
-    EXPECT_EQ(l, -2147483649L);
-    ASSERT_TRUE(IntIn(" 42x", 0, 3, l));
-    EXPECT_EQ(l, 42);
-    v = 3;
-    EXPECT_FALSE(RealIn("ab", 0, 2, v));
-    EXPECT_EQ(v, 3.0L);
-    // Seconds are read in double precision.
-    ASSERT_TRUE(RealIn("0.1", 0, 3, v));
-    EXPECT_EQ(v, static_cast<long double>(0.1));
-}
-
-TEST(Fields, CalendarFields) {
-    const std::size_t c[6] = {0, 5, 8, 11, 14, 17};
-    const std::string line = "2024 03 05 14 07 09.5  rest";
-    int f[5] = {};
-    long double s = 0;
-    ASSERT_TRUE(DateIn(line, c, 21, f, s));
-    EXPECT_EQ(f[0], 2024);
-    EXPECT_EQ(f[1], 3);
-    EXPECT_EQ(f[2], 5);
-    EXPECT_EQ(f[3], 14);
-    EXPECT_EQ(f[4], 7);
-    EXPECT_EQ(s, 9.5L);
-    EXPECT_FALSE(DateIn("2024 03    14 07 09.5", c, 21, f, s));  // blank day
-    EXPECT_FALSE(DateIn("2024 03 05 14 07", c, 21, f, s));       // no seconds
-}
-
-// A calendar type receives the fields through Set; a date with a blank field
-// leaves it untouched.
-TEST(Fields, DateIntoACalendarType) {
-    struct Date {
-        int y = 0, m = 0, d = 0, h = 0, mi = 0;
-        long double s = -1;
-        void Set(int Y, int M, int D, int H, int MI, long double S) { y = Y, m = M, d = D, h = H, mi = MI, s = S; }
-    } date;
-    const std::size_t c[6] = {0, 3, 6, 9, 12, 15};
-    ASSERT_TRUE(ReadDate(" 24 12 31 23 59 59.25", c, 21, date));
-    EXPECT_EQ(date.y, 24);
-    EXPECT_EQ(date.m, 12);
-    EXPECT_EQ(date.d, 31);
-    EXPECT_EQ(date.h, 23);
-    EXPECT_EQ(date.mi, 59);
-    EXPECT_EQ(date.s, 59.25L);
-    Date other;
-    EXPECT_FALSE(ReadDate(" 24 12    23 59 59.25", c, 21, other));
-    EXPECT_EQ(other.y, 0);
-    EXPECT_EQ(other.s, -1.0L);
 }
 
 TEST(PrgField, WholeFieldNumbers) {
@@ -209,6 +132,13 @@ TEST(PrgField, DoubleFieldReadsAsStrtodAndWordEndClosesAField) {
     EXPECT_EQ(DoubleField(line, 0, 27, 0, 1e17, at, "X"), 9007199254740994.0);
     const qtest::RunResult r = qtest::RunChild([&] { DoubleField(line, 27, 31, 0, 1, at, "Y"); });
     EXPECT_EQ(r.err, qtest::ErrorFrame("ERP FILE igs.erp, LINE 7, Y: OUT OF RANGE [1.5]!"));
+    // A blank field, or one beyond the line, reads 0 in the OrZero form; a
+    // field with text is checked as before.
+    EXPECT_EQ(DoubleFieldOrZero("G01   \t   1.5", 3, 10, -1, 1, at, "Z"), 0.0);
+    EXPECT_EQ(DoubleFieldOrZero("G01", 5, 9, -1, 1, at, "Z"), 0.0);
+    EXPECT_EQ(DoubleFieldOrZero("G01 -0.25", 3, 9, -1, 1, at, "Z"), -0.25);
+    const qtest::RunResult z = qtest::RunChild([&] { DoubleFieldOrZero("G01 x", 3, 9, -1, 1, at, "Z"); });
+    EXPECT_EQ(z.err, qtest::ErrorFrame("ERP FILE igs.erp, LINE 7, Z: NOT A NUMBER [x]!"));
     struct Case { std::string line; std::size_t col, end; } cases[] = {
         {"G01   -3.342     0.010", 17, 22},  // to the line's end
         {"G01   -3.342  0.01x *", 12, 19},   // to the next blank, letters included
