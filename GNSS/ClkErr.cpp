@@ -20,8 +20,6 @@ using prgfield::ReadTextLine;
 constexpr long kMinMJD = 44244, kMaxMJD = 88068;
 constexpr long double kMaxClkErr = 1e6L;  // [us]
 
-bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
-
 // Columns [b, e) of the first n blank-separated words of the line; false
 // when it has fewer.
 bool Words(const std::string& line, int n, std::size_t b[], std::size_t e[]) {
@@ -63,7 +61,7 @@ void ClkErr::CountClkData() {
     RefSystem = line.size() > 18 ? line[18] : ' ';
     nepoch = 0;
     while (ReadTextLine(in, line))
-        if (!IsBlank(line)) ++nepoch;
+        if (!prgfield::IsBlankText(line)) ++nepoch;
 }
 
 void ClkErr::ReadFileData() {
@@ -76,7 +74,7 @@ void ClkErr::ReadFileData() {
     long i = 0;
     while (i < nepoch && ReadTextLine(in, line)) {
         ++lineNo;
-        if (IsBlank(line)) continue;
+        if (prgfield::IsBlankText(line)) continue;
         std::size_t b[3], e[3];
         if (!Words(line, 3, b, e)) {
             const std::string msg = "CLOCK ERROR FILE - LINE " + std::to_string(lineNo) + " IS NOT VALID!";

@@ -28,13 +28,10 @@ bool GetLine(std::FILE* f, std::string& s, std::size_t maxLen) {
     return true;
 }
 
-
-bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
-
 // The number at the start of the text (leading blanks skipped); false when
 // there is none.
 bool LeadReal(const std::string& s, long double& v) {
-    if (IsBlank(s)) return false;
+    if (prgfield::IsBlankText(s)) return false;
     const char* b = s.c_str();
     char* e = nullptr;
     v = std::strtold(b, &e);
@@ -159,7 +156,7 @@ void GNSSpClk::ReadFileHeader(std::FILE* f) {
 void GNSSpClk::ReadSatelliteList(const std::string& s, long& nread) {
     for (int j = 0; j < 15 && nread < nsat; ++j) {
         const std::string id = prgfield::FieldText(s, 4 * j, 4);
-        if (IsBlank(id)) break;
+        if (prgfield::IsBlankText(id)) break;
         // other systems may carry 3-digit numbers (S120); they get no number
         const bool numbered = NumberedSystem(id[0]);
         const long n = prgfield::IntField(s, 4 * j + 1, 4 * j + 4, numbered ? 1 : 0, numbered ? 99 : 999, At(),

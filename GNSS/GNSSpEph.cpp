@@ -23,8 +23,6 @@ const char* const kProg = "Quorel";
     ProgramError(kProg, txt);
 }
 
-bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
-
 // Offset of a system letter; -1 for a system the program does not number.
 int SystemOffset(char c) {
     switch (c) {
@@ -73,7 +71,6 @@ const long double kOmega = 7.2921151467e-5L;   // Earth rotation [rad/s]
 const long double kMaxClockUs = 100000.0L;
 const long double kNoClockUs = 999999.999999L;  // the format's missing clock
 const long double kHuge = 1e300L;               // no limit but finiteness
-
 
 // Largest acceleration [m/s^2] of a satellite on a bound orbit at radius r
 // [m] in the Earth-fixed frame: gravity GM / r^2, centrifugal omega^2 r and
@@ -129,7 +126,7 @@ bool OffOrbit(const xyzt* const p[], const long double t[], int k) {
 // holds anything but one finite number, ends the run.
 bool RecordValue(const std::string& s, std::size_t col, const prgfield::FieldAt& at, const std::string& field,
                  long double& v) {
-    if (s.size() <= col || IsBlank(prgfield::FieldText(s, col, 14))) return false;
+    if (s.size() <= col || prgfield::IsBlankText(prgfield::FieldText(s, col, 14))) return false;
     if (s.size() < col + 14) FieldError(at, field, "LINE ENDS INSIDE THE FIELD");
     v = prgfield::RealField(s, col, col + 14, -kHuge, kHuge, at, field);
     return true;

@@ -34,14 +34,12 @@ constexpr long double kMinGeocentric = 6.3e6L;  // [m]
 constexpr long double kMaxGeocentric = 6.5e6L;  // [m]
 constexpr long double kMaxEcc = 100.0L;         // [m]
 
-bool BlankText(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
-
 // Text length in the field [col, col + width): 0 when it is blank or lies
 // beyond the line; a field that is not a whole number 0..999 ends the run.
 long LengthIn(const std::string& line, std::size_t col, std::size_t width, const FieldAt& at,
               const std::string& name) {
     const std::string f = FieldText(line, col, width);
-    if (BlankText(f)) return 0;
+    if (prgfield::IsBlankText(f)) return 0;
     return prgfield::IntField(line, col, col + width, 0, 999, at, name);
 }
 

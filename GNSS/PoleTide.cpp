@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "GNSS/TimeConverse.h"
 #include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
@@ -49,7 +50,7 @@ long SkipHeader(std::ifstream& in, const char* file, short* version) {
 // version 2 file read with the version 1 scale fails too); |UT1-UTC| below
 // 1 s (UTC keeps it within 0.9 s); the pole moving less than 0.1 arcsec per
 // day between two epochs (its natural speed stays below 0.005 arcsec a day).
-const double kMinMJD = 15385, kMaxMJD = 124592.99999;
+const double kMinMJD = kFirstMJD, kMaxMJD = kLastMJD + 0.99999;
 const long double kMaxPole = 2, kMaxUT1 = 1, kMaxPoleRate = 0.1L;
 
 // The first four blank-separated words of a data line ("" where missing).

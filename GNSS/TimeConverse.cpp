@@ -23,7 +23,7 @@ const int kDaysBefore[2][13] = {
     {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366}};
 
 // Modified Julian day of 1901-01-01, the origin of the day counts.
-const long kMJD1901 = 15385;
+const long kMJD1901 = kFirstMJD;
 
 long FloorDiv(long a, long b) {
     long q = a / b;

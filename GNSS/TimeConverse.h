@@ -14,6 +14,10 @@
 #include "GNSS/mjd.h"
 #include "PROGINC/prgfield.h"
 
+// Modified Julian days of the first and the last day that the calendar
+// type accepts (1901-01-01 and 2199-12-31).
+constexpr long kFirstMJD = 15385, kLastMJD = 124592;
+
 // GPS minus UTC [whole s] for the epoch's day: -9 before MJD 41317 (1972-01-01),
 // 18 from MJD 57754 (2017-01-01) on.
 int LeapSecond(const mjd& t);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "GNSS/TimeConverse.h"
 #include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
@@ -14,7 +15,7 @@ const char* const kProg = "Quorel";
 
 // Plausible limits: a modified Julian day of 1901-2199; code biases and
 // their RMS of at most 1000 (ns: 300 m), the RMS not negative.
-const long kMinDay = 15385, kMaxDay = 124592;
+const long kMinDay = kFirstMJD, kMaxDay = kLastMJD;
 const long double kMaxBias = 1000;
 
 // The four values of a receiver or satellite line (columns 10, 21, 32, 43;

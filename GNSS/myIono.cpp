@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "GNSS/TimeConverse.h"
 #include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
@@ -18,7 +19,7 @@ bool IsRecord(const std::string& s) { return !s.empty() && s[0] != '#' && !prgfi
 // range 1901-2199; a vertical delay on L1 of at most 100 m (300 TECU, the
 // strongest ionosphere, is some 50 m) and its RMS; a rate of at most
 // 100 m per hour and its RMS.
-const long kMinDay = 15385, kMaxDay = 124592;
+const long kMinDay = kFirstMJD, kMaxDay = kLastMJD;
 const long double kMaxDelay = 100, kMaxRate = 100;
 
 // One record of the file: each number fills its field (columns 0, 8, 16,

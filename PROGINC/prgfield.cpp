@@ -92,6 +92,10 @@ bool IntWhole(const std::string& field, long& v) {
     return v > LONG_MIN / 2 && v < LONG_MAX / 2;
 }
 
+bool IsBlankText(const std::string& text) {
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
 bool IsBlankLine(const std::string& line) {
     return line.find_first_not_of(" \t\r") == std::string::npos;
 }

@@ -18,6 +18,9 @@ bool ReadTextLine(std::istream& in, std::string& line);
 // end (a last line without its end-of-line mark counts).
 bool ReadTextLine(std::FILE* f, std::string& line);
 
+// True when the text holds nothing but blanks and tabs.
+bool IsBlankText(const std::string& text);
+
 // True when the line holds nothing but blanks, tabs and carriage returns.
 bool IsBlankLine(const std::string& line);
 
