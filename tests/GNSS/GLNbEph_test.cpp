@@ -8,6 +8,7 @@
 #include <string>
 
 #include "GNSS/TimeConverse.h"
+#include "tests/GNSS/NavRecordField.h"
 #include "testutil.h"
 
 namespace {
@@ -370,17 +371,7 @@ TEST(GLNbEphReader, EpochsToGpsTimeAndHeaderValues) {
 
 // The record text with the 19 columns of parameter j replaced by field.
 std::string WithField(const Rec& r, int j, const std::string& field) {
-    std::string t = RecordText(r);
-    std::size_t pos;
-    if (j < 3) {
-        pos = 22 + 19 * j;
-    } else {
-        pos = 0;
-        for (int l = 0; l < 1 + (j - 3) / 4; ++l) pos = t.find('\n', pos) + 1;
-        pos += 3 + 19 * ((j - 3) % 4);
-    }
-    t.replace(pos, 19, field);
-    return t;
+    return qtest::WithNavField(RecordText(r), j, field);
 }
 
 TEST(GLNbEphReader, BrokenAndImplausibleFilesEndWithTheProgramFrame) {
