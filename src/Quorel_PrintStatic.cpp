@@ -18,6 +18,7 @@
 #include "GNSS/ymdhms.h"
 #include "funkcije/KotnePretvorbe.h"
 #include "src/Quorel.h"
+#include "src/Quorel_ProcStatic.h"
 
 void OpenResultFile(std::ofstream& out, const char* name, const char* what, bool binary)
 {
@@ -137,7 +138,7 @@ void PrintCounts(const QuorelC& qc)
       << '\n'
       << '\n';
 
-    const long redundancy = qc.NObs - qc.NUnk - qc.NClk + qc.ndcbConstr + qc.NUnkUndef;
+    const long redundancy = StaticRedundancy(qc);
     const struct {
         const char* label;
         long n;

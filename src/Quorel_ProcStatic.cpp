@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -171,6 +172,67 @@ long double EpochClockElimination::Dot(long e, const matrix<long double>& x) con
     long double s = 0.0L;
     for (long k = start[e]; k < start[e + 1]; ++k) s += val[k] * x(idx[k]);
     return s;
+}
+
+void EpochClockElimination::Terms(long e, std::vector<long>& ix, std::vector<long double>& v) const
+{
+    ix.clear();
+    v.clear();
+    for (long k = start[e]; k < start[e + 1]; ++k) {
+        ix.push_back(idx[k]);
+        v.push_back(val[k]);
+    }
+}
+
+EpochRedundancy::EpochRedundancy(const long double* Q, long ld, long nu)
+    : Q_(Q), ld_(ld), h_(static_cast<std::size_t>(nu), 0.0L)
+{
+}
+
+void EpochRedundancy::SetEpoch(const EpochClockElimination& clk, long e)
+{
+    for (long q : ix_) h_[q] = 0.0L;
+    clk.Terms(e, ix_, g_);
+    gQg_ = 0.0L;
+    const long double n22 = clk.N22[e];
+    if (!(std::fabs(n22) > 1e-12L)) {  // not eliminated: no clock terms
+        ix_.clear();
+        g_.clear();
+        return;
+    }
+    for (long double& g : g_) g /= n22;
+    const std::size_t n = ix_.size();
+    for (std::size_t a = 0; a < n; ++a) {
+        const long double* qa = Q_ + ix_[a] * ld_;
+        long double s = 0.0L;
+        for (std::size_t b = 0; b < n; ++b) s += qa[ix_[b]] * g_[b];
+        h_[ix_[a]] = s;
+        gQg_ += g_[a] * s;
+    }
+    gQg_ += 1.0L / n22;
+}
+
+long double EpochRedundancy::Number(const long double* B, const long* iB, long double p) const
+{
+    int on[NDesignSlots];
+    int n = 0;
+    for (int s = 0; s < NDesignSlots; ++s)
+        if (iB[s] >= 0) on[n++] = s;
+    // a_x'Qxx a_x + 2 a_x'Qxx g + g'Qxx g + 1/N22
+    long double aQa = gQg_;
+    for (int a = 0; a < n; ++a) {
+        const long double* qa = Q_ + iB[on[a]] * ld_;
+        long double s = 2.0L * h_[iB[on[a]]];
+        for (int b = 0; b < n; ++b) s += qa[iB[on[b]]] * B[on[b]];
+        aQa += B[on[a]] * s;
+    }
+    return 1.0L - p * aQa;
+}
+
+long StaticRedundancy(const QuorelC& qc)
+{
+    const long constraints = qc.ifEstTropoB && qc.ifTropoSigma ? qc.nTropoUnkB : 0;
+    return qc.NObs + constraints - qc.NUnk - qc.NClk + qc.ndcbConstr + qc.NUnkUndef;
 }
 
 bool SatelliteState(QuorelC& qc, short prn, int sys, const mjd& t, const mjd& tB, const xyz& rcv, xyzt& st,
@@ -1015,32 +1077,43 @@ long double Solve(StaticRun& r)
 // epoch clock's change dclk (coefficient -1) included, as the later steps
 // (residual test, residual file, kinematic solution) need them; they satisfy
 // each epoch clock's normal equation (sum of p v over the epoch is 0).
-// Returns the per-type sums FT = sum v WGHT v.
-void FinalResiduals(StaticRun& r, const std::vector<long double>& dclk, long double* FT)
+// Per type T: FT[T] = sum v WGHT v and, when red is given, rT[T] = the sum of
+// the values' redundancy numbers.
+void FinalResiduals(StaticRun& r, const std::vector<long double>& dclk, long double* FT, EpochRedundancy* red,
+                    long double* rT)
 {
     QuorelC& qc = r.qc;
     const matrix<long double>& x = qc.xtemp;
     ObsType types[NTypes];
     ObsTypes(r, types);
-    for (int T = 0; T < NTypes; ++T) FT[T] = 0.0L;
+    for (int T = 0; T < NTypes; ++T) FT[T] = rT[T] = 0.0L;
     long k = 0;
     for (long i = 0; i < r.E; ++i) {
         const long nrec = r.d.nsat(i);
         EpochTropo t;
-        bool tropoSet = false;
+        bool epochSet = false;
         for (long j = 0; j < nrec; ++j, ++k) {
             if (!r.usedTypes[k]) continue;
-            if (!tropoSet) {
+            if (!epochSet) {
                 SetEpochTropo(qc, r.d.epoch(i), t);
-                tropoSet = true;
+                if (red) red->SetEpoch(r.clk, i);
+                epochSet = true;
             }
             const short prn = r.d.sat(k);
+            const int sys = SatSystem(prn);
             long double B[NDesignSlots];
+            long iB[NDesignSlots];
             TropoRow(qc, k, t, B);
-            long double c = 0.0L;  // design row times corrections, without the type's own slot
             const long ixc[3] = {qc.ixX, qc.ixY, qc.ixZ};
-            for (int s = 0; s < 3; ++s) c += qc.mB(k, s) * x(ixc[s]);
-            const long sb = qc.ixDTsys[SatSystem(prn)];
+            for (int s = 0; s < 8; ++s) {
+                B[s] = s < 3 ? qc.mB(k, s) : -1.0L;
+                iB[s] = s < 3 ? ixc[s] : -1;
+            }
+            for (int s = 8; s < NDesignSlots; ++s) iB[s] = t.iB[s];
+            long double c = 0.0L;  // design row times corrections, without the type's own slot
+            for (int s = 0; s < 3; ++s) c += B[s] * x(ixc[s]);
+            const long sb = qc.ixDTsys[sys];
+            iB[3] = sb;
             if (sb >= 0) c += -x(sb);
             for (int s = 8; s < NDesignSlots; ++s)
                 if (t.iB[s] >= 0) c += B[s] * x(t.iB[s]);
@@ -1052,15 +1125,22 @@ void FinalResiduals(StaticRun& r, const std::vector<long double>& dclk, long dou
                 f -= c + (q >= 0 ? -x(q) : 0.0L);
                 f += dclk[i];
                 FT[ty.T] += f * qc.WGHT(k) * f;
+                if (!red) continue;
+                iB[ty.slot] = q;
+                rT[ty.T] += red->Number(B, iB, qc.WGHT(k) * TypeWeight(r, ty.T, sys));
+                iB[ty.slot] = -1;
             }
         }
     }
 }
 
 // Weighted square sum, inter-system biases, epoch clocks,
-// final residuals and the variances of unit weight. badRedundancy and
-// negativeSum tell how the variances were set.
-void Statistics(StaticRun& r, bool& badRedundancy, bool& negativeSum)
+// final residuals and the variances of unit weight. The variance of a type
+// is its sum of squared residuals over its own redundancy, the sum of its
+// values' redundancy numbers: only the last iteration's are reported, so
+// they are computed only when last is set. badRedundancy and negativeSum
+// tell how the variances were set.
+void Statistics(StaticRun& r, bool last, bool& badRedundancy, bool& negativeSum)
 {
     QuorelC& qc = r.qc;
     long double tx = 0.0L;
@@ -1074,13 +1154,15 @@ void Statistics(StaticRun& r, bool& badRedundancy, bool& negativeSum)
     for (long e = 0; e < r.E; ++e) dclk[e] = qc.dtAll(e);
     UpdateEpochClocks(r.clk, qc.xtemp, qc.dtAll, qc.NClk, qc.vtPv);
     for (long e = 0; e < r.E; ++e) dclk[e] = qc.dtAll(e) - dclk[e];
-    long double FT[NTypes];
-    FinalResiduals(r, dclk, FT);
+    long double FT[NTypes], rT[NTypes];
+    std::unique_ptr<EpochRedundancy> red;
+    if (last && r.nu > 0) red.reset(new EpochRedundancy(&qc.QxxAll(0, 0), r.M, r.nu));
+    FinalResiduals(r, dclk, FT, red.get(), rT);
 
     // Without redundancy, or with a negative sum of squares (noise-free
     // data), the variances are set to 0.
-    const long red = qc.NObs - r.nu - qc.NClk + qc.ndcbConstr + qc.NUnkUndef;
-    badRedundancy = red <= 0;
+    const long redundancy = StaticRedundancy(qc);
+    badRedundancy = redundancy <= 0;
     negativeSum = false;
     long double* sT[NTypes] = {&qc.s0apost_C1, &qc.s0apost_P1, &qc.s0apost_P2, &qc.s0apost_Pc3,
                                &qc.s0apost_Pp3, &qc.s0apost_L1, &qc.s0apost_L2, &qc.s0apost_L3};
@@ -1089,12 +1171,15 @@ void Statistics(StaticRun& r, bool& badRedundancy, bool& negativeSum)
         for (long double* v : sT) *v = 0.0L;
         return;
     }
-    qc.s0apost = qc.vtPv / red;
+    qc.s0apost = qc.vtPv / redundancy;
     if (qc.s0apost < 0.0L) {
         negativeSum = true;
         qc.s0apost = 0.0L;
     }
-    for (int t = 0; t < NTypes; ++t) *sT[t] = FT[t] / red;
+    if (!red) return;
+    // A type without redundancy of its own (below a millionth of a value)
+    // has no variance estimate: 0.
+    for (int t = 0; t < NTypes; ++t) *sT[t] = rT[t] > 1e-6L ? FT[t] / rT[t] : 0.0L;
 }
 
 // Every estimate takes its correction.
@@ -1189,7 +1274,8 @@ void ProcStatic(QuorelC& qc)
         Accumulate(r);
         AddTropoConstraint(r);
         d2 = Solve(r);
-        Statistics(r, badRedundancy, negativeSum);
+        const bool last = d2 < qc.IterThres || r.iter + 1 > qc.MaxIter;
+        Statistics(r, last, badRedundancy, negativeSum);
         UpdateEstimates(qc);
         if (r.M >= 3) RequireBoundedRover(qc, r.iter);
         ++r.iter;

@@ -82,6 +82,8 @@ public:
     void Close(long double* nt, long double* tt, long nu, long e);
     // sum_i N21(e, i) x(i) over the stored cross terms of epoch e.
     long double Dot(long e, const matrix<long double>& x) const;
+    // The stored cross terms of epoch e: unknowns in ix, values N21(e, ix) in v.
+    void Terms(long e, std::vector<long>& ix, std::vector<long double>& v) const;
 
     std::vector<long double> N22, t2;  // per epoch: clock diagonal and right-hand side
 
@@ -94,6 +96,40 @@ private:
     std::deque<long> idx;
     std::deque<long double> val;
 };
+
+// Redundancy numbers r = 1 - p a'Qa of the observations of an adjustment
+// whose epoch clocks (coefficient -1) were eliminated by an
+// EpochClockElimination, a the whole design row with the epoch clock and Q the
+// inverse of the whole normal matrix. With the clock eliminated,
+//   a'Qa = b'Qxx b + 1/N22(e),  b = a_x + N21(e, .)/N22(e),
+// Qxx the inverse of the reduced normal matrix; an epoch that was not
+// eliminated (|N22| <= 1e-12) has no clock terms. The numbers of all
+// observations add up to the redundancy of the adjustment.
+class EpochRedundancy {
+public:
+    // Q: row-major array of the reduced inverse, leading dimension ld, of
+    // which the first nu rows and columns are used; it must outlive the object.
+    EpochRedundancy(const long double* Q, long ld, long nu);
+    // Epoch e of clk, whose terms must be those of the solve that gave Q;
+    // call before Number for the observations of that epoch.
+    void SetEpoch(const EpochClockElimination& clk, long e);
+    // Redundancy number of one observation of the epoch: design row B / iB
+    // (NDesignSlots slots, index -1 = not used) without the clock, weight p.
+    long double Number(const long double* B, const long* iB, long double p) const;
+
+private:
+    const long double* Q_;
+    long ld_;
+    std::vector<long double> h_;  // Qxx g over the epoch's unknowns, g = N21(e, .)/N22(e); 0 elsewhere
+    std::vector<long> ix_;        // the epoch's unknowns
+    std::vector<long double> g_;  // g over them
+    long double gQg_ = 0.0L;      // g'Qxx g + 1/N22(e)
+};
+
+// Redundancy of the static solution: used observations and troposphere
+// constraint pseudo-observations less the estimated unknowns and epoch clocks,
+// with the code-bias constraints and the undetermined unknowns given back.
+long StaticRedundancy(const QuorelC& qc);
 
 // Arcs of the arc table (AmbSat, AmbIndex) split by satellite, so that the
 // lookup of a record's arc scans only the arcs of its satellite. Find gives

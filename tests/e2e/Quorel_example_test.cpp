@@ -125,3 +125,33 @@ TEST(Example, ExtraOptionsWriteTheKinematicFile)
 }
 
 }  // namespace
+
+namespace {
+
+// The variance of each observation type is its weighted sum of squared
+// residuals over its own share of the redundancy. The expected sigmas are an
+// independent computation of that estimate on this hour (redundancy numbers
+// 1 - p a'Qa of the whole adjustment with the epoch clocks: C1 170.6 mm,
+// L1 2.56 mm, L2 2.94 mm); dividing each sum by the total redundancy gave
+// 102.6, 1.4 and 1.7 mm, far below the data's noise, and a residual test at
+// 4 sigma then threw out 63 of the 2,362 values of this clean data.
+TEST(Example, PerTypeSigmasUseTheTypesOwnRedundancy)
+{
+    qtest::TempDir dir;
+    const qtest::RunResult r = RunExample(dir.path(), {"-mt1e-9", "-mi20"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("  REF. STD. APOSTERIORI - C1                     :           170.6 mm\n"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("  REF. STD. APOSTERIORI - L1                     :             2.6 mm\n"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("  REF. STD. APOSTERIORI - L2                     :             2.9 mm\n"),
+              std::string::npos);
+
+    const qtest::RunResult b = RunExample(dir.path(), {"-mt1e-9", "-mi20", "-bt4"});
+    ASSERT_EQ(b.exitCode, 0) << b.err;
+    const double outliers = NumberAfter(b.out, "   # of All residual outliers         : ");
+    EXPECT_GE(outliers, 0.0);
+    EXPECT_LE(outliers, 10.0);
+}
+
+}  // namespace

@@ -418,6 +418,43 @@ TEST(EstimationSynthetic, TroposphereConstraintPullsTowardsTheAprioriValue)
     for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(static_cast<double>(loose[k]), static_cast<double>(free[k]), 1e-9);
 }
 
+// A node held at its a-priori value by a tight constraint is as good as no
+// node: the constraint pseudo-observations count in the redundancy as
+// observations, so the tightly constrained run has the redundancy and the
+// variances of the run without troposphere unknowns (the troposphere
+// misfit of the data leaves residuals to estimate them from).
+TEST(EstimationSynthetic, TightlyConstrainedNodesGiveTheVariancesOfARunWithoutThem)
+{
+    synth::Options o;
+    o.tropoRover = {0.10L, 0.14L, 0.08L};
+    // No modelled troposphere; a wet mapping function of 1/sin(E) where the
+    // nodes need one (the table is kept only with troposphere unknowns).
+    const auto noTropoModel = [](QuorelC& qc) {
+        for (long k = 0; k < qc.TROP.NRow(); ++k)
+            for (int c = 0; c < 2; ++c) {
+                qc.TROP(k, c) = 0.0L;
+                if (k < qc.MFTROP.NRow())
+                    qc.MFTROP(k, c) = qc.ELV(k, c) > 0.0L ? 1.0L / std::sin(qc.ELV(k, c)) : 0.0L;
+            }
+    };
+    const std::vector<std::string> common = {"-lC1,L1", "-xSTA", "-tmSAAST,NIELL", "-mi5", "-mt0"};
+    std::vector<std::string> tight = common;
+    tight.insert(tight.end(), {"-ti01:00:00,BASE", "-ts1e-6"});
+    SynthRun without = Process(o, common, noTropoModel);
+    SynthRun with = Process(o, tight, noTropoModel);
+    ASSERT_TRUE(without.qc && with.qc);
+    ASSERT_EQ(with.qc->nTropoUnkB, 3);
+    EXPECT_EQ(StaticRedundancy(*with.qc), StaticRedundancy(*without.qc));
+    ASSERT_GT(without.qc->s0apost_C1, 0.0L);
+    ASSERT_GT(without.qc->s0apost_L1, 0.0L);
+    // Leaving the 3 constraints out of a redundancy of about 3,200 would move
+    // the variances by about 1e-3.
+    const auto rel = [](long double a, long double b) { return static_cast<double>(std::fabs(a / b - 1.0L)); };
+    EXPECT_LT(rel(with.qc->s0apost, without.qc->s0apost), 1e-4);
+    EXPECT_LT(rel(with.qc->s0apost_C1, without.qc->s0apost_C1), 1e-4);
+    EXPECT_LT(rel(with.qc->s0apost_L1, without.qc->s0apost_L1), 1e-4);
+}
+
 // Satellite number of the first record of a single-differences file.
 std::string FirstPrn(const std::string& sdf)
 {

@@ -83,6 +83,27 @@ void Explicit(const std::vector<Obs>& obs, matrix<long double>& x, long double& 
     EXPECT_NEAR(static_cast<double>(vtpv), static_cast<double>(v2), 1e-12);
 }
 
+// Accumulation epoch by epoch with the sparse clock elimination (after
+// Clear); returns the weighted sum of squared misclosures.
+long double AccumulateSparse(const std::vector<Obs>& obs, EpochClockElimination& clk, matrix<long double>& Nc,
+                             matrix<long double>& tc, matrix<long double>& Nt, matrix<long double>& tt)
+{
+    clk.Clear();
+    long double F = 0.0L;
+    for (long e = 0; e < 3; ++e) {
+        for (const Obs& o : obs) {
+            if (o.epoch != e) continue;
+            long double B[NDesignSlots];
+            long iB[NDesignSlots];
+            Row(o, B, iB);
+            clk.Add(&Nc(0, 0), &tc(0), 4, B, iB, o.f, o.p, e);
+            F += o.f * o.p * o.f;
+        }
+        clk.Close(&Nt(0, 0), &tt(0), 4, e);
+    }
+    return F;
+}
+
 // Reduced solution from Nc, tc and the elimination terms Nt (upper), tt.
 matrix<long double> SolveReduced(const matrix<long double>& Nc, const matrix<long double>& tc,
                                  const matrix<long double>& Nt, const matrix<long double>& tt)
@@ -146,19 +167,7 @@ TEST(ProcStaticElimination, SparseEpochTermsMatchTheDenseOnes)
 
     matrix<long double> Nc(4, 4, 0.0L), tc(4, 1, 0.0L), Nt(4, 4, 0.0L), tt(4, 1, 0.0L);
     EpochClockElimination clk(4, 3);
-    clk.Clear();
-    long double F = 0.0L;
-    for (long e = 0; e < 3; ++e) {
-        for (const Obs& o : obs) {
-            if (o.epoch != e) continue;
-            long double B[NDesignSlots];
-            long iB[NDesignSlots];
-            Row(o, B, iB);
-            clk.Add(&Nc(0, 0), &tc(0), 4, B, iB, o.f, o.p, e);
-            F += o.f * o.p * o.f;
-        }
-        clk.Close(&Nt(0, 0), &tt(0), 4, e);
-    }
+    const long double F = AccumulateSparse(obs, clk, Nc, tc, Nt, tt);
     const matrix<long double> x = SolveReduced(Nc, tc, Nt, tt);
     long double vtpv = F;
     for (int i = 0; i < 4; ++i) {
@@ -174,19 +183,50 @@ TEST(ProcStaticElimination, SparseEpochTermsMatchTheDenseOnes)
 
     // A second accumulation after Clear gives the same terms again.
     matrix<long double> Nc2(4, 4, 0.0L), tc2(4, 1, 0.0L), Nt2(4, 4, 0.0L), tt2(4, 1, 0.0L);
-    clk.Clear();
-    for (long e = 0; e < 3; ++e) {
-        for (const Obs& o : obs) {
-            if (o.epoch != e) continue;
-            long double B[NDesignSlots];
-            long iB[NDesignSlots];
-            Row(o, B, iB);
-            clk.Add(&Nc2(0, 0), &tc2(0), 4, B, iB, o.f, o.p, e);
-        }
-        clk.Close(&Nt2(0, 0), &tt2(0), 4, e);
-    }
+    AccumulateSparse(obs, clk, Nc2, tc2, Nt2, tt2);
     for (int i = 0; i < 4; ++i)
         for (int j = i; j < 4; ++j) EXPECT_EQ(Nt2(i, j), Nt(i, j));
+}
+
+// Redundancy numbers of the problem's 15 observations, 1 - p a'N^-1 a with
+// the whole row (the 4 unknowns and the epoch clock) and N the whole normal
+// matrix with the clocks as unknowns, computed once in exact rational
+// arithmetic (Python fractions, Gauss-Jordan inverse) from the same
+// pseudo-random numbers; they add up to 15 - 4 - 3 = 8.
+TEST(ProcStaticElimination, RedundancyNumbersFromTheReducedInverseMatchTheWholeAdjustment)
+{
+    const long double expected[15] = {
+        0.5225500578619249794855L, 0.5719549996455235290957L, 0.5559238496492909103617L,
+        0.4970838408240820854500L, 0.4825486723412425497631L, 0.4452581742469026203412L,
+        0.4337083361712919741288L, 0.2363767416866851779945L, 0.5473169274681325301624L,
+        0.3905638821523183078852L, 0.8002132183727732682987L, 0.5926278575019321016442L,
+        0.5972288373558337854820L, 0.6650259350086438036183L, 0.6616186697134223762888L};
+    const std::vector<Obs> obs = Problem();
+    matrix<long double> Nc(4, 4, 0.0L), tc(4, 1, 0.0L), Nt(4, 4, 0.0L), tt(4, 1, 0.0L);
+    EpochClockElimination clk(4, 3);
+    AccumulateSparse(obs, clk, Nc, tc, Nt, tt);
+    matrix<long double> R(4, 4);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j <= i; ++j) R(j, i) = R(i, j) = Nc(j, i) - Nt(j, i);
+    invns::IsSingular = false;
+    const matrix<long double> Q = inv(R);
+    ASSERT_FALSE(invns::IsSingular);
+
+    EpochRedundancy red(&Q(0, 0), 4, 4);
+    long double sum = 0.0L;
+    for (long e = 0; e < 3; ++e) {
+        red.SetEpoch(clk, e);
+        for (std::size_t k = 0; k < obs.size(); ++k) {
+            if (obs[k].epoch != e) continue;
+            long double B[NDesignSlots];
+            long iB[NDesignSlots];
+            Row(obs[k], B, iB);
+            const long double r = red.Number(B, iB, obs[k].p);
+            EXPECT_NEAR(static_cast<double>(r), static_cast<double>(expected[k]), 1e-14) << k;
+            sum += r;
+        }
+    }
+    EXPECT_NEAR(static_cast<double>(sum), 8.0, 1e-13);
 }
 
 TEST(ProcStaticElimination, EpochWithoutWeightIsNotEliminated)
