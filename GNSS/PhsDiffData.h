@@ -133,7 +133,9 @@ public:
     void SetLC_L5();
 
     // Path of the scratch arc file (at most 511 characters; longer paths end
-    // the run through ProgramError).
+    // the run through ProgramError). The screens write and read the file by
+    // this name: the caller gives a file of the run's own (the ambiguity step
+    // creates one with CreateScratchFile).
     void SetAmbFile(const char* name);
     // Cuts every satellite's L4 record into arcs and writes them to AmbFile
     // (created or truncated). Elev: elevations [rad], one row per record,

@@ -42,5 +42,5 @@ for day in ${DAYS:-30:G:0 30:GR:0 1:GE:15}; do
     done
     echo "  program (quorel)  $best s wall, best of $REPEAT; peak $kb kB, $(echo "scale=2; $kb / $records" | bc) kB per record"
     echo
-    rm -f Ambiq.b
+    rm -f Ambiq.b??????
 done

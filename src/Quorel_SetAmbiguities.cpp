@@ -2,21 +2,22 @@
 #include "src/Quorel_SetAmbiguities.h"
 
 #include <cmath>
-#include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "GNSS/GNSSconst.h"
+#include "PROGINC/prgscratch.h"
 #include "PROGINC/prgutil.h"
 #include "src/Quorel.h"
 
 namespace {
 
 constexpr long double kPi = 3.141592653589793;  // the double value, widened
-// Name of the scratch arc file in the working directory.
-const char* const kAmbFile = "Ambiq.b";
+// Start of the name of the scratch arc file; each run adds characters of
+// its own (see CreateScratchFile).
+const char* const kAmbFilePrefix = "Ambiq.b";
 
 // Wavelengths of the ambiguity steps [m].
 constexpr long double kLambG1 = 0.19029367279836487L;
@@ -28,8 +29,8 @@ constexpr long double kLambEWL = 0.81403404474856089L;
 
 bool HasValue(const matrix<gnssobs>& c, long k) { return k >= 0 && k < c.Length() && !c(k).IsNull(); }
 
-[[noreturn]] void ArcFileError(const char* what) {
-    const std::string msg = std::string(what) + " [" + kAmbFile + "]!";
+[[noreturn]] void ArcFileError(const char* what, const std::string& name) {
+    const std::string msg = std::string(what) + " [" + name + "]!";
     ProgramError("Quorel", msg.c_str());
 }
 
@@ -191,7 +192,10 @@ long ScreenAmbArcs(QuorelC& qc)
               << std::setw(6) << qc.MinElevation << std::endl;
 
     if (qc.verbose) std::cerr << tag << "Screening L4 linear combination: ";
-    d.SetAmbFile(kAmbFile);
+    std::string name;
+    if (!CreateScratchFile(kAmbFilePrefix, name))
+        ArcFileError("CAN NOT OPEN AMBIGUITY SCRATCH FILE FOR WRITING", name);
+    d.SetAmbFile(name.c_str());
 
     // Arc thresholds from the observation interval [s].
     const long double I = static_cast<long double>(qc.sdh.interval);
@@ -249,7 +253,7 @@ void SetAmbiguities(QuorelC& qc)
     for (const AmbArcRecord& a : arcs) {
         if (a.start < 0 || a.end < a.start || a.end >= d.neph ||
             a.firstRec != first[static_cast<std::size_t>(a.start)])
-            ArcFileError("AMBIGUITY SCRATCH FILE HOLDS AN ARC OUTSIDE THE OBSERVATIONS");
+            ArcFileError("AMBIGUITY SCRATCH FILE HOLDS AN ARC OUTSIDE THE OBSERVATIONS", d.AmbFile);
     }
 
     struct Accepted {
@@ -301,8 +305,8 @@ void SetAmbiguities(QuorelC& qc)
     PrintAmbTableRule(qc);
     std::cout << std::endl;
 
-    if (std::remove(kAmbFile) != 0) {
-        const std::string msg = std::string("CAN NOT REMOVE AMBIGUITY SCRATCH FILE [") + kAmbFile + "]!";
+    if (!RemoveScratchFile(d.AmbFile)) {
+        const std::string msg = std::string("CAN NOT REMOVE AMBIGUITY SCRATCH FILE [") + d.AmbFile + "]!";
         ProgramWarning("Quorel", msg.c_str());
     }
 

@@ -1,6 +1,7 @@
-// Ambiguity arcs: screening of the phases into arcs through the scratch file
-// "Ambiq.b", a-priori ambiguities from code-minus-phase differences, the arc
-// table of the run and the nulling of phases outside the arcs.
+// Ambiguity arcs: screening of the phases into arcs through a scratch file of
+// the run's own ("Ambiq.b" and six characters), a-priori ambiguities from
+// code-minus-phase differences, the arc table of the run and the nulling of
+// phases outside the arcs.
 //
 // Arc table (members of QuorelC, one row per arc, rows by satellite in the
 // order of satList and in time): AmbSat satellite; AmbIndex start epoch,
@@ -16,8 +17,10 @@ class QuorelC;
 
 // Screens the phases into ambiguity arcs and gives each its a-priori value.
 // Call after the combination columns (L4, MW) and the elevation table ELV
-// exist; writes and removes "Ambiq.b" in the working directory. Does
-// nothing unless a phase type (L1, L2 or L3) is used.
+// exist; creates, reads and removes the scratch arc file (in the working
+// directory, or in the temporary folder when that can't be written; removed
+// also when the run ends with an error meanwhile). Does nothing unless a
+// phase type (L1, L2 or L3) is used.
 void SetAmbiguities(QuorelC& qc);
 
 // Arc thresholds from the observation interval I [s]: the largest epoch
@@ -25,9 +28,10 @@ void SetAmbiguities(QuorelC& qc);
 void SetAmbThresholds(long double I, long double& MaxGap, long& MinObs);
 
 // The two arc screens with their report (elevation mask, interval table
-// into MaxAmbTimeGap and MinObsAmb, L4 and MW screens); leaves the arcs in
-// the scratch file "Ambiq.b" and returns their number. Part of
-// SetAmbiguities, which reads the file afterwards and removes it.
+// into MaxAmbTimeGap and MinObsAmb, L4 and MW screens); creates a scratch
+// file of its own (CreateScratchFile, name in sdd.AmbFile), leaves the arcs
+// in it and returns their number. Part of SetAmbiguities, which reads the
+// file afterwards and removes it (RemoveScratchFile).
 long ScreenAmbArcs(QuorelC& qc);
 
 // iamb receives the first row k < namb with AP(k) = prn and

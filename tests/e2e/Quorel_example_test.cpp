@@ -88,7 +88,7 @@ TEST(Example, BundledBaselineMatchesThePublishedSolution)
     EXPECT_NE(r.out.find("    Expected baseline length:       3335.39 m  +- 0.02 m\n", summary), std::string::npos);
 
     // The scratch arc file is gone from the working directory.
-    EXPECT_FALSE(qtest::FileExists(dir.file("Ambiq.b")));
+    EXPECT_EQ(qtest::FilesStartingWith(dir.path(), "Ambiq.b"), std::vector<std::string>());
 }
 
 // Extra options reach the program: a kinematic GNUPlot file with one row per

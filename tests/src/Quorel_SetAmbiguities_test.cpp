@@ -1,10 +1,16 @@
 // Ambiguity arcs: interval table, scratch file, a-priori values, arc table
 // and the nulling of phases outside the arcs.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
 #include <unistd.h>
 
 #include "AmbFixture.h"
+#include "PROGINC/prgscratch.h"
+#include "PROGINC/prgutil.h"
+#include "frames.h"
 #include "src/Quorel_SetAmbiguities.h"
 #include "src/Quorel_SetLinCombinations.h"
 
@@ -80,6 +86,10 @@ TEST(SetAmbiguities, ScratchFileRecordsThenRemoved) {
         n = ScreenAmbArcs(q);
     });
     ASSERT_EQ(n, 4);
+    // A file of the run's own in the working folder.
+    const std::string name = q.sdd.AmbFile;
+    EXPECT_EQ(qtest::FilesStartingWith(dir.path(), "Ambiq.b"), std::vector<std::string>{name});
+    EXPECT_EQ(qtest::MaskScratchNames(name), "Ambiq.bXXXXXX");
     // 18-byte little-endian records: satellite, start, first record of the
     // start epoch, end, number of epochs; three records per epoch.
     const unsigned char expect[4][18] = {
@@ -87,15 +97,20 @@ TEST(SetAmbiguities, ScratchFileRecordsThenRemoved) {
         {5, 0, 20, 0, 0, 0, 60, 0, 0, 0, 39, 0, 0, 0, 20, 0, 0, 0},
         {12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 39, 0, 0, 0, 40, 0, 0, 0},
         {211, 0, 0, 0, 0, 0, 0, 0, 0, 0, 39, 0, 0, 0, 40, 0, 0, 0}};
-    const std::string bytes = qtest::ReadAll(dir.file("Ambiq.b"));
+    const std::string bytes = qtest::ReadAll(dir.file(name));
     ASSERT_EQ(bytes.size(), 72u);
     for (int r = 0; r < 4; ++r)
         for (int b = 0; b < 18; ++b)
             EXPECT_EQ(static_cast<unsigned char>(bytes[static_cast<std::size_t>(18 * r + b)]), expect[r][b])
                 << "record " << r << " byte " << b;
 
-    ambfix::RunIn(dir.path(), out, err, [&] { SetAmbiguities(q); });
-    EXPECT_FALSE(qtest::FileExists(dir.file("Ambiq.b")));
+    ambfix::RunIn(dir.path(), out, err, [&] {
+        EXPECT_TRUE(RemoveScratchFile(name.c_str()));
+        SetAmbiguities(q);
+    });
+    // The step's own file is another one, and it is gone as well.
+    EXPECT_NE(std::string(q.sdd.AmbFile), name);
+    EXPECT_EQ(qtest::FilesStartingWith(dir.path(), "Ambiq.b"), std::vector<std::string>());
     EXPECT_EQ(q.AmbSat.NRow(), 4);
 }
 
@@ -251,22 +266,50 @@ TEST(SetAmbiguities, NothingWithoutPhase) {
     std::string out, err;
     ambfix::RunIn(dir.path(), out, err, [&] { SetAmbiguities(q); });
     EXPECT_EQ(out, "");
-    EXPECT_FALSE(qtest::FileExists(dir.file("Ambiq.b")));
+    EXPECT_EQ(qtest::FilesStartingWith(dir.path(), "Ambiq.b"), std::vector<std::string>());
 }
 
-TEST(SetAmbiguities, ScratchFileThatCannotBeWrittenEndsTheRun) {
+// Neither the working folder nor the temporary folder takes a file (/proc
+// takes none, also from root): the run ends with the error that names the
+// last name tried.
+TEST(SetAmbiguities, ScratchFileThatCannotBeCreatedEndsTheRun) {
     qtest::TestQuorel q;
     BuildThree(q);
-    qtest::TempDir dir;
-    ASSERT_EQ(mkdir(dir.file("Ambiq.b").c_str(), 0755), 0);  // a folder in its place
     const qtest::RunResult r = qtest::RunChild([&] {
-        if (chdir(dir.path().c_str()) != 0) return;
+        if (chdir("/proc") != 0 || setenv("TMPDIR", "/proc/none", 1) != 0) return;
         SetLinearCombinations(q);
         SetAmbiguities(q);
     });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("Ambiq.b"), std::string::npos);
-    EXPECT_NE(r.err.find("Error"), std::string::npos);
+    EXPECT_EQ(r.err, qtest::ErrorFrame("CAN NOT OPEN AMBIGUITY SCRATCH FILE FOR WRITING [/proc/none/Ambiq.bXXXXXX]!"));
+}
+
+// A run that ends with an error frame, or is stopped by a signal, while the
+// arcs are in the scratch file leaves no file behind.
+TEST(SetAmbiguities, ScratchFileGoneWhenTheRunEndsMeanwhile) {
+    struct Case {
+        const char* what;
+        int exitCode;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"error frame", 1, [] { ProgramError("Quorel", "PROBLEMS INVERTING MATRIX N - SINGULARITY POSSIBILITY!!!"); }},
+        {"SIGTERM", 128 + SIGTERM, [] { raise(SIGTERM); }},
+        {"SIGINT", 128 + SIGINT, [] { raise(SIGINT); }},
+    };
+    for (const Case& c : cases) {
+        qtest::TestQuorel q;
+        BuildThree(q);
+        qtest::TempDir dir;
+        const qtest::RunResult r = qtest::RunChild([&] {
+            if (chdir(dir.path().c_str()) != 0) return;
+            SetLinearCombinations(q);
+            if (ScreenAmbArcs(q) != 4 || !qtest::FileExists(q.sdd.AmbFile)) return;
+            c.end();
+        });
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.what;
+        EXPECT_EQ(qtest::FilesStartingWith(dir.path(), "Ambiq.b"), std::vector<std::string>()) << c.what;
+    }
 }
 
 }  // namespace

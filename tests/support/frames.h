@@ -2,6 +2,7 @@
 // a class's own error frame, and small checks on captured output.
 #pragma once
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,6 +46,24 @@ inline bool Contains(const std::string& s, const std::string& part) { return s.f
 inline bool EndsWith(const std::string& s, const std::string& tail)
 {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The text with the six characters that make each scratch file's name
+// ("Ambiq.b" and six letters or digits) the run's own written as XXXXXX, so
+// that messages naming the file compare exactly.
+inline std::string MaskScratchNames(std::string text)
+{
+    const std::string prefix = "Ambiq.b";
+    for (std::string::size_type at = text.find(prefix); at != std::string::npos;
+         at = text.find(prefix, at + 1)) {
+        const std::string::size_type tail = at + prefix.size();
+        if (tail + 6 > text.size()) break;
+        bool own = true;
+        for (std::string::size_type k = tail; k < tail + 6; ++k)
+            own = own && std::isalnum(static_cast<unsigned char>(text[k])) != 0;
+        if (own) text.replace(tail, 6, "XXXXXX");
+    }
+    return text;
 }
 
 // The lines of a text without their '\n'; a last line without '\n' counts,

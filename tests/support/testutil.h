@@ -48,5 +48,8 @@ private:
 // Whole content of a file ("" when it can't be read).
 std::string ReadAll(const std::string& path);
 bool FileExists(const std::string& path);
+// Names (without the folder) of the entries of folder dir whose names start
+// with prefix, sorted.
+std::vector<std::string> FilesStartingWith(const std::string& dir, const std::string& prefix);
 
 }  // namespace qtest
