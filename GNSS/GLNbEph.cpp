@@ -83,12 +83,15 @@ long double CorrToSystemTime(const std::string& line, const prgfield::FieldAt& a
 int GLNbEphHeader::Read(std::istream& in, unsigned long& nlines, const char* file) {
     std::string line;
     nlines = 0;
+    bool versionRead = false;
     while (prgfield::ReadTextLine(in, line)) {
         ++nlines;
         if (line.size() > bEphRead::MaxHeaderLine) return bEphRead::HEADER_LONG_LINE;
-        if (line.find("END OF HEADER") != std::string::npos) return bEphRead::HEADER_OK;
+        if (line.find("END OF HEADER") != std::string::npos)
+            return versionRead ? bEphRead::HEADER_OK : bEphRead::HEADER_NO_VERSION;
         if (line.find("RINEX VERSION / TYPE") != std::string::npos) {
-            version = static_cast<float>(bEphRead::ColReal(line, 0, 9));
+            version = bEphRead::Rinex2Version(line, {bEphRead::kKind, file, static_cast<long>(nlines)});
+            versionRead = true;
             bEphRead::ColText(line, 20, 19, type, sizeof type);
         } else if (line.find("PGM / RUN BY / DATE") != std::string::npos) {
             bEphRead::ColText(line, 0, 20, pgm, sizeof pgm);

@@ -59,9 +59,9 @@ public:
 
     // Reads header lines up to and including END OF HEADER; nlines counts the
     // lines read. Returns a bEphRead::HEADER_* code; the caller frames the
-    // error. Unknown labels give the header warning. TauC must be a number
-    // of at most 1 ms, else the run ends naming file (for the messages) and
-    // line.
+    // error. Unknown labels give the header warning. The version must be
+    // RINEX 2 (bEphRead::Rinex2Version) and TauC a number of at most 1 ms,
+    // else the run ends naming file (for the messages) and line.
     int Read(std::istream& in, unsigned long& nlines, const char* file = "");
 
     // Standard output: empty line, "#### GLNbEphHeader: Warning -> " + text +

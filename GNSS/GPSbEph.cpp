@@ -320,10 +320,24 @@ void OpenError(const char* navig) {
 }
 
 void HeaderError(const char* navig, int status, unsigned long nlines) {
+    const prgfield::FieldAt at{kKind, navig, static_cast<long>(nlines)};
     if (status == HEADER_LONG_LINE)
-        prgfield::FieldError({kKind, navig, static_cast<long>(nlines)}, "HEADER LINE",
-                             "LONGER THAN " + std::to_string(MaxHeaderLine) + " CHARACTERS");
+        prgfield::FieldError(at, "HEADER LINE", "LONGER THAN " + std::to_string(MaxHeaderLine) + " CHARACTERS");
+    if (status == HEADER_NO_VERSION) NoVersionError(at);
     ProgramError("Quorel", std::string(kKind) + " " + navig + ": END OF HEADER NOT FOUND!");
+}
+
+float Rinex2Version(const std::string& line, const prgfield::FieldAt& at) {
+    static const char* const kField = "RINEX VERSION (COLUMNS 1-9)";
+    long double v = 0;
+    if (!prgfield::RealWhole(prgfield::FieldText(line, 0, 9), v))
+        prgfield::FieldError(at, kField, "NOT A NUMBER", line, 0, 9);
+    if (v < 2.0L || v >= 3.0L) prgfield::FieldError(at, kField, "NOT A RINEX 2 VERSION", line, 0, 9);
+    return static_cast<float>(v);
+}
+
+void NoVersionError(const prgfield::FieldAt& at) {
+    prgfield::FieldError(at, "RINEX VERSION / TYPE", "NO SUCH LINE BEFORE END OF HEADER");
 }
 
 void NoRecordsError(const char* navig) {
@@ -338,15 +352,18 @@ GPSbEphHeader::GPSbEphHeader() : version(0), a0(0), a1(0), T(0), W(0), leaps(0) 
     for (int i = 0; i < 4; ++i) alfa[i] = beta[i] = 0;
 }
 
-int GPSbEphHeader::Read(std::istream& in, unsigned long& nlines, const char* /*file*/) {
+int GPSbEphHeader::Read(std::istream& in, unsigned long& nlines, const char* file) {
     std::string line;
     nlines = 0;
+    bool versionRead = false;
     while (prgfield::ReadTextLine(in, line)) {
         ++nlines;
         if (line.size() > bEphRead::MaxHeaderLine) return bEphRead::HEADER_LONG_LINE;
-        if (line.find("END OF HEADER") != std::string::npos) return bEphRead::HEADER_OK;
+        if (line.find("END OF HEADER") != std::string::npos)
+            return versionRead ? bEphRead::HEADER_OK : bEphRead::HEADER_NO_VERSION;
         if (line.find("RINEX VERSION / TYPE") != std::string::npos) {
-            version = static_cast<float>(bEphRead::ColReal(line, 0, 9));
+            version = bEphRead::Rinex2Version(line, {bEphRead::kKind, file, static_cast<long>(nlines)});
+            versionRead = true;
             bEphRead::ColText(line, 20, 19, type, sizeof type);
         } else if (line.find("PGM / RUN BY / DATE") != std::string::npos) {
             bEphRead::ColText(line, 0, 20, pgm, sizeof pgm);

@@ -145,10 +145,21 @@ long NearestRecord(const matrix<mjd>& mjdo, const std::vector<long>& rows, const
 long NearestRecord(const matrix<mjd>& mjdo, const RecordIndex::Satellite& s, const mjd& t0);
 
 // Header lines: 0 when END OF HEADER was read, else one of these codes.
-enum : int { HEADER_OK = 0, HEADER_NO_END = 1, HEADER_LONG_LINE = 2 };
+enum : int { HEADER_OK = 0, HEADER_NO_END = 1, HEADER_LONG_LINE = 2, HEADER_NO_VERSION = 3 };
+
+// Format version of a "RINEX VERSION / TYPE" line (columns 1-9). The
+// navigation readers (GPS and Galileo, GLONASS, Klobuchar coefficients)
+// read the RINEX 2 layout only: a version from 2 up to (not including) 3.
+// A blank field, one that is not one number, or another version ends the
+// run with FieldError at at, showing the version found.
+float Rinex2Version(const std::string& line, const prgfield::FieldAt& at);
+// Ends the run: the header of the file at.file has no "RINEX VERSION / TYPE"
+// line before its END OF HEADER line at.line.
+[[noreturn]] void NoVersionError(const prgfield::FieldAt& at);
 
 // Ends the run: the navigation file can't be opened, its header lacks END
-// OF HEADER or has a line longer than MaxHeaderLine (line nlines), or it
+// OF HEADER or the version line (HEADER_NO_VERSION; END OF HEADER at line
+// nlines) or has a line longer than MaxHeaderLine (line nlines), or it
 // holds no record.
 [[noreturn]] void OpenError(const char* navig);
 [[noreturn]] void HeaderError(const char* navig, int status, unsigned long nlines);
@@ -189,8 +200,9 @@ public:
 
     // Reads header lines up to and including END OF HEADER; nlines counts the
     // lines read. Returns a bEphRead::HEADER_* code; the caller frames the
-    // error. Unknown labels give the header warning. The values are not used
-    // by the run and are read leniently (file: the name, unused).
+    // error. Unknown labels give the header warning. A version other than
+    // RINEX 2 ends the run naming the file (bEphRead::Rinex2Version); the
+    // other values are not used by the run and are read leniently.
     int Read(std::istream& in, unsigned long& nlines, const char* file = "");
 
     // Standard output: empty line, "#### GPSbEphHeader: Warning -> " + text +

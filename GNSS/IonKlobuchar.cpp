@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "GNSS/GPSbEph.h"
 #include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
@@ -56,10 +57,12 @@ IonKlobuchar::IonKlobuchar()
 }
 
 void IonKlobuchar::ParseRVersionType(const std::string& line) {
+    const FieldAt at = At(*this, lineNo);
     CopyTrimmed(FieldText(line, 20, 19), type, sizeof type);
     if (type[0] != 'N')
-        ProgramError("Klobuchar iono", "FILE VERSION IS NOT \"NAVIGATION DATA\"!!");
-    version = static_cast<float>(prgfield::DoubleField(line, 0, 9, 1, 9, At(*this, lineNo), "FORMAT VERSION"));
+        prgfield::FieldError(at, "FILE TYPE (COLUMNS 21-39)", "FILE VERSION IS NOT \"NAVIGATION DATA\"", line, 20, 39);
+    // The coefficients are read from the RINEX 2 labels, as by the navigation readers.
+    version = bEphRead::Rinex2Version(line, at);
 }
 
 void IonKlobuchar::ParsePgmRunByDate(const std::string& line) {
@@ -90,20 +93,19 @@ void IonKlobuchar::ParseLeapS(const std::string& line) {
 }
 
 void IonKlobuchar::GLNbEphHeaderWarning(const std::string& text) const {
-    std::cout << "\n#### IonKlobuchar: Warning -> " << text << " ####\n"
-              << "     Continuing IonKlobuchar ... \n";
+    ProgramWarning("IonKlobuchar", text);
 }
 
 std::istream& operator>>(std::istream& is, IonKlobuchar& ion) {
     std::string line;
     ion.lineNo = 0;
+    ion.version = 0;  // set by the version line: RINEX 2 only
     while (prgfield::ReadTextLine(is, line)) {
         ++ion.lineNo;
         if (line.size() > 100) line.resize(100);  // header lines are read up to 100 characters
         if (line.find("END OF HEADER") != std::string::npos) {
             // A header without "RINEX VERSION / TYPE" is no navigation file either.
-            if (ion.type[0] != 'N')
-                ProgramError("Klobuchar iono", "FILE VERSION IS NOT \"NAVIGATION DATA\"!!");
+            if (ion.version == 0.0f) bEphRead::NoVersionError(At(ion, ion.lineNo));
             return is;
         }
         if (line.find("RINEX VERSION / TYPE") != std::string::npos) ion.ParseRVersionType(line);
@@ -115,7 +117,7 @@ std::istream& operator>>(std::istream& is, IonKlobuchar& ion) {
         else if (line.find("COMMENT") != std::string::npos) continue;
         else ion.GLNbEphHeaderWarning(FieldText(line, 60, std::string::npos) + " -> UNKNOWN HEADER LABEL");
     }
-    ProgramError("Quorel", "KLOBUCHAR NAVIGATION FILE ENDS BEFORE \"END OF HEADER\"!!");
+    ProgramError("Quorel", std::string(kKind) + " " + At(ion, ion.lineNo).file + " ENDS BEFORE \"END OF HEADER\"!!");
 }
 
 double IonKlobuchar::CalcIonDelay(double fi, double la, double elev, double azimuth,

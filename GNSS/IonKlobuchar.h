@@ -27,7 +27,7 @@ public:
     short leaps;          // leap seconds
     long double alfa[4];  // amplitude coefficients a0..a3 [s, s/sc, s/sc^2, s/sc^3]
     long double beta[4];  // period coefficients b0..b3 [s, s/sc, s/sc^2, s/sc^3]
-    std::string source;   // name of the file read, for error messages (set by the caller)
+    std::string source;   // name of the file read, for the messages (set before operator>>)
     long lineNo;          // line read last by operator>>, counted from 1
 
     // Numbers 0, texts empty.
@@ -43,9 +43,10 @@ public:
     // number must fill its field and lie in its range: ION ALPHA / ION BETA
     // within 128 steps (and one for rounding) of their broadcast scale
     // factors, A0 and A1 within their broadcast word lengths, T a second of
-    // the week, W 0..9999, leap seconds 0..99, version 1..9. Anything else
-    // ends the run with an error frame naming the file (source), the line
-    // (lineNo) and the field.
+    // the week, W 0..9999, leap seconds 0..99, the version RINEX 2 (from 2
+    // up to 3, as for the navigation readers). Anything else, and a type
+    // that does not begin with 'N', ends the run with the program's error
+    // frame naming the file (source), the line (lineNo) and the field.
     void ParseRVersionType(const std::string& line);
     void ParsePgmRunByDate(const std::string& line);
     // Four coefficients: mantissa in the 8 columns from 2 + 12 i, exponent in
@@ -53,12 +54,15 @@ public:
     void ParseIon(const std::string& line, long double coef[4]);
     void ParseDeltaUTC(const std::string& line);
     void ParseLeapS(const std::string& line);
-    // Warning frame on the standard output with the class name.
+    // Warning frame of ProgramWarning with the class name "IonKlobuchar" on
+    // the standard error, as the other readers' header warnings.
     void GLNbEphHeaderWarning(const std::string& text) const;
 };
 
 // Reads header lines up to "END OF HEADER" (a '\r' ending a line is dropped).
-// A type that is not navigation data, a stream that ends before "END OF
-// HEADER", or a value that is no number of its field or out of its range,
-// ends the run with an error frame (exit code 1).
+// Set ion.source to the file's name first: the messages name it. A type that
+// is not navigation data, a version other than RINEX 2, a header without
+// "RINEX VERSION / TYPE", a stream that ends before "END OF HEADER", or a
+// value that is no number of its field or out of its range, ends the run
+// with the program's error frame naming the file (exit code 1).
 std::istream& operator>>(std::istream& is, IonKlobuchar& ion);

@@ -206,6 +206,20 @@ int ParseInteger(const char* argi, int npos);
 // h:m:s text read may have at most 31 characters (longer: error frame).
 long double ParseHMS(const char* argi, int npos);
 
+// Whole option values: the text must be one number in the notation of the
+// parser above of the same kind and nothing else; blanks and tabs may stand
+// around it, not inside it. Hexadecimal notation and a blank text are not
+// numbers. A number beyond the range of the type (float for FloatWhole,
+// which rounds through single precision as ParseFloat; double; int; the
+// hours and minutes of HMSWhole as int) gives OutOfRange. v is set only
+// with Ok. "nan" and "inf" are numbers here; the callers test the range.
+enum class WholeValue { Ok, NotANumber, OutOfRange };
+WholeValue FloatWhole(const std::string& text, long double& v);
+WholeValue DoubleWhole(const std::string& text, double& v);
+WholeValue IntegerWhole(const std::string& text, int& v);
+// "h", "h:m" or "h:m:s" in seconds (h*3600 + m*60 + s).
+WholeValue HMSWhole(const std::string& text, long double& v);
+
 // Text after the first c of the argument into str (a buffer of strSize
 // characters; "" when c is absent).
 void ParseString(const char* argi, char* str, char c, std::size_t strSize = 256);

@@ -103,6 +103,76 @@ void PrintSystems(const QuorelC& qc, const char* text, bool gps, bool gln, bool 
     std::cerr << std::endl;
 }
 
+// A numeric option in messages: the option, the name of its value and the
+// rule its values follow.
+struct NumericOption {
+    const char* option;
+    const char* name;
+    const char* rule;
+};
+const NumericOption kMinElev{"-me", "MINIMUM ELEVATION ANGLE", "USE -90 TO 90 DEGREES"};
+const NumericOption kThresBlunder{"-bt", "THRESHOLD FOR OUTLIER DETECTION", "USE A POSITIVE NUMBER"};
+const NumericOption kMaxfDiff{"-ft", "THRESHOLD FOR BLUNDER DETECTION", "USE A POSITIVE NUMBER"};
+const NumericOption kTropoSigma{"-ts", "A-PRIORI TROPOSPHERE CONSTRAINT SIGMA", "USE 0 OR A POSITIVE NUMBER"};
+const NumericOption kMaxIter{"-mi", "MAXIMUM NUMBER OF ITERATIONS", "USE 0 TO 1000"};
+const NumericOption kIterThres{"-mt", "ITERATION PROCESS THRESHOLD", "USE 0 OR A POSITIVE NUMBER"};
+const NumericOption kTropoInterval{"-ti", "TROPOSPHERE ESTIMATION INTERVAL", "USE 00:00:01 TO 240:00:00"};
+const NumericOption kTropoShift{"-ti", "TROPOSPHERE ESTIMATION TIME SHIFT", "USE LESS THAN THE INTERVAL"};
+const NumericOption kGradIntervals{"-tg", "NUMBER OF TROPOSPHERE GRADIENT INTERVALS", "USE 0 TO 1000"};
+
+// Limits of the numeric options. Troposphere nodes closer than a second lie
+// closer than the epochs of any single-differences file, and more than 10
+// days apart no troposphere stays constant; a thousand iterations or
+// gradient intervals lie far beyond any use and keep the run bounded.
+const long double kMinTropoInterval = 1.0L, kMaxTropoInterval = 864000.0L;  // [s]
+const int kMaxIterations = 1000;
+const long kMaxGradIntervals = 1000;
+
+// Ends the run on a value of option o: "<name> [<option>] <problem>
+// [<value>] - <rule>!".
+[[noreturn]] void ValueError(const NumericOption& o, const char* problem, const std::string& value)
+{
+    ProgramError(kProg, std::string(o.name) + " [" + o.option + "] " + problem + " [" + value + "] - " + o.rule + "!");
+}
+
+// Ends the run when an option's value lies outside what the processing can
+// use (OUT OF RANGE).
+void TestValue(bool ok, const NumericOption& o, long double value)
+{
+    if (ok) return;
+    std::ostringstream v;
+    v << static_cast<double>(value);
+    ValueError(o, "OUT OF RANGE", v.str());
+}
+
+// Ends the run unless the text of option o's value was read whole (a
+// WholeValue parser's result): NOT A NUMBER when it is not one number
+// alone, OUT OF RANGE when the number lies beyond its type.
+void TestWhole(WholeValue st, const NumericOption& o, const std::string& text)
+{
+    if (st == WholeValue::Ok) return;
+    ValueError(o, st == WholeValue::NotANumber ? "NOT A NUMBER" : "OUT OF RANGE", text);
+}
+
+// The value of a numeric option from character 3 of the argument to its
+// end, read whole by the WholeValue parser whole (FloatWhole, DoubleWhole,
+// IntegerWhole).
+template <class T>
+T OptionValue(const char* arg, const NumericOption& o, WholeValue (*whole)(const std::string&, T&))
+{
+    T v{};
+    TestWhole(whole(arg + 3, v), o, arg + 3);
+    return v;
+}
+
+// The item of a comma-separated option value that begins at position pos:
+// the text up to the next comma or the end of the argument.
+std::string ItemAt(const char* arg, std::size_t pos)
+{
+    const char* p = arg + pos;
+    return std::string(p, std::strcspn(p, ","));
+}
+
 // Pass 1: verbose switch and redirection of the console streams.
 // The program name (argv[0]) is not an option: a path such as /work/... or
 // /var/... must neither redirect a stream nor switch verbose mode on.
@@ -162,13 +232,17 @@ void ParseSatSystems(QuorelC& qc, const char* arg)
 void ParseTropoInterval(QuorelC& qc, const char* arg)
 {
     qc.ifEstTropo = true;
-    qc.TropoInterval = ParseHMS(arg, 3);
+    // The interval is the first item of the value, the shift the item after
+    // the letter D (or d); each must be one h:m:s text.
+    const std::string interval = ItemAt(arg, 3);
+    TestWhole(HMSWhole(interval, qc.TropoInterval), kTropoInterval, interval);
     if (qc.verbose)
         std::cerr << kProg << "::GetFiles():         Tropospheric delay estimation time interval: "
                   << qc.TropoInterval << " s!" << std::endl;
     const long d = FirstOf(arg, 'D', 'd');
     if (d >= 0) {
-        qc.TropoShift = ParseHMS(arg, static_cast<int>(d + 1));
+        const std::string shift = ItemAt(arg, static_cast<std::size_t>(d + 1));
+        TestWhole(HMSWhole(shift, qc.TropoShift), kTropoShift, shift);
         if (qc.verbose)
             std::cerr << kProg << "::GetFiles():         Tropospheric delay estimation time shift: "
                       << qc.TropoShift << " s!" << std::endl;
@@ -189,7 +263,13 @@ void ParseTropoGradients(QuorelC& qc, const char* arg)
     Verbose(qc, "::GetFiles():         Tropospheric gradient parameters estimation: YES");
     const long i = FirstOf(arg, 'I', 'i');
     if (i >= 0) {
-        qc.nTropoGradInt = ParseInteger(arg, static_cast<int>(i + 1));
+        // A count must be one whole number; a word without digits after the
+        // letter (-tgLINEAR) reads as 0, as the usage text has it.
+        const std::string count = ItemAt(arg, static_cast<std::size_t>(i + 1));
+        int n = 0;
+        if (count.find_first_of("0123456789") != std::string::npos)
+            TestWhole(IntegerWhole(count, n), kGradIntervals, count);
+        qc.nTropoGradInt = n;
         if (qc.nTropoGradInt == 0)
             Verbose(qc, "::GetFiles():         Number of troposphere gradient intervals: Determined with ZTD unknowns");
         else
@@ -332,7 +412,7 @@ void ParseOption(QuorelC& qc, const char* arg)
     } else if (Pair(arg, "tg")) {
         ParseTropoGradients(qc, arg);
     } else if (Pair(arg, "ts")) {
-        qc.TropoSigma = ParseFloat(arg, 3);
+        qc.TropoSigma = OptionValue(arg, kTropoSigma, FloatWhole);
         qc.ifTropoSigma = true;
         if (v)
             std::cerr << kProg << "::GetFiles():         A-priori troposphere constraint sigma: " << qc.TropoSigma
@@ -378,17 +458,17 @@ void ParseOption(QuorelC& qc, const char* arg)
         qc.obsP = 1;
         Verbose(qc, "::GetFiles():         Weighting of observations: YES (COS(Z) model)!");
     } else if (Pair(arg, "me")) {
-        qc.MinElevation = static_cast<double>(ParseFloat(arg, 3));
+        qc.MinElevation = static_cast<double>(OptionValue(arg, kMinElev, FloatWhole));
         qc.isMinElev = true;
         if (v) std::cerr << kProg << "::GetFiles():         Minimum elevation angle: " << qc.MinElevation << "!" << std::endl;
     } else if (Pair(arg, "bt")) {
-        qc.ThresBlunder = ParseFloat(arg, 3);
+        qc.ThresBlunder = OptionValue(arg, kThresBlunder, FloatWhole);
         qc.isThresBlunder = true;
         if (v)
             std::cerr << kProg << "::GetFiles():         Threshold for phase/code outlier detection (residual vector v): "
                       << qc.ThresBlunder << "!" << std::endl;
     } else if (Pair(arg, "ft")) {
-        qc.MaxfDiff = ParseFloat(arg, 3);
+        qc.MaxfDiff = OptionValue(arg, kMaxfDiff, FloatWhole);
         qc.isMaxfDiff = true;
         if (v)
             std::cerr << kProg << "::GetFiles():         Threshold for blunder detection (misclosure vector f): "
@@ -408,10 +488,10 @@ void ParseOption(QuorelC& qc, const char* arg)
     } else if (Pair(arg, "fp")) {
         FileOption(qc, arg, qc.resfile, qc.isresfile, 3, "Quorel::GetFiles():         Residual output file: ");
     } else if (Pair(arg, "mi")) {
-        qc.MaxIter = ParseInteger(arg, 3);
+        qc.MaxIter = OptionValue(arg, kMaxIter, IntegerWhole);
         if (v) std::cerr << kProg << "::GetFiles():         Maximum number of iteration: " << qc.MaxIter << "!" << std::endl;
     } else if (Pair(arg, "mt")) {
-        qc.IterThres = ParseDouble(arg, 3);
+        qc.IterThres = OptionValue(arg, kIterThres, DoubleWhole);
         if (v) std::cerr << kProg << "::GetFiles():         Iteration process threshold: " << qc.IterThres << "!" << std::endl;
     } else if (Has3(arg, "Help", "HELP", "help")) {
         qc.isHelp = true;
@@ -521,48 +601,21 @@ void CheckStaticOutputs(QuorelC& qc)
     }
 }
 
-// Ends the run when an option's value lies outside what the processing can
-// use: "<name> [<option>] OUT OF RANGE [<value>] - <rule>!".
-void TestValue(bool ok, const char* name, const char* option, long double value, const char* rule)
-{
-    if (ok) return;
-    std::ostringstream v;
-    v << static_cast<double>(value);
-    ProgramError(kProg, std::string(name) + " [" + option + "] OUT OF RANGE [" + v.str() + "] - " + rule + "!");
-}
-
-// Limits of the numeric options. Troposphere nodes closer than a second lie
-// closer than the epochs of any single-differences file, and more than 10
-// days apart no troposphere stays constant; a thousand iterations or
-// gradient intervals lie far beyond any use and keep the run bounded.
-const long double kMinTropoInterval = 1.0L, kMaxTropoInterval = 864000.0L;  // [s]
-const int kMaxIterations = 1000;
-const long kMaxGradIntervals = 1000;
-
 void CheckOptionValues(const QuorelC& qc)
 {
     const long double me = qc.MinElevation;
-    TestValue(me >= -90.0L && me <= 90.0L, "MINIMUM ELEVATION ANGLE", "-me", me, "USE -90 TO 90 DEGREES");
-    TestValue(qc.ThresBlunder > 0.0L && std::isfinite(qc.ThresBlunder), "THRESHOLD FOR OUTLIER DETECTION", "-bt",
-              qc.ThresBlunder, "USE A POSITIVE NUMBER");
-    TestValue(qc.MaxfDiff > 0.0L && std::isfinite(qc.MaxfDiff), "THRESHOLD FOR BLUNDER DETECTION", "-ft",
-              qc.MaxfDiff, "USE A POSITIVE NUMBER");
-    TestValue(qc.TropoSigma >= 0.0L && std::isfinite(qc.TropoSigma), "A-PRIORI TROPOSPHERE CONSTRAINT SIGMA", "-ts",
-              qc.TropoSigma, "USE 0 OR A POSITIVE NUMBER");
-    TestValue(qc.MaxIter >= 0 && qc.MaxIter <= kMaxIterations, "MAXIMUM NUMBER OF ITERATIONS", "-mi", qc.MaxIter,
-              "USE 0 TO 1000");
-    TestValue(qc.IterThres >= 0.0 && std::isfinite(qc.IterThres), "ITERATION PROCESS THRESHOLD", "-mt", qc.IterThres,
-              "USE 0 OR A POSITIVE NUMBER");
+    TestValue(me >= -90.0L && me <= 90.0L, kMinElev, me);
+    TestValue(qc.ThresBlunder > 0.0L && std::isfinite(qc.ThresBlunder), kThresBlunder, qc.ThresBlunder);
+    TestValue(qc.MaxfDiff > 0.0L && std::isfinite(qc.MaxfDiff), kMaxfDiff, qc.MaxfDiff);
+    TestValue(qc.TropoSigma >= 0.0L && std::isfinite(qc.TropoSigma), kTropoSigma, qc.TropoSigma);
+    TestValue(qc.MaxIter >= 0 && qc.MaxIter <= kMaxIterations, kMaxIter, qc.MaxIter);
+    TestValue(qc.IterThres >= 0.0 && std::isfinite(qc.IterThres), kIterThres, qc.IterThres);
     if (qc.ifEstTropo) {
         const long double ti = qc.TropoInterval;
-        TestValue(ti >= kMinTropoInterval && ti <= kMaxTropoInterval, "TROPOSPHERE ESTIMATION INTERVAL", "-ti", ti,
-                  "USE 00:00:01 TO 240:00:00");
-        TestValue(std::fabs(qc.TropoShift) < ti, "TROPOSPHERE ESTIMATION TIME SHIFT", "-ti", qc.TropoShift,
-                  "USE LESS THAN THE INTERVAL");
+        TestValue(ti >= kMinTropoInterval && ti <= kMaxTropoInterval, kTropoInterval, ti);
+        TestValue(std::fabs(qc.TropoShift) < ti, kTropoShift, qc.TropoShift);
     }
-    if (qc.ifEstTropoGrad)
-        TestValue(qc.nTropoGradInt <= kMaxGradIntervals, "NUMBER OF TROPOSPHERE GRADIENT INTERVALS", "-tg",
-                  qc.nTropoGradInt, "USE 0 TO 1000");
+    if (qc.ifEstTropoGrad) TestValue(qc.nTropoGradInt <= kMaxGradIntervals, kGradIntervals, qc.nTropoGradInt);
 }
 
 }  // namespace

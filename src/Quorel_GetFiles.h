@@ -14,8 +14,10 @@ extern std::ofstream cerrRedirect;
 // qc: redirects the console streams (-wo, -we), records every option, and
 // prints the usage text instead of a run when no option, or only -v and/or
 // -help, was given (then qc.RunProg is false). Ends the run with an error
-// frame on a malformed -e, -gp, -p or -tm option and on a value too long for
-// its buffer.
+// frame on a malformed -e, -gp, -p or -tm option, on a value too long for
+// its buffer, and on a numeric value (-me, -bt, -ft, -ts, -mi, -mt, the
+// times of -ti, the count of -tg) that is not one number alone or lies
+// beyond its type, naming the option.
 void ParseArgumetns(QuorelC& qc, int argc, const char** argv);
 
 // At the end of the run: flushes the console streams, hands them their own

@@ -415,6 +415,10 @@ TEST(GLNbEphReader, BrokenAndImplausibleFilesEndWithTheProgramFrame) {
         {"no records", Header() + "   \n", "NAVIGATION FILE {path} HAS NO RECORDS!"},
         {"no end of header", HLine("     2.10           G: GLONASS NAV DATA", "RINEX VERSION / TYPE"),
          "NAVIGATION FILE {path}: END OF HEADER NOT FOUND!"},
+        {"RINEX 3", Header().replace(0, 9, "     3.05") + good,
+         "NAVIGATION FILE {path}, LINE 1, RINEX VERSION (COLUMNS 1-9): NOT A RINEX 2 VERSION [3.05]!"},
+        {"no version line", Header().substr(81) + good,
+         "NAVIGATION FILE {path}, LINE 4, RINEX VERSION / TYPE: NO SUCH LINE BEFORE END OF HEADER!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

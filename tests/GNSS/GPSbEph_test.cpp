@@ -698,6 +698,47 @@ TEST(GPSbEphReader, BrokenFilesEndWithTheProgramFrame) {
     ExpectReadError("", "NAVIGATION FILE {path} CAN NOT BE OPENED!", "/nonexistent/dir/nav.24n");
 }
 
+// The header with the version field (columns 1-9) written as version.
+std::string HeaderOfVersion(const char* version) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%9s", version);
+    return Header().replace(0, 9, b);
+}
+
+TEST(GPSbEphReader, OnlyRinex2IsRead) {
+    const std::string good = RecordText(Circular());
+    const struct {
+        const char* version;
+        const char* says;  // after "NAVIGATION FILE {path}, LINE 1, RINEX VERSION (COLUMNS 1-9): "
+    } refused[] = {
+        {"3.04", "NOT A RINEX 2 VERSION [3.04]!"}, {"4.01", "NOT A RINEX 2 VERSION [4.01]!"},
+        {"3", "NOT A RINEX 2 VERSION [3]!"},       {"1.99", "NOT A RINEX 2 VERSION [1.99]!"},
+        {"", "NOT A NUMBER []!"},                  {"2.1O", "NOT A NUMBER [2.1O]!"},
+        {"2.10 x", "NOT A NUMBER [2.10 x]!"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.version);
+        ExpectReadError(HeaderOfVersion(c.version) + good,
+                        std::string("NAVIGATION FILE {path}, LINE 1, RINEX VERSION (COLUMNS 1-9): ") + c.says);
+    }
+    // A header without its version line is no RINEX 2 file either.
+    const std::string noVersion = Header().substr(81);
+    ExpectReadError(noVersion + good,
+                    "NAVIGATION FILE {path}, LINE 2, RINEX VERSION / TYPE: NO SUCH LINE BEFORE END OF HEADER!");
+
+    const struct {
+        const char* version;
+        float value;
+    } read[] = {{"2", 2.0f}, {"2.01", 2.01f}, {"2.10", 2.10f}, {"2.11", 2.11f}, {"2.12", 2.12f}};
+    for (const auto& c : read) {
+        NavFile f(HeaderOfVersion(c.version) + good);
+        GPSbEph g;
+        Load(g, f.path);
+        EXPECT_EQ(g.ghead.version, c.value) << c.version;
+        EXPECT_EQ(g.GetNSat(), 1u) << c.version;
+    }
+}
+
 TEST(GPSbEphReader, ImplausibleValuesAreRefusedWhereTheyAreRead) {
     const struct {
         int par;

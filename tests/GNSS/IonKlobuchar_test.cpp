@@ -68,13 +68,14 @@ TEST(IonKlobucharTest, LabelsAndComments) {
                     static_cast<double>(k.alfa[2]));
     });
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out,
+    EXPECT_EQ(r.out, "1.000e-08 2.000e-08 0.000e+00\n");
+    // The warnings go to the standard error, as the other readers' header warnings.
+    EXPECT_EQ(r.err,
               // A line shorter than 60 columns has no label text.
               "\n#### IonKlobuchar: Warning ->  -> UNKNOWN HEADER LABEL ####\n"
-              "     Continuing IonKlobuchar ... \n"
+              "     Continuing IonKlobuchar ... \n\n"
               "\n#### IonKlobuchar: Warning -> STRANGE LABEL -> UNKNOWN HEADER LABEL ####\n"
-              "     Continuing IonKlobuchar ... \n"
-              "1.000e-08 2.000e-08 0.000e+00\n");
+              "     Continuing IonKlobuchar ... \n\n");
 }
 
 TEST(IonKlobucharTest, LineEndsOfDosFiles) {
@@ -135,26 +136,47 @@ TEST(IonKlobucharTest, DamagedValuesEndWithFrameNamingLineAndField) {
         EXPECT_EQ(r.out, "");
     }
     auto version = qtest::RunChild([] { Read(L("   2.x              NAVIGATION DATA", "RINEX VERSION / TYPE")); });
-    EXPECT_EQ(version.err,
-              qtest::ErrorFrame("KLOBUCHAR NAVIGATION FILE [stream], LINE 1, FORMAT VERSION: NOT A NUMBER [2.x]!"));
+    EXPECT_EQ(version.err, qtest::ErrorFrame("KLOBUCHAR NAVIGATION FILE [stream], LINE 1, RINEX VERSION (COLUMNS "
+                                             "1-9): NOT A NUMBER [2.x]!"));
 }
 
-TEST(IonKlobucharTest, ReadErrors) {
-    auto notNav = qtest::RunChild([] {
-        Read(L("     2              OBSERVATION DATA    G", "RINEX VERSION / TYPE") + L("", "END OF HEADER"));
-    });
-    EXPECT_EQ(notNav.exitCode, 1);
-    EXPECT_EQ(notNav.err,
-              "\n**** Klobuchar iono: Error -> FILE VERSION IS NOT \"NAVIGATION DATA\"!! ****\n"
-              "     Exiting Klobuchar iono ... \n\n");
-    // No version line at all.
-    auto noType = qtest::RunChild([] { Read(kIon + L("", "END OF HEADER")); });
-    EXPECT_EQ(noType.exitCode, 1);
-    EXPECT_EQ(noType.err, notNav.err);
-    auto noEnd = qtest::RunChild([] { Read(kVersion + kIon); });
-    EXPECT_EQ(noEnd.exitCode, 1);
-    EXPECT_NE(noEnd.err.find("Quorel: Error -> KLOBUCHAR NAVIGATION FILE ENDS BEFORE \"END OF HEADER\""),
-              std::string::npos);
+// Header errors end with the program's frame naming the file and the line.
+TEST(IonKlobucharTest, HeaderErrorsNameTheFile) {
+    const std::string end = L("", "END OF HEADER");
+    struct Case {
+        const char* name;
+        std::string text, error;  // error after the file's name
+    };
+    const Case cases[] = {
+        {"observation file", L("     2              OBSERVATION DATA    G", "RINEX VERSION / TYPE") + end,
+         ", LINE 1, FILE TYPE (COLUMNS 21-39): FILE VERSION IS NOT \"NAVIGATION DATA\" [OBSERVATION DATA]!"},
+        // RINEX 3 writes its coefficients under other labels.
+        {"RINEX 3", L("     3.04           N: GNSS NAV DATA    M: MIXED", "RINEX VERSION / TYPE") + kIon + end,
+         ", LINE 1, RINEX VERSION (COLUMNS 1-9): NOT A RINEX 2 VERSION [3.04]!"},
+        {"version 1", L("     1              NAVIGATION DATA", "RINEX VERSION / TYPE") + end,
+         ", LINE 1, RINEX VERSION (COLUMNS 1-9): NOT A RINEX 2 VERSION [1]!"},
+        {"blank version", L("                    NAVIGATION DATA", "RINEX VERSION / TYPE") + end,
+         ", LINE 1, RINEX VERSION (COLUMNS 1-9): NOT A NUMBER []!"},
+        {"no version line", kIon + end, ", LINE 3, RINEX VERSION / TYPE: NO SUCH LINE BEFORE END OF HEADER!"},
+        {"no end of header", kVersion + kIon, " ENDS BEFORE \"END OF HEADER\"!!"},
+    };
+    for (const Case& c : cases) {
+        auto r = qtest::RunChild([&] {
+            IonKlobuchar k;
+            k.source = "brdc0650.24n";
+            std::istringstream in(c.text);
+            in >> k;
+        });
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_EQ(r.err, qtest::ErrorFrame("KLOBUCHAR NAVIGATION FILE brdc0650.24n" + c.error)) << c.name;
+    }
+    // RINEX 2 versions as written by receivers and archives.
+    for (const char* v : {"     2.11", "     2.10", "     2.01", "2.12     "}) {
+        const IonKlobuchar k = Read(L(std::string(v) + "           N: GPS NAV DATA", "RINEX VERSION / TYPE") + kIon + end);
+        EXPECT_NEAR(static_cast<double>(k.alfa[0]), 0.4657e-8, 1e-20) << v;
+        EXPECT_GE(k.version, 2.0f);
+    }
 }
 
 TEST(IonKlobucharTest, DelayWithoutCoefficientsIsNightValue) {

@@ -1,5 +1,6 @@
 // Option-value parsers, including the refusal of values longer than their buffers.
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -60,6 +61,74 @@ TEST(ParseNumbers, OutOfRangeValuesAreRefused) {
         EXPECT_EQ(r.exitCode, 1) << a;
         EXPECT_EQ(r.err, ErrorFrame(std::string("NUMBER OUT OF RANGE: ") + (a + 3))) << a;
     }
+}
+
+// The whole-value parsers of the option checks: the text is one number and nothing else.
+TEST(WholeValues, NumberAloneOrRefused) {
+    using W = WholeValue;
+    struct Case {
+        const char* text;
+        W status;
+        double value;  // with Ok
+    };
+    const Case doubles[] = {
+        {"1e-4", W::Ok, 1e-4},      {" -2.25\t", W::Ok, -2.25}, {"+5", W::Ok, 5},
+        {"1e-4x", W::NotANumber, 0}, {"1 2", W::NotANumber, 0},  {"", W::NotANumber, 0},
+        {" \t", W::NotANumber, 0},  {"\n5", W::NotANumber, 0},  {"0x10", W::NotANumber, 0},
+        {"-0X1p3", W::NotANumber, 0}, {"abc", W::NotANumber, 0}, {"1e400", W::OutOfRange, 0},
+        {"-1e400", W::OutOfRange, 0},
+    };
+    for (const Case& c : doubles) {
+        double v = -99;
+        EXPECT_EQ(DoubleWhole(c.text, v), c.status) << "[" << c.text << "]";
+        EXPECT_EQ(v, c.status == W::Ok ? c.value : -99) << "[" << c.text << "]";  // set only with Ok
+    }
+    // nan and inf are numbers here; the option checks refuse them by range.
+    double nan = 0, inf = 0;
+    EXPECT_EQ(DoubleWhole("nan", nan), W::Ok);
+    EXPECT_TRUE(std::isnan(nan));
+    EXPECT_EQ(DoubleWhole("-inf", inf), W::Ok);
+    EXPECT_TRUE(std::isinf(inf));
+    EXPECT_EQ(DoubleWhole(std::string("5\0x", 3), inf), W::NotANumber);
+
+    long double f = 0;
+    EXPECT_EQ(FloatWhole("10.3", f), W::Ok);
+    EXPECT_EQ(f, 10800333.0L / 1048576.0L);  // single precision, as ParseFloat
+    EXPECT_EQ(FloatWhole("3.4028235e38", f), W::Ok);
+    EXPECT_EQ(f, static_cast<long double>(FLT_MAX));
+    EXPECT_EQ(FloatWhole("1e39", f), W::OutOfRange);
+    EXPECT_EQ(FloatWhole("15x", f), W::NotANumber);
+
+    int n = -1;
+    EXPECT_EQ(IntegerWhole(" 25 ", n), W::Ok);
+    EXPECT_EQ(n, 25);
+    EXPECT_EQ(IntegerWhole("-7", n), W::Ok);
+    EXPECT_EQ(n, -7);
+    for (const char* t : {"5z", "3.9", "1e3", "", "0x1A", "2 5"}) EXPECT_EQ(IntegerWhole(t, n), W::NotANumber) << t;
+    EXPECT_EQ(IntegerWhole("2147483647", n), W::Ok);
+    EXPECT_EQ(IntegerWhole("2147483648", n), W::OutOfRange);
+    EXPECT_EQ(IntegerWhole("-99999999999", n), W::OutOfRange);
+}
+
+TEST(WholeValues, HoursMinutesSeconds) {
+    using W = WholeValue;
+    const struct {
+        const char* text;
+        long double seconds;
+    } read[] = {{"01:30:15.5", 5415.5L}, {"2", 7200.0L}, {"0:90", 5400.0L}, {" 1:0:0 ", 3600.0L}, {"0:0:1e3", 1000.0L}};
+    for (const auto& c : read) {
+        long double v = 0;
+        EXPECT_EQ(HMSWhole(c.text, v), W::Ok) << c.text;
+        EXPECT_EQ(v, c.seconds) << c.text;
+    }
+    for (const char* t : {"01:00:00x", "1:x:30", "1:30:", "1::30", "1: 30", "1 :30", "0:0:0x1", "", ":30", "1,d0:30"}) {
+        long double v = -1;
+        EXPECT_EQ(HMSWhole(t, v), W::NotANumber) << t;
+        EXPECT_EQ(v, -1) << t;
+    }
+    long double v = 0;
+    EXPECT_EQ(HMSWhole("99999999999:00:00", v), W::OutOfRange);
+    EXPECT_EQ(HMSWhole("1:99999999999", v), W::OutOfRange);
 }
 
 TEST(ParseHMS, HoursMinutesSeconds) {

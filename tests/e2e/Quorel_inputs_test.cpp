@@ -3,6 +3,7 @@
 // (11131.9434 m along Y, 9.7145 m shorter in X), six GPS satellites.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,88 @@ TEST(Inputs, MarkerWithoutPositionEndsTheRun)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, ErrorFrame("ROVER STATION EQU1 HAS NO A-PRIORI POSITION (NO XYZ POSITION IN SINGLE DIFFERENCES "
                                 "FILE AND NO APRIORI COORDINATE FILE ENTRY)!"));
+    EXPECT_FALSE(Contains(r.out, "MODELING GNSS BIASES:"));
+}
+
+// The text of a navigation fixture with its version (columns 1-9 of the
+// first line) written as version.
+std::string WithVersion(const std::string& fixture, const char* version)
+{
+    char field[16];
+    std::snprintf(field, sizeof field, "%9s", version);
+    return qtest::ReadAll(qtest::DataPath(fixture)).replace(0, 9, field);
+}
+
+TEST(Inputs, NavigationReadersTakeRinex2Only)
+{
+    // The synthetic constellation's run, each reader in turn given a copy
+    // of its fixture with another version.
+    struct Reader {
+        const char* option;
+        const char* fixture;
+        const char* kind;
+    };
+    const Reader readers[] = {{"-eg", "robust/synth.24n", "NAVIGATION FILE"},
+                              {"-er", "robust/synth.24g", "NAVIGATION FILE"},
+                              {"-ee", "robust/synth.24l", "NAVIGATION FILE"},
+                              {"-ik", "robust/klobuchar.nav", "KLOBUCHAR NAVIGATION FILE"}};
+    for (const Reader& rd : readers) {
+        for (const char* version : {"3.04", "2.11", "2.10"}) {
+            qtest::TempDir dir;
+            const std::string file = dir.write("nav.rnx", WithVersion(rd.fixture, version));
+            std::vector<std::string> args = {"-r" + qtest::DataPath("robust/synth.sdf"), "-csG,R,E", "-lC1,L1", "-xSTA"};
+            for (const Reader& other : readers) {
+                if (&other == &rd)
+                    args.push_back(other.option + file);
+                else if (other.option != std::string("-ik"))
+                    args.push_back(other.option + qtest::DataPath(other.fixture));
+            }
+            const RunResult r = RunQuorel(args, dir.path());
+            if (version[0] == '2') {
+                EXPECT_EQ(r.exitCode, 0) << rd.option << " " << version << r.err;
+                continue;
+            }
+            EXPECT_EQ(r.exitCode, 1) << rd.option;
+            EXPECT_TRUE(EndsWith(r.err, ErrorFrame(std::string(rd.kind) + " " + file +
+                                                   ", LINE 1, RINEX VERSION (COLUMNS 1-9): NOT A RINEX 2 VERSION "
+                                                   "[3.04]!")))
+                << rd.option << r.err;
+        }
+    }
+}
+
+TEST(Inputs, KlobucharFileInTheProgramsFrames)
+{
+    Files f;
+    const std::string text = qtest::ReadAll(qtest::DataPath("robust/klobuchar.nav"));
+    const std::size_t end = text.find("END OF HEADER");
+    ASSERT_NE(end, std::string::npos);
+    const std::size_t line = text.rfind('\n', end) + 1;
+    std::string odd = text;
+    odd.insert(line, std::string(60, ' ') + "ODD LABEL\n");
+    const std::string oddFile = f.dir.write("odd.24n", odd);
+    const std::vector<std::string> base = {"-r" + f.sd, "-eg" + f.nav, "-csG", "-xKIN", "-lC1"};
+
+    // The unknown label warns once, on the standard error.
+    std::vector<std::string> args = base;
+    args.push_back("-ik" + oddFile);
+    RunResult r = RunQuorel(args, f.dir.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "\n#### IonKlobuchar: Warning -> ODD LABEL -> UNKNOWN HEADER LABEL ####\n"
+                     "     Continuing IonKlobuchar ... \n\n");
+    EXPECT_FALSE(Contains(r.out, "IonKlobuchar"));
+
+    // An observation file given as Klobuchar file ends the run naming it.
+    std::string obs = text;
+    obs.replace(20, 16, "OBSERVATION DATA");
+    const std::string obsFile = f.dir.write("obs.24o", obs);
+    args = base;
+    args.push_back("-ik" + obsFile);
+    r = RunQuorel(args, f.dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, ErrorFrame("KLOBUCHAR NAVIGATION FILE " + obsFile +
+                                ", LINE 1, FILE TYPE (COLUMNS 21-39): FILE VERSION IS NOT \"NAVIGATION DATA\" "
+                                "[OBSERVATION DATA]!"));
     EXPECT_FALSE(Contains(r.out, "MODELING GNSS BIASES:"));
 }
 

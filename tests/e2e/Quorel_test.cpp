@@ -460,6 +460,57 @@ TEST(Check, NumericOptionValuesOutsideTheirRangeEndTheRun)
     EXPECT_TRUE(Contains(r.out, "      Troposphere epoch shift         : 1800.0 s\n"));
 }
 
+TEST(Parse, NumericOptionValuesMustBeOneNumber)
+{
+    Inputs in;
+    struct Case {
+        std::string arg, msg;
+    };
+    const std::string me = "MINIMUM ELEVATION ANGLE [-me] ", meRule = " - USE -90 TO 90 DEGREES!";
+    const std::string ti = "TROPOSPHERE ESTIMATION INTERVAL [-ti] ", tiRule = " - USE 00:00:01 TO 240:00:00!";
+    const std::string shift = "TROPOSPHERE ESTIMATION TIME SHIFT [-ti] ", shiftRule = " - USE LESS THAN THE INTERVAL!";
+    const std::string tg = "NUMBER OF TROPOSPHERE GRADIENT INTERVALS [-tg] ", tgRule = " - USE 0 TO 1000!";
+    const Case cases[] = {
+        {"-me15x", me + "NOT A NUMBER [15x]" + meRule},
+        {"-me", me + "NOT A NUMBER []" + meRule},
+        {"-me0x1A", me + "NOT A NUMBER [0x1A]" + meRule},
+        {"-mt1e-4x", "ITERATION PROCESS THRESHOLD [-mt] NOT A NUMBER [1e-4x] - USE 0 OR A POSITIVE NUMBER!"},
+        {"-mt1e400", "ITERATION PROCESS THRESHOLD [-mt] OUT OF RANGE [1e400] - USE 0 OR A POSITIVE NUMBER!"},
+        {"-ft20abc", "THRESHOLD FOR BLUNDER DETECTION [-ft] NOT A NUMBER [20abc] - USE A POSITIVE NUMBER!"},
+        {"-ft1e39", "THRESHOLD FOR BLUNDER DETECTION [-ft] OUT OF RANGE [1e39] - USE A POSITIVE NUMBER!"},
+        {"-bt4q", "THRESHOLD FOR OUTLIER DETECTION [-bt] NOT A NUMBER [4q] - USE A POSITIVE NUMBER!"},
+        {"-mi5z", "MAXIMUM NUMBER OF ITERATIONS [-mi] NOT A NUMBER [5z] - USE 0 TO 1000!"},
+        {"-mi3.9", "MAXIMUM NUMBER OF ITERATIONS [-mi] NOT A NUMBER [3.9] - USE 0 TO 1000!"},
+        {"-mi99999999999", "MAXIMUM NUMBER OF ITERATIONS [-mi] OUT OF RANGE [99999999999] - USE 0 TO 1000!"},
+        {"-ts1 2", "A-PRIORI TROPOSPHERE CONSTRAINT SIGMA [-ts] NOT A NUMBER [1 2] - USE 0 OR A POSITIVE NUMBER!"},
+        {"-ti01:00:00x", ti + "NOT A NUMBER [01:00:00x]" + tiRule},
+        {"-ti01:00:00ROVER", ti + "NOT A NUMBER [01:00:00ROVER]" + tiRule},
+        {"-ti1: 30,BASE", ti + "NOT A NUMBER [1: 30]" + tiRule},
+        {"-ti", ti + "NOT A NUMBER []" + tiRule},
+        {"-ti99999999999", ti + "OUT OF RANGE [99999999999]" + tiRule},
+        {"-ti01:00:00,d00:30:00x,BASE", shift + "NOT A NUMBER [00:30:00x]" + shiftRule},
+        {"-ti01:00:00,ROVER,d", shift + "NOT A NUMBER []" + shiftRule},
+        {"-tgi2x,BASE", tg + "NOT A NUMBER [2x]" + tgRule},
+        {"-tgi99999999999", tg + "OUT OF RANGE [99999999999]" + tgRule},
+    };
+    for (const Case& c : cases) {
+        // Parsing stops at the value: the unknown option after it is never reached.
+        const RunResult r = RunQuorel({"-r" + in.sd, "-eg" + in.nav, c.arg, "-zz"}, in.dir.path());
+        EXPECT_EQ(r.exitCode, 1) << c.arg;
+        EXPECT_EQ(r.err, ErrorFrame(c.msg)) << c.arg;
+        EXPECT_EQ(r.out, "") << c.arg;
+    }
+    // Good values, blanks around a number and the usage's -tgLINEAR still run.
+    const RunResult r = RunQuorel({"-r" + in.sd, "-eg" + in.nav, "-csG", "-xKIN", "-lC1", "-me 15 ", "-mt1e-4", "-ft20",
+                                   "-bt4", "-mi5", "-ts1", "-tmSAAST,NIELL", "-ti01:00:00,d00:30:00,BASE", "-tgLINEAR,BASE"},
+                                  in.dir.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "  Minimum elevation angle             : 15.0 [MANUALLY SET]\n")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "  Maximum number of iteration         : 5\n"));
+    EXPECT_TRUE(Contains(r.out, "      Troposphere epoch shift         : 1800.0 s\n"));
+    EXPECT_TRUE(Contains(r.out, "      Number of gradient intervals    :  same as ZTDs\n"));
+}
+
 TEST(Run, RobustFixturesOfTheListReadersRunTogether)
 {
     // The small valid fixtures that robustness runs mutate: a-priori

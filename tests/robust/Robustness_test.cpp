@@ -261,8 +261,8 @@ bool HasClassErrorFrame(const std::string& out) {
     return false;
 }
 
-// The standard error ends with the frame of ProgramError (two readers put
-// their own label in place of the program's name).
+// The standard error ends with the frame of ProgramError (whatever label it
+// carries in place of the program's name).
 bool EndsWithErrorFrame(const std::string& err) {
     const std::size_t start = err.rfind("\n**** ");
     if (start == std::string::npos) return false;

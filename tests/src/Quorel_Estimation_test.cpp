@@ -348,7 +348,7 @@ TEST(EstimationSynthetic, RoverTroposphereNodesAreRecovered)
     // replaced by no a-priori delay and the mapping 1 / sin(elevation).
     synth::Options o;
     o.tropoRover = {0.10L, 0.14L, 0.08L};
-    SynthRun r = Process(o, {"-lC1,L1", "-xSTA,KIN", "-tmSAAST,NIELL", "-ti01:00:00ROVER"}, [](QuorelC& qc) {
+    SynthRun r = Process(o, {"-lC1,L1", "-xSTA,KIN", "-tmSAAST,NIELL", "-ti01:00:00,ROVER"}, [](QuorelC& qc) {
         for (long k = 0; k < qc.TROP.NRow(); ++k) {
             for (int c = 0; c < 2; ++c) {
                 qc.TROP(k, c) = 0.0L;

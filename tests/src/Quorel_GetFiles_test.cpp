@@ -195,6 +195,14 @@ TEST(Parse, TroposphereIntervalAndGradients)
     EXPECT_EQ(qc->nTropoGradInt, 1);
     qc = Parse({"-tgi5I2"});
     EXPECT_EQ(qc->nTropoGradInt, 2);
+
+    // Blanks may stand around each number; the items end at a comma.
+    qc = Parse({"-ti 1:0:0 , d 0:15:0 ,BASE", "-tgi 4 ,ROVER"});
+    EXPECT_EQ(qc->TropoInterval, 3600.0L);
+    EXPECT_EQ(qc->TropoShift, 900.0L);
+    EXPECT_TRUE(qc->ifEstTropoB);
+    EXPECT_EQ(qc->nTropoGradInt, 4);
+    EXPECT_TRUE(qc->ifEstTropoGradR);
 }
 
 TEST(Parse, NumbersAndSwitches)
