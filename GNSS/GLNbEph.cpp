@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GNSS/TimeConverse.h"
+#include "GNSS/WarnText.h"
 #include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
@@ -513,7 +514,9 @@ long double GLNbEph::LightTime(unsigned short sati, long k, const mjd& eph, cons
         delta = -rho / kC;
         ++cnt;
         if (cnt > 500) {
-            GLNbEphWarning("GLNbEph::CalcSatPosition():      TO MANY ITERATIONS: > 500!!");
+            const std::string text = "GLNbEph::CalcSatPosition():      TO MANY ITERATIONS: > 500!!";
+            if (warned.First(text + SatelliteText(100 + sati)))
+                GLNbEphWarning((text + WarnAt(100 + sati, eph)).c_str());
             lastTooMany = true;
             break;
         }

@@ -175,7 +175,9 @@ public:
     void CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tindex, xyzt& pos, xyzt& vel,
                          int warning);
     // The light-time CalcSatPosition with the record k that GetDataIndex chose
-    // for the slot: the same numbers, members and messages.
+    // for the slot: the same numbers, members and messages. An iteration
+    // that stops after 501 passes warns with the satellite and the reception
+    // epoch appended, once per run for each slot.
     long double LightTime(unsigned short sati, long k, const mjd& eph, const xyz& prec, xyzt& psat, xyzt& vsat,
                           int warning);
     // Geometric range [m] of the satellite state psat [m] (the result of a
@@ -227,6 +229,7 @@ private:
     };
     std::vector<StateGrid> grids;  // two per record: forwards, backwards
     long gridRows = -1;            // records when grids was sized
+    WarnOnce warned;               // iteration warnings said so far
 
     // CalcSatPosition without light time from record k (chosen for slot st).
     void StateOfRecord(unsigned short st, long k, const mjd& t0, xyzt& pos, xyzt& vel, int warning);

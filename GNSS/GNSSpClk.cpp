@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GNSS/TimeConverse.h"
+#include "GNSS/WarnText.h"
 #include "PROGINC/prgfield.h"
 
 namespace {
@@ -74,7 +75,8 @@ GNSSpClk::GNSSpClk()
       IxI{0, 0, 0, 0},
       DTisOK(true),
       col(0),
-      lineNo(0) {
+      lineNo(0),
+      outside(0) {
     clkfile[0] = '\0';
     satIx.Resize(700, 1, -1);
 }
@@ -247,23 +249,30 @@ void GNSSpClk::ReadRecord(const std::string& s, long ix, bool& warnedList, std::
     SatClk(ix, c) = bias;
 }
 
-void GNSSpClk::SetEpochIndex(const mjd& reph) {
+// The end rules of both searches: reph before the first epoch selects index
+// 0, after the last epoch afterLast; more than 300 s outside is kept in
+// outside and outsideEpoch. False when reph lies within the file.
+bool GNSSpClk::EndRules(const mjd& reph, long afterLast) {
+    outside = 0;
     if (nepoch < 1 || epoch.Length() < nepoch) {  // nothing read
         EpochIx = 0;
-        return;
+        return true;
     }
     if (reph < epoch(0)) {
         EpochIx = 0;
-        if (epoch(0) - reph > 300.0L)
-            ProgramWarning(kProg, "RINEX CLOCK - GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL (<-300s)");
-        return;
+        if (epoch(0) - reph > 300.0L) outside = -1;
+    } else if (reph > epoch(nepoch - 1)) {
+        EpochIx = afterLast;
+        if (reph - epoch(nepoch - 1) > 300.0L) outside = 1;
+    } else {
+        return false;
     }
-    if (reph > epoch(nepoch - 1)) {
-        EpochIx = nepoch - 2;
-        if (reph - epoch(nepoch - 1) > 300.0L)
-            ProgramWarning(kProg, "RINEX CLOCK - GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL (>300s)");
-        return;
-    }
+    if (outside != 0) outsideEpoch = reph;
+    return true;
+}
+
+void GNSSpClk::SetEpochIndex(const mjd& reph) {
+    if (EndRules(reph, nepoch - 2)) return;
     for (long i = 0; i < nepoch - 1; ++i)
         if (epoch(i) <= reph && reph < epoch(i + 1)) {
             EpochIx = i;
@@ -273,22 +282,7 @@ void GNSSpClk::SetEpochIndex(const mjd& reph) {
 }
 
 void GNSSpClk::SetEpochIndex(const mjd& reph, long EpochIxOld) {
-    if (nepoch < 1 || epoch.Length() < nepoch) {  // nothing read
-        EpochIx = 0;
-        return;
-    }
-    if (reph < epoch(0)) {
-        EpochIx = 0;
-        if (epoch(0) - reph > 300.0L)
-            ProgramWarning(kProg, "RINEX CLOCK - GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL (<-300s)");
-        return;
-    }
-    if (reph > epoch(nepoch - 1)) {
-        EpochIx = nepoch - 1;
-        if (reph - epoch(nepoch - 1) > 300.0L)
-            ProgramWarning(kProg, "RINEX CLOCK - GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL (>300s)");
-        return;
-    }
+    if (EndRules(reph, nepoch - 1)) return;
     long i = EpochIxOld;
     if (i < 0) i = 0;
     if (i > nepoch - 1) i = nepoch - 1;
@@ -309,6 +303,13 @@ void GNSSpClk::GetSatelliteClock(const short& prn, const mjd& reph, long double&
     if (prn < 0 || prn >= 700 || nepoch < 4) return;
     const short c = satIx(prn);
     if (c < 0) return;
+    if (outside != 0) {
+        // The static solution sets the index at every epoch of every
+        // iteration: the warning is said once per satellite and side.
+        const std::string text = std::string("RINEX CLOCK - GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL ") +
+                                 (outside < 0 ? "(<-300s)" : "(>300s)");
+        if (warned.First(text + SatelliteText(prn))) ProgramWarning(kProg, text + WarnAt(prn, outsideEpoch));
+    }
 
     // window of four epochs around EpochIx
     long w0;

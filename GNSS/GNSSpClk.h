@@ -44,15 +44,19 @@ public:
     long GetEpochIx() const { return EpochIx; }
 
     // EpochIx = index of the clock epoch at or before reph (GPS time), by a
-    // full search; reph outside the file uses the end epochs (warning when
-    // more than 300 s outside).
+    // full search; reph outside the file uses the end epochs. reph more than
+    // 300 s outside the file is kept for the warning of GetSatelliteClock.
     void SetEpochIndex(const mjd& reph);
     // The same, starting from a previous index EpochIxOld (any value; out of
     // range values are clamped).
     void SetEpochIndex(const mjd& reph, long EpochIxOld);
     // Clock [s] of satellite prn at reph (GPS time) from the window around
     // EpochIx into dt; DTisOK false (dt unchanged) when the satellite is not
-    // listed or a window value is missing.
+    // listed or a window value is missing. When the epoch of the last
+    // SetEpochIndex lies more than 300 s outside the file, a listed
+    // satellite draws the warning "RINEX CLOCK - GETTING INDEX - INPUT EPOCH
+    // OUT OF DATA INTERVAL (<-300s)" (or "(>300s)") with the satellite and
+    // that epoch appended, once per run for each satellite and side.
     void GetSatelliteClock(const short& prn, const mjd& reph, long double& dt);
 
     char clkfile[256];          // path
@@ -78,6 +82,11 @@ public:
 private:
     int col;      // column shift of the record fields (5 for the 9-character name of 3.04)
     long lineNo;  // number of the line read last
+    int outside;       // epoch of the last SetEpochIndex: -1 more than 300 s before the file, 1 after, else 0
+    mjd outsideEpoch;  // that epoch when outside is not 0
+    WarnOnce warned;   // interval warnings said so far
+
+    bool EndRules(const mjd& reph, long afterLast);
 
     bool NextLine(std::FILE* f, std::string& s);
     prgfield::FieldAt At() const { return prgfield::FieldAt{"RINEX CLOCK FILE", clkfile, lineNo}; }

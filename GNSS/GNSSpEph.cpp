@@ -9,6 +9,7 @@
 
 #include "GNSS/GNSSconst.h"
 #include "GNSS/TimeConverse.h"
+#include "GNSS/WarnText.h"
 #include "PROGINC/prgfield.h"
 
 namespace {
@@ -457,10 +458,13 @@ void GNSSpEph::SetLfact() {
             if (j != i) LfactDT(i) *= (i - j) * interval / 3600.0L;
 }
 
-void GNSSpEph::CheckInterval(const mjd& t) const {
+// Every orbit of every epoch asks: the warning is said once per satellite.
+void GNSSpEph::CheckInterval(unsigned short sati, const mjd& t) {
     if (nepoch <= 0 || epoch.Length() < nepoch) return;
-    if (epoch(0) - t > 900.0L || t - epoch(nepoch - 1) > 900.0L)
-        ProgramWarning(kProg, "CALCULATION EPOCH NOT IN EPOCH INTERVAL OF INPUT PRECISE ORBIT FILE!");
+    if (epoch(0) - t > 900.0L || t - epoch(nepoch - 1) > 900.0L) {
+        const std::string text = "CALCULATION EPOCH NOT IN EPOCH INTERVAL OF INPUT PRECISE ORBIT FILE!";
+        if (warned.First(text + SatelliteText(sati))) ProgramWarning(kProg, text + WarnAt(sati, t));
+    }
 }
 
 long GNSSpEph::SatIndex(unsigned short sati) const {
@@ -470,7 +474,7 @@ long GNSSpEph::SatIndex(unsigned short sati) const {
 }
 
 void GNSSpEph::CalcSatPosition(unsigned short sati, const mjd& t, xyzt& psat, xyzt& vsat) {
-    CheckInterval(t);
+    CheckInterval(sati, t);
     const int np = 2 * nPtsPos, nt = 2 * nPtsTime;
     if (nepoch < np || Lfact.Length() < np) {  // nothing read
         PSisOK = DTisOK = false;
@@ -562,7 +566,7 @@ void GNSSpEph::CalcSatPosition(unsigned short sati, const mjd& t, xyzt& psat, xy
 long double GNSSpEph::CalcSatPosition(unsigned short sati, const mjd& ephCalc, const xyz& prec,
                                       xyzt& psat, xyzt& vsat) {
     const long double c = GPSc::c;
-    CheckInterval(ephCalc);
+    CheckInterval(sati, ephCalc);
     long double delta = -0.075L;  // travel time [s], start value
     long double stop = 1.0L, rho = 0.0L;
     PSisOK = DTisOK = true;
@@ -582,7 +586,8 @@ long double GNSSpEph::CalcSatPosition(unsigned short sati, const mjd& ephCalc, c
         delta = -rho / c;
         ++pass;
         if (stop > 1e-5L && pass >= 11) {
-            ProgramWarning(kProg, "CalcSatPosition():      TO MANY ITERATIONS: > 10!!");
+            const std::string text = "CalcSatPosition():      TO MANY ITERATIONS: > 10!!";
+            if (warned.First(text + SatelliteText(sati))) ProgramWarning(kProg, text + WarnAt(sati, ephCalc));
             break;
         }
     }

@@ -70,6 +70,9 @@ public:
     // by Relativity; vsat = velocity [m/s], vsat.dt = 0; Relativity [s];
     // PSisOK, DTisOK. Returns the geometric range [m], or -1 without a
     // position (PSisOK false; outputs and Relativity then untouched).
+    // An epoch more than 900 s outside the file and a light-time iteration
+    // that does not converge in 11 passes draw a warning with the satellite
+    // and the epoch appended, once per run for each satellite.
     long double CalcSatPosition(unsigned short sati, const mjd& ephCalc, const xyz& prec,
                                 xyzt& psat, xyzt& vsat);
     // Interpolation at the epoch t itself (no light time): psat [m] with the
@@ -137,7 +140,8 @@ private:
     void ReadRecord(const std::string& s, long i, Tracks& tr);
     void CheckOrbit(long j, const Tracks& tr);
     void SetLfact();
-    void CheckInterval(const mjd& t) const;
+    void CheckInterval(unsigned short sati, const mjd& t);
+    WarnOnce warned;  // interval and iteration warnings said so far
     long SatIndex(unsigned short sati) const;
 };
 

@@ -13,6 +13,7 @@
 
 #include "GNSS/Azimut.h"
 #include "GNSS/TimeConverse.h"
+#include "GNSS/WarnText.h"
 #include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
@@ -552,11 +553,10 @@ bool GPSbEph::OrbitOfRecord(unsigned short st, unsigned long k, const mjd& t0, x
         SpanError(st, t0, gdata.mjdo(k), tk);
     }
     if (std::fabs(tk) > 8000.0L) {
-        if (notes != nullptr)
-            ++notes->nFar;
-        else
-            ProgramWarning("Quorel",
-                           "GPS BROADCAST EPHEMERIS: CALCULATION EPOCH NOT IN VALID INTERVAL (2H) WITH RESPECT TO EPOCHS OF DATA!");
+        if (notes == nullptr)
+            WarnFar(st, t0);
+        else if (notes->nFar++ == 0)
+            notes->farEpoch = t0;
     }
     if (w != 0 && std::fabs(tk) > 7200.0L) {
         if (notes != nullptr) return false;
@@ -631,10 +631,12 @@ bool GPSbEph::LightTime(unsigned short sati, unsigned long k, const mjd& eph, co
         delta = -rho / kC;
         ++cnt;
         if (cnt > 10) {
-            if (notes != nullptr)
+            if (notes != nullptr) {
                 notes->tooMany = true;
-            else
-                GPSbEphWarning("GPSbEph::CalcSatPosition():      TO MANY ITERATIONS: > 10!!");
+                notes->tooManyEpoch = eph;
+            } else {
+                WarnTooMany(sati, eph);
+            }
             break;
         }
     }
@@ -674,11 +676,20 @@ long GPSbEph::FindRecord(unsigned short st, const mjd& t0) const {
     return bEphRead::NearestRecord(gdata.mjdo, gdata.Indexed(st), t0);
 }
 
-void GPSbEph::PrintNotes(const OrbitNotes& notes) {
-    for (int j = 0; j < notes.nFar; ++j)
-        ProgramWarning("Quorel",
-                       "GPS BROADCAST EPHEMERIS: CALCULATION EPOCH NOT IN VALID INTERVAL (2H) WITH RESPECT TO EPOCHS OF DATA!");
-    if (notes.tooMany) GPSbEphWarning("GPSbEph::CalcSatPosition():      TO MANY ITERATIONS: > 10!!");
+void GPSbEph::PrintNotes(unsigned short sati, const OrbitNotes& notes) const {
+    if (notes.nFar > 0) WarnFar(sati, notes.farEpoch);
+    if (notes.tooMany) WarnTooMany(sati, notes.tooManyEpoch);
+}
+
+void GPSbEph::WarnFar(unsigned short st, const mjd& t0) const {
+    const std::string text =
+        "GPS BROADCAST EPHEMERIS: CALCULATION EPOCH NOT IN VALID INTERVAL (2H) WITH RESPECT TO EPOCHS OF DATA!";
+    if (warned.First(text + SatelliteText(st))) ProgramWarning("Quorel", text + WarnAt(st, t0));
+}
+
+void GPSbEph::WarnTooMany(unsigned short sati, const mjd& eph) const {
+    const std::string text = "GPSbEph::CalcSatPosition():      TO MANY ITERATIONS: > 10!!";
+    if (warned.First(text + SatelliteText(sati))) GPSbEphWarning((text + WarnAt(sati, eph)).c_str());
 }
 
 long double GPSbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,

@@ -30,6 +30,7 @@
 #include "GNSS/xyz.h"
 #include "GNSS/xyzt.h"
 #include "PROGINC/prgfield.h"
+#include "PROGINC/prgutil.h"
 #include "matrix/matrix.h"
 
 // Helpers shared by the broadcast-orbit readers (GPS and GLONASS layouts).
@@ -331,8 +332,10 @@ public:
     // Messages a computation owes: the caller prints them with PrintNotes in
     // the place where CalcSatPosition would have printed them.
     struct OrbitNotes {
-        int nFar = 0;          // epochs more than 8000 s from the record's toc (one warning each)
+        int nFar = 0;          // epochs more than 8000 s from the record's toc
+        mjd farEpoch;          // the first of them
         bool tooMany = false;  // light-time iteration stopped after 11 passes
+        mjd tooManyEpoch;      // its reception epoch
     };
     // State of a light-time solution when it ends.
     struct LightTimeState {
@@ -353,8 +356,12 @@ public:
     // w != 0); then the caller must use CalcSatPosition for this observation.
     bool LightTime(unsigned short sati, unsigned long k, const mjd& eph, const xyz& prec, xyzt& psat,
                    long double* tgd, int w, LightTimeState& lt, OrbitNotes* notes) const;
-    // Prints the warnings of notes in the order CalcSatPosition prints them.
-    static void PrintNotes(const OrbitNotes& notes);
+    // Prints the warnings of notes of satellite sati as CalcSatPosition
+    // prints them. Each warning names the satellite and the epoch and is
+    // said once per run for each satellite, here and in CalcSatPosition
+    // together (every observation of every iteration asks again). The
+    // printing paths share that memory: call them from one thread.
+    void PrintNotes(unsigned short sati, const OrbitNotes& notes) const;
 
     // Geometric range [m] of the satellite state psat [m] (the result of a
     // light-time solution for the receiver prec [m]) from the receiver turned
@@ -366,6 +373,13 @@ public:
     static constexpr long double kHalfWeek = 302400.0L;
 
 private:
+    mutable WarnOnce warned;  // warnings said so far (written by the printing paths only)
+
+    // The 2-hour warning at epoch t0 and the iteration warning at reception
+    // epoch eph, once per satellite.
+    void WarnFar(unsigned short st, const mjd& t0) const;
+    void WarnTooMany(unsigned short sati, const mjd& eph) const;
+
     // One pass of the light-time iteration at eph + delta: psat, and lt
     // (ephr, ps, rel, rho). notes as for LightTime.
     bool LightTimePass(unsigned short sati, unsigned long k, const mjd& eph, const xyz& prec, long double delta,

@@ -656,7 +656,7 @@ void OceanTideLoading::SetStation(const char* name) {
     }
     const std::string msg = std::string("STATION NAME -") + name +
                             "- NOT LISTED IN BLQ FILE > SETTING ALL DISPLACEMENTS TO ZERO!";
-    ProgramWarning(kProg, msg.c_str());
+    if (warned.First(msg)) ProgramWarning(kProg, msg.c_str());
 }
 
 void OceanTideLoading::SetDoodsonPhasFreq(mjd& epoch) {

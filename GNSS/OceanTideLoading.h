@@ -20,6 +20,7 @@
 #include "GNSS/neu.h"
 #include "GNSS/otlData.h"
 #include "matrix/matrix.h"
+#include "PROGINC/prgutil.h"
 
 class OceanTideLoading {
 public:
@@ -47,6 +48,7 @@ public:
     matrix<long> IXRF;              // order of the matched constituents by frequency
     long double D[6];               // Doodson arguments at the epoch [deg]
     long double DD[6];              // their rates [cycles per day]
+    WarnOnce warned;                // station warnings said so far
 
     OceanTideLoading();
 
@@ -62,7 +64,8 @@ public:
     void ReadFile();
     long GetNStation() const { return nstation; }
     // Selects the first station whose name equals name exactly; else no
-    // station (-1) and a warning.
+    // station (-1) and a warning, once per run for each name (the modelling
+    // pass selects the stations at every epoch).
     void SetStation(const char* name);
     // Displacement of the selected station at epoch (taken as UTC): north,
     // east, up [m]; zero when no station is selected. Leaves the standard

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GNSS/TimeConverse.h"
+#include "GNSS/WarnText.h"
 #include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
@@ -177,6 +178,11 @@ void PoleTide::SetMeanPole() {
     }
 }
 
+void PoleTide::WarnOutside(const char* side, const mjd& t) {
+    const std::string text = std::string("ERP FILE - GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL ") + side;
+    if (warned.First(text)) ProgramWarning(kProg, text + WarnAt(t));
+}
+
 void PoleTide::GetPoleTide(const mjd& t, const flh& station, neu& displacement) {
     if (neph == 1) {
         xi = VAL(0, 0);
@@ -186,12 +192,10 @@ void PoleTide::GetPoleTide(const mjd& t, const flh& station, neu& displacement) 
         int ix;
         if (t < eph(0)) {
             ix = 0;
-            if (eph(0) - t > 86400)
-                ProgramWarning(kProg, "ERP FILE - GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL (<1day)");
+            if (eph(0) - t > 86400) WarnOutside("(<1day)", t);
         } else if (t > eph(last)) {
             ix = last - 1;
-            if (t - eph(last) > 86400)
-                ProgramWarning(kProg, "ERP FILE - GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL (>1day)");
+            if (t - eph(last) > 86400) WarnOutside("(>1day)", t);
         } else {
             ix = 0;
             while (ix + 1 < last && eph(ix + 1) <= t) ++ix;

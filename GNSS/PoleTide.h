@@ -14,6 +14,7 @@
 #include "GNSS/mjd.h"
 #include "GNSS/neu.h"
 #include "PROGINC/prgfield.h"
+#include "PROGINC/prgutil.h"
 #include "matrix/matrix.h"
 
 class PoleTide {
@@ -32,6 +33,7 @@ public:
     long double ypdata[4];     // mean pole y coefficients [arcsec / year^i]
     long double xp, yp;        // mean pole at CalcEph [arcsec]
     long double xi, yi;        // pole interpolated to the last requested epoch [arcsec]
+    WarnOnce warned;           // range warnings said so far
 
     PoleTide();
 
@@ -55,8 +57,14 @@ public:
     void SetCalcEpoch(const mjd& epoch);
     // Mean pole xp, yp [arcsec] at CalcEph.
     void SetMeanPole();
-    // Pole at t (linear interpolation, extrapolation outside the file with a
-    // warning beyond one day) and the displacement of the station (geodetic
-    // latitude and longitude [rad]) in north, east, up [m].
+    // Pole at t (linear interpolation, extrapolation outside the file) and
+    // the displacement of the station (geodetic latitude and longitude
+    // [rad]) in north, east, up [m]. t more than a day before or after the
+    // file warns with the epoch appended, once per run for each side (the
+    // modelling pass asks at every epoch for both stations).
     void GetPoleTide(const mjd& t, const flh& station, neu& displacement);
+
+private:
+    // The range warning of side "(<1day)" or "(>1day)" at epoch t.
+    void WarnOutside(const char* side, const mjd& t);
 };

@@ -158,7 +158,7 @@ void antex::SetAntenna(const char* name) {
     if (antexns::PrintWarns) {
         const std::string msg = std::string("ANTENNA: ") + name +
                                 " NOT FOUND IN ANTEX FILE - SETING ALL CALIBRATION PARAMETERS TO ZERO!";
-        ProgramWarningCout("Quorel", msg);
+        if (warned.First(msg)) ProgramWarningCout("Quorel", msg);
     }
 }
 
@@ -204,14 +204,15 @@ void antex::SetSatellite(const short& number, const mjd& epoch) {
         std::snprintf(msg, sizeof(msg),
                       "SATELLITE: %d NOT FOUND IN ANTEX FILE - SETING ALL CALIBRATION PARAMETERS TO ZERO!",
                       static_cast<int>(number));
-        ProgramWarningCout("Quorel", msg);
+        if (warned.First(msg)) ProgramWarningCout("Quorel", msg);
     }
 }
 
 void antex::GetAntennaOffset(neu& offset, short carrier) {
     offset = neu(0, 0, 0);
     if (carrier < antexns::FREQ1G || carrier > antexns::FREQ7E) {
-        ProgramWarningCout("Quorel", "FREQUENCY TYPE NOT PROPER (GETTING ANTENNA OFFSET)!");
+        const char* msg = "FREQUENCY TYPE NOT PROPER (GETTING ANTENNA OFFSET)!";
+        if (warned.First(msg)) ProgramWarningCout("Quorel", msg);
         return;
     }
     if (IxAnt < 0) return;

@@ -18,6 +18,7 @@
 #include "GNSS/mjd.h"
 #include "GNSS/neu.h"
 #include "matrix/matrix.h"
+#include "PROGINC/prgutil.h"
 
 class antex {
 public:
@@ -49,7 +50,7 @@ public:
     // included) occurs in name; no validity test. Records without a type
     // and satellite antennas are never selected. With antexns::PrintWarns: a name of other than 20
     // characters ends the run; nothing found draws a warning on the
-    // standard output.
+    // standard output, once per run for each name.
     void SetAntenna(const char* name);
     // As SetAntenna(name); the record's 20-character serial must also occur
     // in serial. No warning when nothing is found.
@@ -61,12 +62,13 @@ public:
     // Selects the first record of satellite number (PRN, 100 + slot,
     // 200 + PRN) whose validity interval holds epoch; with
     // antexns::PrintWarns nothing found draws a warning on the standard
-    // output.
+    // output, once per run for each satellite (the lookups of every epoch
+    // and of both receivers ask again).
     void SetSatellite(const short& number, const mjd& epoch);
 
     // Offset [m] of carrier (antexns::FREQ1G .. FREQ7E) of the selected
     // record; 0 without a selection. Another carrier value draws a warning
-    // on the standard output and gives 0.
+    // on the standard output (once per run) and gives 0.
     void GetAntennaOffset(neu& offset, short carrier);
 
     // Variations [m] of the six carriers at zenith (nadir) angle zen [deg]
@@ -84,6 +86,8 @@ public:
     long GetNRec() const { return nRec; }
 
 private:
+    WarnOnce warned;  // lookup warnings said so far
+
     void NameCheck(const char* name) const;
     bool NameMatches(const AntennaPCV& rec, const char* name) const;
 };

@@ -7,7 +7,6 @@
 #include "PROGINC/prgutil.h"
 
 namespace {
-const char* const PRG = "Quorel";
 const long double PI = 3.141592653589793;
 }  // namespace
 
@@ -46,11 +45,9 @@ void gMF_VMF1::SetPoint(const char* name)
 {
     vmf1ns::SelectPoint(name, npts, pt, label, "ah", "AH", "aw", "AW", ixH, ixW);
     if (ixH == -1)
-        ProgramWarning(PRG, std::string("HYDROSTATIC COEFFICINETS A FOR POINT ") + name +
-                                " NOT IN FILE " + file);
+        vmf1ns::WarnOnceOf(warned, std::string("HYDROSTATIC COEFFICINETS A FOR POINT ") + name + " NOT IN FILE " + file);
     if (ixW == -1)
-        ProgramWarning(PRG, std::string("WETT COEFFICINETS A FOR POINT ") + name +
-                                " NOT IN FILE " + file);
+        vmf1ns::WarnOnceOf(warned, std::string("WETT COEFFICINETS A FOR POINT ") + name + " NOT IN FILE " + file);
 }
 
 long double gMF_VMF1::Interpolate(long double t, long iT) const

@@ -30,6 +30,7 @@ public:
     matrix<long double> ephs;       // epochs, MJD with fraction of day
     matrix<long double> data;       // coefficients
     long ixH, ixW;                  // selected ah and aw records, -1 none
+    WarnOnce warned;                // point warnings said so far
 
     long double bh;                 // hydrostatic b
     long double c0h;                // hydrostatic c, constant part
@@ -46,7 +47,8 @@ public:
     void CheckData();
     void ReadData();
     // Selects the "ah"/"AH" and "aw"/"AW" records of the point; warns for
-    // each missing series.
+    // each missing series, once per run for each point (the modelling pass
+    // selects the point for every observation).
     void SetPoint(const char* name);
     // Value of record iT at epoch t [MJD with fraction]; 0 when iT is -1.
     long double Interpolate(long double t, long iT) const;

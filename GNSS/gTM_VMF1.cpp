@@ -232,6 +232,11 @@ void SelectPoint(const char* name, long npts, const matrix<std::string>& pt,
     }
 }
 
+void WarnOnceOf(WarnOnce& warned, const std::string& text)
+{
+    if (warned.First(text)) ProgramWarning(PRG, text);
+}
+
 }  // namespace vmf1ns
 
 gTM_VMF1::gTM_VMF1() : npts(0), nrec(0), ixH(-1), ixW(-1)
@@ -266,11 +271,9 @@ void gTM_VMF1::SetPoint(const char* name)
 {
     vmf1ns::SelectPoint(name, npts, pt, label, "zh", "ZH", "zw", "ZW", ixH, ixW);
     if (ixH == -1)
-        ProgramWarning(PRG, std::string("ZENITH HYDROSTATIC DELAYS FOR POINT ") + name +
-                                " NOT IN FILE " + file);
+        vmf1ns::WarnOnceOf(warned, std::string("ZENITH HYDROSTATIC DELAYS FOR POINT ") + name + " NOT IN FILE " + file);
     if (ixW == -1)
-        ProgramWarning(PRG, std::string("ZENITH WETT DELAYS FOR POINT ") + name +
-                                " NOT IN FILE " + file);
+        vmf1ns::WarnOnceOf(warned, std::string("ZENITH WETT DELAYS FOR POINT ") + name + " NOT IN FILE " + file);
 }
 
 long double gTM_VMF1::Interpolate(long double t, long iT) const

@@ -27,6 +27,7 @@
 #include "GNSS/gTropDelay.h"
 #include "GNSS/mjd.h"
 #include "matrix/matrix.h"
+#include "PROGINC/prgutil.h"
 
 // Reading and interpolation shared by the VMF1 zenith-delay and mapping-function
 // classes; a malformed file ends the run through ProgramError.
@@ -62,6 +63,9 @@ void SelectPoint(const char* name, long npts, const matrix<std::string>& pt,
                  const char* hUpper, const char* wLower, const char* wUpper,
                  long& ixH, long& ixW);
 
+// ProgramWarning with text, unless warned has said it before.
+void WarnOnceOf(WarnOnce& warned, const std::string& text);
+
 }  // namespace vmf1ns
 
 class gTM_VMF1 {
@@ -75,6 +79,7 @@ public:
     matrix<long double> ephs;       // epochs, MJD with fraction of day
     matrix<long double> data;       // values, m
     long ixH, ixW;                  // selected hydrostatic and wet records, -1 none
+    WarnOnce warned;                // point warnings said so far
 
     gTM_VMF1();
 
@@ -85,7 +90,8 @@ public:
     void CheckData();
     void ReadData();
     // Selects the "zh"/"ZH" and "zw"/"ZW" records of the point; warns for
-    // each missing series.
+    // each missing series, once per run for each point (the modelling pass
+    // selects the point for every observation).
     void SetPoint(const char* name);
     // Value of record iT at epoch t [MJD with fraction]; 0 when iT is -1.
     long double Interpolate(long double t, long iT) const;

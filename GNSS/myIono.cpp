@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GNSS/TimeConverse.h"
+#include "GNSS/WarnText.h"
 #include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
@@ -129,15 +130,20 @@ const char* const kEpLast =
     "IONO INDEX SET TO LAST (neph-1) - INPUT EPOCH LATER THAN LAST IONO EPOCH (>3*INTERVALs)";
 }  // namespace
 
+// The index is set at every epoch: each range warning is said once.
+void myIono::Warn(const char* text, const mjd& t) {
+    if (warned.First(text)) ProgramWarning(kProg, text + WarnAt(t));
+}
+
 void myIono::SetIonoIxLINEAR(const mjd& t) {
     if (neph < 1) return;
     const int last = static_cast<int>(neph - 1);
     if (t <= eph(0)) {
         IonoIx = 0;
-        if (eph(0) - t > 900) ProgramWarning(kProg, kLinFirst);
+        if (eph(0) - t > 900) Warn(kLinFirst, t);
     } else if (t >= eph(last)) {
         IonoIx = last;
-        if (t - eph(last) > interval + 900) ProgramWarning(kProg, kLinLast);
+        if (t - eph(last) > interval + 900) Warn(kLinLast, t);
     } else {
         for (int i = 0; i < last; ++i)
             if (eph(i) <= t && t < eph(i + 1)) {
@@ -170,10 +176,10 @@ void myIono::SetIonoIxEPOCH(const mjd& t) {
     const int last = static_cast<int>(neph - 1);
     if (t <= eph(0)) {
         IonoIx = 0;
-        if (eph(0) - t > 3 * interval) ProgramWarning(kProg, kEpFirst);
+        if (eph(0) - t > 3 * interval) Warn(kEpFirst, t);
     } else if (t >= eph(last)) {
         IonoIx = last;
-        if (t - eph(last) > 3 * interval) ProgramWarning(kProg, kEpLast);
+        if (t - eph(last) > 3 * interval) Warn(kEpLast, t);
     } else {
         for (int i = 0; i < last; ++i) {
             if (std::fabs(t - eph(i)) < 0.1L) { IonoIx = i; break; }

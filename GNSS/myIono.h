@@ -14,6 +14,7 @@
 
 #include "GNSS/mjd.h"
 #include "matrix/matrix.h"
+#include "PROGINC/prgutil.h"
 
 namespace myIonons {
 enum : short { LINEAR = 0, EPOCH = 1 };
@@ -30,6 +31,7 @@ public:
     matrix<long double> VAL; // value (0) and, LINEAR, its rate per hour (1), in the file's unit
     matrix<long double> RMS; // RMS of the value (0) and, LINEAR, of the rate (1)
     matrix<mjd> eph;         // epoch of each record
+    WarnOnce warned;         // range warnings said so far
 
     myIono();
 
@@ -44,7 +46,10 @@ public:
     void ReadFile();
 
     // Full search for the record of epoch t (LINEAR: at or before t; EPOCH:
-    // nearest, the later on a tie); sets IonoIx.
+    // nearest, the later on a tie); sets IonoIx. An epoch beyond the
+    // records' span (LINEAR: 900 s before the first or the interval plus
+    // 900 s after the last; EPOCH: three intervals) warns with the epoch
+    // appended, once per run for each side.
     void SetIonoIndex(const mjd& t);
     // The same, searching from the previous index ix (a full search when ix
     // is not a record index).
@@ -61,4 +66,8 @@ public:
     void SetIonoIxEPOCH(const mjd& t, long ix);
     void GetIonoDelayLINEAR(const mjd& t, long double& delay);
     void GetIonoDelayEPOCH(const mjd& t, long double& delay);
+
+private:
+    // Range warning text with the epoch t appended, once per text.
+    void Warn(const char* text, const mjd& t);
 };

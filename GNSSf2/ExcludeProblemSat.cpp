@@ -3,6 +3,7 @@
 #include <iomanip>
 #include <iostream>
 
+#include "GNSS/WarnText.h"
 #include "PROGINC/prgutil.h"
 
 namespace {
@@ -40,6 +41,7 @@ void ExcludeProblemSat(PhsDiffHeader& sdh, PhsDiffData& sdd, const SatCRX& scrx,
 
     Removed total;
     long nProblemSats = 0;
+    WarnOnce warned;  // satellites warned about for an unknown problem
     const long nepoch = sdd.GetNEpoch();
     const long nrec = sdd.GetNObs();
 
@@ -58,8 +60,9 @@ void ExcludeProblemSat(PhsDiffHeader& sdh, PhsDiffData& sdd, const SatCRX& scrx,
             for (long r = first; r < first + sdd.nsat(e) && r < nrec; ++r) {
                 if (sdd.sat(r) != psat) continue;
                 if (!phase && !code) {
-                    ProgramWarning("Quorel",
-                                   "UNKNOWN PROBLEM FROM SATELLITE PROBLEM FILE - EXPECTED 1|2|3");
+                    const std::string text = "UNKNOWN PROBLEM FROM SATELLITE PROBLEM FILE - EXPECTED 1|2|3";
+                    if (warned.First(SatelliteText(psat)))
+                        ProgramWarning("Quorel", text + WarnAt(psat, sdd.epoch(e)));
                     continue;
                 }
                 if (phase) {

@@ -10,7 +10,8 @@
 // For every problem record (in list order) and every epoch within its
 // interval (both ends included), nulls the values of that satellite's
 // records: problem 1 L1 and L2, problem 2 C1, P1 and P2, problem 3 all five;
-// any other problem warns once per matching record and nulls nothing. A value
+// any other problem nulls nothing and warns once per satellite, with the
+// satellite and the epoch of its first matching record appended. A value
 // is nulled only when the header lists its type and it is not already null;
 // other columns are never changed. Writes the section "EXCLUDING PROBLEMATIC
 // SATELLITES:" with one line per problem record that nulled values and the

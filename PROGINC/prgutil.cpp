@@ -157,6 +157,8 @@ void ProgramWarningCout(const std::string& prog, const std::string& warn) {
     ProgramWarningCout(prog.c_str(), warn.c_str());
 }
 
+bool WarnOnce::First(const std::string& key) { return said.insert(key).second; }
+
 void ProgramCerrPrint(const char* pgm, const char* fun, const char* prt) {
     std::cerr << std::left << std::setw(10) << Txt(pgm) << "::" << std::setw(15) << Txt(fun)
               << ":" << Txt(prt) << std::endl;

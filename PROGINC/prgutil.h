@@ -5,12 +5,14 @@
 // parsers of option values.
 //
 // All functions are free functions without state, except the title fields of
-// namespace POut and the run timer prgutil::ctm.
+// namespace POut and the run timer prgutil::ctm; WarnOnce holds the memory of
+// the warnings an object has said.
 #pragma once
 
 #include <cstddef>
 #include <ctime>
 #include <ostream>
+#include <set>
 #include <string>
 
 // ---------------------------------------------------------------------------
@@ -92,6 +94,20 @@ void ProgramWarning(const std::string& prog, const std::string& warn);
 [[noreturn]] void ProgramErrorCout(const std::string& prog, const std::string& error);
 void ProgramWarningCout(const char* prog, const char* warn);
 void ProgramWarningCout(const std::string& prog, const std::string& warn);
+
+// Memory of the warnings that one object has said, for warnings its callers
+// would repeat for every epoch, record or iteration: the object says each
+// warning once per run. key names what the warning concerns (its text
+// without the epoch, with the satellite, station or file it names), so that
+// warnings about another satellite, station or file are each said once too.
+class WarnOnce {
+public:
+    // True the first time key is met (the caller then warns), false after.
+    bool First(const std::string& key);
+
+private:
+    std::set<std::string> said;
+};
 
 // Standard error, left-adjusted: pgm in a field of 10, "::", fun in a field
 // of 15, ":", prt, line end. Leaves the standard error left-adjusted.

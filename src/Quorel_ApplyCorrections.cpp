@@ -261,9 +261,10 @@ struct RecordOrbits {
 
 // GPS or Galileo broadcast orbits of satellite s; the record is chosen once,
 // by the base's signal epoch, so both receivers use the same record. A
-// solution that owes warnings prints them here and is not kept for the
-// estimation (which then computes it anew and prints them there); what the
-// silent solution can't answer goes through CalcSatPosition, which says so.
+// solution that owes warnings prints them here (the navigation object says
+// each once per satellite) and is not kept for the estimation, which then
+// computes it anew; what the silent solution can't answer goes through
+// CalcSatPosition, which says so.
 void BroadcastGpsLayout(GPSbEph& nav, unsigned short s, RecordOrbits& o)
 {
     const long rec = nav.FindRecord(s, *o.t[0]);
@@ -277,7 +278,7 @@ void BroadcastGpsLayout(GPSbEph& nav, unsigned short s, RecordOrbits& o)
             o.delay[c] = 0.0L;
             continue;
         }
-        GPSbEph::PrintNotes(notes);
+        nav.PrintNotes(s, notes);
         o.rho[c] = lt.rho;
         o.delay[c] = (notes.nFar == 0 && !notes.tooMany) ? lt.delta : 0.0L;
     }

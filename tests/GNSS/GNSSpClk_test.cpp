@@ -164,16 +164,40 @@ TEST_F(ClkTest, EpochIndexFullAndHinted) {
         clk.SetEpochIndex(c.t, c.hint);
         EXPECT_EQ(clk.GetEpochIx(), c.hinted) << c.t.GetSecond();
     }
+}
+
+TEST_F(ClkTest, EpochOutsideTheFileWarnsOncePerSatelliteAndSide) {
+    // 09:45 .. 10:20; E11 listed, R05 listed without records, G09 not listed.
+    Load(File({"G07", "E11", "R05"}, Epochs(8),
+              [](int, const mjd& t) { return AS("G07", t, CubicAt(t)) + AS("E11", t, CubicAt(t)); }));
+    const auto warn = [](const char* side, const char* at) {
+        return std::string("\n#### Quorel: Warning -> RINEX CLOCK - GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL ") +
+               side + " [" + at + "] ####\n     Continuing Quorel ... \n\n";
+    };
     const qtest::RunResult r = qtest::RunChild([&] {
-        clk.SetEpochIndex(At(9, 40, 0));   // 300 s before: no warning
-        clk.SetEpochIndex(At(9, 39, 59));  // 301 s before
-        clk.SetEpochIndex(At(10, 26, 0), 3);
+        long double dt = 0;
+        const auto ask = [&](const mjd& t) {
+            for (short prn : {7, 9, 105, 211}) clk.GetSatelliteClock(prn, t, dt);
+        };
+        clk.SetEpochIndex(At(9, 40, 0));  // 300 s before: no warning
+        ask(At(9, 40, 0));
+        // Every epoch of every iteration sets the index anew and asks the
+        // satellites again.
+        for (int iter = 0; iter < 3; ++iter) {
+            clk.SetEpochIndex(At(9, 39, 59));  // 301 s before
+            ask(At(9, 39, 59));
+            clk.SetEpochIndex(At(9, 39, 30), clk.GetEpochIx());
+            ask(At(9, 39, 30));
+            clk.SetEpochIndex(At(10, 0, 0), clk.GetEpochIx());  // inside
+            ask(At(10, 0, 0));
+            clk.SetEpochIndex(At(10, 26, 0), clk.GetEpochIx());
+            ask(At(10, 26, 0));
+        }
     });
-    EXPECT_EQ(r.err,
-              "\n#### Quorel: Warning -> RINEX CLOCK - GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL (<-300s) "
-              "####\n     Continuing Quorel ... \n\n"
-              "\n#### Quorel: Warning -> RINEX CLOCK - GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL (>300s) "
-              "####\n     Continuing Quorel ... \n\n");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, warn("(<-300s)", "G07 2010-07-01 09:39:59.0") + warn("(<-300s)", "R05 2010-07-01 09:39:59.0") +
+                         warn("(<-300s)", "E11 2010-07-01 09:39:59.0") + warn("(>300s)", "G07 2010-07-01 10:26:00.0") +
+                         warn("(>300s)", "R05 2010-07-01 10:26:00.0") + warn("(>300s)", "E11 2010-07-01 10:26:00.0"));
 }
 
 TEST_F(ClkTest, MissingValuesAndUnknownSatellites) {

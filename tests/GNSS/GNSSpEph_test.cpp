@@ -318,14 +318,22 @@ TEST_F(Sp3Test, EpochFarOutsideTheFileWarns) {
         eph.CalcSatPosition(1, At(15 * 900 + 899), p, v);
     });
     EXPECT_EQ(in.err, "");
+    // Once per satellite, whatever the epoch and the form of the call.
     const qtest::RunResult out = qtest::RunChild([&] {
         xyzt p, v;
-        eph.CalcSatPosition(1, At(-901), p, v);
+        const xyz rec(6378137.0L, 0, 0);
+        for (int k = 0; k < 3; ++k) {
+            eph.CalcSatPosition(1, At(-901 - 30 * k), p, v);
+            eph.CalcSatPosition(1, At(-901 - 30 * k), rec, p, v);
+            eph.CalcSatPosition(2, At(16 * 900 + 1 + 30 * k), rec, p, v);
+        }
     });
     EXPECT_EQ(out.exitCode, 0);
     EXPECT_EQ(out.err,
               "\n#### Quorel: Warning -> CALCULATION EPOCH NOT IN EPOCH INTERVAL OF INPUT PRECISE ORBIT FILE! "
-              "####\n     Continuing Quorel ... \n\n");
+              "[G01 2010-06-30 23:44:59.0] ####\n     Continuing Quorel ... \n\n"
+              "\n#### Quorel: Warning -> CALCULATION EPOCH NOT IN EPOCH INTERVAL OF INPUT PRECISE ORBIT FILE! "
+              "[G02 2010-07-01 04:00:01.0] ####\n     Continuing Quorel ... \n\n");
 }
 
 // Malformed files end with an error frame and exit code 1. A message that

@@ -199,15 +199,23 @@ TEST(GPSbEphOrbit, OrbitsThatCanNotBeComputedEndWithFrames) {
     }
 }
 
-TEST(GPSbEphOrbit, ValidIntervalWarningAbove8000sAndErrorBeyondHalfAWeek) {
+TEST(GPSbEphOrbit, ValidIntervalWarningAbove8000sOncePerSatelliteAndErrorBeyondHalfAWeek) {
     NavFile f(Header() + RecordText(Circular()));
-    const std::string warn =
-        "\n#### Quorel: Warning -> GPS BROADCAST EPHEMERIS: CALCULATION EPOCH NOT IN VALID INTERVAL (2H) WITH "
-        "RESPECT TO EPOCHS OF DATA! ####\n     Continuing Quorel ... \n\n";
+    const auto warn = [](const std::string& at) {
+        return "\n#### Quorel: Warning -> GPS BROADCAST EPHEMERIS: CALCULATION EPOCH NOT IN VALID INTERVAL (2H) WITH "
+               "RESPECT TO EPOCHS OF DATA! [G05 " +
+               at + "] ####\n     Continuing Quorel ... \n\n";
+    };
+    // Record toc 2024-03-05 12:00:00.
     const struct {
         long double tk;
-        bool warns;
-    } cases[] = {{8000, false}, {-8000, false}, {8000.5L, true}, {-8000.5L, true}, {302400, true}, {-302400, true}};
+        const char* at;  // epoch named by the warning, "" for none
+    } cases[] = {{8000, ""},
+                 {-8000, ""},
+                 {8000.5L, "2024-03-05 14:13:20.5"},
+                 {-8000.5L, "2024-03-05 09:46:39.5"},
+                 {302400, "2024-03-09 00:00:00.0"},
+                 {-302400, "2024-03-02 00:00:00.0"}};
     for (const auto& c : cases) {
         const qtest::RunResult res = qtest::RunChild([&] {
             GPSbEph g;
@@ -216,9 +224,12 @@ TEST(GPSbEphOrbit, ValidIntervalWarningAbove8000sAndErrorBeyondHalfAWeek) {
             t += c.tk;
             xyzt p;
             g.CalcSatPosition(5, t, t, p, nullptr, 0, 0);
+            // Every later call of the satellite, on either side, is left unsaid.
+            g.CalcSatPosition(5, t, t, p, nullptr, 0, 0);
+            g.CalcSatPosition(5, At(2, 0, 0), At(2, 0, 0), p, nullptr, 0, 0);
         });
         EXPECT_EQ(res.exitCode, 0);
-        EXPECT_EQ(res.err, c.warns ? warn : "") << static_cast<double>(c.tk);
+        EXPECT_EQ(res.err, *c.at ? warn(c.at) : warn("2024-03-05 02:00:00.0")) << static_cast<double>(c.tk);
     }
 
     // Beyond half a week (IS-GPS-200 20.3.3.4.3) the record can't serve:
@@ -450,14 +461,17 @@ TEST(GPSbEphLightTime, SilentFormGivesTheSameBitsOnSeveralThreads) {
         });
     for (std::thread& t : pool) t.join();
     int far = 0;
+    std::string allPrinted;
     for (std::size_t j = 0; j < eps.size(); ++j) {
         xyzt p;
         std::string printed;
-        const qtest::RunResult res = qtest::RunChild([&] { GPSbEph::PrintNotes(notes[j]); });
+        // The child starts with the warnings g has said so far, as g does.
+        const qtest::RunResult res = qtest::RunChild([&] { g.PrintNotes(5, notes[j]); });
         testing::internal::CaptureStderr();
         const long double rho = g.CalcSatPosition(5, eps[j], eps[j], rec, p, nullptr, 0, 0);
         printed = testing::internal::GetCapturedStderr();
         EXPECT_EQ(res.err, printed) << j;
+        allPrinted += printed;
         far += notes[j].nFar > 0;
         // Bit for bit the numbers and the end state of CalcSatPosition.
         EXPECT_EQ(st[j].rho, rho);
@@ -472,6 +486,10 @@ TEST(GPSbEphLightTime, SilentFormGivesTheSameBitsOnSeveralThreads) {
         EXPECT_EQ(st[j].ephr.GetSecond(), g.ephr.GetSecond());
     }
     EXPECT_EQ(far, 5);  // 09:30, 09:37, 09:44, 14:17, 14:24
+    // Said once, at the first of them (its transmission epoch).
+    EXPECT_EQ(allPrinted, "\n#### Quorel: Warning -> GPS BROADCAST EPHEMERIS: CALCULATION EPOCH NOT IN VALID INTERVAL "
+                          "(2H) WITH RESPECT TO EPOCHS OF DATA! [G05 2024-03-05 09:30:00.2] ####\n     Continuing "
+                          "Quorel ... \n\n");
 }
 
 TEST(GPSbEphLightTime, RangeFromTheLastPassIsTheSolutionsRange) {

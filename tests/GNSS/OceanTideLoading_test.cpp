@@ -250,15 +250,19 @@ TEST(OceanTideLoading, ZeroStationAndSelection) {
         EXPECT_EQ(d.e, 0.0L);
         EXPECT_EQ(d.u, 0.0L);
     }
-    // Case or blanks differing: no station, a warning, and zero.
+    // Case or blanks differing: no station, a warning (once, though the
+    // station is selected at every epoch), and zero.
     for (const char* name : {"onsa", "ONSAX", "ONSA  X", " ONSA"}) {
         qtest::RunResult r = qtest::RunChild([&] {
-            otl.SetStation(name);
-            if (otl.ixOTide != -1) std::exit(3);
-            mjd t(55007, 3600);
-            neu d(1, 1, 1);
-            otl.GetDisplacement(t, d);
-            if (d.u != 0 || d.n != 0 || d.e != 0) std::exit(4);
+            for (int k = 0; k < 3; ++k) {
+                otl.SetStation(name);
+                if (otl.ixOTide != -1) std::exit(3);
+                mjd t(55007, 3600 + 30 * k);
+                neu d(1, 1, 1);
+                otl.GetDisplacement(t, d);
+                if (d.u != 0 || d.n != 0 || d.e != 0) std::exit(4);
+                otl.SetStation("ONSA X");
+            }
         });
         EXPECT_EQ(r.exitCode, 0) << name;
         EXPECT_EQ(r.err, std::string("\n#### Quorel: Warning -> STATION NAME -") + name +

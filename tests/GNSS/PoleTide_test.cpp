@@ -61,7 +61,7 @@ TEST_F(PoleTideTest, ReadsVersion2AndInterpolates) {
     }
 }
 
-TEST_F(PoleTideTest, ExtrapolationWarnsBeyondOneDay) {
+TEST_F(PoleTideTest, ExtrapolationWarnsBeyondOneDayOncePerSide) {
     const std::string text = kHeadV2 + kData;
     auto r = qtest::RunChild([&] {
         PoleTide p = Read(text);
@@ -70,15 +70,20 @@ TEST_F(PoleTideTest, ExtrapolationWarnsBeyondOneDay) {
         std::printf("%.7f\n", static_cast<double>(p.xi));
         Pole(p, mjd(56226, 43200));
         std::printf("%.7f\n", static_cast<double>(p.xi));
+        // Later epochs, for both stations, are not warned about again.
+        for (int k = 1; k < 4; ++k) {
+            Pole(p, mjd(56232, 43200 + 30 * k));
+            Pole(p, mjd(56226, 43200 + 30 * k));
+        }
     });
     EXPECT_EQ(r.exitCode, 0);
     // Two days after the last epoch along the last interval; two days before the first.
     EXPECT_EQ(r.out, "0.1431620\n0.1475990\n");
     EXPECT_EQ(r.err,
-              "\n#### Quorel: Warning -> ERP FILE - GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL (>1day) ####\n"
-              "     Continuing Quorel ... \n\n"
-              "\n#### Quorel: Warning -> ERP FILE - GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL (<1day) ####\n"
-              "     Continuing Quorel ... \n\n");
+              "\n#### Quorel: Warning -> ERP FILE - GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL (>1day) "
+              "[2012-11-01 12:00:00.0] ####\n     Continuing Quorel ... \n\n"
+              "\n#### Quorel: Warning -> ERP FILE - GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL (<1day) "
+              "[2012-10-26 12:00:00.0] ####\n     Continuing Quorel ... \n\n");
 }
 
 TEST_F(PoleTideTest, Version1AndSingleLine) {

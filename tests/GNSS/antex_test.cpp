@@ -179,7 +179,7 @@ TEST(antex, SatelliteSelectionByNumberAndDate) {
     EXPECT_NEAR(e7, 0.007, 1e-15);  // the E05 block is not taken
 }
 
-TEST(antex, NotFoundClearsTheSelectionAndWarnsOnTheStandardOutput) {
+TEST(antex, NotFoundClearsTheSelectionAndWarnsOnceOnTheStandardOutput) {
     Atx t;
     const qtest::RunResult res = qtest::RunChild([&] {
         t.a.SetSatellite(107, Ep(2010, 1, 1));
@@ -193,6 +193,16 @@ TEST(antex, NotFoundClearsTheSelectionAndWarnsOnTheStandardOutput) {
         t.a.SetAntenna("NOSUCHANT       NONE");
         t.a.SetSatellite(0, Ep(2010, 1, 1));  // receivers carry number 0
         if (t.a.GetAtxIndex() != -1) std::_Exit(5);
+        // Asked again at other epochs and for the other receiver: each
+        // satellite and antenna is warned about once; 107 is found again.
+        for (int d = 2; d < 5; ++d) {
+            t.a.SetSatellite(211, Ep(2012, 10, d));
+            t.a.SetSatellite(107, Ep(2010, 1, d));
+            if (t.a.GetAtxIndex() < 0) std::_Exit(6);
+            t.a.SetAntenna("NOSUCHANT       NONE");
+            t.a.SetSatellite(0, Ep(2010, 1, d));
+        }
+        t.a.SetAntenna("NOSUCHANT       DOME");
     });
     EXPECT_EQ(res.exitCode, 0);
     EXPECT_EQ(res.err, "");
@@ -200,10 +210,12 @@ TEST(antex, NotFoundClearsTheSelectionAndWarnsOnTheStandardOutput) {
               WarnFrame("SATELLITE: 211 NOT FOUND IN ANTEX FILE - SETING ALL CALIBRATION PARAMETERS TO ZERO!") +
                   WarnFrame("ANTENNA: NOSUCHANT       NONE NOT FOUND IN ANTEX FILE - SETING ALL "
                             "CALIBRATION PARAMETERS TO ZERO!") +
-                  WarnFrame("SATELLITE: 0 NOT FOUND IN ANTEX FILE - SETING ALL CALIBRATION PARAMETERS TO ZERO!"));
+                  WarnFrame("SATELLITE: 0 NOT FOUND IN ANTEX FILE - SETING ALL CALIBRATION PARAMETERS TO ZERO!") +
+                  WarnFrame("ANTENNA: NOSUCHANT       DOME NOT FOUND IN ANTEX FILE - SETING ALL "
+                            "CALIBRATION PARAMETERS TO ZERO!"));
 }
 
-TEST(antex, ImproperCarrierWarnsAndGivesZero) {
+TEST(antex, ImproperCarrierWarnsOnceAndGivesZero) {
     Atx t;
     t.a.SetAntenna("RECV_G1         NONE");
     const qtest::RunResult res = qtest::RunChild([&] {
@@ -213,8 +225,7 @@ TEST(antex, ImproperCarrierWarnsAndGivesZero) {
         t.a.GetAntennaOffset(o, -1);
     });
     EXPECT_EQ(res.exitCode, 0);
-    const std::string w = WarnFrame("FREQUENCY TYPE NOT PROPER (GETTING ANTENNA OFFSET)!");
-    EXPECT_EQ(res.out, w + w);
+    EXPECT_EQ(res.out, WarnFrame("FREQUENCY TYPE NOT PROPER (GETTING ANTENNA OFFSET)!"));
 }
 
 TEST(antex, NameLengthCheckFollowsPrintWarns) {

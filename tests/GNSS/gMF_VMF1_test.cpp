@@ -73,7 +73,11 @@ TEST(gMF_VMF1, CoefficientsFromTheSiteFile) {
     EXPECT_NEAR(static_cast<double>(td.mfdry), 3.425088087972572, 1e-12);
     EXPECT_NEAR(static_cast<double>(td.mfwet), 1.0 / std::cos(1.278564131), 1e-12);
 
-    const auto r = qtest::RunChild([&] { m.SetPoint("ONSA"); });
+    const auto r = qtest::RunChild([&] {
+        m.SetPoint("ONSA");
+        m.SetPoint("WTZR");
+        m.SetPoint("ONSA");
+    });
     EXPECT_EQ(r.err, "\n#### Quorel: Warning -> HYDROSTATIC COEFFICINETS A FOR POINT ONSA NOT IN FILE " + path +
                          " ####\n     Continuing Quorel ... \n\n");
 }

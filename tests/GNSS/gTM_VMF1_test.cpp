@@ -72,8 +72,11 @@ TEST(gTM_VMF1, MissingSeriesWarnAndGiveZero) {
         gTM_VMF1 v;
         v.SetFile(path.c_str());
         v.ReadFile();
-        v.SetPoint("ONSA");
-        v.SetPoint("wtzr");  // names match exactly
+        // Selected for every observation: each point and series is said once.
+        for (int k = 0; k < 3; ++k) {
+            v.SetPoint("ONSA");
+            v.SetPoint("wtzr");  // names match exactly
+        }
 
         gTM_VMF1 w;  // a file that can't be opened holds no records
         w.SetFile(none.c_str());

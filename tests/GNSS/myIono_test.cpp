@@ -38,8 +38,9 @@ const char* const kWarnLinLast =
 const char* const kWarnEpFirst =
     "IONO INDEX SET TO ZERO (0) - INPUT EPOCH PRIOR TO FIRST IONO EPOCH (<3*INTERVALs)";
 
-std::string Warning(const char* text) {
-    return std::string("\n#### Quorel: Warning -> ") + text + " ####\n     Continuing Quorel ... \n\n";
+// The warning with the first epoch it concerns.
+std::string Warning(const char* text, const char* at) {
+    return std::string("\n#### Quorel: Warning -> ") + text + " [" + at + "] ####\n     Continuing Quorel ... \n\n";
 }
 
 class MyIonoTest : public ::testing::Test {
@@ -100,14 +101,17 @@ TEST_F(MyIonoTest, LinearWarningsOutsideTheRecords) {
     auto r = qtest::RunChild([&] {
         myIono m = Read(text);
         m.SetIonoIndex(mjd(55000, 3000));          // 600 s before: quiet
-        m.SetIonoIndex(mjd(55000, 2600));          // 1000 s before
-        m.SetIonoIndex(mjd(55000, 10800 + 4400));  // within 3600 + 900 s: quiet
-        m.SetIonoIndex(mjd(55000, 10800 + 4600), 2);
+        // Every epoch sets the index: each side is said once, at its first epoch.
+        for (int k = 0; k < 3; ++k) {
+            m.SetIonoIndex(mjd(55000, 2600 - 30 * k));  // 1000 s before and more
+            m.SetIonoIndex(mjd(55000, 10800 + 4400));  // within 3600 + 900 s: quiet
+            m.SetIonoIndex(mjd(55000, 10800 + 4600 + 30 * k), 2);
+        }
         std::printf("%ld\n", m.GetIonoIndex());
     });
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "2\n");
-    EXPECT_EQ(r.err, Warning(kWarnLinFirst) + Warning(kWarnLinLast));
+    EXPECT_EQ(r.err, Warning(kWarnLinFirst, "2009-06-18 00:43:20.0") + Warning(kWarnLinLast, "2009-06-18 04:16:40.0"));
 }
 
 TEST_F(MyIonoTest, EpochRecordsNearestLaterOnTie) {
@@ -148,7 +152,7 @@ TEST_F(MyIonoTest, EpochWarningBeyondThreeIntervals) {
         std::printf("%ld\n", m.GetIonoIndex());
     });
     EXPECT_EQ(r.out, "0\n");
-    EXPECT_EQ(r.err, Warning(kWarnEpFirst));
+    EXPECT_EQ(r.err, Warning(kWarnEpFirst, "2009-06-17 23:43:20.0"));
 }
 
 TEST_F(MyIonoTest, SingleRecord) {
@@ -182,11 +186,11 @@ TEST_F(MyIonoTest, ExtrapolationBeyondPlausibleDelaysEndsWithFrame) {
     const qtest::RunResult near = delayAt(55008);  // 1 + 192 h x 0.5 m/h
     EXPECT_EQ(near.exitCode, 0);
     EXPECT_EQ(near.out, "97.0\n");
-    EXPECT_EQ(near.err, Warning(kWarnLinLast));
+    EXPECT_EQ(near.err, Warning(kWarnLinLast, "2009-06-26 01:00:00.0"));
     const qtest::RunResult far = delayAt(55010);  // 1 + 240 h x 0.5 m/h
     EXPECT_EQ(far.exitCode, 1);
     EXPECT_EQ(far.out, "");
-    EXPECT_EQ(far.err, Warning(kWarnLinLast) +
+    EXPECT_EQ(far.err, Warning(kWarnLinLast, "2009-06-28 01:00:00.0") +
                            qtest::ErrorFrame("myIONO FILE " + path +
                                              ": DELAY EXTRAPOLATED 240.0 h FROM RECORD 1 OUT OF RANGE [121.0 m]!"));
     const qtest::RunResult before = delayAt(54990);  // 1 - 240 h x 0.5 m/h

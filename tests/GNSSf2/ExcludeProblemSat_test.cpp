@@ -72,13 +72,15 @@ TEST(ExcludeProblemSat, NullsListedValuesAndReports) {
                              Rec(5, 1, "10 00  0.0", "10 30  0.0") +  // phase, 3 epochs
                              Rec(7, 2, "10 00  0.0", "10 15  0.0") +  // code; one C1 already null
                              Rec(212, 3, "10 30  0.0") +              // Galileo, open end
-                             Rec(5, 11, "10 30 30.0") +               // unknown problem
+                             Rec(5, 11, "10 15  0.0") +               // unknown problem, 3 epochs
                              Rec(30, 1, "00 00  0.0") +               // satellite without data
-                             Rec(5, 1, "10 00  0.0", "10 30  0.0");   // nothing left to null
+                             Rec(5, 1, "10 00  0.0", "10 30  0.0") +  // nothing left to null
+                             Rec(5, 12, "09 00  0.0") +               // unknown again, 5 epochs
+                             Rec(212, 23, "10 30 30.0");              // unknown, another satellite
     SatCRX scrx;
     scrx.SetFile(dir.write("p.crx", list).c_str());
     scrx.ReadFile();
-    ASSERT_EQ(scrx.GetNSat(), 6);
+    ASSERT_EQ(scrx.GetNSat(), 8);
 
     const std::vector<mjd> epochs = {At(9, 59, 30), At(10, 0, 0), At(10, 15, 0), At(10, 30, 0),
                                      At(10, 30, 30)};
@@ -126,7 +128,9 @@ TEST(ExcludeProblemSat, NullsListedValuesAndReports) {
               "Quorel::ExcludeProblemSat(): EXCLUDING PROBLEMATIC SATELLITES!\n"
               "Quorel::ExcludeProblemSat():         Excluding: "
               "\n#### Quorel: Warning -> UNKNOWN PROBLEM FROM SATELLITE PROBLEM FILE - EXPECTED "
-              "1|2|3 ####\n     Continuing Quorel ... \n\n"
+              "1|2|3 [G05 2020-01-01 10:15:00.0] ####\n     Continuing Quorel ... \n\n"
+              "\n#### Quorel: Warning -> UNKNOWN PROBLEM FROM SATELLITE PROBLEM FILE - EXPECTED "
+              "1|2|3 [E12 2020-01-01 10:30:30.0] ####\n     Continuing Quorel ... \n\n"
               "3 sats  17 obs  ->  10 phase  7 code\n");
 }
 

@@ -55,6 +55,29 @@ TEST(AntexRun, CurrentStyleFileIsUsed) {
         << r.out;
 }
 
+TEST(AntexRun, SatellitesMissingFromTheFileAreWarnedAboutOncePerSatellite) {
+    // G02, G09, G14, G21 and G28 have no antenna in the file; each is looked
+    // up at the three epochs from both receivers. G05 has its antenna.
+    AtxRun run;
+    const qtest::RunResult r = run.With(Fixture());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (int sat : {2, 9, 14, 21, 28}) {
+        const std::string s = std::to_string(sat);
+        EXPECT_EQ(qtest::CountOf(r.out, qtest::WarningFrame("SATELLITE: " + s +
+                                                            " NOT FOUND IN ANTEX FILE - SETING ALL CALIBRATION "
+                                                            "PARAMETERS TO ZERO!")),
+                  1u)
+            << sat;
+        // The report still lists every observation without calibration.
+        const std::string line = std::string("    Satellite: ") + (sat < 10 ? "   " : "  ") + s + "    epoch:  60374 ";
+        EXPECT_EQ(qtest::CountOf(r.out, line), 6u) << sat;
+    }
+    EXPECT_EQ(qtest::CountOf(r.out, "Warning"), 5u) << r.out;
+    EXPECT_FALSE(Contains(r.out, "SATELLITE: 5 NOT FOUND"));
+    // The lookups warn on the standard output only.
+    EXPECT_EQ(r.err, qtest::WarningFrame(kIIIF) + qtest::WarningFrame(kK2));
+}
+
 TEST(AntexRun, DamagedValuesEndTheRunOnTheStandardError) {
     // The receiver offset that moved the rover 4 km (TRM59800.00 NONE, G01)
     // and the year that reached the calendar's own frame (BLOCK IIR-M).

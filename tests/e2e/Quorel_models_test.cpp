@@ -49,15 +49,52 @@ TEST(Models, TidesTroposphereAndIonosphereInputs)
                                     "reading OCEAN LOADING TIDE file - 1 stations \n" + rd +
                                     "reading KLOBUCHAR ionosphere file\n" + rd + "reading KLOBUCHAR ionosphere file\n"))
         << r.err;
-    // The rover is not in the BLQ file: a warning at each of the three epochs.
-    const std::string warn = "STATION NAME -EQU1- NOT LISTED IN BLQ FILE > SETTING ALL DISPLACEMENTS TO ZERO!";
-    std::size_t n = 0;
-    for (std::size_t at = r.err.find(warn); at != std::string::npos; at = r.err.find(warn, at + 1)) ++n;
-    EXPECT_EQ(n, 3u);
+    // The rover is not in the BLQ file: one warning, though it is looked up
+    // at each of the three epochs.
+    EXPECT_EQ(qtest::CountOf(r.err, "STATION NAME -EQU1- NOT LISTED IN BLQ FILE > SETTING ALL DISPLACEMENTS TO ZERO!"),
+              1u);
+    EXPECT_EQ(qtest::CountOf(r.err, "Warning"), 1u) << r.err;
     EXPECT_TRUE(Contains(r.out, "MODELING GNSS BIASES:\n=====================\n\n  Solid Earth tide\n  Pole tide\n"
                                 "  Ocean tide loading\n  Relativistic path range effect\n"
                                 "  Troposphere modelling/estimation\n  Ionosphere modelling\n"))
         << r.out;
+    EXPECT_TRUE(Contains(r.out, "STATIC SOLUTION:"));
+}
+
+// Earth rotation parameters ending two days before the data, a Ferwin
+// record two hours before them, and a BLQ file without either station:
+// each model is asked at every epoch (the tides for both stations), and
+// each warning is said once, with the first epoch it concerns where its
+// text names nothing else.
+TEST(Models, InputsNotCoveringTheDataWarnOnce)
+{
+    Inputs in;
+    std::string erp = modelfix::ErpText();
+    for (const char* day : {"60373.50", "60374.50", "60375.50"}) {
+        std::string early = day;
+        early[4] = static_cast<char>(early[4] - 3);
+        erp.replace(erp.find(day), early.size(), early);
+    }
+    std::string ferwin = modelfix::FerwinText();
+    ferwin.replace(ferwin.find("43200.0"), 7, "36000.0");
+    std::string blq = modelfix::BlqText();
+    blq.replace(blq.find("  BASE"), 6, "  EQU9");
+    const qtest::RunResult r =
+        qtest::RunQuorel({"-r" + in.sd, "-eg" + in.nav, "-csG", "-cxGPS", "-eo" + in.dir.write("early.erp", erp),
+                          "-bq" + in.dir.write("other.blq", blq), "-im" + in.dir.write("early.ion", ferwin), "-lC1",
+                          "-xSTA"},
+                         in.dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string at = " [2024-03-05 12:00:00.0]";
+    EXPECT_EQ(r.err,
+              qtest::WarningFrame("IONO INDEX SET TO LAST (neph-1) - INPUT EPOCH LATER THAN LAST IONO EPOCH "
+                                  "(>INTERVAL+900s)" +
+                                  at) +
+                  qtest::WarningFrame("ERP FILE - GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL (>1day)" + at) +
+                  qtest::WarningFrame("STATION NAME -EQU0- NOT LISTED IN BLQ FILE > SETTING ALL DISPLACEMENTS TO "
+                                      "ZERO!") +
+                  qtest::WarningFrame("STATION NAME -EQU1- NOT LISTED IN BLQ FILE > SETTING ALL DISPLACEMENTS TO "
+                                      "ZERO!"));
     EXPECT_TRUE(Contains(r.out, "STATIC SOLUTION:"));
 }
 

@@ -201,11 +201,11 @@ TEST(ModelCorrections, TidesAtEachStationsSignalEpoch)
                            "  Ocean tide loading\n  Relativistic path range effect\n",
                            0),
               0u);
-    // The rover is not in the BLQ file: one warning per epoch, no loading.
+    // The rover is not in the BLQ file: one warning for the run, no loading.
     const std::string warn = "STATION NAME -ROVER- NOT LISTED IN BLQ FILE > SETTING ALL DISPLACEMENTS TO ZERO!";
     std::size_t n = 0;
     for (std::size_t at = p->err.find(warn); at != std::string::npos; at = p->err.find(warn, at + 1)) ++n;
-    EXPECT_EQ(n, 2u) << p->err;
+    EXPECT_EQ(n, 1u) << p->err;
 
     PoleTide pt;
     pt.SetFile(qc.ptidefile);

@@ -66,6 +66,15 @@ inline std::string MaskScratchNames(std::string text)
     return text;
 }
 
+// Number of places where part occurs in s (counted without overlap).
+inline std::size_t CountOf(const std::string& s, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = s.find(part); !part.empty() && at != std::string::npos; at = s.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
 // The lines of a text without their '\n'; a last line without '\n' counts,
 // an empty text has none.
 inline std::vector<std::string> Lines(const std::string& text)

@@ -1,0 +1,19 @@
+// Texts that a warning appends to say what it concerns, for the warnings
+// that are said once per run although their cause recurs at every epoch:
+// the satellite and the first epoch, " [G05 2012-04-29 00:00:30.0]", or
+// the first epoch alone, " [2012-04-29 00:00:30.0]". The epoch is the
+// calendar date and time on its own time scale, seconds rounded to 0.1 s.
+#pragma once
+
+#include <string>
+
+#include "GNSS/mjd.h"
+
+// Satellite number as system letter and two digits: 0-99 G, 100-199 R
+// (slot), 200-299 E, 300-399 C, 500-599 J; any other number as it stands.
+std::string SatelliteText(int number);
+
+// " [" satellite " " epoch "]"
+std::string WarnAt(int number, const mjd& t);
+// " [" epoch "]"
+std::string WarnAt(const mjd& t);
