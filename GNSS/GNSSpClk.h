@@ -79,6 +79,8 @@ private:
     int col;      // column shift of the record fields (5 for the 9-character name of 3.04)
     long lineNo;  // number of the line read last
 
+    // Next line of f (cut to 98 characters), its number in lineNo; false at
+    // the end of the file. A line beyond prgfield's bound ends the run.
     bool NextLine(std::FILE* f, std::string& s);
     prgfield::FieldAt At() const { return prgfield::FieldAt{"RINEX CLOCK FILE", clkfile, lineNo}; }
     void ReadFileHeader(std::FILE* f);
