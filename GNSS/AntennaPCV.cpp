@@ -15,14 +15,6 @@
 namespace antexns {
 short PrintWarns = YES;
 
-bool ReadLine(std::istream& in, std::string& line) { return prgfield::ReadTextLine(in, line); }
-
-bool ReadLine(std::istream& in, std::string& line, prgfield::FieldAt& at) {
-    if (!prgfield::ReadTextLine(in, line)) return false;
-    ++at.line;
-    return true;
-}
-
 bool IsComment(const std::string& line) { return line.find("COMMENT") != std::string::npos; }
 }  // namespace antexns
 
@@ -305,7 +297,7 @@ void AntennaPCV::ReadCarrier(std::ifstream& in, std::string& line, prgfield::Fie
     }
 
     // NORTH / EAST / UP [mm]
-    if (!antexns::ReadLine(in, line, at) || !HasLabel(line, "NORTH / EAST / UP"))
+    if (!prgfield::ReadTextLine(in, line, at) || !HasLabel(line, "NORTH / EAST / UP"))
         Corrupted(car + " HAS NO NORTH / EAST / UP LINE");
     static const char* const kAxis[3] = {" NORTH", " EAST", " UP"};
     const std::string data = DataOf(line, "NORTH / EAST / UP");
@@ -318,7 +310,7 @@ void AntennaPCV::ReadCarrier(std::ifstream& in, std::string& line, prgfield::Fie
     pc.Set(neuMM[0] / 1000.0, neuMM[1] / 1000.0, neuMM[2] / 1000.0);
 
     // NOAZI: nZen values of 8 columns from column 9 [mm]
-    if (!antexns::ReadLine(in, line, at) || line.size() < 8 || line.compare(3, 5, "NOAZI") != 0)
+    if (!prgfield::ReadTextLine(in, line, at) || line.size() < 8 || line.compare(3, 5, "NOAZI") != 0)
         Corrupted(car + " HAS NO NOAZI LINE");
     pvzen.Resize(static_cast<int>(nZen), 1);
     for (long k = 0; k < nZen; ++k) {
@@ -339,7 +331,7 @@ void AntennaPCV::ReadAzimuthRows(std::ifstream& in, std::string& line, prgfield:
     for (long i = 0; i < nAzi; ++i) {
         const double azi = i * dazi;
         double a = 0;
-        bool ok = antexns::ReadLine(in, line, at) && FieldNum(line, 0, 8, a, true) &&
+        bool ok = prgfield::ReadTextLine(in, line, at) && FieldNum(line, 0, 8, a, true) &&
                   std::fabs(a - azi) <= 0.05;
         for (long k = 0; ok && k < nZen; ++k) {
             double v = 0;
@@ -378,7 +370,7 @@ void AntennaPCV::ReadFile(std::ifstream& in, std::string& line, prgfield::FieldA
     hasAzimuthPCV = false;
     bool ended = false;
     bool freqSeen = false;  // the grid lines stand before the frequency blocks
-    while (antexns::ReadLine(in, line, at)) {
+    while (prgfield::ReadTextLine(in, line, at)) {
         if (antexns::IsComment(line)) continue;
         if (HasLabel(line, "END OF ANTENNA")) {
             ended = true;

@@ -45,12 +45,6 @@ extern short PrintWarns;
 constexpr double MAX_OFFSET_MM = 10000.0;
 constexpr double MAX_VARIATION_MM = 1000.0;
 
-// Reads one line of any length into line (the buffer is reused, so reading
-// allocates only while lines grow); a trailing carriage return is removed.
-// False at the end of the file.
-bool ReadLine(std::istream& in, std::string& line);
-// The same, counting the line in at.line (the number of the line read last).
-bool ReadLine(std::istream& in, std::string& line, prgfield::FieldAt& at);
 // True when the line carries the COMMENT label (its text is never parsed).
 bool IsComment(const std::string& line);
 }  // namespace antexns

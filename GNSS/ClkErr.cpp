@@ -13,6 +13,8 @@ namespace {
 using prgfield::FieldAt;
 using prgfield::ReadTextLine;
 
+const char* const kKind = "CLOCK ERROR FILE";
+
 // Plausibility limits: epochs of the GNSS era (GPS time begins at MJD 44244,
 // 1980-01-06; the program's lists end at MJD 88068, 2099-12-31), seconds of
 // a day, and a receiver clock error of at most a second (receivers are
@@ -54,13 +56,14 @@ void ClkErr::CountClkData() {
     std::ifstream in(clkfile);
     if (!in) ProgramError("Quorel", "CLOCK ERROR FILE CAN NOT BE OPENED!");
     std::string line;
-    if (!ReadTextLine(in, line) || line.find("CLOCK ERROR FILE:") == std::string::npos)
+    FieldAt at{kKind, clkfile, 0};
+    if (!ReadTextLine(in, line, at) || line.find("CLOCK ERROR FILE:") == std::string::npos)
         ProgramError("Quorel", "Line 1 of clock file is not >CLOCK ERROR FILE:< line!");
-    if (!ReadTextLine(in, line) || line.find("CLOCK REF. SYS. :") == std::string::npos)
+    if (!ReadTextLine(in, line, at) || line.find("CLOCK REF. SYS. :") == std::string::npos)
         ProgramError("Quorel", "Line 2 of clock file is not >CLOCK REF. SYS. :< line!");
     RefSystem = line.size() > 18 ? line[18] : ' ';
     nepoch = 0;
-    while (ReadTextLine(in, line))
+    while (ReadTextLine(in, line, at))
         if (!prgfield::IsBlankText(line)) ++nepoch;
 }
 
@@ -68,19 +71,17 @@ void ClkErr::ReadFileData() {
     std::ifstream in(clkfile);
     if (!in) ProgramError("Quorel", "CLOCK ERROR FILE CAN NOT BE OPENED!");
     std::string line;
-    ReadTextLine(in, line);
-    ReadTextLine(in, line);
-    long lineNo = 2;
+    FieldAt at{kKind, clkfile, 0};
+    ReadTextLine(in, line, at);
+    ReadTextLine(in, line, at);
     long i = 0;
-    while (i < nepoch && ReadTextLine(in, line)) {
-        ++lineNo;
+    while (i < nepoch && ReadTextLine(in, line, at)) {
         if (prgfield::IsBlankText(line)) continue;
         std::size_t b[3], e[3];
         if (!Words(line, 3, b, e)) {
-            const std::string msg = "CLOCK ERROR FILE - LINE " + std::to_string(lineNo) + " IS NOT VALID!";
+            const std::string msg = "CLOCK ERROR FILE - LINE " + std::to_string(at.line) + " IS NOT VALID!";
             ProgramError("Quorel", msg.c_str());
         }
-        const FieldAt at{"CLOCK ERROR FILE", clkfile, lineNo};
         const long day = prgfield::IntField(line, b[0], e[0], kMinMJD, kMaxMJD, at, "MJD");
         const double sec =
             prgfield::DoubleField(line, b[1], e[1], 0.0L, std::nextafter(86400.0L, 0.0L), at, "SECOND OF DAY");

@@ -14,6 +14,7 @@ namespace {
 
 const char* const kProg = "Quorel";
 const char* const kHeadEnd = "PRN / STATION NAME";
+const char* const kKind = "DCB FILE";
 
 // Plausible code biases: a satellite's differential code bias stays within
 // some tens of nanoseconds; 1000 ns (300 m) bounds bias and RMS.
@@ -77,7 +78,8 @@ void DCB::ReadFile() {
         std::ifstream in(file);
         if (!in) ProgramError(kProg, std::string("DCB FILE CAN NOT BE READ [") + file + "]!");
         bool body = false;
-        while (prgfield::ReadTextLine(in, line)) {
+        prgfield::FieldAt at{kKind, file, 0};
+        while (prgfield::ReadTextLine(in, line, at)) {
             if (!body) body = line.find(kHeadEnd) != std::string::npos;
             else if (IsDCBSatLine(line.c_str())) ++count;
         }
@@ -94,15 +96,13 @@ void DCB::ReadFile() {
     if (!in) ProgramError(kProg, std::string("DCB FILE CAN NOT BE READ [") + file + "]!");
     bool body = false;
     int i = 0;
-    long lineNo = 0;
-    while (i < nsat && prgfield::ReadTextLine(in, line)) {
-        ++lineNo;
+    prgfield::FieldAt at{kKind, file, 0};
+    while (i < nsat && prgfield::ReadTextLine(in, line, at)) {
         if (!body) {
             body = line.find(kHeadEnd) != std::string::npos;
             continue;
         }
         if (!IsDCBSatLine(line.c_str())) continue;
-        const prgfield::FieldAt at{"DCB FILE", file, lineNo};
         const short prn = static_cast<short>(prgfield::IntField(line, 1, 3, 1, 99, at, "PRN"));
         sat(i) = line[0] == 'R' ? static_cast<short>(100 + prn) : prn;
         const long double bias = prgfield::RealField(line, 26, 38, -kMaxBias, kMaxBias, at, "BIAS");

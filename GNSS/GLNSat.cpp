@@ -13,6 +13,8 @@ namespace {
 using prgfield::FieldAt;
 using prgfield::ReadTextLine;
 
+const char* const kKind = "GLONASS FREQUENCY CHANNEL FILE";
+
 // Field columns: slot; start and end of validity (year, month, day, hour,
 // minute, seconds), each field reaching the next; the channel is the word
 // that begins at column 51 (a remark may follow after a blank).
@@ -70,8 +72,9 @@ void GLNSat::CountGNSSats() {
     std::ifstream in(file);
     if (!in) ProgramError("Quorel", "GLONASS FREQUENCY CHANNEL FILE CAN NOT BE OPENED!");
     std::string line;
+    FieldAt at{kKind, file, 0};
     nsat = 0;
-    while (ReadTextLine(in, line))
+    while (ReadTextLine(in, line, at))
         if (IsRecord(line)) ++nsat;
     if (nsat > 0) {
         sat.Resize(static_cast<int>(nsat), 1);
@@ -84,10 +87,9 @@ void GLNSat::ReadGLNFreqChan() {
     std::ifstream in(file);
     if (!in) ProgramError("Quorel", "GLONASS FREQUENCY CHANNEL FILE CAN NOT BE OPENED!");
     std::string line;
-    FieldAt at{"GLONASS FREQUENCY CHANNEL FILE", file, 0};
+    FieldAt at{kKind, file, 0};
     long i = 0;
-    while (i < nsat && ReadTextLine(in, line)) {
-        ++at.line;
+    while (i < nsat && ReadTextLine(in, line, at)) {
         if (!IsRecord(line)) continue;
         sat(i) = static_cast<short>(100 + prgfield::IntField(line, 1, kFromCol[0], 1, kMaxSlot, at, "SLOT"));
         eph(i, FROM) = ReadEpoch(line, kFromCol, kFromEnd, at, "START OF VALIDITY");

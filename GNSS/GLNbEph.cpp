@@ -85,8 +85,9 @@ int GLNbEphHeader::Read(std::istream& in, unsigned long& nlines, const char* fil
     std::string line;
     nlines = 0;
     bool versionRead = false;
-    while (prgfield::ReadTextLine(in, line)) {
-        ++nlines;
+    prgfield::FieldAt src{bEphRead::kKind, file, 0};
+    while (prgfield::ReadTextLine(in, line, src)) {
+        nlines = static_cast<unsigned long>(src.line);
         if (line.size() > bEphRead::MaxHeaderLine) return bEphRead::HEADER_LONG_LINE;
         if (line.find("END OF HEADER") != std::string::npos)
             return versionRead ? bEphRead::HEADER_OK : bEphRead::HEADER_NO_VERSION;
@@ -157,19 +158,16 @@ bool GLNbEphData::ValidChannel(long double k) { return k >= -7 && k <= 13 && k =
 
 void GLNbEphData::ReadRecords(std::istream& in, unsigned long firstLine, const char* file) {
     std::string lines[4];
-    unsigned long lineNo = firstLine;
+    prgfield::FieldAt src{bEphRead::kKind, file, static_cast<long>(firstLine)};
     long k = 0;
     prgfield::FieldAt at{bEphRead::kKind, file, 0};
-    while (prgfield::ReadTextLine(in, lines[0])) {
-        ++lineNo;
+    while (prgfield::ReadTextLine(in, lines[0], src)) {
         if (prgfield::IsBlankLine(lines[0])) continue;
-        const unsigned long first = lineNo;
+        const unsigned long first = static_cast<unsigned long>(src.line);
         at.line = static_cast<long>(first);
-        for (int j = 1; j < 4; ++j) {
-            if (!prgfield::ReadTextLine(in, lines[j]))
+        for (int j = 1; j < 4; ++j)
+            if (!prgfield::ReadTextLine(in, lines[j], src))
                 prgfield::FieldError(at, "RECORD", "CUT SHORT BY THE END OF THE FILE");
-            ++lineNo;
-        }
         // The file changed between the counting and the reading pass.
         if (k >= nsatall) prgfield::FieldError(at, "RECORD", "MORE RECORDS THAN COUNTED");
 
@@ -256,8 +254,8 @@ void GLNbEph::SetFile(const char* path) { CopyFileName(navig, path, sizeof navig
 
 void GLNbEph::CountNav() {
     std::ifstream in;
-    bEphRead::OpenWithHeader(in, navig, rhead);
-    nsatall = bEphRead::CountRecords(in, 4);
+    const unsigned long nhead = bEphRead::OpenWithHeader(in, navig, rhead);
+    nsatall = bEphRead::CountRecords(in, 4, {bEphRead::kKind, navig, static_cast<long>(nhead)});
 }
 
 void GLNbEph::ReadFile() {

@@ -21,14 +21,6 @@ const std::size_t kMaxLine = 98;     // characters of a line that are read
 const long double kMaxBias = 0.1L;   // largest plausible satellite clock bias [s]
 const long double kHuge = 1e300L;    // no limit but finiteness
 
-// One line without its line end, cut to maxLen characters; false at the end
-// of the file.
-bool GetLine(std::FILE* f, std::string& s, std::size_t maxLen) {
-    if (!prgfield::ReadTextLine(f, s)) return false;
-    if (s.size() > maxLen) s.resize(maxLen);
-    return true;
-}
-
 // The number at the start of the text (leading blanks skipped); false when
 // there is none.
 bool LeadReal(const std::string& s, long double& v) {
@@ -84,8 +76,10 @@ GNSSpClk::GNSSpClk()
 void GNSSpClk::SetFile(const char* path) { CopyFileName(clkfile, path, sizeof clkfile); }
 
 bool GNSSpClk::NextLine(std::FILE* f, std::string& s) {
-    if (!GetLine(f, s, kMaxLine)) return false;
-    ++lineNo;
+    prgfield::FieldAt at = At();
+    if (!prgfield::ReadTextLine(f, s, at)) return false;
+    if (s.size() > kMaxLine) s.resize(kMaxLine);
+    lineNo = at.line;
     return true;
 }
 
@@ -172,7 +166,7 @@ void GNSSpClk::CheckData(std::FILE* f) {
     // text starts the next epoch
     nepoch = 0;
     std::string s, prev;
-    while (GetLine(f, s, kMaxLine)) {
+    while (NextLine(f, s)) {
         if (s.compare(0, 2, "AS") != 0) continue;
         const std::string t = prgfield::FieldText(s, 8 + col, 26);
         if (nepoch == 0 || t != prev) ++nepoch;

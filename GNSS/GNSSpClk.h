@@ -88,6 +88,8 @@ private:
 
     bool EndRules(const mjd& reph, long afterLast);
 
+    // Next line of f (cut to 98 characters), its number in lineNo; false at
+    // the end of the file. A line beyond prgfield's bound ends the run.
     bool NextLine(std::FILE* f, std::string& s);
     prgfield::FieldAt At() const { return prgfield::FieldAt{"RINEX CLOCK FILE", clkfile, lineNo}; }
     void ReadFileHeader(std::FILE* f);

@@ -168,8 +168,9 @@ GNSSpEph::GNSSpEph()
 void GNSSpEph::SetFile(const char* path) { CopyFileName(sp3file, path, sizeof sp3file); }
 
 bool GNSSpEph::NextLine(std::FILE* f, std::string& s) {
-    if (!prgfield::ReadTextLine(f, s)) return false;
-    ++lineNo;
+    prgfield::FieldAt at = At();
+    if (!prgfield::ReadTextLine(f, s, at)) return false;
+    lineNo = at.line;
     return true;
 }
 
@@ -197,7 +198,8 @@ void GNSSpEph::CountSomeLines() {
     if (f == nullptr) ProgramError(kProg, std::string("SP3 FILE CAN NOT BE OPENED: ") + sp3file);
     std::string s;
     bool epochFound = false;
-    while (prgfield::ReadTextLine(f, s)) {
+    lineNo = 0;
+    while (NextLine(f, s)) {
         if (s.size() > 510) s.resize(510);
         if (!epochFound) {
             if (!s.empty() && s[0] == '*') {

@@ -130,6 +130,8 @@ private:
     long nEpochLines;  // epoch lines ('*') found while counting
     long lineNo;       // number of the line read last
 
+    // Next line of f, its number in lineNo; false at the end of the file. A
+    // line beyond prgfield's bound ends the run.
     bool NextLine(std::FILE* f, std::string& s);
     prgfield::FieldAt At() const { return prgfield::FieldAt{"SP3 FILE", sp3file, lineNo}; }
     void CountSomeLines();

@@ -65,15 +65,15 @@ const bEphRead::ParamRule kRule[GPSbEphData::NPAR] = {
 // ---------------------------------------------------------------------------
 namespace bEphRead {
 
-long CountRecords(std::istream& in, int linesPerRecord) {
+long CountRecords(std::istream& in, int linesPerRecord, prgfield::FieldAt at) {
     // A non-blank line begins a record.
     std::string line;
     long n = 0;
-    while (prgfield::ReadTextLine(in, line)) {
+    while (prgfield::ReadTextLine(in, line, at)) {
         if (prgfield::IsBlankLine(line)) continue;
         ++n;
         for (int j = 1; j < linesPerRecord; ++j)
-            if (!prgfield::ReadTextLine(in, line)) break;
+            if (!prgfield::ReadTextLine(in, line, at)) break;
     }
     return n;
 }
@@ -357,8 +357,9 @@ int GPSbEphHeader::Read(std::istream& in, unsigned long& nlines, const char* fil
     std::string line;
     nlines = 0;
     bool versionRead = false;
-    while (prgfield::ReadTextLine(in, line)) {
-        ++nlines;
+    prgfield::FieldAt src{bEphRead::kKind, file, 0};
+    while (prgfield::ReadTextLine(in, line, src)) {
+        nlines = static_cast<unsigned long>(src.line);
         if (line.size() > bEphRead::MaxHeaderLine) return bEphRead::HEADER_LONG_LINE;
         if (line.find("END OF HEADER") != std::string::npos)
             return versionRead ? bEphRead::HEADER_OK : bEphRead::HEADER_NO_VERSION;
@@ -411,19 +412,16 @@ void GPSbEphData::SetNRecords(unsigned long n) {
 
 void GPSbEphData::ReadRecords(std::istream& in, unsigned long firstLine, const char* file) {
     std::string lines[8];
-    unsigned long lineNo = firstLine;
+    prgfield::FieldAt src{bEphRead::kKind, file, static_cast<long>(firstLine)};
     unsigned long k = 0;
     prgfield::FieldAt at{bEphRead::kKind, file, 0};
-    while (prgfield::ReadTextLine(in, lines[0])) {
-        ++lineNo;
+    while (prgfield::ReadTextLine(in, lines[0], src)) {
         if (prgfield::IsBlankLine(lines[0])) continue;
-        const unsigned long first = lineNo;
+        const unsigned long first = static_cast<unsigned long>(src.line);
         at.line = static_cast<long>(first);
-        for (int j = 1; j < 8; ++j) {
-            if (!prgfield::ReadTextLine(in, lines[j]))
+        for (int j = 1; j < 8; ++j)
+            if (!prgfield::ReadTextLine(in, lines[j], src))
                 prgfield::FieldError(at, "RECORD", "CUT SHORT BY THE END OF THE FILE");
-            ++lineNo;
-        }
         // The file changed between the counting and the reading pass.
         if (k >= nsatall) prgfield::FieldError(at, "RECORD", "MORE RECORDS THAN COUNTED");
 
@@ -492,8 +490,8 @@ void GPSbEph::SetFile(const char* path) { CopyFileName(navig, path, sizeof navig
 
 void GPSbEph::CountNav() {
     std::ifstream in;
-    bEphRead::OpenWithHeader(in, navig, ghead);
-    nsatall = bEphRead::CountRecords(in, 8);
+    const unsigned long nhead = bEphRead::OpenWithHeader(in, navig, ghead);
+    nsatall = bEphRead::CountRecords(in, 8, {bEphRead::kKind, navig, static_cast<long>(nhead)});
 }
 
 void GPSbEph::ReadFile() {

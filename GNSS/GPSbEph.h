@@ -48,7 +48,8 @@ constexpr const char* kKind = "NAVIGATION FILE";
 
 // Number of records of linesPerRecord lines from the stream's position on:
 // a non-blank line begins a record; blank lines between records are skipped.
-long CountRecords(std::istream& in, int linesPerRecord);
+// at names the file and counts its lines (at.line: the lines read before).
+long CountRecords(std::istream& in, int linesPerRecord, prgfield::FieldAt at);
 // Distinct satellite numbers of sat, ascending, into list.
 void SortedDistinct(const matrix<short>& sat, matrix<short>& list);
 
@@ -203,7 +204,8 @@ public:
     // lines read. Returns a bEphRead::HEADER_* code; the caller frames the
     // error. Unknown labels give the header warning. A version other than
     // RINEX 2 ends the run naming the file (bEphRead::Rinex2Version); the
-    // other values are not used by the run and are read leniently.
+    // other values are not used by the run and are read leniently (file: the
+    // name, for the messages).
     int Read(std::istream& in, unsigned long& nlines, const char* file = "");
 
     // Standard output: empty line, "#### GPSbEphHeader: Warning -> " + text +

@@ -18,7 +18,8 @@ void IONEX::CheckIFile() {
     ihead.nSat = 0;
     ihead.nStats = 0;
     std::string line;
-    while (prgfield::ReadTextLine(in, line)) {
+    prgfield::FieldAt at{"IONEX FILE", ifile, 0};
+    while (prgfield::ReadTextLine(in, line, at)) {
         if (line.size() > 255) line.resize(255);
         if (line.find("END OF HEADER") != std::string::npos) return;
         if (line.find("PRN / BIAS / RMS") != std::string::npos) ++ihead.nSat;

@@ -48,14 +48,12 @@ long GridCount(double first, double last, double step) {
 // the numbers are those of the file) and names what it expects.
 class MapReader {
 public:
-    MapReader(std::istream& is, const IONEXHeader& h) : is_(is), h_(h), lineNo_(h.headLines) {}
+    MapReader(std::istream& is, const IONEXHeader& h) : is_(is), at_{"IONEX FILE", h.source, h.headLines} {}
 
     // Next line that is not blank; false at the end of the file.
     bool Next(std::string& line) {
-        while (prgfield::ReadTextLine(is_, line)) {
-            ++lineNo_;
+        while (prgfield::ReadTextLine(is_, line, at_))
             if (!prgfield::IsBlankLine(line)) return true;
-        }
         return false;
     }
     // Next non-blank line, which must carry label.
@@ -64,7 +62,7 @@ public:
             Fail("IONEX FILE ENDS BEFORE \"" + std::string(label) + "\" OF " + where + "!");
         if (line.find(label) == std::string::npos)
             Fail("IONEX FILE: \"" + std::string(label) + "\" EXPECTED FOR " + where + " [line " +
-                 std::to_string(lineNo_) + "]!");
+                 std::to_string(at_.line) + "]!");
     }
     // n integer values of one latitude row, over as many lines as needed.
     void Values(long n, long* out, const std::string& where) {
@@ -80,10 +78,10 @@ public:
                 const long v = std::strtol(p, &end, 10);
                 if (end == p || (*end != '\0' && *end != ' ' && *end != '\t'))
                     Fail("IONEX FILE: WRONG MAP VALUE IN " + where + " [line " +
-                         std::to_string(lineNo_) + "]!");
+                         std::to_string(at_.line) + "]!");
                 if (k >= n)
                     Fail("IONEX FILE: TOO MANY MAP VALUES IN " + where + " [line " +
-                         std::to_string(lineNo_) + "]!");
+                         std::to_string(at_.line) + "]!");
                 out[k++] = v;
                 p = end;
             }
@@ -94,9 +92,10 @@ public:
     bool Peek(std::string& line) {
         while (is_.peek() != EOF) {
             const std::streampos mark = is_.tellg();
-            prgfield::ReadTextLine(is_, line);
+            prgfield::FieldAt at = at_;
+            prgfield::ReadTextLine(is_, line, at);
             if (prgfield::IsBlankLine(line)) {
-                ++lineNo_;
+                at_.line = at.line;
                 continue;
             }
             is_.seekg(mark);
@@ -105,12 +104,11 @@ public:
         is_.clear();
         return false;
     }
-    prgfield::FieldAt At() const { return prgfield::FieldAt{"IONEX FILE", h_.source, lineNo_}; }
+    const prgfield::FieldAt& At() const { return at_; }
 
 private:
     std::istream& is_;
-    const IONEXHeader& h_;
-    long lineNo_;  // lines of the file read so far
+    prgfield::FieldAt at_;  // at_.line: lines of the file read so far
 };
 
 // Largest plausible map value [TECU]: the vertical electron content of the

@@ -17,8 +17,11 @@ using prgfield::FieldText;
 using prgfield::HasLabel;
 using prgfield::IntField;
 
-bool ReadLine(std::istream& is, std::string& line) {
-    if (!prgfield::ReadTextLine(is, line)) return false;
+// Next header line of the file h.source; h.headLines counts the lines.
+bool ReadLine(std::istream& is, std::string& line, IONEXHeader& h) {
+    FieldAt at{"IONEX FILE", h.source, h.headLines};
+    if (!prgfield::ReadTextLine(is, line, at)) return false;
+    h.headLines = at.line;
     if (line.size() > 120) line.resize(120);  // header lines are read up to 120 characters
     return true;
 }
@@ -145,8 +148,7 @@ std::istream& operator>>(std::istream& is, IONEXHeader& h) {
     h.headLines = 0;
     bool biasBlock = false;
     while (true) {
-        if (!ReadLine(is, line)) EndOfFile();
-        ++h.headLines;
+        if (!ReadLine(is, line, h)) EndOfFile();
         if (HasLabel(line, "DIFFERENTIAL CODE BIASES")) { biasBlock = true; break; }
         // A file without the code-bias block ends its header here.
         if (HasLabel(line, "END OF HEADER")) break;
@@ -166,8 +168,7 @@ std::istream& operator>>(std::istream& is, IONEXHeader& h) {
     // other line of the block are passed over up to "END OF HEADER".
     int isat = 0;
     while (true) {
-        if (!ReadLine(is, line)) EndOfFile();
-        ++h.headLines;
+        if (!ReadLine(is, line, h)) EndOfFile();
         if (HasLabel(line, "END OF HEADER")) break;
         if (HasLabel(line, "PRN / BIAS / RMS") && isat < n)
             ParseSatBias(line, h, isat++, FieldAt{"IONEX FILE", h.source, h.headLines});

@@ -100,8 +100,9 @@ std::istream& operator>>(std::istream& is, IonKlobuchar& ion) {
     std::string line;
     ion.lineNo = 0;
     ion.version = 0;  // set by the version line: RINEX 2 only
-    while (prgfield::ReadTextLine(is, line)) {
-        ++ion.lineNo;
+    FieldAt src = At(ion, 0);
+    while (prgfield::ReadTextLine(is, line, src)) {
+        ion.lineNo = src.line;
         if (line.size() > 100) line.resize(100);  // header lines are read up to 100 characters
         if (line.find("END OF HEADER") != std::string::npos) {
             // A header without "RINEX VERSION / TYPE" is no navigation file either.

@@ -415,9 +415,8 @@ public:
     bool IsOpen() const { return f_ != nullptr; }
     // Next line, cut to 511 characters; false (line empty) at the end of the file.
     bool Next() {
-        if (!prgfield::ReadTextLine(f_, line)) return false;
+        if (!prgfield::ReadTextLine(f_, line, at_)) return false;
         if (line.size() > kMaxLine) line.resize(kMaxLine);
-        ++at_.line;
         return true;
     }
     const prgfield::FieldAt& At() const { return at_; }

@@ -15,6 +15,7 @@ namespace {
 
 const char* const kProg = "Quorel";
 const char* const kCantRead = "EARTH ROTATION PARAMETER FILE CAN NOT BE READ!";
+const char* const kKind = "EARTH ROTATION PARAMETER FILE";
 
 bool HasVersion2(const std::string& line) {
     return line.find("version 2") != std::string::npos || line.find("VERSION 2") != std::string::npos;
@@ -28,22 +29,19 @@ bool IsDataLine(const std::string& line) {
     return b - a + 1 > 5;
 }
 
-// Opens the file and reads past the "MJD" line and the units line; returns
-// the number of lines read.
-long SkipHeader(std::ifstream& in, const char* file, short* version) {
-    in.open(file);
+// Opens the file at.file and reads past the "MJD" line and the units line;
+// at counts the lines read.
+void SkipHeader(std::ifstream& in, prgfield::FieldAt& at, short* version) {
+    in.open(at.file);
     std::string line;
-    if (!in || !prgfield::ReadTextLine(in, line)) ProgramError(kProg, kCantRead);
-    long n = 1;
+    if (!in || !prgfield::ReadTextLine(in, line, at)) ProgramError(kProg, kCantRead);
     bool v2 = HasVersion2(line);
     while (line.find("MJD") == std::string::npos) {
-        if (!prgfield::ReadTextLine(in, line)) ProgramError(kProg, kCantRead);
-        ++n;
+        if (!prgfield::ReadTextLine(in, line, at)) ProgramError(kProg, kCantRead);
         if (HasVersion2(line)) v2 = true;
     }
     if (version != nullptr) *version = v2 ? 2 : 1;
-    if (prgfield::ReadTextLine(in, line)) ++n;  // units line
-    return n;
+    prgfield::ReadTextLine(in, line, at);  // units line
 }
 
 // Plausible limits of a data line: a modified Julian day of 1901-2199; pole
@@ -107,23 +105,23 @@ void PoleTide::ReadFile() {
 
 void PoleTide::CheckData() {
     std::ifstream in;
-    SkipHeader(in, file, &version);
+    prgfield::FieldAt at{kKind, file, 0};
+    SkipHeader(in, at, &version);
     std::string line;
     neph = 0;
-    while (std::getline(in, line))
+    while (prgfield::ReadTextLine(in, line, at))
         if (IsDataLine(line)) ++neph;
     if (neph == 0) ProgramError(kProg, "EARTH ROTATION PARAMETER FILE HOLDS NO DATA LINES!");
 }
 
 void PoleTide::ReadData() {
     std::ifstream in;
-    long lineNo = SkipHeader(in, file, nullptr);
+    prgfield::FieldAt at{kKind, file, 0};
+    SkipHeader(in, at, nullptr);
     std::string line;
     long i = 0;
-    while (i < neph && prgfield::ReadTextLine(in, line)) {
-        ++lineNo;
+    while (i < neph && prgfield::ReadTextLine(in, line, at)) {
         if (!IsDataLine(line)) continue;  // as the counting pass
-        const prgfield::FieldAt at{"EARTH ROTATION PARAMETER FILE", file, lineNo};
         std::string w[4];
         Words(line, w);
         const double m = WordValue(w[0], 1, kMinMJD, kMaxMJD, at, "MJD");

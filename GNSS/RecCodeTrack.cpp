@@ -10,6 +10,8 @@ namespace {
 
 using prgfield::ReadTextLine;
 
+const char* const kKind = "RECEIVER LIST FILE";
+
 // The two-character code type in columns 29-30 ("" on a shorter line).
 std::string CodeType(const std::string& line) {
     return line.size() >= 31 ? line.substr(29, 2) : std::string();
@@ -32,8 +34,9 @@ short RecCodeTrack::GetRecCodeTrack(const char* rnxRec) {
         ProgramError("Quorel", "RECEIVER LIST FILE CAN NOT BE OPENED (CODE TRACKING TECHNIQUE)!");
 
     std::string line;
+    prgfield::FieldAt at{kKind, file, 0};
     bool found = false;
-    while (!name.empty() && ReadTextLine(in, line))
+    while (!name.empty() && ReadTextLine(in, line, at))
         if (line.find(name) != std::string::npos) {
             found = true;
             break;
@@ -48,7 +51,7 @@ short RecCodeTrack::GetRecCodeTrack(const char* rnxRec) {
     const int nfreq = (line.size() > 23 && line[23] >= '0' && line[23] <= '9') ? line[23] - '0' : 0;
     const std::string first = CodeType(line);
     std::string second;
-    if (nfreq == 2 && ReadTextLine(in, line)) second = CodeType(line);
+    if (nfreq == 2 && ReadTextLine(in, line, at)) second = CodeType(line);
 
     if (first == "C1" && second == "P2") return C1P2;
     if (first == "P1" && second == "P2") return P1P2;
@@ -68,7 +71,8 @@ bool RecCodeTrack::GetRecType(const char* receiver) {
     if (!in)
         ProgramError("Quorel", "RECEIVER LIST FILE CAN NOT BE OPENED (CODE TRACKING TECHNIQUE)!");
     std::string line;
-    while (ReadTextLine(in, line))
+    prgfield::FieldAt at{kKind, file, 0};
+    while (ReadTextLine(in, line, at))
         if (line.find(name) != std::string::npos) return true;
     return false;
 }

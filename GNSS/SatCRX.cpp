@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kHeaderLines = 6;
+const char* const kKind = "SATELLITE PROBLEM FILE";
 
 using prgfield::FieldAt;
 using prgfield::ReadTextLine;
@@ -64,10 +65,11 @@ void SatCRX::CountGNSSats() {
     std::ifstream in(file);
     if (!in) ProgramError("Quorel", "SATELLITE PROBLEM FILE CAN NOT BE OPENED!");
     std::string line;
+    FieldAt at{kKind, file, 0};
     nsat = 0;
     for (int k = 0; k < kHeaderLines; ++k)
-        if (!ReadTextLine(in, line)) break;
-    while (ReadTextLine(in, line) && !EndsList(line))
+        if (!ReadTextLine(in, line, at)) break;
+    while (ReadTextLine(in, line, at) && !EndsList(line))
         if (IsRecord(line)) ++nsat;
     if (nsat > 0) {
         sat.Resize(static_cast<int>(nsat), 1);
@@ -80,14 +82,11 @@ void SatCRX::ReadSatProblems() {
     std::ifstream in(file);
     if (!in) ProgramError("Quorel", "SATELLITE PROBLEM FILE CAN NOT BE OPENED!");
     std::string line;
-    FieldAt at{"SATELLITE PROBLEM FILE", file, 0};
-    for (int k = 0; k < kHeaderLines; ++k) {
-        if (!ReadTextLine(in, line)) break;
-        ++at.line;
-    }
+    FieldAt at{kKind, file, 0};
+    for (int k = 0; k < kHeaderLines; ++k)
+        if (!ReadTextLine(in, line, at)) break;
     long i = 0;
-    while (i < nsat && ReadTextLine(in, line)) {
-        ++at.line;
+    while (i < nsat && ReadTextLine(in, line, at)) {
         if (EndsList(line)) break;
         if (!IsRecord(line)) continue;
         ReadRecord(line, at, i);

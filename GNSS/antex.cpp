@@ -20,7 +20,7 @@ using prgfield::HasLabel;
 // ends first.
 bool ReadHeader(std::ifstream& in, std::string& line, prgfield::FieldAt& at, float& version,
                 char& satsystem, char& pvctype) {
-    while (antexns::ReadLine(in, line, at)) {
+    while (prgfield::ReadTextLine(in, line, at)) {
         if (HasLabel(line, "END OF HEADER")) return true;
         if (HasLabel(line, "ANTEX VERSION / SYST")) {
             char buf[10];
@@ -91,7 +91,7 @@ void antex::ReadFile() {
     nGPSSat = nGLNSat = nGALSat = nOtherSat = nRec = 0;
     long nStart = 0;
     std::vector<std::string> warned;
-    while (antexns::ReadLine(in, line)) {
+    while (prgfield::ReadTextLine(in, line, at)) {
         if (antexns::IsComment(line)) continue;
         if (HasLabel(line, "START OF ANTENNA")) {
             ++nStart;
@@ -119,7 +119,7 @@ void antex::ReadFile() {
     ReadHeader(in2, line, at, version, satsystem, pvctype);
     for (long i = 0; i < nAntenna; ++i) {
         bool start = false;
-        while (antexns::ReadLine(in2, line, at)) {
+        while (prgfield::ReadTextLine(in2, line, at)) {
             if (!antexns::IsComment(line) && HasLabel(line, "START OF ANTENNA")) {
                 start = true;
                 break;

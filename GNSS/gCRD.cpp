@@ -17,6 +17,8 @@ using prgfield::FieldAt;
 using prgfield::FieldText;
 using prgfield::ReadTextLine;
 
+const char* const kKind = "COORDINATE FILE";
+
 // Field columns of a station record: each numeric field reaches the column
 // where the next begins.
 constexpr std::size_t kNameCol = 5, kNameLen = 20;
@@ -136,15 +138,12 @@ xyz gCRD::Lookup(const char* mname, const char* mnumber, const mjd* eph, xyz& ve
     if (!in) return xyz();
 
     const std::string number = Trimmed(mnumber ? mnumber : "");
-    FieldAt at{"COORDINATE FILE", file, 1};
+    FieldAt at{kKind, file, 0};
     std::string line;
-    bool have = ReadTextLine(in, line);
-    while (have && !line.empty() && line[0] == '#') {
-        have = ReadTextLine(in, line);
-        ++at.line;
-    }
+    bool have = ReadTextLine(in, line, at);
+    while (have && !line.empty() && line[0] == '#') have = ReadTextLine(in, line, at);
 
-    for (; have && !EndsList(line); have = ReadTextLine(in, line), ++at.line) {
+    for (; have && !EndsList(line); have = ReadTextLine(in, line, at)) {
         if (line.size() < kNameCol + name.size() ||
             line.compare(kNameCol, name.size(), name) != 0)
             continue;
@@ -184,10 +183,11 @@ long gCRD::ReadCRDs_Count() {
     std::ifstream in(file);
     if (!in) ProgramError("Quorel", "COORDINATE FILE CAN NOT BE OPENED!");
     std::string line;
-    bool have = ReadTextLine(in, line);
-    while (have && !line.empty() && line[0] == '#') have = ReadTextLine(in, line);
+    FieldAt at{kKind, file, 0};
+    bool have = ReadTextLine(in, line, at);
+    while (have && !line.empty() && line[0] == '#') have = ReadTextLine(in, line, at);
     long n = 0;
-    for (; have && !EndsList(line); have = ReadTextLine(in, line)) ++n;
+    for (; have && !EndsList(line); have = ReadTextLine(in, line, at)) ++n;
     return n;
 }
 
@@ -197,16 +197,13 @@ void gCRD::ReadCRDs_Read(matrix<std::string>& PT, matrix<xyz>& pos, matrix<xyz>&
     std::ifstream in(file);
     if (!in) ProgramError("Quorel", "COORDINATE FILE CAN NOT BE OPENED!");
     std::string line;
-    long lineNo = 1;
-    bool have = ReadTextLine(in, line);
-    while (have && !line.empty() && line[0] == '#') {
-        have = ReadTextLine(in, line);
-        ++lineNo;
-    }
+    FieldAt at{kKind, file, 0};
+    bool have = ReadTextLine(in, line, at);
+    while (have && !line.empty() && line[0] == '#') have = ReadTextLine(in, line, at);
     long i = 0;
-    for (; have && !EndsList(line) && i < PT.NRow(); have = ReadTextLine(in, line), ++lineNo, ++i) {
+    for (; have && !EndsList(line) && i < PT.NRow(); have = ReadTextLine(in, line, at), ++i) {
         xyz p, v;
-        if (!ParseRecord(line, FieldAt{"COORDINATE FILE", file, lineNo}, p, v, dm)) RecordError(lineNo);
+        if (!ParseRecord(line, at, p, v, dm)) RecordError(at.line);
         PT(i) = Trimmed(FieldText(line, kNameCol, kNameLen));
         pos(i) = p;
         vel(i) = v;
@@ -222,10 +219,9 @@ long gCRD::ReadConst(matrix<std::string>& PT, matrix<long double>& SIG, const ch
     const std::string key = conStr ? conStr : "";
 
     std::string line;
-    long lineNo = 0;
+    FieldAt at{kKind, file, 0};
     bool found = false;
-    while (ReadTextLine(in, line)) {
-        ++lineNo;
+    while (ReadTextLine(in, line, at)) {
         if (!line.empty() && line[0] == '#' && line.find(key) != std::string::npos) {
             found = true;
             break;
@@ -233,15 +229,13 @@ long gCRD::ReadConst(matrix<std::string>& PT, matrix<long double>& SIG, const ch
     }
     std::vector<std::string> names;
     std::vector<long double> sigs;
-    while (found && ReadTextLine(in, line)) {
-        ++lineNo;
+    while (found && ReadTextLine(in, line, at)) {
         if (EndsList(line) || line[0] == '#') break;
         const std::size_t need =
             nsig > 0 ? static_cast<std::size_t>(sigCol[nsig - 1]) + 1 : kNameCol + 1;
-        if (line.size() < need) RecordError(lineNo);
+        if (line.size() < need) RecordError(at.line);
         names.push_back(Trimmed(FieldText(line, kNameCol, kNameLen)));
         if (nname == 2) names.push_back(Trimmed(FieldText(line, 26, kNameLen)));
-        const FieldAt at{"COORDINATE FILE", file, lineNo};
         for (int k = 0; k < nsig; ++k) {
             const std::size_t col = static_cast<std::size_t>(sigCol[k]);
             const long double s =

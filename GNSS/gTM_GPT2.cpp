@@ -24,6 +24,7 @@ int NDec = 2;
 namespace {
 
 const char* const PRG = "Quorel";
+const char* const kKind = "GPT2 GRID FILE";
 const long double PI = 3.141592653589793;
 const int NCOL = 34;  // numbers of a grid line that the model uses
 
@@ -76,7 +77,7 @@ const Column COLUMNS[NCOL] = {
 // Where the numbers of data line k stand: the header is line 1 of the file.
 prgfield::FieldAt DataLineAt(const char* file, long k)
 {
-    return prgfield::FieldAt{"GPT2 GRID FILE", file, k + 1};
+    return prgfield::FieldAt{kKind, file, k + 1};
 }
 
 // The first n blank-separated tokens of a line; false when it has fewer.
@@ -197,11 +198,14 @@ void gTM_GPT2::CheckData()
     nL = nF = nLine = 0;
     std::ifstream in(file);
     std::string line;
-    if (!in || !prgfield::ReadTextLine(in, line)) GridError("READING HEADER");
+    prgfield::FieldAt at{kKind, file, 0};
+    if (!in || !prgfield::ReadTextLine(in, line, at)) GridError("READING HEADER");
 
     long double Fa, La, Fb, Lb;
-    if (!prgfield::ReadTextLine(in, line) || !ReadPoint(line, file, 1, Fa, La)) GridError("READING 1. DATA LINE");
-    if (!prgfield::ReadTextLine(in, line) || !ReadPoint(line, file, 2, Fb, Lb)) GridError("READING 2. DATA LINE");
+    if (!prgfield::ReadTextLine(in, line, at) || !ReadPoint(line, file, 1, Fa, La))
+        GridError("READING 1. DATA LINE");
+    if (!prgfield::ReadTextLine(in, line, at) || !ReadPoint(line, file, 2, Fb, Lb))
+        GridError("READING 2. DATA LINE");
     if (std::fabs(Fb - Fa) > 0.01L) GridError("LATITUDE 1 - 2");
     if (La >= Lb) GridError("LONGITUDE 1 <= LONGITUDE 2");
 
@@ -213,7 +217,7 @@ void gTM_GPT2::CheckData()
     long double Fp = Fb, Lp = Lb;
     long n = 2;
 
-    while (prgfield::ReadTextLine(in, line)) {
+    while (prgfield::ReadTextLine(in, line, at)) {
         long double F, L;
         if (!ReadPoint(line, file, n + 1, F, L)) LineError("READING %ld. DATA LINE", n + 1);
         if (std::fabs(F - Fp) < 0.001L) {  // same row
@@ -244,12 +248,13 @@ void gTM_GPT2::ReadData()
 {
     std::ifstream in(file);
     std::string line;
-    if (!in || !prgfield::ReadTextLine(in, line)) GridError("READING HEADER");
+    prgfield::FieldAt at{kKind, file, 0};
+    if (!in || !prgfield::ReadTextLine(in, line, at)) GridError("READING HEADER");
 
     std::vector<char> filled(static_cast<std::size_t>(nF * nL), 0);
     double v[NCOL];
     for (long k = 1; k <= nLine; ++k) {
-        if (!prgfield::ReadTextLine(in, line) || !ReadNumbers(line, file, k, v))
+        if (!prgfield::ReadTextLine(in, line, at) || !ReadNumbers(line, file, k, v))
             LineError("READING %ld. DATA LINE", k);
 
         // Each point goes to the node nearest to its coordinates, once.

@@ -18,6 +18,7 @@
 namespace {
 
 const char* const PRG = "Quorel";
+const char* const kKind = "VMF1 SITE FILE";
 
 struct Token {
     std::string text;
@@ -31,15 +32,14 @@ void Tokenize(const char* file, std::vector<Token>& toks)
 {
     std::ifstream in(file);
     std::string line;
-    long nl = 0;
-    while (std::getline(in, line)) {
-        ++nl;
+    prgfield::FieldAt at{kKind, file, 0};
+    while (prgfield::ReadTextLine(in, line, at)) {
         std::istringstream ss(line);
         std::string t;
         bool first = !line.empty() && !std::isspace(static_cast<unsigned char>(line[0]));
         while (ss >> t) {
             if (t[0] == '#') break;
-            toks.push_back({t, nl, first});
+            toks.push_back({t, at.line, first});
             first = false;
         }
     }
@@ -93,7 +93,7 @@ bool ToReal(const std::string& s, long double& v)
 // ends with the field error frame naming the file, the line and the field.
 long double CheckedValue(const Token& t, const char* file, double lo, double hi, const char* field)
 {
-    return tropns::CheckedReal(t.text, lo, hi, prgfield::FieldAt{"VMF1 SITE FILE", file, t.line}, field);
+    return tropns::CheckedReal(t.text, lo, hi, prgfield::FieldAt{kKind, file, t.line}, field);
 }
 
 [[noreturn]] void ReadError(const char* what, long line)
@@ -118,7 +118,8 @@ void CountRecords(const char* file, long& npts, long& nrec)
     std::vector<std::string> lines;
     long ntok = 0;
     std::string line;
-    while (std::getline(in, line)) {
+    prgfield::FieldAt at{kKind, file, 0};
+    while (prgfield::ReadTextLine(in, line, at)) {
         std::istringstream ss(line);
         std::string t;
         while (ss >> t) ++ntok;

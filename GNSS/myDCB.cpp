@@ -12,6 +12,7 @@
 namespace {
 
 const char* const kProg = "Quorel";
+const char* const kKind = "Ferwin DCB FILE";
 
 // Plausible limits: a modified Julian day of 1901-2199; code biases and
 // their RMS of at most 1000 (ns: 300 m), the RMS not negative.
@@ -43,15 +44,13 @@ void myDCB::ReadFile() {
     std::string line;
     // First pass: satellite lines and the reference epoch.
     long count = 0;
-    long lineNo = 0;
     {
         std::ifstream in(file);
         if (!in) ProgramError(kProg, std::string("Ferwin DCB FILE CAN NOT BE READ [") + file + "]!");
-        while (prgfield::ReadTextLine(in, line)) {
-            ++lineNo;
+        prgfield::FieldAt at{kKind, file, 0};
+        while (prgfield::ReadTextLine(in, line, at)) {
             if (!line.empty() && line[0] == 'S') ++count;
             if (line.find("#REFERECNE EPOCH:") != std::string::npos) {
-                const prgfield::FieldAt at{"Ferwin DCB FILE", file, lineNo};
                 const long day = prgfield::IntField(line, 18, 24, kMinDay, kMaxDay, at, "REFERENCE MJD");
                 const long double sec = prgfield::RealField(line, 24, prgfield::WordEnd(line, 24), 0,
                                                             std::nextafter(86400.0L, 0.0L), at,
@@ -70,11 +69,9 @@ void myDCB::ReadFile() {
     std::ifstream in(file);
     if (!in) ProgramError(kProg, std::string("Ferwin DCB FILE CAN NOT BE READ [") + file + "]!");
     int i = 0;
-    lineNo = 0;
-    while (prgfield::ReadTextLine(in, line)) {
-        ++lineNo;
+    prgfield::FieldAt at{kKind, file, 0};
+    while (prgfield::ReadTextLine(in, line, at)) {
         if (line.empty()) continue;
-        const prgfield::FieldAt at{"Ferwin DCB FILE", file, lineNo};
         long double v[4];
         if (line[0] == 'R') {
             FourValues(line, at, v);

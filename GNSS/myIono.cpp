@@ -13,6 +13,7 @@
 namespace {
 
 const char* const kProg = "Quorel";
+const char* const kKind = "myIONO FILE";
 
 bool IsRecord(const std::string& s) { return !s.empty() && s[0] != '#' && !prgfield::IsBlankLine(s); }
 
@@ -56,12 +57,13 @@ void myIono::ReadFile() {
     // First pass: type and number of records.
     {
         std::ifstream in(file);
-        if (!in || !prgfield::ReadTextLine(in, line)) ProgramError(kProg, "myIONO FILE CAN NOT BE READ!");
+        prgfield::FieldAt at{kKind, file, 0};
+        if (!in || !prgfield::ReadTextLine(in, line, at)) ProgramError(kProg, "myIONO FILE CAN NOT BE READ!");
         if (line.find("LINEAR") != std::string::npos) myIonoType = myIonons::LINEAR;
         else if (line.find("EPOCH BY EPOCH") != std::string::npos) myIonoType = myIonons::EPOCH;
         else ProgramError(kProg, "myIONO FILE TYPE UNKNOWN - NEITHER \"LINEAR\" NOR \"EPOCH BY EPOCH\"!");
         neph = 0;
-        while (prgfield::ReadTextLine(in, line))
+        while (prgfield::ReadTextLine(in, line, at))
             if (IsRecord(line)) ++neph;
     }
     if (neph == 0) ProgramError(kProg, "myIONO FILE HOLDS NO RECORDS!");
@@ -75,13 +77,12 @@ void myIono::ReadFile() {
 
     // Second pass: the records.
     std::ifstream in(file);
-    if (!in || !prgfield::ReadTextLine(in, line)) ProgramError(kProg, "myIONO FILE CAN NOT BE READ!");
-    long lineNo = 1;
+    prgfield::FieldAt at{kKind, file, 0};
+    if (!in || !prgfield::ReadTextLine(in, line, at)) ProgramError(kProg, "myIONO FILE CAN NOT BE READ!");
     long i = 0;
-    while (i < neph && prgfield::ReadTextLine(in, line)) {
-        ++lineNo;
+    while (i < neph && prgfield::ReadTextLine(in, line, at)) {
         if (!IsRecord(line)) continue;
-        const Record r = ParseRecord(line, linear, prgfield::FieldAt{"myIONO FILE", file, lineNo});
+        const Record r = ParseRecord(line, linear, at);
         const int ii = static_cast<int>(i);
         eph(ii) = mjd(r.day, r.sec);
         VAL(ii, 0) = r.val;
@@ -91,7 +92,7 @@ void myIono::ReadFile() {
             RMS(ii, 1) = r.rateRms;
         }
         if (i > 0 && !(eph(ii) > eph(ii - 1)))
-            ProgramError(kProg, "myIONO FILE: EPOCHS NOT INCREASING [line " + std::to_string(lineNo) + "]!");
+            ProgramError(kProg, "myIONO FILE: EPOCHS NOT INCREASING [line " + std::to_string(at.line) + "]!");
         ++i;
     }
     if (i < neph) ProgramError(kProg, "myIONO FILE CAN NOT BE READ!");

@@ -9,25 +9,6 @@
 
 namespace prgfield {
 
-bool ReadTextLine(std::istream& in, std::string& line) {
-    if (!std::getline(in, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-}
-
-bool ReadTextLine(std::FILE* f, std::string& line) {
-    line.clear();
-    int c;
-    bool any = false;
-    while ((c = std::fgetc(f)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        line.push_back(static_cast<char>(c));
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return any;
-}
-
 namespace {
 
 // The field without the blanks and tabs around it; "" when nothing else.
@@ -125,12 +106,64 @@ const char* FieldStart(const std::string& line, std::size_t col, std::size_t nex
 
 namespace {
 
+// "<kind> <file>, LINE <line>": where the messages of a reader begin.
+std::string Where(const FieldAt& at) {
+    return std::string(at.kind) + " " + at.file + ", LINE " + std::to_string(at.line);
+}
+
 std::string ErrorText(const FieldAt& at, const std::string& field, const std::string& problem) {
-    return std::string(at.kind) + " " + at.file + ", LINE " + std::to_string(at.line) + ", " + field + ": " +
-           problem + "!";
+    return Where(at) + ", " + field + ": " + problem + "!";
+}
+
+[[noreturn]] void LineError(const FieldAt& at, const std::string& problem) {
+    ProgramError("Quorel", Where(at) + ": " + problem + "!");
+}
+
+[[noreturn]] void LineTooLong(const FieldAt& at) {
+    LineError(at, "LINE TOO LONG (MORE THAN " + std::to_string(kMaxLineLength) + " CHARACTERS)");
+}
+
+// Room for a line read: the bound, the '\r' of a DOS line end and one
+// character more, which tells a line beyond the bound.
+constexpr std::size_t kLineBuffer = kMaxLineLength + 2;
+
+// The n characters at s, read up to the line end (whole) or cut off when the
+// buffer was full, as line number at.line: stored in line without the '\r'
+// of a DOS line end, or refused.
+void StoreLine(const char* s, std::size_t n, bool whole, std::string& line, const FieldAt& at) {
+    if (std::memchr(s, '\0', n) != nullptr) LineError(at, "NOT A TEXT FILE (NUL CHARACTER)");
+    if (n > 0 && s[n - 1] == '\r' && whole) --n;
+    if (n > kMaxLineLength || !whole) LineTooLong(at);
+    line.assign(s, n);
 }
 
 }  // namespace
+
+bool ReadTextLine(std::istream& in, std::string& line, FieldAt& at) {
+    char buf[kLineBuffer];
+    in.getline(buf, kLineBuffer);
+    const std::size_t got = static_cast<std::size_t>(in.gcount());
+    line.clear();
+    if (got == 0) return false;  // end of the stream, or a failed stream
+    ++at.line;
+    // got counts the line end when one was read: not at the end of the
+    // stream, nor when the buffer filled first (fail).
+    const bool whole = !in.fail();
+    StoreLine(buf, whole && !in.eof() ? got - 1 : got, whole, line, at);
+    return true;
+}
+
+bool ReadTextLine(std::FILE* f, std::string& line, FieldAt& at) {
+    char buf[kLineBuffer];
+    std::size_t n = 0;
+    int c = EOF;
+    while (n < kLineBuffer && (c = std::getc(f)) != EOF && c != '\n') buf[n++] = static_cast<char>(c);
+    line.clear();
+    if (n == 0 && c == EOF) return false;
+    ++at.line;
+    StoreLine(buf, n, n < kLineBuffer, line, at);
+    return true;
+}
 
 std::string Shown(const std::string& field) { return "[" + Trimmed(field) + "]"; }
 

@@ -10,14 +10,6 @@
 
 namespace prgfield {
 
-// Next line of the stream without its end-of-line; the '\r' that ends a DOS
-// line is dropped too. False at the end of the stream.
-bool ReadTextLine(std::istream& in, std::string& line);
-
-// The same from a C stream: false only when the stream was already at its
-// end (a last line without its end-of-line mark counts).
-bool ReadTextLine(std::FILE* f, std::string& line);
-
 // True when the text holds nothing but blanks and tabs.
 bool IsBlankText(const std::string& text);
 
@@ -58,6 +50,26 @@ struct FieldAt {
     std::string file;
     long line;
 };
+
+// Longest line (characters without the end-of-line mark) that the line
+// readers take: far more than a line of any of the formats holds, trailing
+// blanks included, and a bound on what an endless line or a file that is
+// not text can make a reader store.
+constexpr std::size_t kMaxLineLength = 4096;
+
+// Next line of the stream without its end-of-line mark; the '\r' that ends a
+// DOS line is dropped too. at.line counts the lines read: it is the line's
+// number (from 1) afterwards. False at the end of the stream (a last line
+// without its end-of-line mark counts); the stream's state then is that of
+// istream::getline. A line of more than kMaxLineLength characters, or one
+// that holds a NUL character, ends the run with the program's error frame
+// after reading at most kMaxLineLength + 2 of its characters:
+// "<kind> <file>, LINE <n>: LINE TOO LONG (MORE THAN 4096 CHARACTERS)!" or
+// "<kind> <file>, LINE <n>: NOT A TEXT FILE (NUL CHARACTER)!".
+bool ReadTextLine(std::istream& in, std::string& line, FieldAt& at);
+
+// The same from a C stream.
+bool ReadTextLine(std::FILE* f, std::string& line, FieldAt& at);
 
 // Ends the run with the program's error frame on the standard error:
 // "<kind> <file>, LINE <line>, <field>: <problem>!".

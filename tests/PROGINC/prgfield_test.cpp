@@ -1,9 +1,13 @@
 // Fixed-column field reading.
 #include <cstdio>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "PROGINC/prgfield.h"
 #include "frames.h"
@@ -11,15 +15,153 @@
 
 using namespace prgfield;
 
-TEST(Fields, LinesLoseTheirDosEnd) {
-    std::istringstream in("a\r\nb\n\r\nlast");
-    std::string line;
-    const char* want[] = {"a", "b", "", "last"};
-    for (const char* w : want) {
-        ASSERT_TRUE(ReadTextLine(in, line));
-        EXPECT_EQ(line, w);
+// ------------------------------------------------------------ line reading
+
+// The lines of text read through either form of ReadTextLine: from a
+// string stream (istream) or from a C stream on a temporary file (FILE*).
+struct LineSource {
+    const char* name;
+    std::vector<std::string> (*read)(const std::string& text, FieldAt& at);
+};
+
+std::vector<std::string> ReadAllLines(std::istream& in, FieldAt& at) {
+    std::vector<std::string> lines;
+    for (std::string line; ReadTextLine(in, line, at);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> StreamLines(const std::string& text, FieldAt& at) {
+    std::istringstream in(text);
+    return ReadAllLines(in, at);
+}
+
+std::vector<std::string> FileLines(const std::string& text, FieldAt& at) {
+    qtest::TempDir dir;
+    std::FILE* f = std::fopen(dir.write("l.txt", text).c_str(), "rb");
+    std::vector<std::string> lines;
+    for (std::string line; f != nullptr && ReadTextLine(f, line, at);) lines.push_back(line);
+    if (f != nullptr) std::fclose(f);
+    return lines;
+}
+
+const LineSource kSources[] = {{"istream", StreamLines}, {"FILE", FileLines}};
+
+TEST(Lines, LoseTheirEndMarkAndAreCountedFromOne) {
+    const std::string bound(kMaxLineLength, 'x');
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\r\nb\n\r\nlast", {"a", "b", "", "last"}},  // DOS ends, an empty line, no end on the last
+        {"a b\r\n\nlast\n", {"a b", "", "last"}},
+        {"x\ry\r\r\n", {"x\ry\r"}},                     // only the '\r' before the '\n' goes
+        {"\n", {""}},
+        {"", {}},
+        {bound + "\n" + bound + "\r\n" + bound, {bound, bound, bound}},  // exactly the bound
+    };
+    for (const LineSource& src : kSources)
+        for (const Case& c : cases) {
+            FieldAt at{"TEST FILE", "t.txt", 0};
+            EXPECT_EQ(src.read(c.text, at), c.lines) << src.name;
+            EXPECT_EQ(at.line, static_cast<long>(c.lines.size())) << src.name;
+        }
+}
+
+TEST(Lines, TooLongOrNotTextEndTheRunNamingFileAndLine) {
+    const std::string tooLong = "TEST FILE t.txt, LINE 2: LINE TOO LONG (MORE THAN 4096 CHARACTERS)!";
+    const std::string notText = "TEST FILE t.txt, LINE 2: NOT A TEXT FILE (NUL CHARACTER)!";
+    const std::string over(kMaxLineLength + 1, 'x');
+    struct Case {
+        std::string text, frame;
+    } cases[] = {
+        {"first\n" + over + "\n", tooLong},
+        {"first\n" + over, tooLong},                       // the last line alike
+        {"first\n" + over + "\r\n", tooLong},              // the '\r' does not count, the rest does
+        {"first\n" + over + over + over + "\n", tooLong},
+        {"first\nab" + std::string(1, '\0') + "cd\n", notText},
+        {"first\n" + std::string(3, '\0'), notText},
+    };
+    for (const LineSource& src : kSources)
+        for (const Case& c : cases) {
+            const qtest::RunResult r = qtest::RunChild([&] {
+                FieldAt at{"TEST FILE", "t.txt", 0};
+                src.read(c.text, at);
+            });
+            EXPECT_EQ(r.exitCode, 1) << src.name;
+            EXPECT_EQ(r.err, qtest::ErrorFrame(c.frame)) << src.name << " " << c.text.size();
+        }
+}
+
+// A source without end: endless text on one line, or the NUL characters
+// of /dev/zero.
+class Endless : public std::streambuf {
+public:
+    explicit Endless(char c) { buf_.assign(4096, c); }
+protected:
+    int_type underflow() override {
+        setg(&buf_[0], &buf_[0], &buf_[0] + buf_.size());
+        return traits_type::to_int_type(buf_[0]);
     }
-    EXPECT_FALSE(ReadTextLine(in, line));
+private:
+    std::string buf_;
+};
+
+// Keeps a child that reads without end from taking the machine's memory
+// (AddressSanitizer reserves more address space than any such limit) or
+// running for ever.
+void LimitChild() {
+    if (!qtest::kAddressSanitizer) {
+        const rlimit lim{std::size_t{1} << 30, std::size_t{1} << 30};
+        setrlimit(RLIMIT_AS, &lim);
+    }
+    alarm(20);
+}
+
+TEST(Lines, AnEndlessLineEndsTheRun) {
+    for (const char c : {'7', '\0'}) {
+        const qtest::RunResult r = qtest::RunChild([c] {
+            LimitChild();
+            Endless buf(c);
+            std::istream in(&buf);
+            FieldAt at{"TEST FILE", "endless", 0};
+            std::string line;
+            ReadTextLine(in, line, at);
+        });
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, qtest::ErrorFrame(c == '7' ? "TEST FILE endless, LINE 1: LINE TOO LONG (MORE THAN 4096 CHARACTERS)!"
+                                                    : "TEST FILE endless, LINE 1: NOT A TEXT FILE (NUL CHARACTER)!"));
+    }
+    const qtest::RunResult z = qtest::RunChild([] {
+        LimitChild();
+        std::FILE* f = std::fopen("/dev/zero", "rb");
+        FieldAt at{"TEST FILE", "/dev/zero", 0};
+        std::string line;
+        if (f != nullptr) ReadTextLine(f, line, at);
+    });
+    EXPECT_EQ(z.err, qtest::ErrorFrame("TEST FILE /dev/zero, LINE 1: NOT A TEXT FILE (NUL CHARACTER)!"));
+}
+
+// The stream's state is that of std::getline: end of file after a last line
+// without its end mark, failure once nothing is left; a failed stream gives
+// no line.
+TEST(Lines, StreamStateAsGetline) {
+    FieldAt at{"TEST FILE", "t.txt", 0};
+    std::string line;
+    std::istringstream in("a\nb");
+    ASSERT_TRUE(ReadTextLine(in, line, at));
+    EXPECT_TRUE(in.good());
+    ASSERT_TRUE(ReadTextLine(in, line, at));
+    EXPECT_EQ(line, "b");
+    EXPECT_TRUE(in.eof());
+    EXPECT_FALSE(in.fail());
+    EXPECT_FALSE(ReadTextLine(in, line, at));
+    EXPECT_TRUE(in.fail());
+    EXPECT_EQ(line, "");
+    EXPECT_EQ(at.line, 2);
+    std::istringstream bad("c\n");
+    bad.setstate(std::ios::failbit);
+    EXPECT_FALSE(ReadTextLine(bad, line, at));
+    EXPECT_EQ(at.line, 2);
 }
 
 TEST(Fields, TextFieldsAndTrimmedCopies) {
@@ -78,22 +220,6 @@ TEST(PrgField, WholeFieldNumbers) {
     EXPECT_FALSE(prgfield::IntWhole(nul, i));
     EXPECT_FALSE(prgfield::RealWhole(nulBlank, r));
     EXPECT_FALSE(prgfield::IntWhole(nulBlank, i));
-}
-
-TEST(PrgField, LinesOfACStream) {
-    qtest::TempDir dir;
-    const std::string p = dir.write("l.txt", "a b\r\n\nlast");
-    std::FILE* f = std::fopen(p.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    std::string s;
-    EXPECT_TRUE(prgfield::ReadTextLine(f, s));
-    EXPECT_EQ(s, "a b");
-    EXPECT_TRUE(prgfield::ReadTextLine(f, s));
-    EXPECT_EQ(s, "");
-    EXPECT_TRUE(prgfield::ReadTextLine(f, s));
-    EXPECT_EQ(s, "last");
-    EXPECT_FALSE(prgfield::ReadTextLine(f, s));
-    std::fclose(f);
 }
 
 TEST(PrgField, CheckedFieldsEndWithAFrameNamingFileLineAndField) {

@@ -8,6 +8,8 @@
 // baseline within the reader's limit of the intact file's, unless a warning
 // that the intact run does not give tells the user why.
 // tools/fuzz.py runs the same rules on random damage for longer.
+// A file without line ends (/dev/zero) in place of each reader's file ends
+// the run at once with the program's error frame, in little memory.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <sys/resource.h>
 #include <set>
 #include <sstream>
 #include <string>
@@ -237,15 +240,21 @@ std::string ReplaceAll(std::string s, const std::string& from, const std::string
     return s;
 }
 
+// The reader's run with file in place of its fixture, in folder dir.
+qtest::RunResult RunWith(const Reader& reader, const std::string& file, const std::string& dir,
+                         std::size_t addressSpace = 0) {
+    std::vector<std::string> args;
+    for (const std::string& a : reader.args)
+        args.push_back(ReplaceAll(ReplaceAll(a, "{data}", qtest::DataPath(".")), "{file}", file));
+    return qtest::RunQuorel(args, dir, kTimeLimit, addressSpace);
+}
+
 // The reader's run on text; the temporary folder's name is <dir> in the
 // captured streams.
 qtest::RunResult RunOn(const Reader& reader, const std::string& text) {
     qtest::TempDir dir;
     const std::string file = dir.write(reader.fixture.substr(reader.fixture.rfind('/') + 1), text);
-    std::vector<std::string> args;
-    for (const std::string& a : reader.args)
-        args.push_back(ReplaceAll(ReplaceAll(a, "{data}", qtest::DataPath(".")), "{file}", file));
-    qtest::RunResult r = qtest::RunQuorel(args, dir.path(), kTimeLimit);
+    qtest::RunResult r = RunWith(reader, file, dir.path());
     r.out = ReplaceAll(r.out, dir.path(), "<dir>");
     r.err = ReplaceAll(r.err, dir.path(), "<dir>");
     return r;
@@ -367,6 +376,70 @@ TEST_P(Robustness, DamagedFileEndsWithAFrameOrASaneResult) {
                                   << damaged.substr(0, 3000) << "\n--- standard error:\n"
                                   << r.err.substr(r.err.size() > 1500 ? r.err.size() - 1500 : 0);
         }
+    }
+}
+
+// The receiver list is never read by a run; the single-differences
+// reader's header frame, the first reading of every run, does not name its
+// one file.
+const std::set<std::string> kNotRead = {"receivers"};
+bool ReadsSingleDifferences(const Reader& r) {
+    return std::find(r.args.begin(), r.args.end(), "-r{file}") != r.args.end();
+}
+
+// Address space of a run without AddressSanitizer, and the largest resident
+// memory of any run (the runs of an intact file need some 5 MB, with
+// AddressSanitizer some tens of MB; an unbounded line grew to gigabytes).
+constexpr std::size_t kAddressSpace = std::size_t{1} << 30;
+constexpr long kMaxResidentKB = 256 * 1024;
+
+TEST_P(Robustness, FileWithoutLineEndsEndsTheRunWithAFrame) {
+    const Reader& reader = GetParam();
+    qtest::TempDir dir;
+    const qtest::RunResult r =
+        RunWith(reader, "/dev/zero", dir.path(), qtest::kAddressSanitizer ? 0 : kAddressSpace);
+    EXPECT_FALSE(Contains(r.err, "Sanitizer") || Contains(r.err, "runtime error:")) << r.err;
+    EXPECT_FALSE(HasClassErrorFrame(r.out)) << r.out;
+    if (kNotRead.count(reader.name) > 0) {
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+    } else {
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_TRUE(EndsWithErrorFrame(r.err)) << r.err;
+        const std::string frame = r.err.substr(r.err.rfind("\n**** ") + 1);
+        if (!ReadsSingleDifferences(reader)) {
+            EXPECT_TRUE(Contains(frame, " /dev/zero, LINE 1: ")) << frame;
+        }
+    }
+    rusage children{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+    EXPECT_LT(children.ru_maxrss, kMaxResidentKB);
+}
+
+// A line beyond the bound, or one with a NUL character, in the middle of
+// the reader's file ends the run with the frame naming the file and the
+// line's number.
+TEST_P(Robustness, OverlongOrNulLineIsNamedWithItsNumber) {
+    const Reader& reader = GetParam();
+    if (kNotRead.count(reader.name) > 0 || ReadsSingleDifferences(reader)) GTEST_SKIP();
+    std::vector<std::string> lines = SplitLines(qtest::ReadAll(qtest::DataPath(reader.fixture)));
+    ASSERT_GT(lines.size(), 2u);
+    const std::size_t k = lines.size() / 2;
+    const std::string name = reader.fixture.substr(reader.fixture.rfind('/') + 1);
+    const std::string where = "<dir>/" + name + ", LINE " + std::to_string(k + 1) + ": ";
+    const std::string line = lines[k];
+    struct Case {
+        std::string line, problem;
+    } cases[] = {
+        {std::string(4097, '7') + "\n", "LINE TOO LONG (MORE THAN 4096 CHARACTERS)!"},
+        {line.substr(0, line.size() / 2) + '\0' + line.substr(line.size() / 2), "NOT A TEXT FILE (NUL CHARACTER)!"},
+    };
+    for (const Case& c : cases) {
+        lines[k] = c.line;
+        const qtest::RunResult r = RunOn(reader, Join(lines));
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_TRUE(EndsWithErrorFrame(r.err)) << r.err;
+        const std::string frame = r.err.substr(r.err.rfind("\n**** ") + 1);
+        EXPECT_TRUE(Contains(frame, where + c.problem + " ****")) << where << c.problem << "\n" << frame;
     }
 }
 

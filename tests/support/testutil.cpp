@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,9 +74,14 @@ RunResult RunChild(const std::function<void()>& fn) {
     return Spawn([&] { fn(); });
 }
 
-RunResult RunQuorel(const std::vector<std::string>& args, const std::string& cwd, unsigned timeoutSeconds) {
+RunResult RunQuorel(const std::vector<std::string>& args, const std::string& cwd, unsigned timeoutSeconds,
+                    std::size_t addressSpaceBytes) {
     const std::string exe = QuorelExe();
     return Spawn([&] {
+        if (addressSpaceBytes > 0) {
+            const rlimit lim{addressSpaceBytes, addressSpaceBytes};
+            if (setrlimit(RLIMIT_AS, &lim) != 0) _exit(126);
+        }
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(exe.c_str()));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,10 +22,26 @@ RunResult RunChild(const std::function<void()>& fn);
 
 // Runs the built quorel with the given arguments (argv[1..]) in directory cwd
 // (empty: the current directory). With timeoutSeconds > 0 a run that lasts
-// longer is ended by SIGALRM (exit code kTimedOut).
+// longer is ended by SIGALRM (exit code kTimedOut). With addressSpaceBytes >
+// 0 the run's address space is limited to that (RLIMIT_AS): an allocation
+// beyond it fails. AddressSanitizer reserves far more address space than any
+// such limit; see kAddressSanitizer.
 RunResult RunQuorel(const std::vector<std::string>& args, const std::string& cwd = "",
-                    unsigned timeoutSeconds = 0);
+                    unsigned timeoutSeconds = 0, std::size_t addressSpaceBytes = 0);
 constexpr int kTimedOut = 128 + SIGALRM;
+
+// True when the tests (and so the program) are built with AddressSanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 
 // Path of the built executable and of the fixture folder tests/data.
 std::string QuorelExe();
