@@ -416,14 +416,14 @@ void GLNbEph::SpanError(unsigned short st, const mjd& t0, const mjd& rec, long d
     std::snprintf(text, sizeof text,
                   "GLONASS BROADCAST ORBIT OF R%02d AT %s: INTEGRATION SPAN OF %.0Lf S FROM ITS RECORD OF %s BEYOND "
                   "%.0Lf S - THE NAVIGATION FILE DOES NOT COVER THE OBSERVATIONS!",
-                  static_cast<int>(st), bEphRead::EpochText(t0).c_str(), dt, bEphRead::EpochText(rec).c_str(), limit);
+                  static_cast<int>(st), EpochText(t0).c_str(), dt, EpochText(rec).c_str(), limit);
     ProgramError("Quorel", text);
 }
 
 void GLNbEph::StateError(unsigned short st, const mjd& t0) {
     char text[160];
     std::snprintf(text, sizeof text, "GLONASS BROADCAST ORBIT OF R%02d AT %s: INTEGRATED STATE NOT FINITE!",
-                  static_cast<int>(st), bEphRead::EpochText(t0).c_str());
+                  static_cast<int>(st), EpochText(t0).c_str());
     ProgramError("Quorel", text);
 }
 

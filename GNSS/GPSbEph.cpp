@@ -237,14 +237,6 @@ xyz RotatedReceiver(const xyz& prec, long double delta, long double omega) {
     return r;
 }
 
-std::string EpochText(const mjd& t) {
-    const ymdhms c = mjd2ymdhms(t);
-    char b[40];
-    std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%04.1f", c.GetYear(), c.GetMonth(), c.GetDay(), c.GetHour(),
-                  c.GetMinute(), static_cast<double>(c.GetSecond()));
-    return b;
-}
-
 void RecordIndex::Build(const matrix<short>& sat, const matrix<mjd>& mjdo) {
     sats.clear();
     const long n = sat.NRow();
@@ -712,10 +704,9 @@ void GPSbEph::PrintParameter(const char* pars, long double par) {
 void GPSbEph::SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double tk) {
     char text[256];
     std::snprintf(text, sizeof text,
-                  "BROADCAST ORBIT OF %c%02d AT %s: %.0Lf S FROM ITS RECORD OF %s, BEYOND HALF A WEEK (%.0Lf S) - THE "
+                  "BROADCAST ORBIT OF %s AT %s: %.0Lf S FROM ITS RECORD OF %s, BEYOND HALF A WEEK (%.0Lf S) - THE "
                   "NAVIGATION FILE DOES NOT COVER THE OBSERVATIONS!",
-                  st >= 200 ? 'E' : 'G', static_cast<int>(st % 100), bEphRead::EpochText(t0).c_str(), tk,
-                  bEphRead::EpochText(rec).c_str(), kHalfWeek);
+                  SatelliteText(st).c_str(), EpochText(t0).c_str(), tk, EpochText(rec).c_str(), kHalfWeek);
     ProgramError("Quorel", text);
 }
 

@@ -103,9 +103,6 @@ void ColText(const std::string& line, std::size_t pos, std::size_t len, char* ou
 // Mantissa in [mpos, mpos + mlen) times 10 to the integer in [epos, epos + 3).
 long double MantExp(const std::string& line, std::size_t mpos, std::size_t mlen, std::size_t epos);
 
-// Calendar date and time of an epoch for messages: "yyyy-mm-dd hh:mm:ss.s".
-std::string EpochText(const mjd& t);
-
 // Receiver position prec [m] in the Earth-fixed frame of the transmission
 // epoch: turned with the Earth (rotation rate omega [rad/s]) by -delta [s]
 // about Z.

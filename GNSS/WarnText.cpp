@@ -3,10 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
-
-// "YYYY-MM-DD hh:mm:ss.s"; rounding to 0.1 s first carries into the minute
-// and the day, so no second of 60.0 is shown.
 std::string EpochText(const mjd& t) {
     mjd r = t;
     r += 0.05L;
@@ -17,8 +13,6 @@ std::string EpochText(const mjd& t) {
                   c.GetHour(), c.GetMinute(), sec);
     return b;
 }
-
-}  // namespace
 
 std::string SatelliteText(int number) {
     const char* letters = "GREC?J";

@@ -9,6 +9,7 @@
 
 #include "GNSS/GNSSconst.h"
 #include "GNSS/SatAzimuthZenit.h"
+#include "GNSS/WarnText.h"
 #include "src/Quorel.h"
 
 namespace {
@@ -164,14 +165,6 @@ void NullRecord(PhsDiffData& d, long k)
         if (c->Length() == d.nobs) (*c)(k) = 0.0L;
 }
 
-// Name of satellite s in messages: G05, R07 (slot), E11.
-std::string SatName(short s)
-{
-    char b[16];
-    std::snprintf(b, sizeof b, "%c%02d", s < 100 ? 'G' : (s < 200 ? 'R' : 'E'), s % 100);
-    return b;
-}
-
 // GPS-layout navigation object whose records serve satellite s in this
 // run, null when s is not a processed GPS or Galileo satellite with
 // broadcast orbits.
@@ -200,7 +193,7 @@ std::vector<short> WarnMissingSatellites(QuorelC& qc)
         const short s = d.satList(j);
         if (!MissingFromNavigation(qc, s)) continue;
         const char* file = s < 100 ? "GPS" : (s < 200 ? "GLONASS" : "GALILEO");
-        ProgramWarning("Quorel", "SATELLITE " + SatName(s) + " NOT LISTED IN " + file +
+        ProgramWarning("Quorel", "SATELLITE " + SatelliteText(s) + " NOT LISTED IN " + file +
                                      " NAVIGATION FILE - NOT USING ITS OBSERVATIONS!");
         missing.push_back(s);
     }
@@ -214,11 +207,11 @@ void WarnUnhealthy(QuorelC& qc, const std::vector<UnhealthySpan>& spans)
         const GPSbEph& nav = u.sat < 100 ? qc.gpsnav : qc.galnav;
         char health[32];
         std::snprintf(health, sizeof health, "%.0Lf", nav.gdata.data(u.rec, GPSbEphData::SVHEALTH));
-        ProgramWarning("Quorel", "SATELLITE " + SatName(u.sat) + ": BROADCAST RECORD OF " +
-                                     bEphRead::EpochText(nav.gdata.mjdo(u.rec)) + " IS UNHEALTHY (SV HEALTH " + health +
+        ProgramWarning("Quorel", "SATELLITE " + SatelliteText(u.sat) + ": BROADCAST RECORD OF " +
+                                     EpochText(nav.gdata.mjdo(u.rec)) + " IS UNHEALTHY (SV HEALTH " + health +
                                      ") - NOT USING ITS OBSERVATIONS FROM " +
-                                     bEphRead::EpochText(qc.sdd.epoch(u.first)) + " TO " +
-                                     bEphRead::EpochText(qc.sdd.epoch(u.last)) + " [" + std::to_string(u.n) +
+                                     EpochText(qc.sdd.epoch(u.first)) + " TO " +
+                                     EpochText(qc.sdd.epoch(u.last)) + " [" + std::to_string(u.n) +
                                      " EPOCHS]!");
     }
 }

@@ -11,6 +11,7 @@
 
 #include "GNSS/GNSSconst.h"
 #include "GNSS/TimeConverse.h"
+#include "GNSS/WarnText.h"
 #include "GNSS/g_lg.h"
 #include "GNSS/gTropModel.h"
 #include "GNSS/mjd.h"
@@ -110,13 +111,6 @@ std::string Dms(long double rad) { return dms2dms(rad2dms(rad), 5); }
 char SysLetter(short sat) { return sat <= 99 ? 'G' : (sat <= 199 ? 'R' : 'E'); }
 int Prn(short sat) { return sat <= 99 ? sat : (sat <= 199 ? sat - 100 : sat - 200); }
 
-// Letter and PRN in two digits with a leading zero, e.g. "G05".
-std::string SatText(short sat)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%c%02d", SysLetter(sat), Prn(sat));
-    return buf;
-}
 
 // ---------------------------------------------------------------------------
 // Report sections.
@@ -365,8 +359,8 @@ void PrintCodeBiases(QuorelC& qc)
         for (const auto& t : types) any = any || IxAt(*t.ix, s) != -1;
         if (!any) continue;
         const short sat = qc.sdd.satList(s);
-        o << "    " << SatText(sat);
-        if (f.is_open()) f << qc.sdh.mname[0] << "   " << SatText(sat);
+        o << "    " << SatelliteText(sat);
+        if (f.is_open()) f << qc.sdh.mname[0] << "   " << SatelliteText(sat);
         for (int k = 0; k < 5; ++k) {
             const long ix = IxAt(*types[k].ix, s);
             if (!Determined(qc, ix)) continue;
