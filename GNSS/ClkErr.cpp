@@ -53,8 +53,8 @@ void ClkErr::ReadFile() {
 }
 
 void ClkErr::CountClkData() {
-    std::ifstream in(clkfile);
-    if (!in) ProgramError("Quorel", "CLOCK ERROR FILE CAN NOT BE OPENED!");
+    std::ifstream in = OpenInput(clkfile);
+    if (!in) ProgramError("Quorel", InputFrameText("CLOCK ERROR FILE CAN NOT BE OPENED!", clkfile));
     std::string line;
     FieldAt at{kKind, clkfile, 0};
     if (!ReadTextLine(in, line, at) || line.find("CLOCK ERROR FILE:") == std::string::npos)
@@ -68,8 +68,8 @@ void ClkErr::CountClkData() {
 }
 
 void ClkErr::ReadFileData() {
-    std::ifstream in(clkfile);
-    if (!in) ProgramError("Quorel", "CLOCK ERROR FILE CAN NOT BE OPENED!");
+    std::ifstream in = OpenInput(clkfile);
+    if (!in) ProgramError("Quorel", InputFrameText("CLOCK ERROR FILE CAN NOT BE OPENED!", clkfile));
     std::string line;
     FieldAt at{kKind, clkfile, 0};
     ReadTextLine(in, line, at);

@@ -75,8 +75,8 @@ void DCB::ReadFile() {
     // First pass: count the satellite lines after the header.
     long count = 0;
     {
-        std::ifstream in(file);
-        if (!in) ProgramError(kProg, std::string("DCB FILE CAN NOT BE READ [") + file + "]!");
+        std::ifstream in = OpenInput(file);
+        if (!in) ProgramError(kProg, InputFrameText("DCB FILE CAN NOT BE READ!", file));
         bool body = false;
         prgfield::FieldAt at{kKind, file, 0};
         while (prgfield::ReadTextLine(in, line, at)) {
@@ -92,8 +92,8 @@ void DCB::ReadFile() {
     if (nsat == 0) return;
 
     // Second pass: the satellite lines in order.
-    std::ifstream in(file);
-    if (!in) ProgramError(kProg, std::string("DCB FILE CAN NOT BE READ [") + file + "]!");
+    std::ifstream in = OpenInput(file);
+    if (!in) ProgramError(kProg, InputFrameText("DCB FILE CAN NOT BE READ!", file));
     bool body = false;
     int i = 0;
     prgfield::FieldAt at{kKind, file, 0};

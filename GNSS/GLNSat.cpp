@@ -60,7 +60,8 @@ GLNSat::GLNSat() : IsGLNSat(false), nsat(0), lastEph(88068, 86399) { file[0] = '
 
 void GLNSat::SetFile(const char* path) {
     CopyFileName(file, path, sizeof(file));
-    if (!FileExists(file)) ProgramError("Quorel", "GLONASS FREQUENCY CHANNEL FILE DOES NOT EXIST!");
+    if (!FileExists(file))
+        ProgramError("Quorel", InputFrameText("GLONASS FREQUENCY CHANNEL FILE DOES NOT EXIST!", file));
 }
 
 void GLNSat::ReadFile() {
@@ -69,8 +70,8 @@ void GLNSat::ReadFile() {
 }
 
 void GLNSat::CountGNSSats() {
-    std::ifstream in(file);
-    if (!in) ProgramError("Quorel", "GLONASS FREQUENCY CHANNEL FILE CAN NOT BE OPENED!");
+    std::ifstream in = OpenInput(file);
+    if (!in) ProgramError("Quorel", InputFrameText("GLONASS FREQUENCY CHANNEL FILE CAN NOT BE OPENED!", file));
     std::string line;
     FieldAt at{kKind, file, 0};
     nsat = 0;
@@ -84,8 +85,8 @@ void GLNSat::CountGNSSats() {
 }
 
 void GLNSat::ReadGLNFreqChan() {
-    std::ifstream in(file);
-    if (!in) ProgramError("Quorel", "GLONASS FREQUENCY CHANNEL FILE CAN NOT BE OPENED!");
+    std::ifstream in = OpenInput(file);
+    if (!in) ProgramError("Quorel", InputFrameText("GLONASS FREQUENCY CHANNEL FILE CAN NOT BE OPENED!", file));
     std::string line;
     FieldAt at{kKind, file, 0};
     long i = 0;

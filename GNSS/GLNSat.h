@@ -25,7 +25,8 @@ public:
     GLNSat();
 
     // Stores the path (at most 255 characters); a file that can't be opened
-    // for reading ends the run with "GLONASS FREQUENCY CHANNEL FILE DOES NOT EXIST!".
+    // for reading (or a FIFO, a socket, a folder) ends the run with
+    // "GLONASS FREQUENCY CHANNEL FILE DOES NOT EXIST [path]!".
     void SetFile(const char* path);
     // CountGNSSats, then ReadGLNFreqChan. A record field outside the limits
     // above ends the run with an error frame naming the file, the line and

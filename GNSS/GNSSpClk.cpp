@@ -50,6 +50,11 @@ short SatNumber(char letter, long n) {
     }
 }
 
+// The file can't be opened (a FIFO, a socket or a directory is not opened).
+[[noreturn]] void CantOpen(const char* clkfile) {
+    ProgramError(kProg, std::string("RINEX CLOCK FILE CAN NOT BE OPENED: ") + clkfile + NotRegularWords(clkfile));
+}
+
 }  // namespace
 
 GNSSpClk::GNSSpClk()
@@ -84,8 +89,8 @@ bool GNSSpClk::NextLine(std::FILE* f, std::string& s) {
 }
 
 void GNSSpClk::ReadFile() {
-    std::FILE* f = std::fopen(clkfile, "rb");
-    if (f == nullptr) ProgramError(kProg, std::string("RINEX CLOCK FILE CAN NOT BE OPENED: ") + clkfile);
+    std::FILE* f = OpenInputFile(clkfile, "rb");
+    if (f == nullptr) CantOpen(clkfile);
     lineNo = 0;
     ReadFileHeader(f);
     CheckData(f);
@@ -98,8 +103,8 @@ void GNSSpClk::ReadFile() {
     epoch.Resize(static_cast<int>(nepoch));
     SatClk.Resize(static_cast<int>(nepoch), nsat, kNoValue);
     std::fclose(f);
-    f = std::fopen(clkfile, "rb");
-    if (f == nullptr) ProgramError(kProg, std::string("RINEX CLOCK FILE CAN NOT BE OPENED: ") + clkfile);
+    f = OpenInputFile(clkfile, "rb");
+    if (f == nullptr) CantOpen(clkfile);
     lineNo = 0;
     ReadFileData(f);
     std::fclose(f);

@@ -133,6 +133,11 @@ bool RecordValue(const std::string& s, std::size_t col, const prgfield::FieldAt&
     return true;
 }
 
+// The file can't be opened (a FIFO, a socket or a directory is not opened).
+[[noreturn]] void CantOpen(const char* sp3file) {
+    ProgramError(kProg, std::string("SP3 FILE CAN NOT BE OPENED: ") + sp3file + NotRegularWords(sp3file));
+}
+
 }  // namespace
 
 // State of the record checks while reading.
@@ -176,8 +181,8 @@ bool GNSSpEph::NextLine(std::FILE* f, std::string& s) {
 
 void GNSSpEph::ReadFile() {
     CountSomeLines();
-    std::FILE* f = std::fopen(sp3file, "rb");
-    if (f == nullptr) ProgramError(kProg, std::string("SP3 FILE CAN NOT BE OPENED: ") + sp3file);
+    std::FILE* f = OpenInputFile(sp3file, "rb");
+    if (f == nullptr) CantOpen(sp3file);
     lineNo = 0;
     ReadFileHeader(f);
     const long n = static_cast<long>(nepoch) * nsat;
@@ -194,8 +199,8 @@ void GNSSpEph::CountSomeLines() {
     nSatListLines = 0;
     nComments = 0;
     nEpochLines = 0;
-    std::FILE* f = std::fopen(sp3file, "rb");
-    if (f == nullptr) ProgramError(kProg, std::string("SP3 FILE CAN NOT BE OPENED: ") + sp3file);
+    std::FILE* f = OpenInputFile(sp3file, "rb");
+    if (f == nullptr) CantOpen(sp3file);
     std::string s;
     bool epochFound = false;
     lineNo = 0;

@@ -309,7 +309,7 @@ long NearestRecord(const matrix<mjd>& mjdo, const RecordIndex::Satellite& s, con
 }
 
 void OpenError(const char* navig) {
-    ProgramError("Quorel", std::string(kKind) + " " + navig + " CAN NOT BE OPENED!");
+    ProgramError("Quorel", std::string(kKind) + " " + navig + " CAN NOT BE OPENED" + NotRegularWords(navig) + "!");
 }
 
 void HeaderError(const char* navig, int status, unsigned long nlines) {

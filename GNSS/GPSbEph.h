@@ -170,6 +170,7 @@ float Rinex2Version(const std::string& line, const prgfield::FieldAt& at);
 // number of header lines.
 template <class Header>
 unsigned long OpenWithHeader(std::ifstream& in, const char* navig, Header& head) {
+    if (!FileExists(navig)) OpenError(navig);  // never opens a FIFO
     in.open(navig);
     if (!in) OpenError(navig);
     unsigned long nlines = 0;

@@ -6,6 +6,16 @@
 #include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
+namespace {
+
+// The file can't be opened (a FIFO, a socket or a directory is not opened).
+[[noreturn]] void CantOpen(const char* ifile) {
+    ProgramError("Quorel",
+                 std::string("IONEX file can not be opened [") + ifile + "]" + NotRegularWords(ifile) + "!!!");
+}
+
+}  // namespace
+
 IONEX::IONEX(IONEXHeader& head, IONEXData& data) : sattmp(0), ihead(head), idata(data) {
     ifile[0] = '\0';
 }
@@ -13,8 +23,8 @@ IONEX::IONEX(IONEXHeader& head, IONEXData& data) : sattmp(0), ihead(head), idata
 void IONEX::SetFile(const char* path) { CopyFileName(ifile, path, sizeof ifile); }
 
 void IONEX::CheckIFile() {
-    std::ifstream in(ifile);
-    if (!in) ProgramError("Quorel", std::string("IONEX file can not be opened [") + ifile + "]!!!");
+    std::ifstream in = OpenInput(ifile);
+    if (!in) CantOpen(ifile);
     ihead.nSat = 0;
     ihead.nStats = 0;
     std::string line;
@@ -31,8 +41,8 @@ void IONEX::CheckIFile() {
 void IONEX::ReadFile() {
     CheckIFile();
     ihead.source = ifile;
-    std::ifstream in(ifile);
-    if (!in) ProgramError("Quorel", std::string("IONEX file can not be opened [") + ifile + "]!!!");
+    std::ifstream in = OpenInput(ifile);
+    if (!in) CantOpen(ifile);
     in >> ihead;
     in >> idata;
 }

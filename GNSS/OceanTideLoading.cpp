@@ -405,7 +405,7 @@ const long double kMaxHeight = 100000.0L;
 // The lines of a BLQ file, one at a time, with their numbers (from 1).
 class BlqLines {
 public:
-    explicit BlqLines(const char* name) : f_(std::fopen(name, "rb")), at_{kKind, name, 0} {}
+    explicit BlqLines(const char* name) : f_(OpenInputFile(name, "rb")), at_{kKind, name, 0} {}
     ~BlqLines() {
         if (f_ != nullptr) std::fclose(f_);
     }
@@ -428,7 +428,11 @@ private:
     prgfield::FieldAt at_;
 };
 
-[[noreturn]] void CantRead() { ProgramError(kProg, "OCEAN TIDE LOADING FILE CAN NOT BE READ!"); }
+// The file can't be opened (a FIFO, a socket or a directory is not opened)
+// or ends before its header does.
+[[noreturn]] void CantRead(const std::string& file) {
+    ProgramError(kProg, InputFrameText("OCEAN TIDE LOADING FILE CAN NOT BE READ!", file.c_str()));
+}
 [[noreturn]] void Corrupted() { ProgramError(kProg, "OCEAN TIDE LOADING FILE CORRUPTED!"); }
 
 bool IsEndTable(const std::string& line) { return prgfield::HasLabel(line, "$$ END TABLE"); }
@@ -442,9 +446,9 @@ bool IsComment(const std::string& line) {
 // Skips the header: every line up to and including the first one that
 // contains "$$ END HEADER"; a file that ends before it cannot be read.
 void SkipHeader(BlqLines& in) {
-    if (!in.Next()) CantRead();
+    if (!in.Next()) CantRead(in.At().file);
     while (!prgfield::HasLabel(in.line, "$$ END HEADER"))
-        if (!in.Next()) CantRead();
+        if (!in.Next()) CantRead(in.At().file);
 }
 
 // Moves to the line where the next block begins, past blank lines: false at
@@ -550,7 +554,7 @@ void StoreDataLine(otlData& st, int k, const long double v[11]) {
 // counted, warned about and ends the count; the reading pass then stops at it.
 long CountStations(const char* file) {
     BlqLines in(file);
-    if (!in.IsOpen()) CantRead();
+    if (!in.IsOpen()) CantRead(file);
     SkipHeader(in);
     long n = 0;
     while (AtBlock(in)) {
@@ -633,7 +637,7 @@ void OceanTideLoading::ReadFile() {
     if (nstation == 0) return;
 
     BlqLines in(file);
-    if (!in.IsOpen()) CantRead();
+    if (!in.IsOpen()) CantRead(file);
     SkipHeader(in);
     for (long s = 0; s < nstation; ++s) {
         if (!AtBlock(in)) {

@@ -13,12 +13,18 @@ namespace {
 // Stream buffer of each pass: large reads keep the passes linear and fast.
 constexpr std::size_t kStreamBuffer = 1 << 20;
 
-// Opens the file for reading with its own buffer; ends the run when it can't.
+[[noreturn]] void CantOpen(const char* path) {
+    ProgramError("Quorel", InputFrameText("PhsDiff FILE CAN NOT BE OPENED!", path));
+}
+
+// Opens the file for reading with its own buffer; ends the run when it can't
+// (a FIFO or a pipe is refused before it is opened: the file is read twice).
 void OpenSdFile(std::ifstream& f, const char* path, std::unique_ptr<char[]>& buf) {
+    if (!FileExists(path)) CantOpen(path);
     buf.reset(new char[kStreamBuffer]);
     f.rdbuf()->pubsetbuf(buf.get(), static_cast<std::streamsize>(kStreamBuffer));
     f.open(path, std::ios::in | std::ios::binary);
-    if (!f.is_open()) ProgramError("Quorel", "PhsDiff FILE CAN NOT BE OPENED!");
+    if (!f.is_open()) CantOpen(path);
 }
 
 // Skips one line; false when the stream has no line left.
@@ -36,7 +42,7 @@ PhsDiff::PhsDiff(PhsDiffHeader& head, PhsDiffData& data)
 
 void PhsDiff::SetFile(const char* path) {
     CopyFileName(sdfile, path, sizeof(sdfile));
-    if (!FileExists(sdfile)) ProgramError("Quorel", "PhsDiff FILE CAN NOT BE OPENED!");
+    if (!FileExists(sdfile)) CantOpen(sdfile);
 }
 
 void PhsDiff::CountRec() {
@@ -55,7 +61,7 @@ void PhsDiff::CountRec() {
             const std::string msg = "SINGLE DIFFERENCES FILE WITH DIFFERENCE LEVEL " +
                                     std::to_string(head.diffLevel) +
                                     " CAN NOT BE READ - ONLY LEVEL 1 IS SUPPORTED!";
-            ProgramError("Quorel", msg.c_str());
+            ProgramError("Quorel", FileFrameText(msg, sdfile));
         }
         CountEpochs(f, src);
     }

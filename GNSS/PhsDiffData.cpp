@@ -279,7 +279,7 @@ std::istream& PhsDiffData::Read(std::istream& is, SdSource& src) {
         const std::string msg = "SINGLE DIFFERENCES FILE WITH DIFFERENCE LEVEL " +
                                 std::to_string(h.diffLevel) +
                                 " CAN NOT BE READ - ONLY LEVEL 1 IS SUPPORTED!";
-        ProgramError("Quorel", msg.c_str());
+        ProgramError("Quorel", FileFrameText(msg, src.file.c_str()));
     }
     d.SetData();
     int nfields = 0;

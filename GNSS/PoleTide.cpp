@@ -32,12 +32,14 @@ bool IsDataLine(const std::string& line) {
 // Opens the file at.file and reads past the "MJD" line and the units line;
 // at counts the lines read.
 void SkipHeader(std::ifstream& in, prgfield::FieldAt& at, short* version) {
-    in.open(at.file);
+    const char* file = at.file.c_str();
+    if (FileExists(file)) in.open(file);  // never a FIFO
     std::string line;
-    if (!in || !prgfield::ReadTextLine(in, line, at)) ProgramError(kProg, kCantRead);
+    if (!in.is_open() || !prgfield::ReadTextLine(in, line, at))
+        ProgramError(kProg, InputFrameText(kCantRead, file));
     bool v2 = HasVersion2(line);
     while (line.find("MJD") == std::string::npos) {
-        if (!prgfield::ReadTextLine(in, line, at)) ProgramError(kProg, kCantRead);
+        if (!prgfield::ReadTextLine(in, line, at)) ProgramError(kProg, FileFrameText(kCantRead, file));
         if (HasVersion2(line)) v2 = true;
     }
     if (version != nullptr) *version = v2 ? 2 : 1;
@@ -136,7 +138,7 @@ void PoleTide::ReadData() {
         if (i > 0) CheckStep(ii, at, w);
         ++i;
     }
-    if (i < neph) ProgramError(kProg, kCantRead);
+    if (i < neph) ProgramError(kProg, FileFrameText(kCantRead, file));
 }
 
 void PoleTide::CheckStep(int i, const prgfield::FieldAt& at, const std::string w[4]) const {

@@ -17,21 +17,23 @@ std::string CodeType(const std::string& line) {
     return line.size() >= 31 ? line.substr(29, 2) : std::string();
 }
 
+[[noreturn]] void CantOpen(const char* file) {
+    ProgramError("Quorel", InputFrameText("RECEIVER LIST FILE CAN NOT BE OPENED (CODE TRACKING TECHNIQUE)!", file));
+}
+
 }  // namespace
 
 RecCodeTrack::RecCodeTrack() { file[0] = '\0'; }
 
 void RecCodeTrack::SetFile(const char* path) {
     CopyFileName(file, path, sizeof(file));
-    if (!FileExists(file))
-        ProgramError("Quorel", "RECEIVER LIST FILE CAN NOT BE OPENED (CODE TRACKING TECHNIQUE)!");
+    if (!FileExists(file)) CantOpen(file);
 }
 
 short RecCodeTrack::GetRecCodeTrack(const char* rnxRec) {
     const std::string name = rnxRec ? rnxRec : "";
-    std::ifstream in(file);
-    if (!in)
-        ProgramError("Quorel", "RECEIVER LIST FILE CAN NOT BE OPENED (CODE TRACKING TECHNIQUE)!");
+    std::ifstream in = OpenInput(file);
+    if (!in) CantOpen(file);
 
     std::string line;
     prgfield::FieldAt at{kKind, file, 0};
@@ -67,9 +69,8 @@ bool RecCodeTrack::CheckRecName(const char* rnxRec) { return GetRecType(rnxRec);
 bool RecCodeTrack::GetRecType(const char* receiver) {
     const std::string name = receiver ? receiver : "";
     if (name.empty()) return false;
-    std::ifstream in(file);
-    if (!in)
-        ProgramError("Quorel", "RECEIVER LIST FILE CAN NOT BE OPENED (CODE TRACKING TECHNIQUE)!");
+    std::ifstream in = OpenInput(file);
+    if (!in) CantOpen(file);
     std::string line;
     prgfield::FieldAt at{kKind, file, 0};
     while (ReadTextLine(in, line, at))

@@ -15,8 +15,8 @@ public:
     RecCodeTrack();
 
     // Stores the path (at most 255 characters); a file that can't be opened
-    // for reading ends the run with
-    // "RECEIVER LIST FILE CAN NOT BE OPENED (CODE TRACKING TECHNIQUE)!".
+    // for reading (or a FIFO, a socket, a folder) ends the run with
+    // "RECEIVER LIST FILE CAN NOT BE OPENED [path] (CODE TRACKING TECHNIQUE)!".
     void SetFile(const char* path);
 
     // Code-tracking class of the receiver type rnxRec; P1P2 with a warning

@@ -53,7 +53,7 @@ SatCRX::SatCRX() : nsat(0), lastEph(88068, 86399) { file[0] = '\0'; }
 
 void SatCRX::SetFile(const char* path) {
     CopyFileName(file, path, sizeof(file));
-    if (!FileExists(file)) ProgramError("Quorel", "SATELLITE PROBLEM FILE DOES NOT EXIST!");
+    if (!FileExists(file)) ProgramError("Quorel", InputFrameText("SATELLITE PROBLEM FILE DOES NOT EXIST!", file));
 }
 
 void SatCRX::ReadFile() {
@@ -62,8 +62,8 @@ void SatCRX::ReadFile() {
 }
 
 void SatCRX::CountGNSSats() {
-    std::ifstream in(file);
-    if (!in) ProgramError("Quorel", "SATELLITE PROBLEM FILE CAN NOT BE OPENED!");
+    std::ifstream in = OpenInput(file);
+    if (!in) ProgramError("Quorel", InputFrameText("SATELLITE PROBLEM FILE CAN NOT BE OPENED!", file));
     std::string line;
     FieldAt at{kKind, file, 0};
     nsat = 0;
@@ -79,8 +79,8 @@ void SatCRX::CountGNSSats() {
 }
 
 void SatCRX::ReadSatProblems() {
-    std::ifstream in(file);
-    if (!in) ProgramError("Quorel", "SATELLITE PROBLEM FILE CAN NOT BE OPENED!");
+    std::ifstream in = OpenInput(file);
+    if (!in) ProgramError("Quorel", InputFrameText("SATELLITE PROBLEM FILE CAN NOT BE OPENED!", file));
     std::string line;
     FieldAt at{kKind, file, 0};
     for (int k = 0; k < kHeaderLines; ++k)

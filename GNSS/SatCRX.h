@@ -37,7 +37,8 @@ public:
     SatCRX();
 
     // Stores the path (at most 255 characters); a file that can't be opened
-    // for reading ends the run with "SATELLITE PROBLEM FILE DOES NOT EXIST!".
+    // for reading (or a FIFO, a socket, a folder) ends the run with
+    // "SATELLITE PROBLEM FILE DOES NOT EXIST [path]!".
     void SetFile(const char* path);
     // CountGNSSats, then ReadSatProblems. A record field outside the limits
     // above ends the run with an error frame naming the file, the line and

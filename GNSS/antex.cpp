@@ -75,7 +75,7 @@ antex::antex()
 
 void antex::SetFile(const char* path) {
     CopyFileName(antfile, path, sizeof(antfile));
-    if (!FileExists(antfile)) ProgramError("Quorel", "ANTEX FILE DOES NOT EXISTS!");
+    if (!FileExists(antfile)) ProgramError("Quorel", InputFrameText("ANTEX FILE DOES NOT EXISTS!", antfile));
 }
 
 void antex::ReadFile() {
@@ -83,8 +83,8 @@ void antex::ReadFile() {
     line.reserve(512);
 
     // Pass 1: count the records by kind.
-    std::ifstream in(antfile);
-    if (!in) ProgramError("Quorel", "ANTEX FILE CAN NOT BE OPENED!");
+    std::ifstream in = OpenInput(antfile);
+    if (!in) ProgramError("Quorel", InputFrameText("ANTEX FILE CAN NOT BE OPENED!", antfile));
     prgfield::FieldAt at{"ANTEX FILE", antfile, 0};
     if (!ReadHeader(in, line, at, version, satsystem, pvctype))
         ProgramError("Quorel", "ANTEX FILE CORRUPTED - END OF HEADER NOT FOUND!");
@@ -113,8 +113,8 @@ void antex::ReadFile() {
     // Pass 2: read them.
     AT_PCV = matrix<AntennaPCV>(static_cast<int>(nAntenna), 1);
     IxAnt = -1;
-    std::ifstream in2(antfile);
-    if (!in2) ProgramError("Quorel", "ANTEX FILE CAN NOT BE OPENED!");
+    std::ifstream in2 = OpenInput(antfile);
+    if (!in2) ProgramError("Quorel", InputFrameText("ANTEX FILE CAN NOT BE OPENED!", antfile));
     at.line = 0;
     ReadHeader(in2, line, at, version, satsystem, pvctype);
     for (long i = 0; i < nAntenna; ++i) {

@@ -36,7 +36,8 @@ public:
     antex();
 
     // Stores the path (at most 511 characters); a file that does not exist
-    // ends the run with "ANTEX FILE DOES NOT EXISTS!".
+    // (or a FIFO, a socket, a folder) ends the run with
+    // "ANTEX FILE DOES NOT EXISTS [path]!".
     void SetFile(const char* path);
 
     // Reads the whole file in two passes: the first counts the records (and

@@ -105,7 +105,7 @@ gCRD::gCRD() : IsSiteB(false), icrd(0) { file[0] = '\0'; }
 
 void gCRD::SetFile(const char* path) {
     CopyFileName(file, path, sizeof(file));
-    if (!FileExists(file)) ProgramError("Quorel", "COORDINATE FILE DOES NOT EXIST!");
+    if (!FileExists(file)) ProgramError("Quorel", InputFrameText("COORDINATE FILE DOES NOT EXIST!", file));
 }
 
 void gCRD::TestFileSet() const {
@@ -134,7 +134,7 @@ xyz gCRD::Lookup(const char* mname, const char* mnumber, const mjd* eph, xyz& ve
     const std::string name = mname ? mname : "";
     if (name.empty()) return xyz();  // an empty name would match every record
 
-    std::ifstream in(file);
+    std::ifstream in = OpenInput(file);  // never a FIFO, at any lookup
     if (!in) return xyz();
 
     const std::string number = Trimmed(mnumber ? mnumber : "");
@@ -180,8 +180,8 @@ long gCRD::ReadCRDs(matrix<std::string>& PT, matrix<xyz>& pos, matrix<xyz>& vel,
 
 long gCRD::ReadCRDs_Count() {
     TestFileSet();
-    std::ifstream in(file);
-    if (!in) ProgramError("Quorel", "COORDINATE FILE CAN NOT BE OPENED!");
+    std::ifstream in = OpenInput(file);
+    if (!in) ProgramError("Quorel", InputFrameText("COORDINATE FILE CAN NOT BE OPENED!", file));
     std::string line;
     FieldAt at{kKind, file, 0};
     bool have = ReadTextLine(in, line, at);
@@ -194,8 +194,8 @@ long gCRD::ReadCRDs_Count() {
 void gCRD::ReadCRDs_Read(matrix<std::string>& PT, matrix<xyz>& pos, matrix<xyz>& vel,
                          matrix<mjd>& eph) {
     TestFileSet();
-    std::ifstream in(file);
-    if (!in) ProgramError("Quorel", "COORDINATE FILE CAN NOT BE OPENED!");
+    std::ifstream in = OpenInput(file);
+    if (!in) ProgramError("Quorel", InputFrameText("COORDINATE FILE CAN NOT BE OPENED!", file));
     std::string line;
     FieldAt at{kKind, file, 0};
     bool have = ReadTextLine(in, line, at);
@@ -214,8 +214,8 @@ void gCRD::ReadCRDs_Read(matrix<std::string>& PT, matrix<xyz>& pos, matrix<xyz>&
 long gCRD::ReadConst(matrix<std::string>& PT, matrix<long double>& SIG, const char* conStr,
                      int nname, int nsig, const int* sigCol, long double minSig) {
     TestFileSet();
-    std::ifstream in(file);
-    if (!in) ProgramError("Quorel", "COORDINATE FILE CAN NOT BE OPENED!");
+    std::ifstream in = OpenInput(file);
+    if (!in) ProgramError("Quorel", InputFrameText("COORDINATE FILE CAN NOT BE OPENED!", file));
     const std::string key = conStr ? conStr : "";
 
     std::string line;
@@ -286,7 +286,7 @@ long gCRD::ReadFixedStat(matrix<std::string>& PT, const char* conStr) {
 
 void gCRD::OpenOutputFile(const char* path) {
     CRDOutput.open(path ? path : "");
-    if (!CRDOutput) ProgramError("Quorel", "COORDINATE OUTPUT FILE CAN NOT BE OPENED!");
+    if (!CRDOutput) ProgramError("Quorel", FileFrameText("COORDINATE OUTPUT FILE CAN NOT BE OPENED!", path));
     icrd = 0;
     // The column header and the field mask of the format.
     CRDOutput << "# ID MARKER_NAME          MARKER_NUMBER                                                      X [m]        Y [m]          Z [m]       VX[m/yr]  VY[m/yr]  VZ[m/yr]  YYYY-MM-DD HH:MM:SS\n";

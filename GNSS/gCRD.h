@@ -29,7 +29,8 @@ public:
     gCRD();
 
     // Stores the path (at most 255 characters); a file that can't be opened
-    // for reading ends the run with "COORDINATE FILE DOES NOT EXIST!".
+    // for reading (or a FIFO, a socket, a folder) ends the run with
+    // "COORDINATE FILE DOES NOT EXIST [path]!".
     void SetFile(const char* path);
 
     // Position [m] of the station at epoch eph: the first record whose name

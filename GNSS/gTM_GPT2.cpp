@@ -36,6 +36,12 @@ const int NCOL = 34;  // numbers of a grid line that the model uses
     ProgramError(PRG, msg);
 }
 
+// The grid file can't be opened (a FIFO, a socket or a directory is not opened).
+[[noreturn]] void CantOpen(const char* file)
+{
+    ProgramError(PRG, InputFrameText("GPT2 TROPOSPHERE MODEL FILE CAN NOT BE OPENED!", file));
+}
+
 [[noreturn]] void LineError(const char* fmt, long line)
 {
     char what[96];
@@ -196,7 +202,8 @@ void gTM_GPT2::ReadFile()
 void gTM_GPT2::CheckData()
 {
     nL = nF = nLine = 0;
-    std::ifstream in(file);
+    std::ifstream in = OpenInput(file);
+    if (!in) CantOpen(file);
     std::string line;
     prgfield::FieldAt at{kKind, file, 0};
     if (!in || !prgfield::ReadTextLine(in, line, at)) GridError("READING HEADER");
@@ -246,7 +253,8 @@ void gTM_GPT2::CheckData()
 
 void gTM_GPT2::ReadData()
 {
-    std::ifstream in(file);
+    std::ifstream in = OpenInput(file);
+    if (!in) CantOpen(file);
     std::string line;
     prgfield::FieldAt at{kKind, file, 0};
     if (!in || !prgfield::ReadTextLine(in, line, at)) GridError("READING HEADER");

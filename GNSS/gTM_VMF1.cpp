@@ -30,7 +30,7 @@ struct Token {
 // makes the rest of its line a comment.
 void Tokenize(const char* file, std::vector<Token>& toks)
 {
-    std::ifstream in(file);
+    std::ifstream in = OpenInput(file);
     std::string line;
     prgfield::FieldAt at{kKind, file, 0};
     while (prgfield::ReadTextLine(in, line, at)) {
@@ -112,7 +112,7 @@ void CountRecords(const char* file, long& npts, long& nrec)
 {
     npts = 0;
     nrec = 0;
-    std::ifstream in(file);
+    std::ifstream in = OpenInput(file);  // never a FIFO
     if (!in) return;
 
     std::vector<std::string> lines;

@@ -45,8 +45,8 @@ void myDCB::ReadFile() {
     // First pass: satellite lines and the reference epoch.
     long count = 0;
     {
-        std::ifstream in(file);
-        if (!in) ProgramError(kProg, std::string("Ferwin DCB FILE CAN NOT BE READ [") + file + "]!");
+        std::ifstream in = OpenInput(file);
+        if (!in) ProgramError(kProg, InputFrameText("Ferwin DCB FILE CAN NOT BE READ!", file));
         prgfield::FieldAt at{kKind, file, 0};
         while (prgfield::ReadTextLine(in, line, at)) {
             if (!line.empty() && line[0] == 'S') ++count;
@@ -66,8 +66,8 @@ void myDCB::ReadFile() {
     RMS.Resize(nsat, 2, 0.0L);
 
     // Second pass: receiver line (the last one wins) and satellite lines.
-    std::ifstream in(file);
-    if (!in) ProgramError(kProg, std::string("Ferwin DCB FILE CAN NOT BE READ [") + file + "]!");
+    std::ifstream in = OpenInput(file);
+    if (!in) ProgramError(kProg, InputFrameText("Ferwin DCB FILE CAN NOT BE READ!", file));
     int i = 0;
     prgfield::FieldAt at{kKind, file, 0};
     while (prgfield::ReadTextLine(in, line, at)) {

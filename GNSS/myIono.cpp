@@ -17,6 +17,12 @@ const char* const kKind = "myIONO FILE";
 
 bool IsRecord(const std::string& s) { return !s.empty() && s[0] != '#' && !prgfield::IsBlankLine(s); }
 
+// The file can't be opened (a FIFO, a socket or a directory is not opened)
+// or has no first line.
+[[noreturn]] void CantRead(const char* file) {
+    ProgramError(kProg, InputFrameText("myIONO FILE CAN NOT BE READ!", file));
+}
+
 // Plausible limits of a record: a modified Julian day of the calendar
 // range 1901-2199; a vertical delay on L1 of at most 100 m (300 TECU, the
 // strongest ionosphere, is some 50 m) and its RMS; a rate of at most
@@ -56,9 +62,9 @@ void myIono::ReadFile() {
     std::string line;
     // First pass: type and number of records.
     {
-        std::ifstream in(file);
+        std::ifstream in = OpenInput(file);
         prgfield::FieldAt at{kKind, file, 0};
-        if (!in || !prgfield::ReadTextLine(in, line, at)) ProgramError(kProg, "myIONO FILE CAN NOT BE READ!");
+        if (!in || !prgfield::ReadTextLine(in, line, at)) CantRead(file);
         if (line.find("LINEAR") != std::string::npos) myIonoType = myIonons::LINEAR;
         else if (line.find("EPOCH BY EPOCH") != std::string::npos) myIonoType = myIonons::EPOCH;
         else ProgramError(kProg, "myIONO FILE TYPE UNKNOWN - NEITHER \"LINEAR\" NOR \"EPOCH BY EPOCH\"!");
@@ -76,9 +82,9 @@ void myIono::ReadFile() {
     IonoIx = -1;
 
     // Second pass: the records.
-    std::ifstream in(file);
+    std::ifstream in = OpenInput(file);
     prgfield::FieldAt at{kKind, file, 0};
-    if (!in || !prgfield::ReadTextLine(in, line, at)) ProgramError(kProg, "myIONO FILE CAN NOT BE READ!");
+    if (!in || !prgfield::ReadTextLine(in, line, at)) CantRead(file);
     long i = 0;
     while (i < neph && prgfield::ReadTextLine(in, line, at)) {
         if (!IsRecord(line)) continue;
@@ -95,7 +101,7 @@ void myIono::ReadFile() {
             ProgramError(kProg, "myIONO FILE: EPOCHS NOT INCREASING [line " + std::to_string(at.line) + "]!");
         ++i;
     }
-    if (i < neph) ProgramError(kProg, "myIONO FILE CAN NOT BE READ!");
+    if (i < neph) ProgramError(kProg, FileFrameText("myIONO FILE CAN NOT BE READ!", file));
 
     // Smallest spacing of consecutive records; a single record has none.
     interval = 0;

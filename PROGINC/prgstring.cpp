@@ -140,14 +140,58 @@ void CopyFileName(char* dst, const char* src, std::size_t dstSize) {
     std::memcpy(dst, src, len + 1);
 }
 
-bool FileExists(const char* f) {
-    if (f == nullptr || *f == '\0') return false;
+bool NotRegularFile(const char* f) {
     struct stat st;
-    if (stat(f, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    if (f == nullptr || *f == '\0' || stat(f, &st) != 0) return false;
+    return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISDIR(st.st_mode);
+}
+
+bool FileExists(const char* f) {
+    if (f == nullptr || *f == '\0' || NotRegularFile(f)) return false;
     std::FILE* fp = std::fopen(f, "r");
     if (fp == nullptr) return false;
     std::fclose(fp);
     return true;
+}
+
+std::ifstream OpenInput(const char* f, std::ios::openmode mode) {
+    std::ifstream in;
+    if (FileExists(f))
+        in.open(f, mode);
+    else
+        in.setstate(std::ios::failbit);
+    return in;
+}
+
+std::FILE* OpenInputFile(const char* f, const char* mode) {
+    return FileExists(f) ? std::fopen(f, mode) : nullptr;
+}
+
+namespace {
+
+// Position in text where the bracket with the path goes.
+std::size_t PathPlace(const std::string& text) {
+    // "EXISTS" before "EXIST", so that the bracket follows the whole word.
+    for (const char* words : {"CAN NOT BE OPENED", "CAN NOT BE READ", "DOES NOT EXISTS", "DOES NOT EXIST"}) {
+        const std::size_t at = text.find(words);
+        if (at != std::string::npos) return at + std::strlen(words);
+    }
+    return !text.empty() && text.back() == '!' ? text.size() - 1 : text.size();
+}
+
+std::string WithPath(const std::string& text, const char* f, const std::string& words) {
+    const std::size_t at = PathPlace(text);
+    return text.substr(0, at) + " [" + (f ? f : "") + "]" + words + text.substr(at);
+}
+
+}  // namespace
+
+std::string FileFrameText(const std::string& text, const char* f) { return WithPath(text, f, ""); }
+
+std::string NotRegularWords(const char* f) { return NotRegularFile(f) ? " - NOT A REGULAR FILE" : ""; }
+
+std::string InputFrameText(const std::string& text, const char* f) {
+    return WithPath(text, f, NotRegularWords(f));
 }
 
 bool RemFile(const char* file) {

@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <ostream>
 #include <set>
 #include <string>
@@ -189,8 +191,31 @@ void CopyFileName(char* dst, const char* src, std::size_t dstSize);
 // ---------------------------------------------------------------------------
 // Files. Only the backslash separates directories.
 
-// True when f is a file that can be opened for reading (not a directory).
+// True when f names a FIFO, a socket or a directory. Inputs must be regular
+// files (or devices): such a path is refused before it is opened, since
+// opening a FIFO without a writer waits for ever and a pipe can be read only
+// once while the readers read their file twice. Decided by stat, which never
+// blocks.
+bool NotRegularFile(const char* f);
+// True when f is a file that can be opened for reading: never a FIFO, a
+// socket or a directory (NotRegularFile), which are not opened at all.
 bool FileExists(const char* f);
+// An input opened for reading only when FileExists(f): otherwise the stream
+// is left closed with its failbit set (so `!in` holds), or nullptr is
+// returned, and a FIFO is never opened.
+std::ifstream OpenInput(const char* f, std::ios::openmode mode = std::ios::in);
+std::FILE* OpenInputFile(const char* f, const char* mode);
+
+// The frame text of a file that can't be opened or read: text with " [f]"
+// right after its words "CAN NOT BE OPENED", "CAN NOT BE READ" or "DOES NOT
+// EXIST(S)", or before its final "!" when it has none of them
+// ("ANTEX FILE CAN NOT BE OPENED!" gives "ANTEX FILE CAN NOT BE OPENED [f]!").
+std::string FileFrameText(const std::string& text, const char* f);
+// " - NOT A REGULAR FILE" when f is NotRegularFile, "" otherwise.
+std::string NotRegularWords(const char* f);
+// FileFrameText of an input, with NotRegularWords(f) after the bracket
+// ("... CAN NOT BE OPENED [f] - NOT A REGULAR FILE!" for a FIFO).
+std::string InputFrameText(const std::string& text, const char* f);
 // Removes the file; true also when it did not exist.
 bool RemFile(const char* file);
 // Part after the last backslash (the whole name when there is none).

@@ -209,12 +209,14 @@ void RedirectConsole(QuorelC& qc, int argc, const char** argv)
     // A stream that can't be opened would swallow the report silently.
     if (qc.isCerrFile) {
         cerrRedirect.open(qc.CerrFile, std::ios::out | std::ios::trunc);
-        if (!cerrRedirect.is_open()) ProgramError(kProg, "CERR REDIRECTION FILE CAN NOT BE OPENED!");
+        if (!cerrRedirect.is_open())
+            ProgramError(kProg, FileFrameText("CERR REDIRECTION FILE CAN NOT BE OPENED!", qc.CerrFile));
         consoleRestore.err = std::cerr.rdbuf(cerrRedirect.rdbuf());
     }
     if (qc.isCoutFile) {
         coutRedirect.open(qc.CoutFile, std::ios::out | std::ios::trunc);
-        if (!coutRedirect.is_open()) ProgramError(kProg, "COUT REDIRECTION FILE CAN NOT BE OPENED!");
+        if (!coutRedirect.is_open())
+            ProgramError(kProg, FileFrameText("COUT REDIRECTION FILE CAN NOT BE OPENED!", qc.CoutFile));
         consoleRestore.out = std::cout.rdbuf(coutRedirect.rdbuf());
     }
 }
@@ -574,7 +576,8 @@ const long double kA1sqGPS = 6.4807299306944515L, kA2sqGPS = 2.3892743703681307L
 const long double kA1sqGLN = 6.4072265625L, kA2sqGLN = 2.3447265625L, kSumGLN = 8.751953125L;
 const long double kA1sqGAL = 5.865973190065785L, kA2sqGAL = 2.022018941699774L, kSumGAL = 7.887992131765558L;
 
-// A named file (non-empty name) that can't be opened for reading.
+// A named file (non-empty name) that can't be opened for reading; a FIFO,
+// a socket or a folder is never opened and counts as such a file.
 bool CantOpen(const char* file) { return file[0] != '\0' && !FileExists(file); }
 
 long double Weight(long double sig0, long double sig) { return sig0 / sig * (sig0 / sig); }
@@ -631,15 +634,20 @@ void CheckArgumetns(QuorelC& qc)
 
     Verbose(qc, "::SetFiles():         SINGLE DIFFERENCES file!");
     if (qc.sdfile[0] == '\0') ProgramError(kProg, "NO SINGLE DIFFERENCES (OBSERVATION) FILE SET!");
-    if (CantOpen(qc.sdfile)) ProgramError(kProg, "SINGLE DIFFERENCES (OBSERVATION) FILE CAN NOT BE OPENED!");
+    if (CantOpen(qc.sdfile))
+        ProgramError(kProg, InputFrameText("SINGLE DIFFERENCES (OBSERVATION) FILE CAN NOT BE OPENED!", qc.sdfile));
 
     Verbose(qc, "::SetFiles():         Ephemeris files!");
     if (qc.gnavfile[0] == '\0' && qc.rnavfile[0] == '\0' && qc.enavfile[0] == '\0' && qc.sp3file[0] == '\0')
         ProgramError(kProg, "NO EPHEMERIS FILE SET!");
-    if (CantOpen(qc.gnavfile)) ProgramError(kProg, "GPS NAVIGATION FILE CAN NOT BE OPENED!");
-    if (CantOpen(qc.rnavfile)) ProgramError(kProg, "GLONAS NAVIGATION FILE CAN NOT BE OPENED!");
-    if (CantOpen(qc.enavfile)) ProgramError(kProg, "GALILEO NAVIGATION FILE CAN NOT BE OPENED!");
-    if (CantOpen(qc.sp3file)) ProgramError(kProg, "MULTI-GNSS PRECISE EPHEMERIS FILE CAN NOT BE OPENED!");
+    if (CantOpen(qc.gnavfile))
+        ProgramError(kProg, InputFrameText("GPS NAVIGATION FILE CAN NOT BE OPENED!", qc.gnavfile));
+    if (CantOpen(qc.rnavfile))
+        ProgramError(kProg, InputFrameText("GLONAS NAVIGATION FILE CAN NOT BE OPENED!", qc.rnavfile));
+    if (CantOpen(qc.enavfile))
+        ProgramError(kProg, InputFrameText("GALILEO NAVIGATION FILE CAN NOT BE OPENED!", qc.enavfile));
+    if (CantOpen(qc.sp3file))
+        ProgramError(kProg, InputFrameText("MULTI-GNSS PRECISE EPHEMERIS FILE CAN NOT BE OPENED!", qc.sp3file));
 
     // Precise orbits always win over broadcast orbits.
     if (qc.isPEph && (qc.isGPSnav || qc.isGLNnav || qc.isGALnav)) {
@@ -665,11 +673,13 @@ void CheckArgumetns(QuorelC& qc)
 
     if (CantOpen(qc.pclkfile)) {
         qc.isPclk = false;
-        ProgramWarning(kProg, "PRECISE MULTI-GNSS SATELLITE CLOCK FILE CAN NOT BE OPENED!");
+        ProgramWarning(kProg,
+                       InputFrameText("PRECISE MULTI-GNSS SATELLITE CLOCK FILE CAN NOT BE OPENED!", qc.pclkfile));
     }
     if (CantOpen(qc.scrxfile)) {
         qc.isSCrx = false;
-        ProgramWarning(kProg, "GPS AND GLONASS SATELLITE PROBLEM FILE CAN NOT BE OPENED!");
+        ProgramWarning(kProg,
+                       InputFrameText("GPS AND GLONASS SATELLITE PROBLEM FILE CAN NOT BE OPENED!", qc.scrxfile));
     }
 
     if (qc.isGPSxdcb && !qc.isGPS) {
@@ -688,31 +698,37 @@ void CheckArgumetns(QuorelC& qc)
     Verbose(qc, "::SetFiles():         Ionosphere files!");
     if (CantOpen(qc.ionkfile)) {
         qc.isKlob = false;
-        ProgramWarning(kProg, "KLOBUCHAR IONOSPHERE FILE CAN NOT BE OPENED!");
+        ProgramWarning(kProg, InputFrameText("KLOBUCHAR IONOSPHERE FILE CAN NOT BE OPENED!", qc.ionkfile));
     }
-    if (CantOpen(qc.ionxfile)) ProgramError(kProg, "IONEX IONOSPHERE FILE CAN NOT BE OPENED!");
+    if (CantOpen(qc.ionxfile))
+        ProgramError(kProg, InputFrameText("IONEX IONOSPHERE FILE CAN NOT BE OPENED!", qc.ionxfile));
     if (CantOpen(qc.myionfile)) {
         qc.isMyion = false;
-        ProgramWarning(kProg, "MYIONO IONOSPHERE FILE CAN NOT BE OPENED!");
+        ProgramWarning(kProg, InputFrameText("MYIONO IONOSPHERE FILE CAN NOT BE OPENED!", qc.myionfile));
     }
     if (int(qc.isIonx) + int(qc.isKlob) + int(qc.isMyion) > 1)
         ProgramError(kProg, "MULTIPLE IONOSPHERE MODELS SET IN PROCESSING!");
 
     Verbose(qc, "::SetFiles():         ANTEX - antenna phase variation file!");
-    if (CantOpen(qc.atxfile)) ProgramError(kProg, "ANTEX FILE CAN NOT BE OPENED!");
+    if (CantOpen(qc.atxfile))
+        ProgramError(kProg, InputFrameText("ANTEX FILE CAN NOT BE OPENED!", qc.atxfile));
 
     Verbose(qc, "::SetFiles():         Differential Code Biases files!");
-    if (CantOpen(qc.dcbp1p2file)) ProgramError(kProg, "DCB FILE - P1P2 CAN NOT BE OPENED!");
-    if (CantOpen(qc.dcbp1c1file)) ProgramError(kProg, "DCB FILE - P1C1 CAN NOT BE OPENED!");
-    if (CantOpen(qc.dcbp2c2file)) ProgramError(kProg, "DCB FILE - P2C2 CAN NOT BE OPENED!");
-    if (CantOpen(qc.mydbcfile)) ProgramError(kProg, "DCB FILE - Ferwin RESULT CAN NOT BE OPENED!");
+    if (CantOpen(qc.dcbp1p2file))
+        ProgramError(kProg, InputFrameText("DCB FILE - P1P2 CAN NOT BE OPENED!", qc.dcbp1p2file));
+    if (CantOpen(qc.dcbp1c1file))
+        ProgramError(kProg, InputFrameText("DCB FILE - P1C1 CAN NOT BE OPENED!", qc.dcbp1c1file));
+    if (CantOpen(qc.dcbp2c2file))
+        ProgramError(kProg, InputFrameText("DCB FILE - P2C2 CAN NOT BE OPENED!", qc.dcbp2c2file));
+    if (CantOpen(qc.mydbcfile))
+        ProgramError(kProg, InputFrameText("DCB FILE - Ferwin RESULT CAN NOT BE OPENED!", qc.mydbcfile));
 
     if (CantOpen(qc.ptidefile)) {
-        ProgramWarning(kProg, "EARTH ROTATION PARAMETERS FILE CAN NOT BE OPENED!");
+        ProgramWarning(kProg, InputFrameText("EARTH ROTATION PARAMETERS FILE CAN NOT BE OPENED!", qc.ptidefile));
         qc.isPTide = false;
     }
     if (CantOpen(qc.otidefile)) {
-        ProgramWarning(kProg, "OCEAN LOADING TIDE FILE (BLQ) CAN NOT BE OPENED!");
+        ProgramWarning(kProg, InputFrameText("OCEAN LOADING TIDE FILE (BLQ) CAN NOT BE OPENED!", qc.otidefile));
         qc.isOTide = false;
     }
     // A GPT2 model or mapping function without a grid would run on an empty
@@ -721,8 +737,8 @@ void CheckArgumetns(QuorelC& qc)
     const bool noGrid = qc.gpt2file[0] == '\0' && gpt2Chosen;
     if (CantOpen(qc.gpt2file) || noGrid) {
         qc.isGPT2file = false;
-        ProgramWarning(kProg, noGrid ? "GPT2 TROPOSPHERE MODEL FILE IS NOT SET [-g2 option]!"
-                                     : "GPT2 TROPOSPHERE MODEL FILE CAN NOT BE OPENED!");
+        ProgramWarning(kProg, noGrid ? std::string("GPT2 TROPOSPHERE MODEL FILE IS NOT SET [-g2 option]!")
+                                     : InputFrameText("GPT2 TROPOSPHERE MODEL FILE CAN NOT BE OPENED!", qc.gpt2file));
         if (qc.TrpModel == gTMns::GPT2) {
             qc.TrpModel = gTMns::SAASTAMOINEN;
             ProgramWarning(kProg, "TROPOSPHERE MODEL SET TO DEFAULT - SAASTAMOINEN!");
@@ -735,12 +751,15 @@ void CheckArgumetns(QuorelC& qc)
 
     Verbose(qc, "::SetFiles():         A-priori coordinate file!");
     if (CantOpen(qc.aprcrdfile)) {
-        ProgramWarning(kProg, "APRIORI COORDINATE FILE CAN NOT BE OPENED - USING VALUES FROM SINGLE DIFFERENCES FILE!");
+        ProgramWarning(kProg, InputFrameText("APRIORI COORDINATE FILE CAN NOT BE OPENED - USING VALUES FROM SINGLE "
+                                             "DIFFERENCES FILE!",
+                                             qc.aprcrdfile));
         qc.isAprCrd = false;
     }
 
     Verbose(qc, "::SetFiles():         GLONASS frequency channel file!");
-    if (CantOpen(qc.glnfreqch)) ProgramError(kProg, "GLONASS FREQUENCY CHANNEL FILE CAN NOT BE OPENED!");
+    if (CantOpen(qc.glnfreqch))
+        ProgramError(kProg, InputFrameText("GLONASS FREQUENCY CHANNEL FILE CAN NOT BE OPENED!", qc.glnfreqch));
 
     Verbose(qc, "::SetFiles():         Estimation type!!");
     if (!qc.ifEstKin && !qc.ifEstSta) {

@@ -19,9 +19,9 @@ void ReadModelFiles(QuorelC& qc)
 {
     if (qc.isKlob) {
         Verbose(qc, "::ReadFiles():        reading KLOBUCHAR ionosphere file");
-        std::ifstream in(qc.ionkfile);
+        std::ifstream in = OpenInput(qc.ionkfile);
         if (!in.is_open())
-            ProgramError("Quorel", std::string("KLOBUCHAR IONOSPHERE FILE CAN NOT BE OPENED [") + qc.ionkfile + "]!");
+            ProgramError("Quorel", InputFrameText("KLOBUCHAR IONOSPHERE FILE CAN NOT BE OPENED!", qc.ionkfile));
         qc.ionk.source = qc.ionkfile;
         in >> qc.ionk;
         in.close();

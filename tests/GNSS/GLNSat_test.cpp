@@ -76,7 +76,7 @@ TEST(GLNSat, MalformedFilesEndWithFrames) {
         g.SetFile(missing.c_str());
     });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, ErrorFrame("GLONASS FREQUENCY CHANNEL FILE DOES NOT EXIST!"));
+    EXPECT_EQ(r.err, ErrorFrame("GLONASS FREQUENCY CHANNEL FILE DOES NOT EXIST [" + missing + "]!"));
 
     // Line 3 holds the record under test.
     const std::string good = Rec(7, "2019 07 01 00 00  0.0", "", -4);

@@ -330,10 +330,11 @@ TEST(OceanTideLoading, MalformedFiles) {
     noName.erase(3, 7);
     std::string blankName = onsaBlock;
     blankName.replace(3, 6, "   ");
-    struct Case { const char* file; std::string text; const char* message; };
+    struct Case { const char* file; std::string text; std::string message; };
     const Case cases[] = {
-        {"empty.blq", "", "OCEAN TIDE LOADING FILE CAN NOT BE READ!"},
-        {"nohead.blq", "$$ header\n$$ more\n", "OCEAN TIDE LOADING FILE CAN NOT BE READ!"},
+        {"empty.blq", "", "OCEAN TIDE LOADING FILE CAN NOT BE READ [" + dir.file("empty.blq") + "]!"},
+        {"nohead.blq", "$$ header\n$$ more\n",
+         "OCEAN TIDE LOADING FILE CAN NOT BE READ [" + dir.file("nohead.blq") + "]!"},
         {"ten.blq", std::string(kHeader) + ten + "$$ END TABLE\n", "OCEAN TIDE LOADING FILE CORRUPTED!"},
         {"cut.blq", std::string(kHeader) + cut + "$$ END TABLE\n", "OCEAN TIDE LOADING FILE CORRUPTED!"},
         {"comment.blq", std::string(kHeader) + comment + "$$ END TABLE\n", "OCEAN TIDE LOADING FILE CORRUPTED!"},
@@ -346,11 +347,11 @@ TEST(OceanTideLoading, MalformedFiles) {
         {"noname.blq", std::string(kHeader) + noName + "$$ END TABLE\n", "OCEAN TIDE LOADING FILE CORRUPTED!"},
         {"blankname.blq", std::string(kHeader) + blankName + "$$ END TABLE\n",
          "OCEAN TIDE LOADING FILE CORRUPTED!"},
-        {"good.blq", std::string(kHeader) + onsaBlock + ZeroBlock("A") + "$$ END TABLE\n", nullptr},
+        {"good.blq", std::string(kHeader) + onsaBlock + ZeroBlock("A") + "$$ END TABLE\n", ""},
     };
     for (const Case& c : cases) {
         const qtest::RunResult r = ReadInChild(dir.write(c.file, c.text));
-        if (c.message == nullptr) {
+        if (c.message.empty()) {
             EXPECT_EQ(r.exitCode, 0) << c.file << r.err;
             continue;
         }
@@ -363,7 +364,7 @@ TEST(OceanTideLoading, MalformedFiles) {
     // A file that does not exist.
     const qtest::RunResult r = ReadInChild(dir.file("none.blq"));
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, qtest::ErrorFrame("OCEAN TIDE LOADING FILE CAN NOT BE READ!"));
+    EXPECT_EQ(r.err, qtest::ErrorFrame("OCEAN TIDE LOADING FILE CAN NOT BE READ [" + dir.file("none.blq") + "]!"));
 }
 
 // A block cut short at the end of the file: warned in the counting pass,

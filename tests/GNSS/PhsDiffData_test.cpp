@@ -178,10 +178,12 @@ TEST(PhsDiffData, MalformedRecordsEndTheRunWithAFrame) {
         EXPECT_EQ(res.err, ErrorFrame(c.msg));
     }
     // Difference level other than 1.
-    qtest::RunResult res = LoadInChild(Header({"C1"}, true, "DIFFERENCE LEVEL:   2\n") + ok);
+    qtest::TempDir dir;
+    qtest::RunResult res =
+        qtest::RunChild([&] { Load(dir, Header({"C1"}, true, "DIFFERENCE LEVEL:   2\n") + ok); });
     EXPECT_EQ(res.exitCode, 1);
-    EXPECT_EQ(res.err, ErrorFrame("SINGLE DIFFERENCES FILE WITH DIFFERENCE LEVEL 2 CAN NOT BE READ - "
-                             "ONLY LEVEL 1 IS SUPPORTED!"));
+    EXPECT_EQ(res.err, ErrorFrame("SINGLE DIFFERENCES FILE WITH DIFFERENCE LEVEL 2 CAN NOT BE READ [" +
+                                  dir.file("sd.txt") + "] - ONLY LEVEL 1 IS SUPPORTED!"));
 }
 
 TEST(PhsDiffData, SatelliteNumberOutsideTheTableEndsTheRun) {

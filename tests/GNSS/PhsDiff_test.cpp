@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <memory>
 #include <set>
 #include <string>
@@ -25,14 +28,24 @@ using sdfix::Sd;
 
 TEST(PhsDiff, SetFileRefusesWhatCanNotBeOpened) {
     qtest::TempDir dir;
-    const std::string cases[] = {dir.file("missing.sd"), dir.path(), ""};
-    for (const std::string& p : cases) {
+    struct Case {
+        std::string path, frame;
+    };
+    const std::string fifo = dir.file("fifo.sd");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const Case cases[] = {
+        {dir.file("missing.sd"), "PhsDiff FILE CAN NOT BE OPENED [" + dir.file("missing.sd") + "]!"},
+        {dir.path(), "PhsDiff FILE CAN NOT BE OPENED [" + dir.path() + "] - NOT A REGULAR FILE!"},
+        {fifo, "PhsDiff FILE CAN NOT BE OPENED [" + fifo + "] - NOT A REGULAR FILE!"},
+        {"", "PhsDiff FILE CAN NOT BE OPENED []!"}};
+    for (const Case& c : cases) {
         qtest::RunResult res = qtest::RunChild([&] {
+            alarm(10);  // opening the FIFO would wait for a writer for ever
             Sd sd;
-            sd.f.SetFile(p.c_str());
+            sd.f.SetFile(c.path.c_str());
         });
-        EXPECT_EQ(res.exitCode, 1) << p;
-        EXPECT_EQ(res.err, ErrorFrame("PhsDiff FILE CAN NOT BE OPENED!")) << p;
+        EXPECT_EQ(res.exitCode, 1) << c.path;
+        EXPECT_EQ(res.err, ErrorFrame(c.frame)) << c.path;
     }
     Sd sd;
     EXPECT_EQ(sd.f.nepoch, 0);

@@ -137,8 +137,9 @@ TEST_F(PoleTideTest, Displacement) {
 TEST_F(PoleTideTest, MalformedFilesEndWithErrorFrame) {
     struct Case { std::string text; std::string error; };
     const Case cases[] = {
-        {"", "EARTH ROTATION PARAMETER FILE CAN NOT BE READ!"},
-        {"version 2\nno column header\n56228.50 1 2 3\n", "EARTH ROTATION PARAMETER FILE CAN NOT BE READ!"},
+        {"", "EARTH ROTATION PARAMETER FILE CAN NOT BE READ [" + dir.file("bad.erp") + "]!"},
+        {"version 2\nno column header\n56228.50 1 2 3\n",
+         "EARTH ROTATION PARAMETER FILE CAN NOT BE READ [" + dir.file("bad.erp") + "]!"},
         {kHeadV2 + "\n  \n", "EARTH ROTATION PARAMETER FILE HOLDS NO DATA LINES!"},
         {kHeadV2 + "56228.50   145507   311622\n", "LINE 5, UT1-UTC: NOT A NUMBER []!"},
         {kHeadV2 + kData + "56230.50   144028   311300   3451192\n", "EPOCHS NOT INCREASING [line 9]!"},

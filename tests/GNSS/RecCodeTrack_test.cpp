@@ -78,8 +78,8 @@ TEST(RecCodeTrack, MissingFile) {
     });
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err,
-              "\n**** Quorel: Error -> RECEIVER LIST FILE CAN NOT BE OPENED (CODE TRACKING "
-              "TECHNIQUE)! ****\n     Exiting Quorel ... \n\n");
+              "\n**** Quorel: Error -> RECEIVER LIST FILE CAN NOT BE OPENED [" + missing +
+                  "] (CODE TRACKING TECHNIQUE)! ****\n     Exiting Quorel ... \n\n");
 }
 
 TEST(RecCodeTrack, RobustFixtureAndDamagedEntries) {

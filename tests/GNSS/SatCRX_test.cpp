@@ -110,7 +110,7 @@ TEST(SatCRX, MalformedFilesEndWithFrames) {
         s.SetFile(missing.c_str());
     });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, ErrorFrame("SATELLITE PROBLEM FILE DOES NOT EXIST!"));
+    EXPECT_EQ(r.err, ErrorFrame("SATELLITE PROBLEM FILE DOES NOT EXIST [" + missing + "]!"));
 
     // Line 8 holds the record under test (after the header and a good one).
     const auto Put = [](std::string line, std::size_t col, const std::string& text) {

@@ -292,7 +292,7 @@ TEST(antex, FileErrorsEndTheRun) {
         a.SetFile("/nonexistent/dir/none.atx");
     });
     EXPECT_EQ(res.exitCode, 1);
-    EXPECT_EQ(res.err, Frame("ANTEX FILE DOES NOT EXISTS!"));
+    EXPECT_EQ(res.err, Frame("ANTEX FILE DOES NOT EXISTS [/nonexistent/dir/none.atx]!"));
 }
 
 namespace {

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "GNSS/TimeConverse.h"
@@ -140,7 +145,7 @@ TEST(GCRD, Errors) {
         c.SetFile(missing.c_str());
     });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, ErrorFrame("COORDINATE FILE DOES NOT EXIST!"));
+    EXPECT_EQ(r.err, ErrorFrame("COORDINATE FILE DOES NOT EXIST [" + missing + "]!"));
 
     r = qtest::RunChild([] {
         gCRD c;
@@ -167,6 +172,30 @@ TEST(GCRD, Errors) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, ErrorFrame("COORDINATE FILE RECORD IN LINE 4 IS INCOMPLETE!"));
 
+}
+
+// The file is opened at every lookup: one that has become a FIFO since is
+// never opened (a lookup would wait for a writer for ever), the station is
+// not found there, and the whole-list reading ends the run.
+TEST(GCRD, FileThatBecameAFifoIsNeverOpened) {
+    qtest::TempDir d;
+    const std::string path = d.write("a.crd", File(Rec(1, "A", "", X0, Y0, Z0) + "\n"));
+    const qtest::RunResult r = qtest::RunChild([&] {
+        alarm(10);  // a lookup that blocks ends the child with SIGALRM
+        gCRD c;
+        c.SetFile(path.c_str());
+        const bool before = (c.GetCRD("A", "", Epoch(2020, 1, 1)), c.IsSite());
+        if (std::remove(path.c_str()) != 0 || mkfifo(path.c_str(), 0600) != 0) std::exit(3);
+        const xyz p = c.GetCRD("A", "", Epoch(2020, 1, 1));
+        std::cout << before << c.IsSite() << (p.x == 0 && p.y == 0 && p.z == 0) << std::flush;
+        matrix<std::string> pt;
+        matrix<xyz> pos, vel;
+        matrix<mjd> e;
+        c.ReadCRDs(pt, pos, vel, e);
+    });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "101");
+    EXPECT_EQ(r.err, ErrorFrame("COORDINATE FILE CAN NOT BE OPENED [" + path + "] - NOT A REGULAR FILE!"));
 }
 
 TEST(GCRD, HostileValuesOfTheMatchedRecordEndTheRun) {

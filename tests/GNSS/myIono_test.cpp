@@ -203,7 +203,7 @@ TEST_F(MyIonoTest, ExtrapolationBeyondPlausibleDelaysEndsWithFrame) {
 TEST_F(MyIonoTest, MalformedFilesEndWithErrorFrame) {
     struct Case { std::string text; std::string error; };
     const Case cases[] = {
-        {"", "myIONO FILE CAN NOT BE READ!"},
+        {"", "myIONO FILE CAN NOT BE READ [" + dir.file("ion.txt") + "]!"},
         {"SOMETHING ELSE\n" + Rec(55000, 0, 1, 0.1), "myIONO FILE TYPE UNKNOWN"},
         {"LINEAR\n# only a comment\n\n", "myIONO FILE HOLDS NO RECORDS!"},
         {"LINEAR\n" + Rec(55000, 0, 1, 0.1), "LINE 2, RATE: NOT A NUMBER []!"},

@@ -190,23 +190,12 @@ TEST(Check, EachFatalCheckGivesItsFrame)
         std::vector<std::string> args;
         std::string error;
     };
+    // The files that can't be opened: Quorel_paths_test.cpp.
     const std::vector<Case> cases = {
         {{eg, "-st"}, "NO SINGLE DIFFERENCES (OBSERVATION) FILE SET!"},
-        {{"-r" + in.missing, eg}, "SINGLE DIFFERENCES (OBSERVATION) FILE CAN NOT BE OPENED!"},
         {{r, "-st"}, "NO EPHEMERIS FILE SET!"},
-        {{r, "-eg" + in.missing}, "GPS NAVIGATION FILE CAN NOT BE OPENED!"},
-        {{r, eg, "-er" + in.missing}, "GLONAS NAVIGATION FILE CAN NOT BE OPENED!"},
-        {{r, eg, "-ee" + in.missing}, "GALILEO NAVIGATION FILE CAN NOT BE OPENED!"},
-        {{r, "-ep" + in.missing}, "MULTI-GNSS PRECISE EPHEMERIS FILE CAN NOT BE OPENED!"},
-        {{r, eg, "-ii" + in.missing}, "IONEX IONOSPHERE FILE CAN NOT BE OPENED!"},
         {{r, eg, "-ii" + in.any, "-ik" + in.any}, "MULTIPLE IONOSPHERE MODELS SET IN PROCESSING!"},
         {{r, eg, "-ik" + in.any, "-im" + in.any}, "MULTIPLE IONOSPHERE MODELS SET IN PROCESSING!"},
-        {{r, eg, "-pv" + in.missing}, "ANTEX FILE CAN NOT BE OPENED!"},
-        {{r, eg, "-cb1" + in.missing}, "DCB FILE - P1P2 CAN NOT BE OPENED!"},
-        {{r, eg, "-cb2" + in.missing}, "DCB FILE - P1C1 CAN NOT BE OPENED!"},
-        {{r, eg, "-cb3" + in.missing}, "DCB FILE - P2C2 CAN NOT BE OPENED!"},
-        {{r, eg, "-cbm" + in.missing}, "DCB FILE - Ferwin RESULT CAN NOT BE OPENED!"},
-        {{r, eg, "-gf" + in.missing}, "GLONASS FREQUENCY CHANNEL FILE CAN NOT BE OPENED!"},
     };
     for (const Case& c : cases) {
         const RunResult res = RunQuorel(c.args, in.dir.path());
@@ -226,7 +215,7 @@ TEST(Check, SwitchedOffModelDoesNotCountAsSecondIonosphere)
         RunQuorel({"-r" + in.sd, "-eg" + in.nav, "-ik" + in.missing, "-im" + ferwin, "-csG", "-xKIN", "-lC1"},
                   in.dir.path());
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err, WarningFrame("KLOBUCHAR IONOSPHERE FILE CAN NOT BE OPENED!"));
+    EXPECT_EQ(r.err, WarningFrame("KLOBUCHAR IONOSPHERE FILE CAN NOT BE OPENED [" + in.missing + "]!"));
 }
 
 TEST(Verbose, OptionLineIsEchoed)
@@ -368,7 +357,7 @@ TEST(Redirect, FileThatCannotBeCreatedIsAnError)
     qtest::TempDir dir;
     const RunResult r = RunQuorel({"-wo" + dir.file("no/such/dir/out.txt"), "-st"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, ErrorFrame("COUT REDIRECTION FILE CAN NOT BE OPENED!"));
+    EXPECT_EQ(r.err, ErrorFrame("COUT REDIRECTION FILE CAN NOT BE OPENED [" + dir.file("no/such/dir/out.txt") + "]!"));
 }
 
 TEST(Redirect, FullDeviceEndsWithAFrameOnTheTerminal)
@@ -562,7 +551,8 @@ TEST(Parse, OverlongValuesAreRefusedWhole)
     EXPECT_EQ(res.err, ErrorFrame("FILE NAME TOO LONG (MORE THAN 255 CHARACTERS): " + n256));
 
     res = RunQuorel({"-r" + n255, eg}, in.dir.path());
-    EXPECT_TRUE(EndsWith(res.err, ErrorFrame("SINGLE DIFFERENCES (OBSERVATION) FILE CAN NOT BE OPENED!")));
+    EXPECT_TRUE(
+        EndsWith(res.err, ErrorFrame("SINGLE DIFFERENCES (OBSERVATION) FILE CAN NOT BE OPENED [" + n255 + "]!")));
 
     for (const std::string opt : {"-ep", "-ec", "-sx", "-gf", "-ac", "-ct", "-im", "-cb1", "-cbm", "-eo"}) {
         res = RunQuorel({r, opt + n256}, in.dir.path());
@@ -572,7 +562,7 @@ TEST(Parse, OverlongValuesAreRefusedWhole)
     res = RunQuorel({r, "-eg" + n512}, in.dir.path());
     EXPECT_EQ(res.err, ErrorFrame("FILE NAME TOO LONG (MORE THAN 511 CHARACTERS): " + n512));
     res = RunQuorel({r, "-eg" + n511}, in.dir.path());
-    EXPECT_TRUE(EndsWith(res.err, ErrorFrame("GPS NAVIGATION FILE CAN NOT BE OPENED!")));
+    EXPECT_TRUE(EndsWith(res.err, ErrorFrame("GPS NAVIGATION FILE CAN NOT BE OPENED [" + n511 + "]!")));
 
     // Redirection names: 511 characters, and room for ".CERR" with equal names.
     res = RunQuorel({"-we" + n512, r}, in.dir.path());

@@ -9,7 +9,9 @@
 // that the intact run does not give tells the user why.
 // tools/fuzz.py runs the same rules on random damage for longer.
 // A file without line ends (/dev/zero) in place of each reader's file ends
-// the run at once with the program's error frame, in little memory.
+// the run at once with the program's error frame, in little memory. A FIFO
+// or a folder in its place is a file that can't be opened: the run ends at
+// once, or goes on without it, as with a missing file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +20,8 @@
 #include <cstdint>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <set>
 #include <sstream>
 #include <string>
@@ -413,6 +417,27 @@ TEST_P(Robustness, FileWithoutLineEndsEndsTheRunWithAFrame) {
     rusage children{};
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
     EXPECT_LT(children.ru_maxrss, kMaxResidentKB);
+}
+
+// A FIFO without a writer and a folder in place of the reader's file are
+// refused before they are opened, by the rule of a missing file of the
+// option: the same exit code and frames, the path followed by the words
+// that it is not a regular file.
+TEST_P(Robustness, FifoOrFolderIsRefusedAsAFileThatCanNotBeOpened) {
+    const Reader& reader = GetParam();
+    qtest::TempDir dir;
+    const std::string path = dir.file("input");
+    const qtest::RunResult missing = RunWith(reader, path, dir.path());
+    ASSERT_TRUE(missing.exitCode == 0 || missing.exitCode == 1) << missing.err;
+    ASSERT_TRUE(Contains(missing.err, "[" + path + "]")) << missing.err;
+    const std::string refused = ReplaceAll(missing.err, "[" + path + "]", "[" + path + "] - NOT A REGULAR FILE");
+    for (const bool fifo : {true, false}) {
+        ASSERT_EQ(fifo ? mkfifo(path.c_str(), 0600) : mkdir(path.c_str(), 0700), 0);
+        const qtest::RunResult r = RunWith(reader, path, dir.path());
+        EXPECT_EQ(r.exitCode, missing.exitCode) << (fifo ? "FIFO" : "folder") << "\n" << r.err;
+        EXPECT_EQ(r.err, refused) << (fifo ? "FIFO" : "folder");
+        ASSERT_EQ(fifo ? unlink(path.c_str()) : rmdir(path.c_str()), 0);
+    }
 }
 
 // A line beyond the bound, or one with a NUL character, in the middle of

@@ -423,7 +423,7 @@ TEST(Check, Gpt2WithoutGridFallsBackAsForAnUnreadableGrid)
         std::string first;
     } cases[] = {{std::string(), "GPT2 TROPOSPHERE MODEL FILE IS NOT SET [-g2 option]!"},
                  {"-g2", "GPT2 TROPOSPHERE MODEL FILE IS NOT SET [-g2 option]!"},
-                 {"-g2" + in.missing, "GPT2 TROPOSPHERE MODEL FILE CAN NOT BE OPENED!"}};
+                 {"-g2" + in.missing, "GPT2 TROPOSPHERE MODEL FILE CAN NOT BE OPENED [" + in.missing + "]!"}};
     for (const auto& c : cases) {
         const qtest::RunResult r = qtest::RunChild([&] {
             std::vector<std::string> opts = {"-r" + in.sd, "-eg" + in.nav, "-csG", "-xSTA", "-lC1", "-tmGPT2,GLPT2"};

@@ -2,7 +2,11 @@
 // and the copy of C2 into P2.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -315,6 +319,17 @@ TEST(ReadFiles, ModelInputErrorsEndTheRun)
          [&](QuorelC& qc) { Name(qc.ionkfile, qc.isKlob, dir.file("gone.24n")); },
          kR + "reading KLOBUCHAR ionosphere file\n" +
              ErrorFrame("KLOBUCHAR IONOSPHERE FILE CAN NOT BE OPENED [" + dir.file("gone.24n") + "]!")},
+        // A FIFO (here without a writer) is never opened.
+        {"Klobuchar file became a FIFO",
+         [&](QuorelC& qc) {
+             alarm(10);  // an open that blocks ends the child with SIGALRM
+             const std::string fifo = dir.file("fifo.24n");
+             if (mkfifo(fifo.c_str(), 0600) != 0) std::exit(3);
+             Name(qc.ionkfile, qc.isKlob, fifo);
+         },
+         kR + "reading KLOBUCHAR ionosphere file\n" +
+             ErrorFrame("KLOBUCHAR IONOSPHERE FILE CAN NOT BE OPENED [" + dir.file("fifo.24n") +
+                        "] - NOT A REGULAR FILE!")},
         {"ERP name over 255 characters",
          [&](QuorelC& qc) { Name(qc.ptidefile, qc.isPTide, longName); },
          ErrorFrame("FILE NAME TOO LONG (MORE THAN 255 CHARACTERS): " + longName)},

@@ -17,12 +17,12 @@ TEST(TestUtil, ChildCapturesStreamsAndExitCode) {
     EXPECT_EQ(r.err, "err");
 }
 
-// A run that blocks (here on opening a FIFO that has no writer) is ended
-// after its time limit.
+// A run that blocks (here on opening a FIFO that has no reader as its
+// report file) is ended after its time limit.
 TEST(TestUtil, RunThatHangsEndsAfterItsTimeLimit) {
     qtest::TempDir dir;
-    const std::string fifo = dir.file("obs.sdf");
+    const std::string fifo = dir.file("report.txt");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const auto r = qtest::RunQuorel({"-r" + fifo, "-egnav.24n"}, dir.path(), 1);
+    const auto r = qtest::RunQuorel({"-wo" + fifo, "-robs.sdf", "-egnav.24n"}, dir.path(), 1);
     EXPECT_EQ(r.exitCode, qtest::kTimedOut);
 }
