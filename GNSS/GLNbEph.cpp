@@ -92,7 +92,9 @@ int GLNbEphHeader::Read(std::istream& in, unsigned long& nlines, const char* fil
         if (line.find("END OF HEADER") != std::string::npos)
             return versionRead ? bEphRead::HEADER_OK : bEphRead::HEADER_NO_VERSION;
         if (line.find("RINEX VERSION / TYPE") != std::string::npos) {
-            version = bEphRead::Rinex2Version(line, {bEphRead::kKind, file, static_cast<long>(nlines)});
+            const prgfield::FieldAt at{bEphRead::kKind, file, static_cast<long>(nlines)};
+            version = bEphRead::Rinex2Version(line, at);
+            bEphRead::CheckNavFileType(line, at, "GLONASS", true);
             versionRead = true;
             bEphRead::ColText(line, 20, 19, type, sizeof type);
         } else if (line.find("PGM / RUN BY / DATE") != std::string::npos) {

@@ -60,8 +60,9 @@ public:
     // Reads header lines up to and including END OF HEADER; nlines counts the
     // lines read. Returns a bEphRead::HEADER_* code; the caller frames the
     // error. Unknown labels give the header warning. The version must be
-    // RINEX 2 (bEphRead::Rinex2Version) and TauC a number of at most 1 ms,
-    // else the run ends naming file (for the messages) and line.
+    // RINEX 2 (bEphRead::Rinex2Version), the file type G
+    // (bEphRead::CheckNavFileType) and TauC a number of at most 1 ms, else
+    // the run ends naming file (for the messages) and line.
     int Read(std::istream& in, unsigned long& nlines, const char* file = "");
 
     // Standard output: empty line, "#### GLNbEphHeader: Warning -> " + text +

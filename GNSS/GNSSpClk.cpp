@@ -243,6 +243,11 @@ void GNSSpClk::ReadRecord(const std::string& s, long ix, bool& warnedList, std::
     SatClk(ix, c) = bias;
 }
 
+bool GNSSpClk::Serves(const mjd& t) const {
+    if (nepoch < 1 || epoch.Length() < nepoch) return false;
+    return !(epoch(0) - t > kOutside || t - epoch(nepoch - 1) > kOutside);
+}
+
 // The end rules of both searches: reph before the first epoch selects index
 // 0, after the last epoch afterLast; more than 300 s outside is kept in
 // outside and outsideEpoch. False when reph lies within the file.
@@ -254,10 +259,10 @@ bool GNSSpClk::EndRules(const mjd& reph, long afterLast) {
     }
     if (reph < epoch(0)) {
         EpochIx = 0;
-        if (epoch(0) - reph > 300.0L) outside = -1;
+        if (epoch(0) - reph > kOutside) outside = -1;
     } else if (reph > epoch(nepoch - 1)) {
         EpochIx = afterLast;
-        if (reph - epoch(nepoch - 1) > 300.0L) outside = 1;
+        if (reph - epoch(nepoch - 1) > kOutside) outside = 1;
     } else {
         return false;
     }
@@ -303,6 +308,7 @@ void GNSSpClk::GetSatelliteClock(const short& prn, const mjd& reph, long double&
         const std::string text = std::string("RINEX CLOCK - GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL ") +
                                  (outside < 0 ? "(<-300s)" : "(>300s)");
         if (warned.First(text + SatelliteText(prn))) ProgramWarning(kProg, text + WarnAt(prn, outsideEpoch));
+        return;  // extrapolated that far the cubic is no clock
     }
 
     // window of four epochs around EpochIx

@@ -460,13 +460,18 @@ void GNSSpEph::SetLfact() {
             if (j != i) LfactDT(i) *= (i - j) * interval / 3600.0L;
 }
 
+bool GNSSpEph::Serves(const mjd& t) const {
+    if (nepoch <= 0 || epoch.Length() < nepoch) return false;
+    return !(epoch(0) - t > kOutside || t - epoch(nepoch - 1) > kOutside);
+}
+
 // Every orbit of every epoch asks: the warning is said once per satellite.
-void GNSSpEph::CheckInterval(unsigned short sati, const mjd& t) {
-    if (nepoch <= 0 || epoch.Length() < nepoch) return;
-    if (epoch(0) - t > 900.0L || t - epoch(nepoch - 1) > 900.0L) {
-        const std::string text = "CALCULATION EPOCH NOT IN EPOCH INTERVAL OF INPUT PRECISE ORBIT FILE!";
-        if (warned.First(text + SatelliteText(sati))) ProgramWarning(kProg, text + WarnAt(sati, t));
-    }
+bool GNSSpEph::CheckInterval(unsigned short sati, const mjd& t) {
+    if (nepoch <= 0 || epoch.Length() < nepoch) return true;  // nothing read: no warning
+    if (Serves(t)) return true;
+    const std::string text = "CALCULATION EPOCH NOT IN EPOCH INTERVAL OF INPUT PRECISE ORBIT FILE!";
+    if (warned.First(text + SatelliteText(sati))) ProgramWarning(kProg, text + WarnAt(sati, t));
+    return false;
 }
 
 long GNSSpEph::SatIndex(unsigned short sati) const {
@@ -476,9 +481,9 @@ long GNSSpEph::SatIndex(unsigned short sati) const {
 }
 
 void GNSSpEph::CalcSatPosition(unsigned short sati, const mjd& t, xyzt& psat, xyzt& vsat) {
-    CheckInterval(sati, t);
+    const bool served = CheckInterval(sati, t);
     const int np = 2 * nPtsPos, nt = 2 * nPtsTime;
-    if (nepoch < np || Lfact.Length() < np) {  // nothing read
+    if (!served || nepoch < np || Lfact.Length() < np) {  // outside the file, or nothing read
         PSisOK = DTisOK = false;
         return;
     }

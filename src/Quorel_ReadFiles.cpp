@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "src/Quorel.h"
+#include "src/Quorel_InputSpans.h"
 
 namespace {
 
@@ -194,6 +195,7 @@ void ReadFiles(QuorelC& qc)
                         std::to_string(qc.pclkM.GetNEpoch()) + " epochs " + std::to_string(qc.pclkM.GetNSatList()) +
                         " satellites");
     }
+    CheckPreciseCoverage(qc);
     if (qc.isGLNfrch) {
         qc.glnfc.ReadFile();
         Verbose(qc, "::ReadFiles():        reading GLONASS FREQUENCY CHANNEL file");
@@ -215,6 +217,7 @@ void ReadFiles(QuorelC& qc)
     }
 
     ReadModelFiles(qc);
+    WarnIonexDay(qc);
 
     // Systems with too little data in the single differences are dropped,
     // also when they were named on the command line.

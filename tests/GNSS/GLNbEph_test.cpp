@@ -369,6 +369,18 @@ TEST(GLNbEphReader, EpochsToGpsTimeAndHeaderValues) {
     EXPECT_EQ(res.out, warn + warn);
 }
 
+TEST(GLNbEphReader, TypeLetterWrittenAColumnLateIsRead) {
+    // Old writers put "GLONASS NAV DATA" from column 22.
+    NavFile f(Header().replace(20, 19, " GLONASS NAV DATA  ") + RecordText(State()));
+    const qtest::RunResult res = qtest::RunChild([&] {
+        GLNbEph g;
+        Load(g, f.path);
+        std::exit(g.GetNSat() == 1 ? 0 : 3);
+    });
+    EXPECT_EQ(res.exitCode, 0);
+    EXPECT_EQ(res.err, "");
+}
+
 // The record text with the 19 columns of parameter j replaced by field.
 std::string WithField(const Rec& r, int j, const std::string& field) {
     return qtest::WithNavField(RecordText(r), j, field);
@@ -419,6 +431,16 @@ TEST(GLNbEphReader, BrokenAndImplausibleFilesEndWithTheProgramFrame) {
          "NAVIGATION FILE {path}, LINE 1, RINEX VERSION (COLUMNS 1-9): NOT A RINEX 2 VERSION [3.05]!"},
         {"no version line", Header().substr(81) + good,
          "NAVIGATION FILE {path}, LINE 4, RINEX VERSION / TYPE: NO SUCH LINE BEFORE END OF HEADER!"},
+        // The GLONASS reader takes type G only.
+        {"GPS file", Header().replace(20, 19, "N: GPS NAV DATA    ") + good,
+         "NAVIGATION FILE {path}, LINE 1, FILE TYPE (COLUMNS 21-40): NOT A GLONASS NAVIGATION FILE [N: GPS NAV DATA]!"},
+        {"old GPS file", Header().replace(20, 19, "NAVIGATION DATA    ") + good,
+         "NAVIGATION FILE {path}, LINE 1, FILE TYPE (COLUMNS 21-40): NOT A GLONASS NAVIGATION FILE [NAVIGATION DATA]!"},
+        {"observation file", Header().replace(20, 19, "OBSERVATION DATA   ") + good,
+         "NAVIGATION FILE {path}, LINE 1, FILE TYPE (COLUMNS 21-40): NOT A GLONASS NAVIGATION FILE [OBSERVATION "
+         "DATA]!"},
+        {"no type", Header().replace(20, 19, std::string(19, ' ')) + good,
+         "NAVIGATION FILE {path}, LINE 1, FILE TYPE (COLUMNS 21-40): NOT A GLONASS NAVIGATION FILE []!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

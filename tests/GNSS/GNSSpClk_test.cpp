@@ -200,6 +200,32 @@ TEST_F(ClkTest, EpochOutsideTheFileWarnsOncePerSatelliteAndSide) {
                          warn("(>300s)", "R05 2010-07-01 10:26:00.0") + warn("(>300s)", "E11 2010-07-01 10:26:00.0"));
 }
 
+TEST_F(ClkTest, EpochBeyondTheToleranceHasNoClock) {
+    // 09:45 .. 10:20: within 300 s of either end the cubic of the end window
+    // serves, beyond it there is no clock.
+    Load(File({"G07"}, Epochs(8), [](int, const mjd& t) { return AS("G07", t, CubicAt(t)); }));
+    const struct {
+        mjd t;
+        bool ok;
+    } cases[] = {{At(9, 40, 0), true}, {At(10, 25, 0), true}, {At(9, 39, 59), false}, {At(10, 25, 1), false},
+                 {At(23, 0, 0), false}};
+    const qtest::RunResult r = qtest::RunChild([&] {
+        bool all = true;
+        for (const auto& c : cases) {
+            long double dt = 7.0L;
+            all = all && clk.Serves(c.t) == c.ok;
+            clk.SetEpochIndex(c.t);
+            clk.GetSatelliteClock(7, c.t, dt);
+            all = all && clk.DTisOK == c.ok && (c.ok ? std::fabs(dt - CubicAt(c.t)) < 1e-15L : dt == 7.0L);
+            clk.SetEpochIndex(c.t, 3);
+            clk.GetSatelliteClock(7, c.t, dt);
+            all = all && clk.DTisOK == c.ok;
+        }
+        std::exit(all ? 0 : 3);
+    });
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
 TEST_F(ClkTest, MissingValuesAndUnknownSatellites) {
     // G08 has no record at 10:00 (index 3)
     Load(File({"G07", "G08"}, Epochs(8), [](int k, const mjd& t) {

@@ -336,6 +336,36 @@ TEST_F(Sp3Test, EpochFarOutsideTheFileWarns) {
               "[G02 2010-07-01 04:00:01.0] ####\n     Continuing Quorel ... \n\n");
 }
 
+TEST_F(Sp3Test, EpochBeyondTheToleranceHasNoPosition) {
+    // 16 epochs 00:00 .. 03:45. Within 900 s of either end the orbit is
+    // extrapolated; beyond it, however far, there is no position (the
+    // 14-point polynomial would give one that is metres to light-years off).
+    Load(Sp3({"G01"}, Sp3Opt(), PolyRecord));
+    const xyz rec(6378137.0L, 0, 0);
+    EXPECT_TRUE(eph.Serves(At(-900)));
+    EXPECT_TRUE(eph.Serves(At(15 * 900 + 900)));
+    EXPECT_FALSE(eph.Serves(At(-900.5L)));
+    EXPECT_FALSE(eph.Serves(At(15 * 900 + 900.5L)));
+    const qtest::RunResult r = qtest::RunChild([&] {
+        xyzt p, v;
+        bool ok = true;
+        for (long double sec : {-899.0L, 15 * 900 + 899.0L}) {
+            const long double rho = eph.CalcSatPosition(1, At(sec), rec, p, v);
+            ok = ok && rho > 0 && std::isfinite(rho) && eph.PSisOK;
+        }
+        // Five years before the file, one day after it.
+        for (long double sec : {-901.0L, -5 * 365.25L * 86400, 15 * 900 + 901.0L, 15 * 900 + 86400.0L}) {
+            p.Set(1, 2, 3, 4);
+            const long double rho = eph.CalcSatPosition(1, At(sec), rec, p, v);
+            ok = ok && rho == -1.0L && !eph.PSisOK && !eph.DTisOK && p.x == 1 && p.dt == 4;
+            eph.CalcSatPosition(1, At(sec), p, v);
+            ok = ok && !eph.PSisOK && p.x == 1;
+        }
+        std::exit(ok ? 0 : 3);
+    });
+    EXPECT_EQ(r.exitCode, 0);
+}
+
 // Malformed files end with an error frame and exit code 1. A message that
 // names a line is written as "SP3 FILE <path>, LINE <line>, <message>!".
 // Lines of the fixture: 20 header lines, then per epoch i (from 0) the
