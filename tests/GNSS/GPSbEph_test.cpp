@@ -248,7 +248,8 @@ TEST(GPSbEphOrbit, ValidIntervalWarningAbove8000sOncePerSatelliteAndErrorBeyondH
     });
     EXPECT_EQ(far.exitCode, 1);
     EXPECT_EQ(far.out, "0");
-    EXPECT_EQ(far.err, "\n**** Quorel: Error -> NAVIGATION FILE " + f.path + ": BROADCAST ORBIT OF G05 AT 2024-03-09 00:00:01.0: 302401 S FROM ITS "
+    EXPECT_EQ(far.err, "\n**** Quorel: Error -> NAVIGATION FILE " + f.path +
+                           ": BROADCAST ORBIT OF G05 AT 2024-03-09 00:00:01.0: 302401 S FROM ITS "
                        "RECORD OF 2024-03-05 12:00:00.0, BEYOND HALF A WEEK (302400 S) - THE NAVIGATION FILE DOES NOT "
                        "COVER THE OBSERVATIONS! ****\n     Exiting Quorel ... \n\n");
 }

@@ -142,7 +142,8 @@ TEST_F(PoleTideTest, MalformedFilesEndWithErrorFrame) {
         {"", "EARTH ROTATION PARAMETER FILE CAN NOT BE READ!"},
         {"version 2\nno column header\n56228.50 1 2 3\n", "EARTH ROTATION PARAMETER FILE CAN NOT BE READ!"},
         {kHeadV2 + "\n  \n", "EARTH ROTATION PARAMETER FILE {path}: HOLDS NO DATA LINES!"},
-        {kHeadV2 + "56228.50   145507   311622\n", "EARTH ROTATION PARAMETER FILE {path}, LINE 5, UT1-UTC: NOT A NUMBER []!"},
+        {kHeadV2 + "56228.50   145507   311622\n",
+         "EARTH ROTATION PARAMETER FILE {path}, LINE 5, UT1-UTC: NOT A NUMBER []!"},
         {kHeadV2 + kData + "56230.50   144028   311300   3451192\n",
          "EARTH ROTATION PARAMETER FILE {path}, LINE 9: EPOCHS NOT INCREASING!"},
     };

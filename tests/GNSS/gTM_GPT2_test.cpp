@@ -224,8 +224,8 @@ std::string Corrupt(const std::string& body)
 // the file alone (0).
 std::string Frame(long line, const std::string& what)
 {
-    return qtest::ErrorFrame(std::string("GPT2 GRID FILE bad.grd") + (line > 0 ? ", LINE " + std::to_string(line) : "") +
-                             ": GRID DATA FILE FOR GPT2 TROPOSHPERE MODEL CORRUPTED (" + what + ")!");
+    const std::string where = "GPT2 GRID FILE bad.grd" + (line > 0 ? ", LINE " + std::to_string(line) : std::string());
+    return qtest::ErrorFrame(where + ": GRID DATA FILE FOR GPT2 TROPOSHPERE MODEL CORRUPTED (" + what + ")!");
 }
 
 TEST(gTM_GPT2, MalformedGridFiles) {

@@ -214,7 +214,8 @@ TEST_F(MyIonoTest, MalformedFilesEndWithErrorFrame) {
         {"EPOCH BY EPOCH\n" + Rec(55000, 300, 1, 0.1) + Rec(55000, 0, 2, 0.1),
          "myIONO FILE {file}, LINE 3: EPOCHS NOT INCREASING!"},
         {"EPOCH BY EPOCH\n55000      300.0\n", "myIONO FILE {file}, LINE 2, VALUE: NOT A NUMBER []!"},
-        {"EPOCH BY EPOCH\n55000      300.0         abc    0.1\n", "myIONO FILE {file}, LINE 2, VALUE: NOT A NUMBER [abc]!"},
+        {"EPOCH BY EPOCH\n55000      300.0         abc    0.1\n",
+         "myIONO FILE {file}, LINE 2, VALUE: NOT A NUMBER [abc]!"},
     };
     for (const Case& c : cases) {
         std::string error = c.error;
