@@ -413,20 +413,20 @@ void GLNbEph::ForgetStates() {
     gridRows = -1;
 }
 
-void GLNbEph::SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double dt, long double limit) {
+void GLNbEph::SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double dt, long double limit) const {
     char text[256];
     std::snprintf(text, sizeof text,
                   "GLONASS BROADCAST ORBIT OF R%02d AT %s: INTEGRATION SPAN OF %.0Lf S FROM ITS RECORD OF %s BEYOND "
                   "%.0Lf S - THE NAVIGATION FILE DOES NOT COVER THE OBSERVATIONS!",
                   static_cast<int>(st), EpochText(t0).c_str(), dt, EpochText(rec).c_str(), limit);
-    ProgramError("Quorel", text);
+    prgfield::FileError(prgfield::FieldAt{bEphRead::kKind, navig, 0}, text);
 }
 
-void GLNbEph::StateError(unsigned short st, const mjd& t0) {
+void GLNbEph::StateError(unsigned short st, const mjd& t0) const {
     char text[160];
     std::snprintf(text, sizeof text, "GLONASS BROADCAST ORBIT OF R%02d AT %s: INTEGRATED STATE NOT FINITE!",
                   static_cast<int>(st), EpochText(t0).c_str());
-    ProgramError("Quorel", text);
+    prgfield::FileError(prgfield::FieldAt{bEphRead::kKind, navig, 0}, text);
 }
 
 void GLNbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tindex, xyzt& pos, xyzt& vel,

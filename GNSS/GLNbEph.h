@@ -253,9 +253,10 @@ private:
     // last, shorter step (states up to it kept in g); 0 when that can't be
     // told from the kept intervals, so that the caller steps from the record.
     long FullSteps(StateGrid& g, long double dt);
-    // Error frames: epoch t0 lies dt [s] from the record epoch rec, beyond
-    // limit [s]; the integrated state of slot st is not finite.
-    [[noreturn]] static void SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double dt,
-                                       long double limit);
-    [[noreturn]] static void StateError(unsigned short st, const mjd& t0);
+    // Error frames naming the file: epoch t0 lies dt [s] from the record
+    // epoch rec, beyond limit [s]; the integrated state of slot st is not
+    // finite.
+    [[noreturn]] void SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double dt,
+                                long double limit) const;
+    [[noreturn]] void StateError(unsigned short st, const mjd& t0) const;
 };

@@ -317,7 +317,7 @@ void HeaderError(const char* navig, int status, unsigned long nlines) {
     if (status == HEADER_LONG_LINE)
         prgfield::FieldError(at, "HEADER LINE", "LONGER THAN " + std::to_string(MaxHeaderLine) + " CHARACTERS");
     if (status == HEADER_NO_VERSION) NoVersionError(at);
-    ProgramError("Quorel", std::string(kKind) + " " + navig + ": END OF HEADER NOT FOUND!");
+    prgfield::FileError(at, "END OF HEADER NOT FOUND!");
 }
 
 float Rinex2Version(const std::string& line, const prgfield::FieldAt& at) {
@@ -348,7 +348,7 @@ void NoVersionError(const prgfield::FieldAt& at) {
 }
 
 void NoRecordsError(const char* navig) {
-    ProgramError("Quorel", std::string(kKind) + " " + navig + " HAS NO RECORDS!");
+    prgfield::FileError(prgfield::FieldAt{kKind, navig, 0}, "HAS NO RECORDS!");
 }
 
 }  // namespace bEphRead
@@ -717,13 +717,13 @@ void GPSbEph::PrintParameter(const char* pars, long double par) {
     std::cout.precision(p);
 }
 
-void GPSbEph::SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double tk) {
+void GPSbEph::SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double tk) const {
     char text[256];
     std::snprintf(text, sizeof text,
                   "BROADCAST ORBIT OF %s AT %s: %.0Lf S FROM ITS RECORD OF %s, BEYOND HALF A WEEK (%.0Lf S) - THE "
                   "NAVIGATION FILE DOES NOT COVER THE OBSERVATIONS!",
                   SatelliteText(st).c_str(), EpochText(t0).c_str(), tk, EpochText(rec).c_str(), kHalfWeek);
-    ProgramError("Quorel", text);
+    prgfield::FileError(prgfield::FieldAt{bEphRead::kKind, navig, 0}, text);
 }
 
 void GPSbEph::GPSbEphError(const char* text) {

@@ -400,9 +400,9 @@ private:
     // epoch form of CalcSatPosition, after the record is chosen).
     void SatPositionOfRecord(unsigned short st, unsigned long k, const mjd& t0, xyzt& pos, long double* tgdout,
                              int w);
-    // Ends the run: epoch t0 lies tk [s] from the record epoch rec of
-    // satellite st, more than half a week.
-    [[noreturn]] static void SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double tk);
+    // Ends the run naming the file: epoch t0 lies tk [s] from the record
+    // epoch rec of satellite st, more than half a week.
+    [[noreturn]] void SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double tk) const;
     // The orbit itself at t0; rel receives the relativistic term [s]
     // (Relativity is its negative). tshown: the epoch the 2-hour warning
     // names, t0 itself or, in a light-time pass, the reception epoch. notes

@@ -243,7 +243,8 @@ void ReadFiles(QuorelC& qc)
                        "IN PROCESSING!");
     }
     if (!qc.isGPS && !qc.isGLN && !qc.isGAL)
-        ProgramError("Quorel", "NO OR NOT ENOUGH GNSS (G|R|E) DATA IN RINEX FILE - PROBLEMATIC RINEX FILE!");
+        prgfield::ReaderError(SdSource{qc.sdfile, 0}.At(),
+                              "NO OR NOT ENOUGH GNSS (G|R|E) DATA IN RINEX FILE - PROBLEMATIC RINEX FILE!");
 
     if (!qc.sdh.HasP2() && qc.sdh.HasC2()) {
         ProgramWarning("Quorel", "SINGLE DIFFERENCES FILE HAS ONLY C2 CODE OBSERVATIONS ON L2 - COPYING VALUES TO P2!");

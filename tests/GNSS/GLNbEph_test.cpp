@@ -210,7 +210,8 @@ TEST(GLNbEphOrbit, IntegrationSpanIsBoundedByItsSteps) {
     EXPECT_EQ(beyond.exitCode, 1);
     EXPECT_EQ(beyond.out, "");
     EXPECT_EQ(beyond.err,
-              "\n**** Quorel: Error -> GLONASS BROADCAST ORBIT OF R03 AT 2024-03-05 20:20:48.9: INTEGRATION SPAN OF "
+              "\n**** Quorel: Error -> NAVIGATION FILE " + f.path +
+                  ": GLONASS BROADCAST ORBIT OF R03 AT 2024-03-05 20:20:48.9: INTEGRATION SPAN OF "
               "30031 S FROM ITS RECORD OF 2024-03-05 12:00:18.0 BEYOND 30030 S - THE NAVIGATION FILE DOES NOT COVER THE "
               "OBSERVATIONS! ****\n     Exiting Quorel ... \n\n");
 
@@ -225,7 +226,8 @@ TEST(GLNbEphOrbit, IntegrationSpanIsBoundedByItsSteps) {
     });
     EXPECT_EQ(diverged.exitCode, 1);
     EXPECT_EQ(diverged.err,
-              "\n**** Quorel: Error -> GLONASS BROADCAST ORBIT OF R03 AT 2024-03-05 12:10:18.0: INTEGRATED STATE NOT "
+              "\n**** Quorel: Error -> NAVIGATION FILE " + f.path +
+                  ": GLONASS BROADCAST ORBIT OF R03 AT 2024-03-05 12:10:18.0: INTEGRATED STATE NOT "
               "FINITE! ****\n     Exiting Quorel ... \n\n");
 }
 
@@ -424,7 +426,7 @@ TEST(GLNbEphReader, BrokenAndImplausibleFilesEndWithTheProgramFrame) {
          "NAVIGATION FILE {path}, LINE 3, TAUC (COLUMNS 21-40): OUT OF RANGE [1.0000000000000D+00]!"},
         {"cut short", Header() + good + good.substr(0, l3),
          "NAVIGATION FILE {path}, LINE 10, RECORD: CUT SHORT BY THE END OF THE FILE!"},
-        {"no records", Header() + "   \n", "NAVIGATION FILE {path} HAS NO RECORDS!"},
+        {"no records", Header() + "   \n", "NAVIGATION FILE {path}: HAS NO RECORDS!"},
         {"no end of header", HLine("     2.10           G: GLONASS NAV DATA", "RINEX VERSION / TYPE"),
          "NAVIGATION FILE {path}: END OF HEADER NOT FOUND!"},
         {"RINEX 3", Header().replace(0, 9, "     3.05") + good,

@@ -248,7 +248,8 @@ TEST(GPSbEphOrbit, ValidIntervalWarningAbove8000sOncePerSatelliteAndErrorBeyondH
     });
     EXPECT_EQ(far.exitCode, 1);
     EXPECT_EQ(far.out, "0");
-    EXPECT_EQ(far.err, "\n**** Quorel: Error -> BROADCAST ORBIT OF G05 AT 2024-03-09 00:00:01.0: 302401 S FROM ITS "
+    EXPECT_EQ(far.err, "\n**** Quorel: Error -> NAVIGATION FILE " + f.path +
+                           ": BROADCAST ORBIT OF G05 AT 2024-03-09 00:00:01.0: 302401 S FROM ITS "
                        "RECORD OF 2024-03-05 12:00:00.0, BEYOND HALF A WEEK (302400 S) - THE NAVIGATION FILE DOES NOT "
                        "COVER THE OBSERVATIONS! ****\n     Exiting Quorel ... \n\n");
 }
@@ -732,7 +733,7 @@ TEST(GPSbEphReader, BrokenFilesEndWithTheProgramFrame) {
         {"trailing word", Header() + good + "EOF\n",
          "NAVIGATION FILE {path}, LINE 12, RECORD: CUT SHORT BY THE END OF THE FILE!"},
         {"bad first line", Header() + letterSat, "NAVIGATION FILE {path}, LINE 4, SATELLITE NUMBER: NOT A NUMBER [X]!"},
-        {"no records", Header() + "\n", "NAVIGATION FILE {path} HAS NO RECORDS!"},
+        {"no records", Header() + "\n", "NAVIGATION FILE {path}: HAS NO RECORDS!"},
         {"no end of header", Header().substr(0, 162) + good, "NAVIGATION FILE {path}: END OF HEADER NOT FOUND!"},
         {"long header line", longLine + Header() + good,
          "NAVIGATION FILE {path}, LINE 1, HEADER LINE: LONGER THAN 99 CHARACTERS!"},
