@@ -197,8 +197,12 @@ std::string AntennaPCV::Id() const {
     return id;
 }
 
-void AntennaPCV::Corrupted(const std::string& what) const {
-    ProgramError("Quorel", "ANTEX FILE CORRUPTED - ANTENNA " + Id() + ": " + what + "!");
+void AntennaPCV::Corrupted(const prgfield::FieldAt& at, const std::string& what) const {
+    prgfield::ReaderError(at, "CORRUPTED - ANTENNA " + Id() + ": " + what + "!");
+}
+
+void AntennaPCV::CorruptedAtEnd(const prgfield::FieldAt& at, const std::string& what) const {
+    Corrupted(prgfield::FieldAt{at.kind, at.file, 0}, what);
 }
 
 bool AntennaPCV::Fits(const matrix<double>& pvzen, const matrix<double>& pvazi) const {
@@ -263,7 +267,7 @@ void AntennaPCV::ReadValidity(const std::string& text, const prgfield::FieldAt& 
     long f[5];
     for (int k = 0; k < 5; ++k) {
         if (FieldAbsent(line, 6 * k, 6))
-            Corrupted(from ? "VALID FROM LINE INCOMPLETE" : "VALID UNTIL LINE INCOMPLETE");
+            Corrupted(at, from ? "VALID FROM LINE INCOMPLETE" : "VALID UNTIL LINE INCOMPLETE");
         if (!prgfield::IntWhole(prgfield::FieldText(line, 6 * k, 6), f[k]))
             prgfield::FieldError(at, field, "NOT A VALID DATE", line, 0, 43);
     }
@@ -284,38 +288,38 @@ void AntennaPCV::ReadCarrier(std::ifstream& in, std::string& line, prgfield::Fie
     // Grid sizes: whole node counts, rounded so that a step written with few
     // decimals still spans the full range.
     if (!(dzen > 0.0) || !(zen2 >= zen1) || !std::isfinite(zen2 - zen1))
-        Corrupted(car + " NEEDS ZEN1 / ZEN2 / DZEN WITH POSITIVE DZEN");
+        Corrupted(at, car + " NEEDS ZEN1 / ZEN2 / DZEN WITH POSITIVE DZEN");
     const double zsteps = (zen2 - zen1) / dzen;
-    if (!(zsteps < kMaxNodes)) Corrupted(car + " ZENITH GRID TOO LARGE");
+    if (!(zsteps < kMaxNodes)) Corrupted(at, car + " ZENITH GRID TOO LARGE");
     nZen = std::lround(zsteps) + 1;
     nAzi = 0;
     if (hasAzimuthPCV) {
         const double asteps = 360.0 / dazi;
-        if (!(asteps < kMaxNodes)) Corrupted(car + " AZIMUTH GRID TOO LARGE");
+        if (!(asteps < kMaxNodes)) Corrupted(at, car + " AZIMUTH GRID TOO LARGE");
         nAzi = std::lround(asteps) + 1;
-        if (nAzi * nZen > kMaxGrid) Corrupted(car + " AZIMUTH GRID TOO LARGE");
+        if (nAzi * nZen > kMaxGrid) Corrupted(at, car + " AZIMUTH GRID TOO LARGE");
     }
 
     // NORTH / EAST / UP [mm]
-    if (!prgfield::ReadTextLine(in, line, at) || !HasLabel(line, "NORTH / EAST / UP"))
-        Corrupted(car + " HAS NO NORTH / EAST / UP LINE");
+    if (!prgfield::ReadTextLine(in, line, at)) CorruptedAtEnd(at, car + " HAS NO NORTH / EAST / UP LINE");
+    if (!HasLabel(line, "NORTH / EAST / UP")) Corrupted(at, car + " HAS NO NORTH / EAST / UP LINE");
     static const char* const kAxis[3] = {" NORTH", " EAST", " UP"};
     const std::string data = DataOf(line, "NORTH / EAST / UP");
     double neuMM[3];
     for (int k = 0; k < 3; ++k) {
-        if (FieldAbsent(data, 10 * k, 10)) Corrupted(car + " NORTH / EAST / UP LINE INCOMPLETE");
+        if (FieldAbsent(data, 10 * k, 10)) Corrupted(at, car + " NORTH / EAST / UP LINE INCOMPLETE");
         OptionalNum(data, 10 * k, 10, -antexns::MAX_OFFSET_MM, antexns::MAX_OFFSET_MM, at, car + kAxis[k],
                     neuMM[k]);
     }
     pc.Set(neuMM[0] / 1000.0, neuMM[1] / 1000.0, neuMM[2] / 1000.0);
 
     // NOAZI: nZen values of 8 columns from column 9 [mm]
-    if (!prgfield::ReadTextLine(in, line, at) || line.size() < 8 || line.compare(3, 5, "NOAZI") != 0)
-        Corrupted(car + " HAS NO NOAZI LINE");
+    if (!prgfield::ReadTextLine(in, line, at)) CorruptedAtEnd(at, car + " HAS NO NOAZI LINE");
+    if (line.size() < 8 || line.compare(3, 5, "NOAZI") != 0) Corrupted(at, car + " HAS NO NOAZI LINE");
     pvzen.Resize(static_cast<int>(nZen), 1);
     for (long k = 0; k < nZen; ++k) {
         double v = 0;
-        if (!FieldNum(line, 8 + 8 * k, 8, v, true)) Corrupted(car + " NOAZI LINE INCOMPLETE");
+        if (!FieldNum(line, 8 + 8 * k, 8, v, true)) Corrupted(at, car + " NOAZI LINE INCOMPLETE");
         CheckVariation(v, line, 8 + 8 * k, at, car, " NOAZI");
         pvzen(k) = v / 1000.0;
     }
@@ -331,8 +335,8 @@ void AntennaPCV::ReadAzimuthRows(std::ifstream& in, std::string& line, prgfield:
     for (long i = 0; i < nAzi; ++i) {
         const double azi = i * dazi;
         double a = 0;
-        bool ok = prgfield::ReadTextLine(in, line, at) && FieldNum(line, 0, 8, a, true) &&
-                  std::fabs(a - azi) <= 0.05;
+        const bool read = prgfield::ReadTextLine(in, line, at);
+        bool ok = read && FieldNum(line, 0, 8, a, true) && std::fabs(a - azi) <= 0.05;
         for (long k = 0; ok && k < nZen; ++k) {
             double v = 0;
             ok = FieldNum(line, 8 + 8 * k, 8, v, true);
@@ -342,7 +346,8 @@ void AntennaPCV::ReadAzimuthRows(std::ifstream& in, std::string& line, prgfield:
         if (!ok) {
             char what[96];
             std::snprintf(what, sizeof(what), "%s AZIMUTH LINE %.1f INCOMPLETE", car.c_str(), azi);
-            Corrupted(what);
+            if (!read) CorruptedAtEnd(at, what);
+            Corrupted(at, what);
         }
     }
 }
@@ -376,13 +381,13 @@ void AntennaPCV::ReadFile(std::ifstream& in, std::string& line, prgfield::FieldA
             ended = true;
             break;
         }
-        if (HasLabel(line, "START OF ANTENNA")) Corrupted("END OF ANTENNA MISSING");
+        if (HasLabel(line, "START OF ANTENNA")) Corrupted(at, "END OF ANTENNA MISSING");
 
         if (HasLabel(line, "TYPE / SERIAL NO")) {
             SetType(line, at);
         } else if (HasLabel(line, "DAZI") || HasLabel(line, "ZEN1 / ZEN2 / DZEN")) {
             if (freqSeen)
-                Corrupted(std::string(HasLabel(line, "DAZI") ? "DAZI" : "ZEN1 / ZEN2 / DZEN") +
+                Corrupted(at, std::string(HasLabel(line, "DAZI") ? "DAZI" : "ZEN1 / ZEN2 / DZEN") +
                           " AFTER THE FREQUENCY BLOCKS");
             ReadAngles(line, at);
         } else if (HasLabel(line, "# OF FREQUENCIES")) {
@@ -405,7 +410,7 @@ void AntennaPCV::ReadFile(std::ifstream& in, std::string& line, prgfield::FieldA
         }
         // SINEX CODE, METH / BY / # / DATE, END OF FREQUENCY, RMS blocks: skipped
     }
-    if (!ended) Corrupted("END OF ANTENNA MISSING");
+    if (!ended) CorruptedAtEnd(at, "END OF ANTENNA MISSING");
 
     if (!SATTYPENS::IsDefined(PCVType))
         ProgramWarning("Quorel", "TYPE OF ANTENNA SENSOR NOT DEFINED [RECEIVER|GPS|GLONASS|GALILEO]!");

@@ -159,7 +159,10 @@ private:
     bool Fits(const matrix<double>& pvzen, const matrix<double>& pvazi) const;
     void WarnMissingCarriers();
     std::string Id() const;  // ">type<" and, when there is one, " >serial<"
-    [[noreturn]] void Corrupted(const std::string& what) const;
+    // Ends the run: "<where at>: CORRUPTED - ANTENNA <Id()>: <what>!", on
+    // the line of at, or (AtEnd) where the file ends before what it needs.
+    [[noreturn]] void Corrupted(const prgfield::FieldAt& at, const std::string& what) const;
+    [[noreturn]] void CorruptedAtEnd(const prgfield::FieldAt& at, const std::string& what) const;
 
     bool warnedMissing = false;  // the missing carriers were named
 };

@@ -57,10 +57,12 @@ void ClkErr::CountClkData() {
     if (!in) ProgramError("Quorel", InputFrameText("CLOCK ERROR FILE CAN NOT BE OPENED!", clkfile));
     std::string line;
     FieldAt at{kKind, clkfile, 0};
-    if (!ReadTextLine(in, line, at) || line.find("CLOCK ERROR FILE:") == std::string::npos)
-        ProgramError("Quorel", "Line 1 of clock file is not >CLOCK ERROR FILE:< line!");
-    if (!ReadTextLine(in, line, at) || line.find("CLOCK REF. SYS. :") == std::string::npos)
-        ProgramError("Quorel", "Line 2 of clock file is not >CLOCK REF. SYS. :< line!");
+    static const char* const kLine1 = "Line 1 of clock file is not >CLOCK ERROR FILE:< line!";
+    static const char* const kLine2 = "Line 2 of clock file is not >CLOCK REF. SYS. :< line!";
+    if (!ReadTextLine(in, line, at)) prgfield::FileError(at, kLine1);
+    if (line.find("CLOCK ERROR FILE:") == std::string::npos) prgfield::ReaderError(at, kLine1);
+    if (!ReadTextLine(in, line, at)) prgfield::FileError(at, kLine2);
+    if (line.find("CLOCK REF. SYS. :") == std::string::npos) prgfield::ReaderError(at, kLine2);
     RefSystem = line.size() > 18 ? line[18] : ' ';
     nepoch = 0;
     while (ReadTextLine(in, line, at))
@@ -78,10 +80,7 @@ void ClkErr::ReadFileData() {
     while (i < nepoch && ReadTextLine(in, line, at)) {
         if (prgfield::IsBlankText(line)) continue;
         std::size_t b[3], e[3];
-        if (!Words(line, 3, b, e)) {
-            const std::string msg = "CLOCK ERROR FILE - LINE " + std::to_string(at.line) + " IS NOT VALID!";
-            ProgramError("Quorel", msg.c_str());
-        }
+        if (!Words(line, 3, b, e)) prgfield::ReaderError(at, "LINE IS NOT VALID!");
         const long day = prgfield::IntField(line, b[0], e[0], kMinMJD, kMaxMJD, at, "MJD");
         const double sec =
             prgfield::DoubleField(line, b[1], e[1], 0.0L, std::nextafter(86400.0L, 0.0L), at, "SECOND OF DAY");

@@ -84,7 +84,7 @@ void DCB::ReadFile() {
             else if (IsDCBSatLine(line.c_str())) ++count;
         }
     }
-    if (count > 32767) ProgramError(kProg, std::string("DCB FILE HAS TOO MANY SATELLITE LINES [") + file + "]!");
+    if (count > 32767) prgfield::FileError(prgfield::FieldAt{kKind, file, 0}, "HAS TOO MANY SATELLITE LINES!");
     nsat = static_cast<short>(count);
     sat.Resize(nsat, 1, 0);
     VAL.Resize(nsat, 1, 0.0L);

@@ -92,7 +92,9 @@ int GLNbEphHeader::Read(std::istream& in, unsigned long& nlines, const char* fil
         if (line.find("END OF HEADER") != std::string::npos)
             return versionRead ? bEphRead::HEADER_OK : bEphRead::HEADER_NO_VERSION;
         if (line.find("RINEX VERSION / TYPE") != std::string::npos) {
-            version = bEphRead::Rinex2Version(line, {bEphRead::kKind, file, static_cast<long>(nlines)});
+            const prgfield::FieldAt at{bEphRead::kKind, file, static_cast<long>(nlines)};
+            version = bEphRead::Rinex2Version(line, at);
+            bEphRead::CheckNavFileType(line, at, "GLONASS", true);
             versionRead = true;
             bEphRead::ColText(line, 20, 19, type, sizeof type);
         } else if (line.find("PGM / RUN BY / DATE") != std::string::npos) {
@@ -411,20 +413,20 @@ void GLNbEph::ForgetStates() {
     gridRows = -1;
 }
 
-void GLNbEph::SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double dt, long double limit) {
+void GLNbEph::SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double dt, long double limit) const {
     char text[256];
     std::snprintf(text, sizeof text,
                   "GLONASS BROADCAST ORBIT OF R%02d AT %s: INTEGRATION SPAN OF %.0Lf S FROM ITS RECORD OF %s BEYOND "
                   "%.0Lf S - THE NAVIGATION FILE DOES NOT COVER THE OBSERVATIONS!",
                   static_cast<int>(st), EpochText(t0).c_str(), dt, EpochText(rec).c_str(), limit);
-    ProgramError("Quorel", text);
+    prgfield::FileError(prgfield::FieldAt{bEphRead::kKind, navig, 0}, text);
 }
 
-void GLNbEph::StateError(unsigned short st, const mjd& t0) {
+void GLNbEph::StateError(unsigned short st, const mjd& t0) const {
     char text[160];
     std::snprintf(text, sizeof text, "GLONASS BROADCAST ORBIT OF R%02d AT %s: INTEGRATED STATE NOT FINITE!",
                   static_cast<int>(st), EpochText(t0).c_str());
-    ProgramError("Quorel", text);
+    prgfield::FileError(prgfield::FieldAt{bEphRead::kKind, navig, 0}, text);
 }
 
 void GLNbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tindex, xyzt& pos, xyzt& vel,

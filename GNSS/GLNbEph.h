@@ -60,8 +60,9 @@ public:
     // Reads header lines up to and including END OF HEADER; nlines counts the
     // lines read. Returns a bEphRead::HEADER_* code; the caller frames the
     // error. Unknown labels give the header warning. The version must be
-    // RINEX 2 (bEphRead::Rinex2Version) and TauC a number of at most 1 ms,
-    // else the run ends naming file (for the messages) and line.
+    // RINEX 2 (bEphRead::Rinex2Version), the file type G
+    // (bEphRead::CheckNavFileType) and TauC a number of at most 1 ms, else
+    // the run ends naming file (for the messages) and line.
     int Read(std::istream& in, unsigned long& nlines, const char* file = "");
 
     // Standard output: empty line, "#### GLNbEphHeader: Warning -> " + text +
@@ -252,9 +253,10 @@ private:
     // last, shorter step (states up to it kept in g); 0 when that can't be
     // told from the kept intervals, so that the caller steps from the record.
     long FullSteps(StateGrid& g, long double dt);
-    // Error frames: epoch t0 lies dt [s] from the record epoch rec, beyond
-    // limit [s]; the integrated state of slot st is not finite.
-    [[noreturn]] static void SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double dt,
-                                       long double limit);
-    [[noreturn]] static void StateError(unsigned short st, const mjd& t0);
+    // Error frames naming the file: epoch t0 lies dt [s] from the record
+    // epoch rec, beyond limit [s]; the integrated state of slot st is not
+    // finite.
+    [[noreturn]] void SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double dt,
+                                long double limit) const;
+    [[noreturn]] void StateError(unsigned short st, const mjd& t0) const;
 };

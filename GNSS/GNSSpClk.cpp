@@ -94,12 +94,8 @@ void GNSSpClk::ReadFile() {
     lineNo = 0;
     ReadFileHeader(f);
     CheckData(f);
-    if (nepoch < 4) {
-        char txt[160];
-        std::snprintf(txt, sizeof txt,
-                      "RINEX CLOCK FILE - %ld SATELLITE CLOCK EPOCHS, AT LEAST 4 ARE NEEDED", nepoch);
-        ProgramError(kProg, txt);
-    }
+    if (nepoch < 4)
+        prgfield::FileError(At(), std::to_string(nepoch) + " SATELLITE CLOCK EPOCHS, AT LEAST 4 ARE NEEDED");
     epoch.Resize(static_cast<int>(nepoch));
     SatClk.Resize(static_cast<int>(nepoch), nsat, kNoValue);
     std::fclose(f);
@@ -125,18 +121,18 @@ void GNSSpClk::ReadFile() {
 
 void GNSSpClk::ReadFileHeader(std::FILE* f) {
     std::string s;
-    if (!NextLine(f, s)) ProgramError(kProg, "RINEX CLOCK FILE - UNSUCCESFUL READING (HEADER)");
+    if (!NextLine(f, s)) prgfield::FileError(At(), "UNSUCCESFUL READING (HEADER)");
     long double v = 0;
     version = LeadReal(s, v) ? static_cast<float>(v) : 0.0f;
     type = s.size() > 20 ? s[20] : ' ';
     if (type != 'C')
-        ProgramError(kProg, "RINEX CLOCK FILE IS NOT IN RINEX CLOCK FORMAT - RINEX TYPE IS NOT 'C'");
+        prgfield::ReaderError(At(), "IS NOT IN RINEX CLOCK FORMAT - RINEX TYPE IS NOT 'C'");
     // version 3.04 widens the record name from 4 to 9 characters
     col = version > 3.035f ? 5 : 0;
 
     long nread = 0;  // identifiers of the satellite list read so far
     for (;;) {
-        if (!NextLine(f, s)) ProgramError(kProg, "RINEX CLOCK FILE - UNSUCCESFUL READING (HEADER)");
+        if (!NextLine(f, s)) prgfield::FileError(At(), "UNSUCCESFUL READING (HEADER)");
         if (s.find("END OF HEADER") != std::string::npos) break;
         if (s.find("# OF SOLN SATS") != std::string::npos) {
             nsat = static_cast<short>(prgfield::IntField(s, 0, 6, 0, 999, At(), "# OF SOLN SATS"));
@@ -182,7 +178,7 @@ void GNSSpClk::CheckData(std::FILE* f) {
 void GNSSpClk::ReadFileData(std::FILE* f) {
     std::string s;
     for (;;) {
-        if (!NextLine(f, s)) ProgramError(kProg, "RINEX CLOCK FILE - UNSUCCESFUL READING (DATA-HEADER)");
+        if (!NextLine(f, s)) prgfield::FileError(At(), "UNSUCCESFUL READING (DATA-HEADER)");
         if (s.find("END OF HEADER") != std::string::npos) break;
     }
     const long firstRecordLine = lineNo + 1;
@@ -195,14 +191,11 @@ void GNSSpClk::ReadFileData(std::FILE* f) {
         const std::string t = prgfield::FieldText(s, 8 + col, 26);
         if (ix < 0 || t != prev) {
             ++ix;
-            if (ix >= nepoch) ProgramError(kProg, "RINEX CLOCK FILE - UNSUCCESFUL READING (DATA)");
+            if (ix >= nepoch) prgfield::ReaderError(At(), "UNSUCCESFUL READING (DATA)");
             ReadEpoch(s, ix);
-            if (ix > 0 && !(epoch(ix) - epoch(ix - 1) > 0.0L)) {
-                char txt[160];
-                std::snprintf(txt, sizeof txt, "RINEX CLOCK FILE - EPOCHS DO NOT INCREASE (RECORD LINE %ld)",
-                              lineNo - firstRecordLine + 1);
-                ProgramError(kProg, txt);
-            }
+            if (ix > 0 && !(epoch(ix) - epoch(ix - 1) > 0.0L))
+                prgfield::ReaderError(At(), "EPOCHS DO NOT INCREASE (RECORD LINE " +
+                                                std::to_string(lineNo - firstRecordLine + 1) + ")");
             prev = t;
         }
         ReadRecord(s, ix, warnedList, warnedClock);
@@ -248,6 +241,11 @@ void GNSSpClk::ReadRecord(const std::string& s, long ix, bool& warnedList, std::
     SatClk(ix, c) = bias;
 }
 
+bool GNSSpClk::Serves(const mjd& t) const {
+    if (nepoch < 1 || epoch.Length() < nepoch) return false;
+    return !(epoch(0) - t > kOutside || t - epoch(nepoch - 1) > kOutside);
+}
+
 // The end rules of both searches: reph before the first epoch selects index
 // 0, after the last epoch afterLast; more than 300 s outside is kept in
 // outside and outsideEpoch. False when reph lies within the file.
@@ -259,10 +257,10 @@ bool GNSSpClk::EndRules(const mjd& reph, long afterLast) {
     }
     if (reph < epoch(0)) {
         EpochIx = 0;
-        if (epoch(0) - reph > 300.0L) outside = -1;
+        if (epoch(0) - reph > kOutside) outside = -1;
     } else if (reph > epoch(nepoch - 1)) {
         EpochIx = afterLast;
-        if (reph - epoch(nepoch - 1) > 300.0L) outside = 1;
+        if (reph - epoch(nepoch - 1) > kOutside) outside = 1;
     } else {
         return false;
     }
@@ -308,6 +306,7 @@ void GNSSpClk::GetSatelliteClock(const short& prn, const mjd& reph, long double&
         const std::string text = std::string("RINEX CLOCK - GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL ") +
                                  (outside < 0 ? "(<-300s)" : "(>300s)");
         if (warned.First(text + SatelliteText(prn))) ProgramWarning(kProg, text + WarnAt(prn, outsideEpoch));
+        return;  // extrapolated that far the cubic is no clock
     }
 
     // window of four epochs around EpochIx

@@ -43,9 +43,18 @@ public:
     long GetNEpoch() const { return nepoch; }
     long GetEpochIx() const { return EpochIx; }
 
+    // Farthest an epoch may lie outside the file's epochs and still get a
+    // clock, extrapolated from the end window [s]; beyond it the cubic is
+    // no clock any more.
+    static constexpr long double kOutside = 300.0L;
+    // True when the file serves epoch t: t lies no more than kOutside before
+    // its first or after its last epoch (false before ReadFile).
+    bool Serves(const mjd& t) const;
+
     // EpochIx = index of the clock epoch at or before reph (GPS time), by a
-    // full search; reph outside the file uses the end epochs. reph more than
-    // 300 s outside the file is kept for the warning of GetSatelliteClock.
+    // full search; reph outside the file uses the end epochs. reph that the
+    // file does not serve is kept for GetSatelliteClock, which gives no clock
+    // then.
     void SetEpochIndex(const mjd& reph);
     // The same, starting from a previous index EpochIxOld (any value; out of
     // range values are clamped).
@@ -53,10 +62,11 @@ public:
     // Clock [s] of satellite prn at reph (GPS time) from the window around
     // EpochIx into dt; DTisOK false (dt unchanged) when the satellite is not
     // listed or a window value is missing. When the epoch of the last
-    // SetEpochIndex lies more than 300 s outside the file, a listed
-    // satellite draws the warning "RINEX CLOCK - GETTING INDEX - INPUT EPOCH
-    // OUT OF DATA INTERVAL (<-300s)" (or "(>300s)") with the satellite and
-    // that epoch appended, once per run for each satellite and side.
+    // SetEpochIndex lies more than 300 s outside the file (not Serves), a
+    // listed satellite gets no clock and draws the warning "RINEX CLOCK -
+    // GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL (<-300s)" (or
+    // "(>300s)") with the satellite and that epoch appended, once per run
+    // for each satellite and side.
     void GetSatelliteClock(const short& prn, const mjd& reph, long double& dt);
 
     char clkfile[256];          // path

@@ -18,10 +18,17 @@ using prgfield::FieldError;
 
 const char* const kProg = "Quorel";
 
-[[noreturn]] void Fail(const char* fmt, long a = 0, long b = 0) {
+// Ends the run naming the file and the line of at: the text of fmt, a
+// printf format of at most two longs.
+[[noreturn]] void Fail(const prgfield::FieldAt& at, const char* fmt, long a = 0, long b = 0) {
     char txt[200];
     std::snprintf(txt, sizeof txt, fmt, a, b);
-    ProgramError(kProg, txt);
+    prgfield::ReaderError(at, txt);
+}
+
+// The same for a fault of the whole file.
+[[noreturn]] void FailFile(const prgfield::FieldAt& at, const char* fmt, long a = 0, long b = 0) {
+    Fail(prgfield::FieldAt{at.kind, at.file, 0}, fmt, a, b);
 }
 
 // Offset of a system letter; -1 for a system the program does not number.
@@ -221,23 +228,23 @@ void GNSSpEph::CountSomeLines() {
         }
     }
     std::fclose(f);
-    if (!epochFound) ProgramError(kProg, "SP3 FILE - NO EPOCH LINE ('*') FOUND");
+    if (!epochFound) FailFile(At(), "NO EPOCH LINE ('*') FOUND");
 }
 
 // Line 1: version, position/velocity flag, number of epochs; line 2: epoch
 // interval and first epoch as modified Julian day and day fraction.
 void GNSSpEph::ReadFirstLines(std::FILE* f) {
     std::string s;
-    if (!NextLine(f, s) || s.size() < 3 || s[0] != '#')
-        ProgramError(kProg, "SP3 FILE - UNSUCCESFUL READING (HEADER): FIRST LINE");
+    if (!NextLine(f, s)) FailFile(At(), "UNSUCCESFUL READING (HEADER): FIRST LINE");
+    if (s.size() < 3 || s[0] != '#') Fail(At(), "UNSUCCESFUL READING (HEADER): FIRST LINE");
     version = s[1];
     flag = s[2];
     nepoch = prgfield::IntField(s, 32, 39, 1, LONG_MAX / 4, At(), "NUMBER OF EPOCHS");
 
-    if (!NextLine(f, s) || s.compare(0, 2, "##") != 0)
-        ProgramError(kProg, "SP3 FILE - UNSUCCESFUL READING (HEADER): SECOND LINE");
+    if (!NextLine(f, s)) FailFile(At(), "UNSUCCESFUL READING (HEADER): SECOND LINE");
+    if (s.compare(0, 2, "##") != 0) Fail(At(), "UNSUCCESFUL READING (HEADER): SECOND LINE");
     interval = prgfield::RealField(s, 23, 38, -kHuge, kHuge, At(), "EPOCH INTERVAL");
-    if (!(interval > 0.0L)) ProgramError(kProg, "SP3 FILE - EPOCH INTERVAL IS NOT POSITIVE");
+    if (!(interval > 0.0L)) Fail(At(), "EPOCH INTERVAL IS NOT POSITIVE");
     prgfield::RealField(s, 23, 38, 0.001L, 86400.0L, At(), "EPOCH INTERVAL");
     const long day = prgfield::IntField(s, 38, 44, 0, 199999, At(), "MODIFIED JULIAN DAY");
     const long double frac =
@@ -248,13 +255,14 @@ void GNSSpEph::ReadFirstLines(std::FILE* f) {
 void GNSSpEph::ReadFileHeader(std::FILE* f) {
     std::string s;
     ReadFirstLines(f);
+    // The number of epochs stands on the first line.
     if (nepoch < 2 * nPtsPos)
-        Fail("SP3 FILE - %ld EPOCHS CAN NOT FILL THE INTERPOLATION WINDOW OF %ld EPOCHS", nepoch,
-             2 * nPtsPos);
+        Fail(prgfield::FieldAt{At().kind, sp3file, 1},
+             "%ld EPOCHS CAN NOT FILL THE INTERPOLATION WINDOW OF %ld EPOCHS", nepoch, 2 * nPtsPos);
     if (nEpochLines < nepoch)
-        Fail("SP3 FILE - FEWER EPOCHS (%ld) THAN ANNOUNCED IN THE HEADER (%ld)", nEpochLines, nepoch);
+        FailFile(At(), "FEWER EPOCHS (%ld) THAN ANNOUNCED IN THE HEADER (%ld)", nEpochLines, nepoch);
     if (nEpochLines > nepoch)
-        Fail("SP3 FILE - MORE EPOCHS (%ld) THAN ANNOUNCED IN THE HEADER (%ld)", nEpochLines, nepoch);
+        FailFile(At(), "MORE EPOCHS (%ld) THAN ANNOUNCED IN THE HEADER (%ld)", nEpochLines, nepoch);
 
     // satellite list, accuracy lines, bases of the accuracy exponents,
     // remaining header lines up to the first epoch line
@@ -263,7 +271,7 @@ void GNSSpEph::ReadFileHeader(std::FILE* f) {
     std::vector<int> keys;
     for (;;) {
         const int c = std::fgetc(f);
-        if (c == EOF) ProgramError(kProg, "SP3 FILE - UNSUCCESFUL READING (HEADER)");
+        if (c == EOF) FailFile(At(), "UNSUCCESFUL READING (HEADER)");
         std::ungetc(c, f);
         if (c == '*') break;
         NextLine(f, s);
@@ -275,7 +283,7 @@ void GNSSpEph::ReadFileHeader(std::FILE* f) {
                 satList.Resize(nsat, 1, 0);
                 satListSig.Resize(nsat, 1, 0);
                 if (static_cast<long>(nepoch) * nsat > INT_MAX)
-                    ProgramError(kProg, "SP3 FILE - TOO MANY RECORDS");
+                    Fail(At(), "TOO MANY RECORDS");
             }
             for (long j = 0; j < 17; ++j) {
                 const long k = 17 * satLine + j;
@@ -307,7 +315,7 @@ void GNSSpEph::ReadFileHeader(std::FILE* f) {
         }
     }
     if (nsat <= 0 || static_cast<long>(keys.size()) < nsat)
-        ProgramError(kProg, "SP3 FILE - UNSUCCESFUL READING (HEADER): SATELLITE LIST");
+        FailFile(At(), "UNSUCCESFUL READING (HEADER): SATELLITE LIST");
 }
 
 void GNSSpEph::ReadFileData(std::FILE* f) {
@@ -327,7 +335,7 @@ void GNSSpEph::ReadFileData(std::FILE* f) {
         if (s.compare(0, 3, "EOF") == 0) break;
         if (!s.empty() && s[0] == '*') {
             ++i;
-            if (i >= nepoch) Fail("SP3 FILE - MORE EPOCHS THAN ANNOUNCED IN THE HEADER (%ld)", nepoch);
+            if (i >= nepoch) Fail(At(), "MORE EPOCHS THAN ANNOUNCED IN THE HEADER (%ld)", nepoch);
             ReadEpochLine(s, i, next);
             for (auto& c : tr.seen) c = 0;
             continue;
@@ -336,7 +344,7 @@ void GNSSpEph::ReadFileData(std::FILE* f) {
         ReadRecord(s, i, tr);
     }
     if (i + 1 < nepoch)
-        Fail("SP3 FILE - FEWER EPOCHS (%ld) THAN ANNOUNCED IN THE HEADER (%ld)", i + 1, nepoch);
+        FailFile(At(), "FEWER EPOCHS (%ld) THAN ANNOUNCED IN THE HEADER (%ld)", i + 1, nepoch);
     for (long j = 0; j < nsat; ++j) CheckOrbit(j, tr);
 }
 
@@ -351,7 +359,7 @@ void GNSSpEph::ReadEpochLine(const std::string& s, long i, mjd& next) {
     const mjd te = ymdhms2mjd(ymdhms(static_cast<int>(y), static_cast<int>(mo), static_cast<int>(d),
                                      static_cast<int>(h), static_cast<int>(mi), sec));
     if (std::fabs(te - next) > 1e-4L)
-        Fail("SP3 FILE - EPOCH LINE %ld IS NOT FIRST EPOCH + %ld INTERVALS", i + 1, i);
+        Fail(At(), "EPOCH LINE %ld IS NOT FIRST EPOCH + %ld INTERVALS", i + 1, i);
     epoch(i) = next;
     next += interval;
     StartEpoch = next;
@@ -465,13 +473,18 @@ void GNSSpEph::SetLfact() {
             if (j != i) LfactDT(i) *= (i - j) * interval / 3600.0L;
 }
 
+bool GNSSpEph::Serves(const mjd& t) const {
+    if (nepoch <= 0 || epoch.Length() < nepoch) return false;
+    return !(epoch(0) - t > kOutside || t - epoch(nepoch - 1) > kOutside);
+}
+
 // Every orbit of every epoch asks: the warning is said once per satellite.
-void GNSSpEph::CheckInterval(unsigned short sati, const mjd& t) {
-    if (nepoch <= 0 || epoch.Length() < nepoch) return;
-    if (epoch(0) - t > 900.0L || t - epoch(nepoch - 1) > 900.0L) {
-        const std::string text = "CALCULATION EPOCH NOT IN EPOCH INTERVAL OF INPUT PRECISE ORBIT FILE!";
-        if (warned.First(text + SatelliteText(sati))) ProgramWarning(kProg, text + WarnAt(sati, t));
-    }
+bool GNSSpEph::CheckInterval(unsigned short sati, const mjd& t) {
+    if (nepoch <= 0 || epoch.Length() < nepoch) return true;  // nothing read: no warning
+    if (Serves(t)) return true;
+    const std::string text = "CALCULATION EPOCH NOT IN EPOCH INTERVAL OF INPUT PRECISE ORBIT FILE!";
+    if (warned.First(text + SatelliteText(sati))) ProgramWarning(kProg, text + WarnAt(sati, t));
+    return false;
 }
 
 long GNSSpEph::SatIndex(unsigned short sati) const {
@@ -481,9 +494,9 @@ long GNSSpEph::SatIndex(unsigned short sati) const {
 }
 
 void GNSSpEph::CalcSatPosition(unsigned short sati, const mjd& t, xyzt& psat, xyzt& vsat) {
-    CheckInterval(sati, t);
+    const bool served = CheckInterval(sati, t);
     const int np = 2 * nPtsPos, nt = 2 * nPtsTime;
-    if (nepoch < np || Lfact.Length() < np) {  // nothing read
+    if (!served || nepoch < np || Lfact.Length() < np) {  // outside the file, or nothing read
         PSisOK = DTisOK = false;
         return;
     }

@@ -62,6 +62,15 @@ public:
     short GetNSatList() const { return nsat; }
     long GetNEpoch() const { return nepoch; }
 
+    // Farthest an epoch may lie outside the file's epochs and still get an
+    // orbit, extrapolated from the end window [s]. Beyond it the 14-point
+    // polynomial leaves the orbit by tens of metres and more with every
+    // further interval, so there is no position.
+    static constexpr long double kOutside = 900.0L;
+    // True when the file serves epoch t: t lies no more than kOutside before
+    // its first or after its last epoch (false before ReadFile).
+    bool Serves(const mjd& t) const;
+
     // Light-time computation. sati: full satellite number (GPS 1-99, GLONASS
     // 101-199, Galileo 201-299, ...); ephCalc: reception epoch (GPS time);
     // prec: Earth-fixed receiver position [m].
@@ -70,14 +79,16 @@ public:
     // by Relativity; vsat = velocity [m/s], vsat.dt = 0; Relativity [s];
     // PSisOK, DTisOK. Returns the geometric range [m], or -1 without a
     // position (PSisOK false; outputs and Relativity then untouched).
-    // An epoch more than 900 s outside the file and a light-time iteration
-    // that does not converge in 11 passes draw a warning with the satellite
-    // and the epoch appended, once per run for each satellite.
+    // An epoch the file does not serve (Serves) has no position; it and a
+    // light-time iteration that does not converge in 11 passes draw a
+    // warning with the satellite and the epoch appended, once per run for
+    // each satellite.
     long double CalcSatPosition(unsigned short sati, const mjd& ephCalc, const xyz& prec,
                                 xyzt& psat, xyzt& vsat);
     // Interpolation at the epoch t itself (no light time): psat [m] with the
     // clock [s] in dt (0 when DTisOK is false), vsat [m/s] with dt 0. Outputs
-    // are left unchanged when PSisOK becomes false.
+    // are left unchanged when PSisOK becomes false, as it does for an epoch
+    // the file does not serve (with the warning).
     void CalcSatPosition(unsigned short sati, const mjd& t, xyzt& psat, xyzt& vsat);
     // One computation at ephCalc - P/c (P: code observation [m]) with the
     // receiver rotated by the same travel time; outputs and result as the
@@ -142,7 +153,8 @@ private:
     void ReadRecord(const std::string& s, long i, Tracks& tr);
     void CheckOrbit(long j, const Tracks& tr);
     void SetLfact();
-    void CheckInterval(unsigned short sati, const mjd& t);
+    // Serves(t), with the warning (once per satellite) when not.
+    bool CheckInterval(unsigned short sati, const mjd& t);
     WarnOnce warned;  // interval and iteration warnings said so far
     long SatIndex(unsigned short sati) const;
 };

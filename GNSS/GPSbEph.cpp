@@ -317,7 +317,7 @@ void HeaderError(const char* navig, int status, unsigned long nlines) {
     if (status == HEADER_LONG_LINE)
         prgfield::FieldError(at, "HEADER LINE", "LONGER THAN " + std::to_string(MaxHeaderLine) + " CHARACTERS");
     if (status == HEADER_NO_VERSION) NoVersionError(at);
-    ProgramError("Quorel", std::string(kKind) + " " + navig + ": END OF HEADER NOT FOUND!");
+    prgfield::FileError(at, "END OF HEADER NOT FOUND!");
 }
 
 float Rinex2Version(const std::string& line, const prgfield::FieldAt& at) {
@@ -329,18 +329,32 @@ float Rinex2Version(const std::string& line, const prgfield::FieldAt& at) {
     return static_cast<float>(v);
 }
 
+char NavFileType(const std::string& line) {
+    const std::string t = prgfield::FieldText(line, 20, 20);
+    const std::size_t b = t.find_first_not_of(" \t");
+    return b == std::string::npos ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(t[b])));
+}
+
+void CheckNavFileType(const std::string& line, const prgfield::FieldAt& at, const char* system, bool glonass) {
+    const char type = NavFileType(line);
+    const bool ok = glonass ? type == 'G' : (type != 'G' && type != 'O');
+    if (!ok)
+        prgfield::FieldError(at, "FILE TYPE (COLUMNS 21-40)",
+                             std::string("NOT A ") + system + " NAVIGATION FILE", line, 20, 40);
+}
+
 void NoVersionError(const prgfield::FieldAt& at) {
     prgfield::FieldError(at, "RINEX VERSION / TYPE", "NO SUCH LINE BEFORE END OF HEADER");
 }
 
 void NoRecordsError(const char* navig) {
-    ProgramError("Quorel", std::string(kKind) + " " + navig + " HAS NO RECORDS!");
+    prgfield::FileError(prgfield::FieldAt{kKind, navig, 0}, "HAS NO RECORDS!");
 }
 
 }  // namespace bEphRead
 
 // ---------------------------------------------------------------------------
-GPSbEphHeader::GPSbEphHeader() : version(0), a0(0), a1(0), T(0), W(0), leaps(0) {
+GPSbEphHeader::GPSbEphHeader() : version(0), a0(0), a1(0), T(0), W(0), leaps(0), system("GPS") {
     type[0] = pgm[0] = runby[0] = date[0] = '\0';
     for (int i = 0; i < 4; ++i) alfa[i] = beta[i] = 0;
 }
@@ -356,7 +370,9 @@ int GPSbEphHeader::Read(std::istream& in, unsigned long& nlines, const char* fil
         if (line.find("END OF HEADER") != std::string::npos)
             return versionRead ? bEphRead::HEADER_OK : bEphRead::HEADER_NO_VERSION;
         if (line.find("RINEX VERSION / TYPE") != std::string::npos) {
-            version = bEphRead::Rinex2Version(line, {bEphRead::kKind, file, static_cast<long>(nlines)});
+            const prgfield::FieldAt at{bEphRead::kKind, file, static_cast<long>(nlines)};
+            version = bEphRead::Rinex2Version(line, at);
+            bEphRead::CheckNavFileType(line, at, system, false);
             versionRead = true;
             bEphRead::ColText(line, 20, 19, type, sizeof type);
         } else if (line.find("PGM / RUN BY / DATE") != std::string::npos) {
@@ -516,12 +532,12 @@ void GPSbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tinde
 void GPSbEph::SatPositionOfRecord(unsigned short st, unsigned long k, const mjd& t0, xyzt& pos,
                                   long double* tgdout, int w) {
     long double rel = 0;
-    OrbitOfRecord(st, k, t0, pos, rel, tgdout, w, nullptr);
+    OrbitOfRecord(st, k, t0, t0, pos, rel, tgdout, w, nullptr);
     Relativity = -rel;
 }
 
-bool GPSbEph::OrbitOfRecord(unsigned short st, unsigned long k, const mjd& t0, xyzt& pos, long double& rel,
-                            long double* tgdout, int w, OrbitNotes* notes) const {
+bool GPSbEph::OrbitOfRecord(unsigned short st, unsigned long k, const mjd& t0, const mjd& tshown, xyzt& pos,
+                            long double& rel, long double* tgdout, int w, OrbitNotes* notes) const {
     const matrix<long double>& D = gdata.data;
     const long double sqrtA = D(k, GPSbEphData::AS);
     const long double A = sqrtA * sqrtA;
@@ -544,9 +560,9 @@ bool GPSbEph::OrbitOfRecord(unsigned short st, unsigned long k, const mjd& t0, x
     }
     if (std::fabs(tk) > 8000.0L) {
         if (notes == nullptr)
-            WarnFar(st, t0);
+            WarnFar(st, tshown);
         else if (notes->nFar++ == 0)
-            notes->farEpoch = t0;
+            notes->farEpoch = tshown;
     }
     if (w != 0 && std::fabs(tk) > 7200.0L) {
         if (notes != nullptr) return false;
@@ -638,7 +654,7 @@ bool GPSbEph::LightTimePass(unsigned short sati, unsigned long k, const mjd& eph
                             OrbitNotes* notes) const {
     lt.ephr = eph;
     lt.ephr += delta;
-    if (!OrbitOfRecord(sati, k, lt.ephr, psat, lt.rel, tgd, w, notes)) return false;
+    if (!OrbitOfRecord(sati, k, lt.ephr, eph, psat, lt.rel, tgd, w, notes)) return false;
     lt.ps = bEphRead::RotatedReceiver(prec, delta, OMEGAz);
     lt.rho = (lt.ps - psat).GetLength();
     return true;
@@ -701,13 +717,13 @@ void GPSbEph::PrintParameter(const char* pars, long double par) {
     std::cout.precision(p);
 }
 
-void GPSbEph::SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double tk) {
+void GPSbEph::SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double tk) const {
     char text[256];
     std::snprintf(text, sizeof text,
                   "BROADCAST ORBIT OF %s AT %s: %.0Lf S FROM ITS RECORD OF %s, BEYOND HALF A WEEK (%.0Lf S) - THE "
                   "NAVIGATION FILE DOES NOT COVER THE OBSERVATIONS!",
                   SatelliteText(st).c_str(), EpochText(t0).c_str(), tk, EpochText(rec).c_str(), kHalfWeek);
-    ProgramError("Quorel", text);
+    prgfield::FileError(prgfield::FieldAt{bEphRead::kKind, navig, 0}, text);
 }
 
 void GPSbEph::GPSbEphError(const char* text) {

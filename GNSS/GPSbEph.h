@@ -152,6 +152,16 @@ enum : int { HEADER_OK = 0, HEADER_NO_END = 1, HEADER_LONG_LINE = 2, HEADER_NO_V
 // A blank field, one that is not one number, or another version ends the
 // run with FieldError at at, showing the version found.
 float Rinex2Version(const std::string& line, const prgfield::FieldAt& at);
+// File type of a "RINEX VERSION / TYPE" line: the first character written
+// in columns 21-40 (' ' when they are blank). A GLONASS navigation file says
+// G, an observation file O; GPS files say N, Galileo files N, E or L, mixed
+// files M.
+char NavFileType(const std::string& line);
+// The file type must suit the reader: the GLONASS reader (glonass set) takes
+// G only; the GPS and Galileo readers take any type but G and O. Another
+// type ends the run with FieldError at at, naming the reader's system:
+// "FILE TYPE (COLUMNS 21-40): NOT A <system> NAVIGATION FILE [columns 21-40]".
+void CheckNavFileType(const std::string& line, const prgfield::FieldAt& at, const char* system, bool glonass);
 // Ends the run: the header of the file at.file has no "RINEX VERSION / TYPE"
 // line before its END OF HEADER line at.line.
 [[noreturn]] void NoVersionError(const prgfield::FieldAt& at);
@@ -195,15 +205,17 @@ public:
     short leaps;          // leap seconds [s]
     long double alfa[4];  // ionosphere alpha coefficients [s, s/sc, s/sc^2, s/sc^3]
     long double beta[4];  // ionosphere beta coefficients [s, s/sc, s/sc^2, s/sc^3]
+    const char* system;   // system of the reader's file, named when its type is refused: "GPS" or "GALILEO"
 
     GPSbEphHeader();
 
     // Reads header lines up to and including END OF HEADER; nlines counts the
     // lines read. Returns a bEphRead::HEADER_* code; the caller frames the
     // error. Unknown labels give the header warning. A version other than
-    // RINEX 2 ends the run naming the file (bEphRead::Rinex2Version); the
-    // other values are not used by the run and are read leniently (file: the
-    // name, for the messages).
+    // RINEX 2 and a GLONASS or observation file end the run naming the file
+    // (bEphRead::Rinex2Version, bEphRead::CheckNavFileType); the other
+    // values are not used by the run and are read leniently (file: the name,
+    // for the messages).
     int Read(std::istream& in, unsigned long& nlines, const char* file = "");
 
     // Standard output: empty line, "#### GPSbEphHeader: Warning -> " + text +
@@ -333,7 +345,7 @@ public:
     // the place where CalcSatPosition would have printed them.
     struct OrbitNotes {
         int nFar = 0;          // epochs more than 8000 s from the record's toc
-        mjd farEpoch;          // the first of them
+        mjd farEpoch;          // the first of them (reception epoch of a light-time solution)
         bool tooMany = false;  // light-time iteration stopped after 11 passes
         mjd tooManyEpoch;      // its reception epoch
     };
@@ -375,8 +387,9 @@ public:
 private:
     mutable WarnOnce warned;  // warnings said so far (written by the printing paths only)
 
-    // The 2-hour warning at epoch t0 and the iteration warning at reception
-    // epoch eph, once per satellite.
+    // The 2-hour warning and the iteration warning, naming the satellite and
+    // the epoch asked for (the reception epoch of a light-time solution), once
+    // per satellite.
     void WarnFar(unsigned short st, const mjd& t0) const;
     void WarnTooMany(unsigned short sati, const mjd& eph) const;
 
@@ -388,12 +401,14 @@ private:
     // epoch form of CalcSatPosition, after the record is chosen).
     void SatPositionOfRecord(unsigned short st, unsigned long k, const mjd& t0, xyzt& pos, long double* tgdout,
                              int w);
-    // Ends the run: epoch t0 lies tk [s] from the record epoch rec of
-    // satellite st, more than half a week.
-    [[noreturn]] static void SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double tk);
-    // The orbit itself; rel receives the relativistic term [s] (Relativity is
-    // its negative). notes as for LightTime; an epoch more than half a week
-    // from the record ends the run (SpanError).
-    bool OrbitOfRecord(unsigned short st, unsigned long k, const mjd& t0, xyzt& pos, long double& rel,
-                       long double* tgdout, int w, OrbitNotes* notes) const;
+    // Ends the run naming the file: epoch t0 lies tk [s] from the record
+    // epoch rec of satellite st, more than half a week.
+    [[noreturn]] void SpanError(unsigned short st, const mjd& t0, const mjd& rec, long double tk) const;
+    // The orbit itself at t0; rel receives the relativistic term [s]
+    // (Relativity is its negative). tshown: the epoch the 2-hour warning
+    // names, t0 itself or, in a light-time pass, the reception epoch. notes
+    // as for LightTime; an epoch more than half a week from the record ends
+    // the run (SpanError).
+    bool OrbitOfRecord(unsigned short st, unsigned long k, const mjd& t0, const mjd& tshown, xyzt& pos,
+                       long double& rel, long double* tgdout, int w, OrbitNotes* notes) const;
 };

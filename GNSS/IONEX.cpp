@@ -35,7 +35,7 @@ void IONEX::CheckIFile() {
         if (line.find("PRN / BIAS / RMS") != std::string::npos) ++ihead.nSat;
         if (line.find("STATION / BIAS / RMS") != std::string::npos) ++ihead.nStats;
     }
-    ProgramError("Quorel", "IONEX FILE ENDS BEFORE \"END OF HEADER\"!!");
+    prgfield::FileError(at, "ENDS BEFORE \"END OF HEADER\"!!");
 }
 
 void IONEX::ReadFile() {

@@ -19,7 +19,10 @@ const char* const kProg = "Quorel";
 // Largest number of values of one map set (maps x heights x rows x longitudes).
 const double kMaxGrid = 2.0e7;
 
-[[noreturn]] void Fail(const std::string& text) { ProgramError(kProg, text); }
+// Ends the run naming the file of h: for the faults of the maps as a whole.
+[[noreturn]] void Fail(const IONEXHeader& h, const std::string& text) {
+    prgfield::ReaderError(prgfield::FieldAt{"IONEX FILE", h.source, 0}, text);
+}
 
 std::string Num(double v) {
     char b[64];
@@ -58,18 +61,16 @@ public:
     }
     // Next non-blank line, which must carry label.
     void Expect(std::string& line, const char* label, const std::string& where) {
-        if (!Next(line))
-            Fail("IONEX FILE ENDS BEFORE \"" + std::string(label) + "\" OF " + where + "!");
+        if (!Next(line)) prgfield::FileError(at_, "ENDS BEFORE \"" + std::string(label) + "\" OF " + where + "!");
         if (line.find(label) == std::string::npos)
-            Fail("IONEX FILE: \"" + std::string(label) + "\" EXPECTED FOR " + where + " [line " +
-                 std::to_string(at_.line) + "]!");
+            prgfield::ReaderError(at_, "\"" + std::string(label) + "\" EXPECTED FOR " + where + "!");
     }
     // n integer values of one latitude row, over as many lines as needed.
     void Values(long n, long* out, const std::string& where) {
         long k = 0;
         std::string line;
         while (k < n) {
-            if (!Next(line)) Fail("IONEX FILE ENDS WITHIN " + where + "!");
+            if (!Next(line)) prgfield::FileError(at_, "ENDS WITHIN " + where + "!");
             const char* p = line.c_str();
             while (true) {
                 while (*p == ' ' || *p == '\t') ++p;
@@ -77,11 +78,8 @@ public:
                 char* end = nullptr;
                 const long v = std::strtol(p, &end, 10);
                 if (end == p || (*end != '\0' && *end != ' ' && *end != '\t'))
-                    Fail("IONEX FILE: WRONG MAP VALUE IN " + where + " [line " +
-                         std::to_string(at_.line) + "]!");
-                if (k >= n)
-                    Fail("IONEX FILE: TOO MANY MAP VALUES IN " + where + " [line " +
-                         std::to_string(at_.line) + "]!");
+                    prgfield::ReaderError(at_, "WRONG MAP VALUE IN " + where + "!");
+                if (k >= n) prgfield::ReaderError(at_, "TOO MANY MAP VALUES IN " + where + "!");
                 out[k++] = v;
                 p = end;
             }
@@ -129,8 +127,10 @@ long double MapValue(long raw, long double scale, bool rms, const MapReader& rd,
     return v;
 }
 
-// One TEC or RMS map (all heights and rows) into grid t at map index e.
-void ReadMap(MapReader& rd, IONEXData& d, TEC& t, long e, const char* kind, mjd& epoch) {
+// One TEC or RMS map (all heights and rows) into grid t at map index e;
+// its epoch, and where the epoch stands.
+void ReadMap(MapReader& rd, IONEXData& d, TEC& t, long e, const char* kind, mjd& epoch,
+             prgfield::FieldAt& epochAt) {
     const IONEXHeader& h = d.ihead;
     const std::string startLabel = std::string("START OF ") + kind + " MAP";
     const std::string endLabel = std::string("END OF ") + kind + " MAP";
@@ -139,7 +139,8 @@ void ReadMap(MapReader& rd, IONEXData& d, TEC& t, long e, const char* kind, mjd&
     std::string line;
     rd.Expect(line, startLabel.c_str(), where);
     rd.Expect(line, "EPOCH OF CURRENT MAP", where);
-    epoch = IonexEpoch(line, rd.At(), "EPOCH OF " + where);
+    epochAt = rd.At();
+    epoch = IonexEpoch(line, epochAt, "EPOCH OF " + where);
     const long double scale = std::pow(10.0L, static_cast<long double>(h.exponent));
     std::vector<long> row(static_cast<std::size_t>(d.nlon));
     for (long ih = 0; ih < d.nhgt; ++ih) {
@@ -150,8 +151,8 @@ void ReadMap(MapReader& rd, IONEXData& d, TEC& t, long e, const char* kind, mjd&
             rd.Expect(line, "LAT/LON1/LON2/DLON/H", rowWhere);
             const double rowLat = prgfield::DoubleField(line, 2, 8, -90, 90, rd.At(), rowWhere + " LAT");
             if (std::fabs(rowLat - lat) >= 0.5 * std::fabs(h.dlat))
-                Fail("IONEX FILE: LATITUDE " + Num(rowLat) + " WHERE " + Num(lat) + " EXPECTED IN " + where +
-                     " [line " + std::to_string(rd.At().line) + "]!");
+                prgfield::ReaderError(rd.At(), "LATITUDE " + Num(rowLat) + " WHERE " + Num(lat) + " EXPECTED IN " +
+                                                   where + "!");
             rd.Values(d.nlon, row.data(), rowWhere);
             for (long l = 0; l < d.nlon; ++l)
                 t(e, ih, b, l) = MapValue(row[l], scale, rms, rd, rowWhere, l);
@@ -167,23 +168,23 @@ IONEXData::IONEXData(IONEXHeader& head) : neph(0), nhgt(0), nlat(0), nlon(0), ih
 void IONEXData::SetDimensions() {
     const IONEXHeader& h = ihead;
     if (h.nMaps < 2)
-        Fail("IONEX FILE NEEDS AT LEAST TWO MAPS [# OF MAPS IN FILE: " + std::to_string(h.nMaps) + "]!");
+        Fail(h, "NEEDS AT LEAST TWO MAPS [# OF MAPS IN FILE: " + std::to_string(h.nMaps) + "]!");
     if (h.interval <= 0)
-        Fail("IONEX MAP INTERVAL MUST BE POSITIVE [INTERVAL: " + std::to_string(h.interval) + "]!");
-    if (!(h.BaseR > 0.0)) Fail("IONEX BASE RADIUS MUST BE POSITIVE!");
-    if (!(h.hgt1 >= 0.0)) Fail("IONEX LAYER HEIGHT MUST NOT BE NEGATIVE [HGT1 / HGT2 / DHGT]!");
+        Fail(ihead, "IONEX MAP INTERVAL MUST BE POSITIVE [INTERVAL: " + std::to_string(h.interval) + "]!");
+    if (!(h.BaseR > 0.0)) Fail(ihead, "IONEX BASE RADIUS MUST BE POSITIVE!");
+    if (!(h.hgt1 >= 0.0)) Fail(ihead, "IONEX LAYER HEIGHT MUST NOT BE NEGATIVE [HGT1 / HGT2 / DHGT]!");
     if (!(h.dlat < 0.0))
-        Fail("IONEX LATITUDE STEP MUST BE NEGATIVE (FIRST LATITUDE NORTH OF THE LAST) [DLAT: " +
+        Fail(ihead, "IONEX LATITUDE STEP MUST BE NEGATIVE (FIRST LATITUDE NORTH OF THE LAST) [DLAT: " +
              Num(h.dlat) + "]!");
-    if (h.dlon == 0.0) Fail("IONEX LONGITUDE STEP IS ZERO!");
+    if (h.dlon == 0.0) Fail(ihead, "IONEX LONGITUDE STEP IS ZERO!");
     neph = h.nMaps;
     nhgt = std::fabs(h.dhgt) < 0.0001 ? 1 : GridCount(h.hgt1, h.hgt2, h.dhgt);
     nlat = GridCount(h.lat1, h.lat2, h.dlat);
     nlon = GridCount(h.lon1, h.lon2, h.dlon);
-    if (nhgt < 1) Fail("IONEX HEIGHT GRID NOT VALID [HGT1 / HGT2 / DHGT]!");
-    if (nlat < 2) Fail("IONEX LATITUDE GRID NEEDS AT LEAST TWO ROWS [LAT1 / LAT2 / DLAT]!");
-    if (nlon < 2) Fail("IONEX LONGITUDE GRID NEEDS AT LEAST TWO POINTS [LON1 / LON2 / DLON]!");
-    if (static_cast<double>(neph) * nhgt * nlat * nlon > kMaxGrid) Fail("IONEX MAP GRID TOO LARGE!");
+    if (nhgt < 1) Fail(ihead, "IONEX HEIGHT GRID NOT VALID [HGT1 / HGT2 / DHGT]!");
+    if (nlat < 2) Fail(ihead, "IONEX LATITUDE GRID NEEDS AT LEAST TWO ROWS [LAT1 / LAT2 / DLAT]!");
+    if (nlon < 2) Fail(ihead, "IONEX LONGITUDE GRID NEEDS AT LEAST TWO POINTS [LON1 / LON2 / DLON]!");
+    if (static_cast<double>(neph) * nhgt * nlat * nlon > kMaxGrid) Fail(ihead, "IONEX MAP GRID TOO LARGE!");
     EPH.Resize(static_cast<int>(neph), 1);
     TECVAL.Resize(neph, nhgt, nlat, nlon);
     TECRMS.Resize(neph, nhgt, nlat, nlon);
@@ -192,30 +193,32 @@ void IONEXData::SetDimensions() {
 std::istream& operator>>(std::istream& is, IONEXData& d) {
     d.SetDimensions();
     MapReader rd(is, d.ihead);
+    prgfield::FieldAt epochAt = rd.At();
     for (long e = 0; e < d.neph; ++e) {
-        ReadMap(rd, d, d.TECVAL, e, "TEC", d.EPH(e));
+        ReadMap(rd, d, d.TECVAL, e, "TEC", d.EPH(e), epochAt);
         // Maps are spaced by the interval; the delay relies on it.
         const long double off = d.EPH(e) - d.EPH(0);
         if (std::fabs(off - static_cast<long double>(e) * d.ihead.interval) > 0.5L)
-            Fail("IONEX FILE: EPOCH OF TEC MAP " + std::to_string(e + 1) + " (" +
-                 EpochText(d.EPH(e)) + ") NOT AT THE MAP INTERVAL!");
+            prgfield::ReaderError(epochAt, "EPOCH OF TEC MAP " + std::to_string(e + 1) + " (" + EpochText(d.EPH(e)) +
+                                               ") NOT AT THE MAP INTERVAL!");
     }
     // A further TEC map means the map count of the header is wrong. RMS maps
     // are optional: without them every RMS value is not available.
     std::string line;
     const bool more = rd.Peek(line);
     if (more && line.find("START OF TEC MAP") != std::string::npos)
-        Fail("IONEX FILE: MORE TEC MAPS THAN \"# OF MAPS IN FILE\" [line " + std::to_string(rd.At().line + 1) + "]!");
+        prgfield::ReaderError(prgfield::FieldAt{rd.At().kind, rd.At().file, rd.At().line + 1},
+                              "MORE TEC MAPS THAN \"# OF MAPS IN FILE\"!");
     if (!more || line.find("START OF RMS MAP") == std::string::npos) {
         d.TECRMS.Resize(d.neph, d.nhgt, d.nlat, d.nlon, std::numeric_limits<long double>::quiet_NaN());
         return is;
     }
     for (long e = 0; e < d.neph; ++e) {
         mjd epoch;
-        ReadMap(rd, d, d.TECRMS, e, "RMS", epoch);
+        ReadMap(rd, d, d.TECRMS, e, "RMS", epoch, epochAt);
         if (std::fabs(epoch - d.EPH(e)) > 0.5L)
-            Fail("IONEX FILE: EPOCH OF RMS MAP " + std::to_string(e + 1) + " (" + EpochText(epoch) +
-                 ") DIFFERS FROM ITS TEC MAP!");
+            prgfield::ReaderError(epochAt, "EPOCH OF RMS MAP " + std::to_string(e + 1) + " (" + EpochText(epoch) +
+                                               ") DIFFERS FROM ITS TEC MAP!");
     }
     return is;
 }
@@ -225,7 +228,7 @@ long double IONEXData::Node(const TEC& t, long e, long b, long l) const {
     if (std::isnan(v)) {
         const double lat = ihead.lat2 + b * std::fabs(ihead.dlat);
         const double lon = ihead.lon1 + l * ihead.dlon;
-        Fail("IONEX MAP VALUE NOT AVAILABLE (9999) AT EPOCH " + EpochText(EPH(e)) + ", LATITUDE " +
+        Fail(ihead, "IONEX MAP VALUE NOT AVAILABLE (9999) AT EPOCH " + EpochText(EPH(e)) + ", LATITUDE " +
              Num(lat) + ", LONGITUDE " + Num(lon) + "!");
     }
     return v;
@@ -258,16 +261,16 @@ void IONEXData::LonIndex(long double la, long& iL1, long& iL2, long double& dla)
         iL2 = iL1 + 1;
         dla = (la - lon1 - iL1 * dlon) / dlon;
     }
-    if (iL1 < 0) Fail("LONGITUDE FOR IONOSPHERE DELAY INPROPER [iL1<0]!");
-    if (iL1 >= nlon) Fail("LONGITUDE FOR IONOSPHERE DELAY INPROPER [iL1]!");
-    if (iL2 >= nlon) Fail("LONGITUDE FOR IONOSPHERE DELAY INPROPER [iL2]!");
+    if (iL1 < 0) Fail(ihead, "LONGITUDE FOR IONOSPHERE DELAY INPROPER [iL1<0]!");
+    if (iL1 >= nlon) Fail(ihead, "LONGITUDE FOR IONOSPHERE DELAY INPROPER [iL1]!");
+    if (iL2 >= nlon) Fail(ihead, "LONGITUDE FOR IONOSPHERE DELAY INPROPER [iL2]!");
 }
 
 long double IONEXData::CalcIonDelay(const long double& secd, const long double& beta,
                                     const long double& la, const long double& elev,
                                     const int& Unit, int& Type, const int& tecv) {
     const IONEXHeader& h = ihead;
-    if (neph < 2 || h.interval <= 0) Fail("IONEX MAPS ARE NOT READ!");
+    if (neph < 2 || h.interval <= 0) Fail(ihead, "IONEX MAPS ARE NOT READ!");
     const TEC& grid = tecv == 0 ? TECVAL : TECRMS;
 
     // Seconds of the day of the first map.
@@ -279,24 +282,24 @@ long double IONEXData::CalcIonDelay(const long double& secd, const long double& 
 
     // Maps around the epoch and the time fraction.
     long iT1 = static_cast<long>(secd - secd1) / h.interval;
-    if (iT1 < -1) Fail("SECONDS OF DAY FOR IONOSPHERE DELAY INPROPER [iT1<-1]!");
+    if (iT1 < -1) Fail(ihead, "SECONDS OF DAY FOR IONOSPHERE DELAY INPROPER [iT1<-1]!");
     if (iT1 == -1) iT1 = 0;
     if (iT1 == h.nMaps - 1) iT1 = h.nMaps - 2;
     const long iT2 = iT1 + 1;
     const long double dsec = (secd - secd1 - static_cast<long double>(h.interval) * iT1) / h.interval;
-    if (iT1 >= h.nMaps) Fail("SECONDS OF DAY FOR IONOSPHERE DELAY INPROPER [iT1]!");
-    if (iT2 >= h.nMaps) Fail("SECONDS OF DAY FOR IONOSPHERE DELAY INPROPER [iT2]!");
+    if (iT1 >= h.nMaps) Fail(ihead, "SECONDS OF DAY FOR IONOSPHERE DELAY INPROPER [iT1]!");
+    if (iT2 >= h.nMaps) Fail(ihead, "SECONDS OF DAY FOR IONOSPHERE DELAY INPROPER [iT2]!");
 
     // Latitude rows from the southern edge lat2.
     const long double adlat = std::fabs(h.dlat);
     long iB1 = static_cast<long>((beta - h.lat2) / adlat);
-    if (iB1 < -1) Fail("LATITUDE FOR IONOSPHERE DELAY INPROPER [iB1<-1]!");
+    if (iB1 < -1) Fail(ihead, "LATITUDE FOR IONOSPHERE DELAY INPROPER [iB1<-1]!");
     if (iB1 == -1) iB1 = 0;
     if (iB1 == nlat - 1) iB1 = nlat - 2;
     const long iB2 = iB1 + 1;
     const long double dbeta = (beta - h.lat2 - iB1 * adlat) / adlat;
-    if (iB1 >= nlat) Fail("LATITUDE FOR IONOSPHERE DELAY INPROPER [iB1]!");
-    if (iB2 >= nlat) Fail("LATITUDE FOR IONOSPHERE DELAY INPROPER [iB2]!");
+    if (iB1 >= nlat) Fail(ihead, "LATITUDE FOR IONOSPHERE DELAY INPROPER [iB1]!");
+    if (iB2 >= nlat) Fail(ihead, "LATITUDE FOR IONOSPHERE DELAY INPROPER [iB2]!");
 
     long double V = 0;
     if (Type == ionexns::PROC1) {

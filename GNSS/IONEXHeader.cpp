@@ -26,9 +26,14 @@ bool ReadLine(std::istream& is, std::string& line, IONEXHeader& h) {
     return true;
 }
 
-[[noreturn]] void EndOfFile() {
-    ProgramError("Quorel", "IONEX FILE ENDS BEFORE \"END OF HEADER\"!!");
+// The file of h, for a fault of the whole file.
+FieldAt FileOf(const IONEXHeader& h) { return FieldAt{"IONEX FILE", h.source, 0}; }
+
+[[noreturn]] void EndOfFile(const IONEXHeader& h) {
+    prgfield::ReaderError(FileOf(h), "ENDS BEFORE \"END OF HEADER\"!!");
 }
+
+const char* const kNotMaps = "FILE VERSION IS NOT \"IONOSPHERE MAPS\"!!";
 
 // The value that stands before the label of the line (the label is found
 // anywhere in the line): an integer, or a real in double precision.
@@ -70,8 +75,7 @@ void ParseSatBias(const std::string& line, IONEXHeader& h, int i, const FieldAt&
 void ParseLabel(const std::string& line, IONEXHeader& h, const FieldAt& at) {
     if (HasLabel(line, "IONEX VERSION / TYPE")) {
         CopyTrimmed(FieldText(line, 20, 19), h.type, sizeof h.type);
-        if (std::strstr(h.type, "IONOSPHERE MAPS") == nullptr)
-            ProgramError("Quorel", "FILE VERSION IS NOT \"IONOSPHERE MAPS\"!!");
+        if (std::strstr(h.type, "IONOSPHERE MAPS") == nullptr) prgfield::ReaderError(at, kNotMaps);
         h.version = static_cast<float>(DoubleField(line, 0, 9, 1, 9, at, "FORMAT VERSION"));
     } else if (HasLabel(line, "PGM / RUN BY / DATE")) {
         CopyTrimmed(FieldText(line, 0, 20), h.pgm, sizeof h.pgm);
@@ -148,7 +152,7 @@ std::istream& operator>>(std::istream& is, IONEXHeader& h) {
     h.headLines = 0;
     bool biasBlock = false;
     while (true) {
-        if (!ReadLine(is, line, h)) EndOfFile();
+        if (!ReadLine(is, line, h)) EndOfFile(h);
         if (HasLabel(line, "DIFFERENTIAL CODE BIASES")) { biasBlock = true; break; }
         // A file without the code-bias block ends its header here.
         if (HasLabel(line, "END OF HEADER")) break;
@@ -156,8 +160,7 @@ std::istream& operator>>(std::istream& is, IONEXHeader& h) {
     }
 
     // A header without "IONEX VERSION / TYPE" is no IONEX file either.
-    if (std::strstr(h.type, "IONOSPHERE MAPS") == nullptr)
-        ProgramError("Quorel", "FILE VERSION IS NOT \"IONOSPHERE MAPS\"!!");
+    if (std::strstr(h.type, "IONOSPHERE MAPS") == nullptr) prgfield::ReaderError(FileOf(h), kNotMaps);
 
     const int n = biasBlock ? h.nSat : 0;
     h.Sat.Resize(n, 1, 0);
@@ -168,7 +171,7 @@ std::istream& operator>>(std::istream& is, IONEXHeader& h) {
     // other line of the block are passed over up to "END OF HEADER".
     int isat = 0;
     while (true) {
-        if (!ReadLine(is, line, h)) EndOfFile();
+        if (!ReadLine(is, line, h)) EndOfFile(h);
         if (HasLabel(line, "END OF HEADER")) break;
         if (HasLabel(line, "PRN / BIAS / RMS") && isat < n)
             ParseSatBias(line, h, isat++, FieldAt{"IONEX FILE", h.source, h.headLines});

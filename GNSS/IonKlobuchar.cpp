@@ -118,7 +118,7 @@ std::istream& operator>>(std::istream& is, IonKlobuchar& ion) {
         else if (line.find("COMMENT") != std::string::npos) continue;
         else ion.GLNbEphHeaderWarning(FieldText(line, 60, std::string::npos) + " -> UNKNOWN HEADER LABEL");
     }
-    ProgramError("Quorel", std::string(kKind) + " " + At(ion, ion.lineNo).file + " ENDS BEFORE \"END OF HEADER\"!!");
+    prgfield::FileError(At(ion, 0), "ENDS BEFORE \"END OF HEADER\"!!");
 }
 
 double IonKlobuchar::CalcIonDelay(double fi, double la, double elev, double azimuth,

@@ -415,17 +415,22 @@ public:
     bool IsOpen() const { return f_ != nullptr; }
     // Next line, cut to 511 characters; false (line empty) at the end of the file.
     bool Next() {
-        if (!prgfield::ReadTextLine(f_, line, at_)) return false;
+        ended_ = !prgfield::ReadTextLine(f_, line, at_);
+        if (ended_) return false;
         if (line.size() > kMaxLine) line.resize(kMaxLine);
         return true;
     }
     const prgfield::FieldAt& At() const { return at_; }
+    // Where a fault lies: the line read last, or the whole file once it has
+    // ended.
+    prgfield::FieldAt FaultAt() const { return ended_ ? prgfield::FieldAt{at_.kind, at_.file, 0} : at_; }
 
     std::string line;
 
 private:
     std::FILE* f_;
     prgfield::FieldAt at_;
+    bool ended_ = false;
 };
 
 // The file can't be opened (a FIFO, a socket or a directory is not opened)
@@ -433,7 +438,9 @@ private:
 [[noreturn]] void CantRead(const std::string& file) {
     ProgramError(kProg, InputFrameText("OCEAN TIDE LOADING FILE CAN NOT BE READ!", file.c_str()));
 }
-[[noreturn]] void Corrupted() { ProgramError(kProg, "OCEAN TIDE LOADING FILE CORRUPTED!"); }
+[[noreturn]] void Corrupted(const BlqLines& in) {
+    prgfield::ReaderError(in.FaultAt(), "OCEAN TIDE LOADING FILE CORRUPTED!");
+}
 
 bool IsEndTable(const std::string& line) { return prgfield::HasLabel(line, "$$ END TABLE"); }
 
@@ -528,7 +535,7 @@ void DataLine(const BlqLines& in, int k, long double v[11]) {
     for (int i = 0; i < 11; ++i) {
         const std::size_t col = 1 + 7 * i;
         const std::string field = prgfield::FieldText(in.line, col, 7);
-        if (prgfield::IsBlankLine(field)) Corrupted();
+        if (prgfield::IsBlankLine(field)) Corrupted(in);
         prgfield::RealField(in.line, col, col + 7, lo, hi, in.At(),
                             std::string(kDataLine[k]) + " " + kConstituent[i]);
         v[i] = std::strtod(field.c_str(), nullptr);  // read in double precision
@@ -576,7 +583,7 @@ long CountStations(const char* file) {
 // lines (the position from the one with "lon/lat:", else the last one) and
 // the six data lines. A block without them ends the run as corrupted.
 void ReadStation(BlqLines& in, otlData& st) {
-    if (!in.Next() || !IsName(in.line)) Corrupted();
+    if (!in.Next() || !IsName(in.line)) Corrupted(in);
     std::string name = in.line;
     std::vector<char> buf(name.begin(), name.end());
     buf.push_back('\0');
@@ -589,7 +596,7 @@ void ReadStation(BlqLines& in, otlData& st) {
     std::string position;
     prgfield::FieldAt positionAt = in.At();
     for (;;) {
-        if (!in.Next()) Corrupted();
+        if (!in.Next()) Corrupted(in);
         if (!IsComment(in.line)) break;
         if (position.find("lon/lat:") == std::string::npos) {
             position = in.line;
@@ -601,7 +608,7 @@ void ReadStation(BlqLines& in, otlData& st) {
     st.ptPos.Set(lat * kDtr, lon * kDtr, h * kDtr);
 
     for (int k = 0; k < 6; ++k) {
-        if (k > 0 && (!in.Next() || IsComment(in.line))) Corrupted();
+        if (k > 0 && (!in.Next() || IsComment(in.line))) Corrupted(in);
         long double v[11];
         DataLine(in, k, v);
         StoreDataLine(st, k, v);
@@ -642,9 +649,9 @@ void OceanTideLoading::ReadFile() {
     for (long s = 0; s < nstation; ++s) {
         if (!AtBlock(in)) {
             if (IsEndTable(in.line)) break;  // station left empty
-            Corrupted();
+            Corrupted(in);
         }
-        if (!IsComment(in.line)) Corrupted();
+        if (!IsComment(in.line)) Corrupted(in);
         ReadStation(in, OTL(s));
     }
 }

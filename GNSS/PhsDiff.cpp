@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
 namespace {
@@ -72,24 +73,17 @@ void PhsDiff::CountEpochs(std::istream& f, SdSource& src) {
     char line[SD_MAXLINE + 1];
     int len = 0;
     for (;;) {
-        const SdLine st = ReadSdLine(f, line, sizeof(line), len);
+        const SdLine st = ReadSdLine(f, line, sizeof(line), len, src);
         if (st == SdLine::END) break;
-        ++src.line;
-        if (st == SdLine::TOOLONG) {
-            const std::string msg = "SINGLE DIFFERENCES FILE LINE LONGER THAN 1022 CHARACTERS (EPOCH " +
-                                    std::to_string(nepoch + 1) + ")!";
-            ProgramError("Quorel", msg.c_str());
-        }
+        if (st == SdLine::TOOLONG) SdEpochError(src.At(), "LINE LONGER THAN 1022 CHARACTERS", nepoch);
         if (IsBlankSdLine(line, len)) continue;  // e.g. a trailing empty line
         SdEpochLine ep;
         ReadSdEpochLine(line, len, nepoch, src, ep);
-        for (long i = 0; i < ep.n; ++i, ++src.line) {
-            if (!SkipSdLine(f)) {
-                const std::string msg = "SINGLE DIFFERENCES FILE ENDS BEFORE ALL ANNOUNCED RECORDS (EPOCH " +
-                                        std::to_string(nepoch + 1) + ")!";
-                ProgramError("Quorel", msg.c_str());
-            }
-        }
+        // Records missing at the end of the file: the epoch line that
+        // announces them is named.
+        const prgfield::FieldAt epochAt = src.At();
+        for (long i = 0; i < ep.n; ++i, ++src.line)
+            if (!SkipSdLine(f)) SdEpochError(epochAt, "ENDS BEFORE ALL ANNOUNCED RECORDS", nepoch);
         ++nepoch;
         nobsall += ep.n;
     }

@@ -79,12 +79,6 @@ std::string Shown(const char* p, const char* end) {
     return "[" + text + "]";
 }
 
-[[noreturn]] void EpochError(const char* what, long iepoch) {
-    const std::string msg = std::string("SINGLE DIFFERENCES FILE ") + what + " (EPOCH " +
-                            std::to_string(iepoch + 1) + ")!";
-    ProgramError("Quorel", msg.c_str());
-}
-
 // Target column of one header position while reading, the limit of its
 // values and its type name.
 struct Target {
@@ -172,6 +166,10 @@ const char* const kEpochNames[6] = {"NSAT", "MJD", "SOD", "dtR_B", "clkErB", "cl
 
 }  // namespace
 
+void SdEpochError(const prgfield::FieldAt& at, const char* what, long iepoch) {
+    prgfield::ReaderError(at, std::string(what) + " (EPOCH " + std::to_string(iepoch + 1) + ")!");
+}
+
 bool IsBlankSdLine(const char* line, int len) {
     for (int i = 0; i < len; ++i)
         if (!IsBlank(line[i])) return false;
@@ -186,7 +184,7 @@ void ReadSdEpochLine(const char* line, int len, long iepoch, const SdSource& src
     for (int k = 0; k < 6; ++k) {
         while (p < end && IsBlank(*p)) ++p;
         if (p == end)
-            EpochError("EPOCH LINE DOES NOT HOLD SIX NUMBERS [NSAT MJD SOD dtR_B clkErB clkErR]", iepoch);
+            SdEpochError(src.At(), "EPOCH LINE DOES NOT HOLD SIX NUMBERS [NSAT MJD SOD dtR_B clkErB clkErR]", iepoch);
         w[k] = p;
         while (p < end && !IsBlank(*p)) ++p;
         we[k] = p;
@@ -199,7 +197,8 @@ void ReadSdEpochLine(const char* line, int len, long iepoch, const SdSource& src
     for (int k = 0; k < 4; ++k)
         if (!WholeNumber(w[k + 2], we[k + 2], reals[k]))
             FieldError(src.At(), kEpochNames[k + 2], "NOT A NUMBER " + Shown(w[k + 2], we[k + 2]));
-    if (ints[0] < 0 || ints[0] > SHRT_MAX) EpochError("EPOCH LINE ANNOUNCES AN INVALID NUMBER OF RECORDS", iepoch);
+    if (ints[0] < 0 || ints[0] > SHRT_MAX)
+        SdEpochError(src.At(), "EPOCH LINE ANNOUNCES AN INVALID NUMBER OF RECORDS", iepoch);
     const bool ok[5] = {ints[1] >= kMinMJD && ints[1] <= kMaxMJD, reals[0] >= 0.0 && reals[0] < 86400.0,
                         std::fabs(reals[1]) <= kMaxRoverDt, std::fabs(reals[2]) <= kMaxClock,
                         std::fabs(reals[3]) <= kMaxClock};
@@ -281,6 +280,8 @@ std::istream& PhsDiffData::Read(std::istream& is, SdSource& src) {
                                 " CAN NOT BE READ - ONLY LEVEL 1 IS SUPPORTED!";
         ProgramError("Quorel", FileFrameText(msg, src.file.c_str()));
     }
+    if (d.neph > INT_MAX || d.nobs > INT_MAX)
+        prgfield::ReaderError({src.At().kind, src.file, 0}, "HOLDS TOO MANY EPOCHS OR RECORDS!");
     d.SetData();
     int nfields = 0;
     const std::vector<Target> target = Targets(d, h, nfields);
@@ -294,25 +295,27 @@ std::istream& PhsDiffData::Read(std::istream& is, SdSource& src) {
     for (long e = 0; e < d.neph; ++e) {
         SdLine st;
         do {
-            st = ReadSdLine(is, line, sizeof(line), len);
-            ++src.line;
+            st = ReadSdLine(is, line, sizeof(line), len, src);
         } while (st == SdLine::OK && IsBlankSdLine(line, len));
-        if (st == SdLine::END) EpochError("ENDS BEFORE ALL ANNOUNCED RECORDS", e);
-        if (st == SdLine::TOOLONG) EpochError("LINE LONGER THAN 1022 CHARACTERS", e);
+        if (st == SdLine::END) SdEpochError(src.At(), "ENDS BEFORE ALL ANNOUNCED RECORDS", e);  // the last line
+        if (st == SdLine::TOOLONG) SdEpochError(src.At(), "LINE LONGER THAN 1022 CHARACTERS", e);
+        const prgfield::FieldAt epochAt = src.At();
         SdEpochLine ep;
         ReadSdEpochLine(line, len, e, src, ep);
-        if (ep.n > d.nobs - r) EpochError("HOLDS MORE RECORDS THAN COUNTED", e);
+        if (ep.n > d.nobs - r) SdEpochError(epochAt, "HOLDS MORE RECORDS THAN COUNTED", e);
         d.nsat(e) = static_cast<short>(ep.n);
         d.epoch(e) = mjd(ep.day, static_cast<long double>(ep.sec));
+        if (e > 0 && d.epoch(e) - d.epoch(e - 1) < 0.0L)
+            prgfield::ReaderError(epochAt, "PROBLEMS WITH CONSECUTIVE EPOCHS IN SINGLE DIFFERENCES FILE "
+                                           "(eph(i) < eph(i-1))");
         d.dtR_B(e) = static_cast<long double>(ep.dtR_B) * 1e-6L;
         d.clkErB(e) = static_cast<long double>(ep.clkErB) * 1e-6L;
         d.clkErR(e) = static_cast<long double>(ep.clkErR) * 1e-6L;
 
         for (long i = 0; i < ep.n; ++i, ++r) {
-            st = ReadSdLine(is, line, sizeof(line), len);
-            ++src.line;
-            if (st == SdLine::END) EpochError("ENDS BEFORE ALL ANNOUNCED RECORDS", e);
-            if (st == SdLine::TOOLONG) EpochError("LINE LONGER THAN 1022 CHARACTERS", e);
+            st = ReadSdLine(is, line, sizeof(line), len, src);
+            if (st == SdLine::END) SdEpochError(epochAt, "ENDS BEFORE ALL ANNOUNCED RECORDS", e);
+            if (st == SdLine::TOOLONG) SdEpochError(src.At(), "LINE LONGER THAN 1022 CHARACTERS", e);
             const long prn = SatelliteNumber(line, len, src);
             if (prn > 0 && listedIn[static_cast<std::size_t>(prn)] == e + 1)
                 FieldError(src.At(), "SATELLITE NUMBER", "LISTED TWICE IN ONE EPOCH [" + std::to_string(prn) + "]");
@@ -321,7 +324,7 @@ std::istream& PhsDiffData::Read(std::istream& is, SdSource& src) {
             ReadRecord(line, len, r, target, nfields, src);
         }
     }
-    if (r != d.nobs) ProgramError("Quorel", "SINGLE DIFFERENCES FILE HOLDS FEWER RECORDS THAN COUNTED!");
+    if (r != d.nobs) prgfield::ReaderError(src.At(), "HOLDS FEWER RECORDS THAN COUNTED!");
     d.SetSatList(listedIn);
     d.SetInterval();
     return is;
@@ -339,16 +342,13 @@ void PhsDiffData::SetSatList(const std::vector<long>& listedIn) {
 }
 
 void PhsDiffData::SetInterval() {
-    // Smallest spacing of consecutive epochs; 0 with fewer than two epochs.
+    // Smallest spacing of consecutive epochs (the reader has refused epochs
+    // out of order); 0 with fewer than two epochs.
     long double interval = 0.0L;
     if (neph > 1) {
         interval = epoch(1) - epoch(0);
         for (long e = 1; e < neph; ++e) {
             const long double dt = epoch(e) - epoch(e - 1);
-            if (dt < 0.0L)
-                ProgramError("Quorel",
-                             "PROBLEMS WITH CONSECUTIVE EPOCHS IN SINGLE DIFFERENCES FILE "
-                             "(eph(i) < eph(i-1))");
             if (dt < interval) interval = dt;
         }
     }

@@ -231,5 +231,8 @@ struct SdEpochLine {
 // MJD 44244..88068 (1980-01-06 .. 2099-12-31), SOD in [0, 86400), |dtR_B|
 // up to 8.64e10 us (a day), |clkErB| and |clkErR| up to 1e6 us (a second).
 void ReadSdEpochLine(const char* line, int len, long iepoch, const SdSource& src, SdEpochLine& ep);
+// Ends the run with the error frame "<where>: <what> (EPOCH <iepoch + 1>)!"
+// for a fault of epoch iepoch (from 0) that the line at holds.
+[[noreturn]] void SdEpochError(const prgfield::FieldAt& at, const char* what, long iepoch);
 // True when the line holds only blanks and tabs.
 bool IsBlankSdLine(const char* line, int len);

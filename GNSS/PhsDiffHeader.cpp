@@ -118,6 +118,12 @@ SdLine ReadSdLine(std::istream& is, char* buf, int size, int& len) {
     return SdLine::OK;
 }
 
+SdLine ReadSdLine(std::istream& is, char* buf, int size, int& len, SdSource& src) {
+    const SdLine st = ReadSdLine(is, buf, size, len);
+    if (st != SdLine::END) ++src.line;
+    return st;
+}
+
 PhsDiffHeader::PhsDiffHeader()
     : HasObservations(false), IsValid(false), X0(2, 1), Dp(2, 1), nobs(0), diffLevel(1),
       interval(0.0f) {
@@ -195,10 +201,8 @@ void PhsDiffHeader::ReadTypes(const std::string& line, const FieldAt& at) {
     const long len = static_cast<long>(line.size());
     // Type k stands in columns 21+3k .. 23+3k; all of them on this line.
     if (n < 0 || (n > 0 && n > (len - 21) / 3)) {
-        const std::string msg =
-            "# & TYPES OF OBS LINE CAN NOT HOLD THE ANNOUNCED NUMBER OF OBSERVATION TYPES (" +
-            std::to_string(n) + ")!";
-        ProgramError("Quorel", msg.c_str());
+        prgfield::ReaderError(at, "# & TYPES OF OBS LINE CAN NOT HOLD THE ANNOUNCED NUMBER OF OBSERVATION TYPES (" +
+                                      std::to_string(n) + ")!");
     }
     nobs = static_cast<short>(n);
     obs.Resize(nobs, 1);
@@ -219,24 +223,21 @@ void PhsDiffHeader::ReadTypes(const std::string& line, const FieldAt& at) {
 std::istream& PhsDiffHeader::Read(std::istream& is, SdSource& src) {
     char line[PhsDiffHeader::MAXLINE + 1];
     int len = 0;
-    SdLine st = ReadSdLine(is, line, sizeof(line), len);
-    ++src.line;
-    if (st == SdLine::TOOLONG)
-        ProgramError("Quorel", "SINGLE DIFFERENCES FILE HEADER LINE LONGER THAN 510 CHARACTERS!");
+    // An empty file has no first line to name.
+    SdLine st = ReadSdLine(is, line, sizeof(line), len, src);
+    if (st == SdLine::TOOLONG) prgfield::ReaderError(src.At(), "HEADER LINE LONGER THAN 510 CHARACTERS!");
     if (st == SdLine::END || (std::strstr(line, "SINGLE_DIFFERENCES") == nullptr &&
                               std::strstr(line, "DOUBLE_DIFFERENCES") == nullptr &&
                               std::strstr(line, "TRIPLE_DIFFERENCES") == nullptr))
-        ProgramError("Quorel",
-                     "OBSERVATION DIFFERENCE FILE IS NOT IN VALID FORMAT [1. LINE: "
-                     "[SINGLE|DOUBLE|TRIPLE]_DIFFERENCES]!");
+        prgfield::ReaderError(src.At(),
+                              "OBSERVATION DIFFERENCE FILE IS NOT IN VALID FORMAT [1. LINE: "
+                              "[SINGLE|DOUBLE|TRIPLE]_DIFFERENCES]!");
     IsValid = true;
     for (;;) {
-        st = ReadSdLine(is, line, sizeof(line), len);
-        ++src.line;
-        if (st == SdLine::END)
-            ProgramError("Quorel", "SINGLE DIFFERENCES FILE ENDS BEFORE END OF HEADER!");
-        if (st == SdLine::TOOLONG)
-            ProgramError("Quorel", "SINGLE DIFFERENCES FILE HEADER LINE LONGER THAN 510 CHARACTERS!");
+        // The end of the file: its last line is named.
+        st = ReadSdLine(is, line, sizeof(line), len, src);
+        if (st == SdLine::END) prgfield::ReaderError(src.At(), "ENDS BEFORE END OF HEADER!");
+        if (st == SdLine::TOOLONG) prgfield::ReaderError(src.At(), "HEADER LINE LONGER THAN 510 CHARACTERS!");
         ParseLine(line, len, src);
         if (std::strstr(line, "END OF HEADER") != nullptr) break;
     }

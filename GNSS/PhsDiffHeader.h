@@ -117,3 +117,6 @@ enum class SdLine { OK, END, TOOLONG };
 // end of the stream; TOOLONG when the line has more characters (the stream
 // is then left in the failed state).
 SdLine ReadSdLine(std::istream& is, char* buf, int size, int& len);
+// The same, counting in src.line every line read (a line too long too; not
+// the end of the stream).
+SdLine ReadSdLine(std::istream& is, char* buf, int size, int& len, SdSource& src);

@@ -113,7 +113,7 @@ void PoleTide::CheckData() {
     neph = 0;
     while (prgfield::ReadTextLine(in, line, at))
         if (IsDataLine(line)) ++neph;
-    if (neph == 0) ProgramError(kProg, "EARTH ROTATION PARAMETER FILE HOLDS NO DATA LINES!");
+    if (neph == 0) prgfield::FileError(at, "HOLDS NO DATA LINES!");
 }
 
 void PoleTide::ReadData() {
@@ -143,8 +143,7 @@ void PoleTide::ReadData() {
 
 void PoleTide::CheckStep(int i, const prgfield::FieldAt& at, const std::string w[4]) const {
     if (!(eph(i) > eph(i - 1)))
-        ProgramError(kProg, "EARTH ROTATION PARAMETER FILE: EPOCHS NOT INCREASING [line " + std::to_string(at.line) +
-                                "]!");
+        prgfield::ReaderError(at, "EPOCHS NOT INCREASING!");
     const long double days = (eph(i) - eph(i - 1)) / 86400;
     const char* const name[2] = {"X POLE", "Y POLE"};
     for (int k = 0; k < 2; ++k)

@@ -87,7 +87,7 @@ void antex::ReadFile() {
     if (!in) ProgramError("Quorel", InputFrameText("ANTEX FILE CAN NOT BE OPENED!", antfile));
     prgfield::FieldAt at{"ANTEX FILE", antfile, 0};
     if (!ReadHeader(in, line, at, version, satsystem, pvctype))
-        ProgramError("Quorel", "ANTEX FILE CORRUPTED - END OF HEADER NOT FOUND!");
+        prgfield::FileError(at, "CORRUPTED - END OF HEADER NOT FOUND!");
     nGPSSat = nGLNSat = nGALSat = nOtherSat = nRec = 0;
     long nStart = 0;
     std::vector<std::string> warned;
@@ -125,12 +125,8 @@ void antex::ReadFile() {
                 break;
             }
         }
-        if (!start) {
-            char msg[128];
-            std::snprintf(msg, sizeof(msg),
-                          "ANTEX FILE CORRUPTED - START OF ANTENNA OF RECORD %ld NOT FOUND!", i + 1);
-            ProgramError("Quorel", msg);
-        }
+        if (!start)
+            prgfield::FileError(at, "CORRUPTED - START OF ANTENNA OF RECORD " + std::to_string(i + 1) + " NOT FOUND!");
         AT_PCV(i).ReadFile(in2, line, at);
     }
 }

@@ -57,11 +57,7 @@ std::string Trimmed(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-[[noreturn]] void RecordError(long lineNo) {
-    const std::string msg =
-        "COORDINATE FILE RECORD IN LINE " + std::to_string(lineNo) + " IS INCOMPLETE!";
-    ProgramError("Quorel", msg.c_str());
-}
+[[noreturn]] void RecordError(const FieldAt& at) { prgfield::ReaderError(at, "RECORD IS INCOMPLETE!"); }
 
 // Reference epoch of a record line that reaches column 181.
 void ReadRefEpoch(const std::string& line, const FieldAt& at, ymdhms& ref) {
@@ -203,7 +199,7 @@ void gCRD::ReadCRDs_Read(matrix<std::string>& PT, matrix<xyz>& pos, matrix<xyz>&
     long i = 0;
     for (; have && !EndsList(line) && i < PT.NRow(); have = ReadTextLine(in, line, at), ++i) {
         xyz p, v;
-        if (!ParseRecord(line, at, p, v, dm)) RecordError(at.line);
+        if (!ParseRecord(line, at, p, v, dm)) RecordError(at);
         PT(i) = Trimmed(FieldText(line, kNameCol, kNameLen));
         pos(i) = p;
         vel(i) = v;
@@ -233,7 +229,7 @@ long gCRD::ReadConst(matrix<std::string>& PT, matrix<long double>& SIG, const ch
         if (EndsList(line) || line[0] == '#') break;
         const std::size_t need =
             nsig > 0 ? static_cast<std::size_t>(sigCol[nsig - 1]) + 1 : kNameCol + 1;
-        if (line.size() < need) RecordError(at.line);
+        if (line.size() < need) RecordError(at);
         names.push_back(Trimmed(FieldText(line, kNameCol, kNameLen)));
         if (nname == 2) names.push_back(Trimmed(FieldText(line, 26, kNameLen)));
         for (int k = 0; k < nsig; ++k) {

@@ -28,12 +28,10 @@ const char* const kKind = "GPT2 GRID FILE";
 const long double PI = 3.141592653589793;
 const int NCOL = 34;  // numbers of a grid line that the model uses
 
-[[noreturn]] void GridError(const char* what)
+// The grid is corrupted: on the line of at, or in the whole file (line 0).
+[[noreturn]] void GridError(const prgfield::FieldAt& at, const char* what)
 {
-    std::string msg = "GRID DATA FILE FOR GPT2 TROPOSHPERE MODEL CORRUPTED (";
-    msg += what;
-    msg += ")!";
-    ProgramError(PRG, msg);
+    prgfield::ReaderError(at, std::string("GRID DATA FILE FOR GPT2 TROPOSHPERE MODEL CORRUPTED (") + what + ")!");
 }
 
 // The grid file can't be opened (a FIFO, a socket or a directory is not opened).
@@ -42,11 +40,13 @@ const int NCOL = 34;  // numbers of a grid line that the model uses
     ProgramError(PRG, InputFrameText("GPT2 TROPOSPHERE MODEL FILE CAN NOT BE OPENED!", file));
 }
 
-[[noreturn]] void LineError(const char* fmt, long line)
+// The same with the number of the data line k in the text; the file ending
+// before a line that the grid needs is a fault of the whole file.
+[[noreturn]] void LineError(const prgfield::FieldAt& at, bool read, const char* fmt, long k)
 {
     char what[96];
-    std::snprintf(what, sizeof what, fmt, line);
-    GridError(what);
+    std::snprintf(what, sizeof what, fmt, k);
+    GridError(read ? at : prgfield::FieldAt{at.kind, at.file, 0}, what);
 }
 
 // Name and limits of each number of a grid line that the model uses. The
@@ -206,15 +206,15 @@ void gTM_GPT2::CheckData()
     if (!in) CantOpen(file);
     std::string line;
     prgfield::FieldAt at{kKind, file, 0};
-    if (!in || !prgfield::ReadTextLine(in, line, at)) GridError("READING HEADER");
+    if (!in || !prgfield::ReadTextLine(in, line, at)) GridError(at, "READING HEADER");
 
     long double Fa, La, Fb, Lb;
-    if (!prgfield::ReadTextLine(in, line, at) || !ReadPoint(line, file, 1, Fa, La))
-        GridError("READING 1. DATA LINE");
-    if (!prgfield::ReadTextLine(in, line, at) || !ReadPoint(line, file, 2, Fb, Lb))
-        GridError("READING 2. DATA LINE");
-    if (std::fabs(Fb - Fa) > 0.01L) GridError("LATITUDE 1 - 2");
-    if (La >= Lb) GridError("LONGITUDE 1 <= LONGITUDE 2");
+    bool read = prgfield::ReadTextLine(in, line, at);
+    if (!read || !ReadPoint(line, file, 1, Fa, La)) LineError(at, read, "READING %ld. DATA LINE", 1);
+    read = prgfield::ReadTextLine(in, line, at);
+    if (!read || !ReadPoint(line, file, 2, Fb, Lb)) LineError(at, read, "READING %ld. DATA LINE", 2);
+    if (std::fabs(Fb - Fa) > 0.01L) GridError(at, "LATITUDE 1 - 2");
+    if (La >= Lb) GridError(at, "LONGITUDE 1 <= LONGITUDE 2");
 
     minF = maxF = Fa;
     dF = 0.0L;
@@ -226,7 +226,7 @@ void gTM_GPT2::CheckData()
 
     while (prgfield::ReadTextLine(in, line, at)) {
         long double F, L;
-        if (!ReadPoint(line, file, n + 1, F, L)) LineError("READING %ld. DATA LINE", n + 1);
+        if (!ReadPoint(line, file, n + 1, F, L)) LineError(at, true, "READING %ld. DATA LINE", n + 1);
         if (std::fabs(F - Fp) < 0.001L) {  // same row
             if (L > Lp && std::fabs(dL - (L - Lp)) > 0.001L) dL = L - Lp;
             if (L < minL) minL = L;
@@ -246,7 +246,7 @@ void gTM_GPT2::CheckData()
     // node; a grid of one row has no latitude spacing.
     const long cL = NodeCount(maxL - minL, dL, nLine);
     const long cF = (maxF == minF) ? 1 : NodeCount(maxF - minF, dF, nLine);
-    if (cL < 1 || cF < 1 || cL * cF != nLine) GridError("#LONGITUDE, #LATITUDE");
+    if (cL < 1 || cF < 1 || cL * cF != nLine) GridError(prgfield::FieldAt{kKind, file, 0}, "#LONGITUDE, #LATITUDE");
     nL = cL;
     nF = cF;
 }
@@ -257,21 +257,21 @@ void gTM_GPT2::ReadData()
     if (!in) CantOpen(file);
     std::string line;
     prgfield::FieldAt at{kKind, file, 0};
-    if (!in || !prgfield::ReadTextLine(in, line, at)) GridError("READING HEADER");
+    if (!in || !prgfield::ReadTextLine(in, line, at)) GridError(at, "READING HEADER");
 
     std::vector<char> filled(static_cast<std::size_t>(nF * nL), 0);
     double v[NCOL];
     for (long k = 1; k <= nLine; ++k) {
-        if (!prgfield::ReadTextLine(in, line, at) || !ReadNumbers(line, file, k, v))
-            LineError("READING %ld. DATA LINE", k);
+        const bool read = prgfield::ReadTextLine(in, line, at);
+        if (!read || !ReadNumbers(line, file, k, v)) LineError(at, read, "READING %ld. DATA LINE", k);
 
         // Each point goes to the node nearest to its coordinates, once.
         const long row = (nF == 1) ? 0 : std::lround(static_cast<double>((v[0] - minF) / dF));
         const long col = std::lround(static_cast<double>((v[1] - minL) / dL));
         if (row < 0 || row >= nF || col < 0 || col >= nL)
-            LineError("POINT OF %ld. DATA LINE NOT ON GRID", k);
+            LineError(at, true, "POINT OF %ld. DATA LINE NOT ON GRID", k);
         char& f = filled[static_cast<std::size_t>(row * nL + col)];
-        if (f) LineError("POINT OF %ld. DATA LINE TWICE IN GRID", k);
+        if (f) LineError(at, true, "POINT OF %ld. DATA LINE TWICE IN GRID", k);
         f = 1;
 
         auto put = [&](gpt2_grd& g, int first, long double scale) {

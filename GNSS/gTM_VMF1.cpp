@@ -96,12 +96,11 @@ long double CheckedValue(const Token& t, const char* file, double lo, double hi,
     return tropns::CheckedReal(t.text, lo, hi, prgfield::FieldAt{kKind, file, t.line}, field);
 }
 
-[[noreturn]] void ReadError(const char* what, long line)
+// A record that line (from 1) of the file holds can't be read.
+[[noreturn]] void ReadError(const char* file, const char* what, long line)
 {
-    char msg[160];
-    std::snprintf(msg, sizeof msg,
-                  "ERROR READING VMF1 TROPOSPHERE MODEL FILE (LINE %ld: %s)!", line, what);
-    ProgramError(PRG, msg);
+    prgfield::ReaderError(prgfield::FieldAt{kKind, file, line},
+                          std::string("ERROR READING VMF1 TROPOSPHERE MODEL FILE (") + what + ")!");
 }
 
 }  // namespace
@@ -166,29 +165,29 @@ void ReadRecords(const char* file, long npts, long nrec,
     long i = 0;
     while (k < nt) {
         const long hline = toks[k].line;
-        if (i >= npts) ProgramError(PRG, "ERROR READING VMF1 TROPOSPHERE MODEL FILE (I>N)!");
-        if (k + 2 >= nt) ReadError("INCOMPLETE RECORD HEADER", hline);
+        if (i >= npts) ReadError(file, "I>N", hline);
+        if (k + 2 >= nt) ReadError(file, "INCOMPLETE RECORD HEADER", hline);
         pt(i) = toks[k].text;
         label(i) = toks[k + 1].text;
         long n = 0;
-        if (!ToLong(toks[k + 2].text, n)) ReadError("NUMBER OF VALUES NOT READABLE", hline);
-        if (n <= 0) ReadError("NUMBER OF VALUES NOT POSITIVE", hline);
-        if (n > nrec) ReadError("FEWER VALUES THAN ANNOUNCED", hline);
+        if (!ToLong(toks[k + 2].text, n)) ReadError(file, "NUMBER OF VALUES NOT READABLE", hline);
+        if (n <= 0) ReadError(file, "NUMBER OF VALUES NOT POSITIVE", hline);
+        if (n > nrec) ReadError(file, "FEWER VALUES THAN ANNOUNCED", hline);
         ndata(i) = n;
         k += 3;
 
         const ValueLimits lim = LimitsOf(label(i));
         for (long j = 0; j < n; ++j) {
-            if (k + 2 >= nt) ReadError("FEWER VALUES THAN ANNOUNCED", hline);
+            if (k + 2 >= nt) ReadError(file, "FEWER VALUES THAN ANNOUNCED", hline);
             // A name at the start of a line is the next record.
             long double x;
             for (std::size_t q = k; q < k + 3; ++q)
-                if (toks[q].head && !ToReal(toks[q].text, x)) ReadError("FEWER VALUES THAN ANNOUNCED", hline);
+                if (toks[q].head && !ToReal(toks[q].text, x)) ReadError(file, "FEWER VALUES THAN ANNOUNCED", hline);
             const long double day = CheckedValue(toks[k], file, MJD_FIRST, MJD_LAST, "MODIFIED JULIAN DAY");
             const long double sec = CheckedValue(toks[k + 1], file, 0.0, 86400.0, "SECONDS OF DAY");
             data(i, j) = CheckedValue(toks[k + 2], file, lim.lo, lim.hi, lim.field);
             ephs(i, j) = day + sec / 86400.0L;
-            if (j > 0 && !(ephs(i, j) > ephs(i, j - 1))) ReadError("EPOCHS DO NOT INCREASE", toks[k].line);
+            if (j > 0 && !(ephs(i, j) > ephs(i, j - 1))) ReadError(file, "EPOCHS DO NOT INCREASE", toks[k].line);
             k += 3;
         }
         // The rest of the line of the last value is skipped.

@@ -59,7 +59,7 @@ void myDCB::ReadFile() {
             }
         }
     }
-    if (count > 32767) ProgramError(kProg, std::string("Ferwin DCB FILE HAS TOO MANY SATELLITE LINES [") + file + "]!");
+    if (count > 32767) prgfield::FileError(prgfield::FieldAt{kKind, file, 0}, "HAS TOO MANY SATELLITE LINES!");
     nsat = static_cast<short>(count);
     sat.Resize(nsat, 1, 0);
     VAL.Resize(nsat, 2, 0.0L);

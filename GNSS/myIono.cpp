@@ -67,12 +67,12 @@ void myIono::ReadFile() {
         if (!in || !prgfield::ReadTextLine(in, line, at)) CantRead(file);
         if (line.find("LINEAR") != std::string::npos) myIonoType = myIonons::LINEAR;
         else if (line.find("EPOCH BY EPOCH") != std::string::npos) myIonoType = myIonons::EPOCH;
-        else ProgramError(kProg, "myIONO FILE TYPE UNKNOWN - NEITHER \"LINEAR\" NOR \"EPOCH BY EPOCH\"!");
+        else prgfield::ReaderError(at, "TYPE UNKNOWN - NEITHER \"LINEAR\" NOR \"EPOCH BY EPOCH\"!");
         neph = 0;
         while (prgfield::ReadTextLine(in, line, at))
             if (IsRecord(line)) ++neph;
+        if (neph == 0) prgfield::FileError(at, "HOLDS NO RECORDS!");
     }
-    if (neph == 0) ProgramError(kProg, "myIONO FILE HOLDS NO RECORDS!");
 
     const bool linear = myIonoType == myIonons::LINEAR;
     const int ncol = linear ? 2 : 1;
@@ -98,7 +98,7 @@ void myIono::ReadFile() {
             RMS(ii, 1) = r.rateRms;
         }
         if (i > 0 && !(eph(ii) > eph(ii - 1)))
-            ProgramError(kProg, "myIONO FILE: EPOCHS NOT INCREASING [line " + std::to_string(at.line) + "]!");
+            prgfield::ReaderError(at, "EPOCHS NOT INCREASING!");
         ++i;
     }
     if (i < neph) ProgramError(kProg, FileFrameText("myIONO FILE CAN NOT BE READ!", file));
@@ -248,7 +248,7 @@ void myIono::GetIonoDelayLINEAR(const mjd& t, long double& delay) {
         char text[160];
         std::snprintf(text, sizeof text, "DELAY EXTRAPOLATED %.1f h FROM RECORD %d OUT OF RANGE [%.1f m]!",
                       static_cast<double>(DeltaT), ix + 1, static_cast<double>(delay));
-        ProgramError(kProg, std::string("myIONO FILE ") + file + ": " + text);
+        prgfield::FileError(prgfield::FieldAt{kKind, file, 0}, text);
     }
 }
 

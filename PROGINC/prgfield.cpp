@@ -104,20 +104,22 @@ const char* FieldStart(const std::string& line, std::size_t col, std::size_t nex
     return line.c_str() + p;
 }
 
-namespace {
-
-// "<kind> <file>, LINE <line>": where the messages of a reader begin.
 std::string Where(const FieldAt& at) {
-    return std::string(at.kind) + " " + at.file + ", LINE " + std::to_string(at.line);
+    const std::string file = std::string(at.kind) + " " + at.file;
+    return at.line > 0 ? file + ", LINE " + std::to_string(at.line) : file;
 }
+
+void ReaderError(const FieldAt& at, const std::string& text) { ProgramError("Quorel", Where(at) + ": " + text); }
+
+void FileError(const FieldAt& at, const std::string& text) { ReaderError(FieldAt{at.kind, at.file, 0}, text); }
+
+namespace {
 
 std::string ErrorText(const FieldAt& at, const std::string& field, const std::string& problem) {
     return Where(at) + ", " + field + ": " + problem + "!";
 }
 
-[[noreturn]] void LineError(const FieldAt& at, const std::string& problem) {
-    ProgramError("Quorel", Where(at) + ": " + problem + "!");
-}
+[[noreturn]] void LineError(const FieldAt& at, const std::string& problem) { ReaderError(at, problem + "!"); }
 
 [[noreturn]] void LineTooLong(const FieldAt& at) {
     LineError(at, "LINE TOO LONG (MORE THAN " + std::to_string(kMaxLineLength) + " CHARACTERS)");

@@ -71,6 +71,19 @@ bool ReadTextLine(std::istream& in, std::string& line, FieldAt& at);
 // The same from a C stream.
 bool ReadTextLine(std::FILE* f, std::string& line, FieldAt& at);
 
+// Where the messages of a reader begin: "<kind> <file>, LINE <line>", or
+// "<kind> <file>" with line 0, for a fault that no single line holds (a
+// file that ends too early, counts that disagree).
+std::string Where(const FieldAt& at);
+
+// Ends the run with the program's error frame on the standard error:
+// "<Where(at)>: <text>", the reader's own text as it stands.
+[[noreturn]] void ReaderError(const FieldAt& at, const std::string& text);
+
+// The same for a fault of the whole file, whatever line at names:
+// "<kind> <file>: <text>".
+[[noreturn]] void FileError(const FieldAt& at, const std::string& text);
+
 // Ends the run with the program's error frame on the standard error:
 // "<kind> <file>, LINE <line>, <field>: <problem>!".
 [[noreturn]] void FieldError(const FieldAt& at, const std::string& field, const std::string& problem);

@@ -56,18 +56,23 @@ int ReadInt(const char* text, const char** end) {
 }
 
 // Fields "%d:%d:%Lf" of v in seconds; reading stops at the first field that
-// is missing. Returns the end of the text read; bad receives the field whose
-// hours or minutes lie beyond int (nullptr when none does).
+// is missing. A sign before the hours applies to the whole value (-0:30 is
+// -1800 s); a field that begins with a sign of its own is not read, so
+// reading stops before it. Returns the end of the text read (v when no field
+// was read); bad receives the field whose hours or minutes lie beyond int
+// (nullptr when none does).
 const char* ScanHMS(const char* v, long double& seconds, const char*& bad) {
     long double hms[3] = {0.0L, 0.0L, 0.0L};
+    const bool negative = *v == '-';
     const char* p = v;
     bad = nullptr;
     for (int k = 0; k < 3; ++k) {
-        const char* f = p;
+        const char* f = k == 0 && (negative || *v == '+') ? v + 1 : p;
         if (k > 0) {
             if (*f != ':') break;
             ++f;
         }
+        if (*f == '+' || *f == '-') break;
         const char* e = f;
         if (k < 2) {
             int n = 0;
@@ -84,7 +89,8 @@ const char* ScanHMS(const char* v, long double& seconds, const char*& bad) {
         if (e == f) break;
         p = e;
     }
-    seconds = hms[0] * 3600.0L + hms[1] * 60.0L + hms[2];
+    const long double s = hms[0] * 3600.0L + hms[1] * 60.0L + hms[2];
+    seconds = negative ? 0.0L - s : s;  // -0 reads as 0
     return p;
 }
 

@@ -23,6 +23,15 @@ bool gAtExit = false;                   // RemoveAtExit registered
 bool gCaught[kNSignals] = {};           // OnSignal replaced gOld[i]
 struct sigaction gOld[kNSignals];
 
+// Holds the signals back (old receives the mask before), so that their
+// handler never sees the registration half changed.
+void BlockSignals(sigset_t& old) {
+    sigset_t block;
+    sigemptyset(&block);
+    for (int s : kSignals) sigaddset(&block, s);
+    sigprocmask(SIG_BLOCK, &block, &old);
+}
+
 // Removes the registered file when this process created it (a forked child
 // inherits the registration but must not remove its parent's file).
 void RemoveRegistered() {
@@ -30,7 +39,12 @@ void RemoveRegistered() {
     gArmed = 0;
 }
 
-extern "C" void RemoveAtExit() { RemoveRegistered(); }
+extern "C" void RemoveAtExit() {
+    sigset_t old;
+    BlockSignals(old);
+    RemoveRegistered();
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
 
 // Removes the file, then lets the signal take the course it had before.
 extern "C" void OnSignal(int sig) {
@@ -48,7 +62,9 @@ void CatchSignals() {
         struct sigaction sa;
         std::memset(&sa, 0, sizeof(sa));
         sa.sa_handler = OnSignal;
+        // No second signal interrupts the handler while it removes the file.
         sigemptyset(&sa.sa_mask);
+        for (int s : kSignals) sigaddset(&sa.sa_mask, s);
         gCaught[i] = sigaction(kSignals[i], &sa, &gOld[i]) == 0;
     }
 }
@@ -75,10 +91,8 @@ bool MakeUnique(std::string& path) {
 
 bool CreateScratchFile(const char* prefix, std::string& name) {
     // No signal may end the process between the creation and the registration.
-    sigset_t block, old;
-    sigemptyset(&block);
-    for (int s : kSignals) sigaddset(&block, s);
-    sigprocmask(SIG_BLOCK, &block, &old);
+    sigset_t old;
+    BlockSignals(old);
 
     gArmed = 0;
     name = std::string(prefix) + "XXXXXX";
@@ -107,9 +121,16 @@ bool CreateScratchFile(const char* prefix, std::string& name) {
 }
 
 bool RemoveScratchFile(const char* name) {
+    // A signal that comes in meanwhile waits until the file is gone and its
+    // registration ended; it then takes its earlier course.
+    sigset_t old;
+    BlockSignals(old);
     const bool registered = gArmed != 0 && std::strcmp(name, gName) == 0;
-    if (registered) gArmed = 0;
     const bool removed = std::remove(name) == 0;
-    if (registered) ReleaseSignals();
+    if (registered) {
+        gArmed = 0;
+        ReleaseSignals();
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
     return removed;
 }

@@ -21,6 +21,7 @@
 bool CreateScratchFile(const char* prefix, std::string& name);
 
 // Removes the file name and, when it is the registered file, ends its
-// registration (also when the removal fails). Returns false when the file
-// could not be removed.
+// registration (also when the removal fails). The signals above wait
+// meanwhile: one that comes in finds the file gone, never still there and
+// no longer registered. Returns false when the file could not be removed.
 bool RemoveScratchFile(const char* name);

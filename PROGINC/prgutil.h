@@ -242,8 +242,10 @@ long double ParseFloat(const char* argi, int npos);
 double ParseDouble(const char* argi, int npos);
 // Decimal integer. No digits give 0.
 int ParseInteger(const char* argi, int npos);
-// "h:m:s" in seconds (h*3600 + m*60 + s); fields not given count as 0.
-// Reading stops after the seconds (or at the first field not given); the
+// "h:m:s" in seconds (h*3600 + m*60 + s); fields not given count as 0. A
+// sign before the hours applies to the whole value (-1:30:00 is -5400 s).
+// Reading stops after the seconds (or at the first field not given, or one
+// that carries a sign of its own: 1:-30 reads as 1 hour); the
 // h:m:s text read may have at most 31 characters (longer: error frame).
 long double ParseHMS(const char* argi, int npos);
 
@@ -258,7 +260,9 @@ enum class WholeValue { Ok, NotANumber, OutOfRange };
 WholeValue FloatWhole(const std::string& text, long double& v);
 WholeValue DoubleWhole(const std::string& text, double& v);
 WholeValue IntegerWhole(const std::string& text, int& v);
-// "h", "h:m" or "h:m:s" in seconds (h*3600 + m*60 + s).
+// "h", "h:m" or "h:m:s" in seconds (h*3600 + m*60 + s), as ParseHMS reads
+// it: a sign before the hours signs the whole value; a sign before the
+// minutes or seconds is NotANumber.
 WholeValue HMSWhole(const std::string& text, long double& v);
 
 // Text after the first c of the argument into str (a buffer of strSize

@@ -72,6 +72,50 @@ class Epoch:
         return ((self.day - 44244) % 7) * 86400.0 + self.sec
 
 
+# ---------------------------------------------------------------- input and output errors
+
+def fail(path, what):
+    """Ends the conversion: one line on the standard error, exit code 1."""
+    sys.exit("%s: %s" % (path, what))
+
+
+def read_lines(path):
+    """The lines of a text file; a file that can't be read or is empty ends the run."""
+    try:
+        with open(path, "r", encoding="ascii", errors="replace") as f:
+            lines = f.read().splitlines()
+    except OSError as e:
+        fail(path, "can't be read (%s)" % (e.strerror or e))
+    if not any(line.strip() for line in lines):
+        fail(path, "empty file")
+    return lines
+
+
+def check_rinex2(path, lines, kind, name):
+    """The header's RINEX VERSION / TYPE line must give version 2 and file type `kind`."""
+    for line in lines:
+        label = line[60:].strip()
+        if label == "RINEX VERSION / TYPE":
+            version = line[:9].strip()
+            if not version.startswith("2"):
+                fail(path, "not a RINEX 2 file (version %s)" % (version or "blank"))
+            if line[20:21] != kind:
+                fail(path, "not a %s (file type %s in RINEX VERSION / TYPE)"
+                     % (name, line[20:21].strip() or "blank"))
+            return
+        if label == "END OF HEADER":
+            break
+    fail(path, "not a RINEX file (no RINEX VERSION / TYPE line)")
+
+
+def header_end(path, lines):
+    """Index of the first line after END OF HEADER."""
+    for i, line in enumerate(lines):
+        if line[60:].strip() == "END OF HEADER":
+            return i + 1
+    fail(path, "no END OF HEADER line")
+
+
 # ---------------------------------------------------------------- RINEX 2 observation file
 
 def _num(field):
@@ -84,125 +128,163 @@ def read_obs(path):
 
     Returns (header, epochs); header is a dict, epochs a list of
     (Epoch, {prn: {type: value}}) in file order. Only GPS satellites and
-    epochs with flag 0 or 1 are kept.
+    epochs with flag 0 or 1 are kept. A file that can't be read ends the run.
     """
-    with open(path, "r", encoding="ascii", errors="replace") as f:
-        lines = f.read().splitlines()
+    lines = read_lines(path)
+    check_rinex2(path, lines, "O", "RINEX observation file")
+    end = header_end(path, lines)
     hdr = {"marker": "", "number": "", "receiver": "", "antenna": "",
            "xyz": (0.0, 0.0, 0.0), "hen": (0.0, 0.0, 0.0), "types": []}
-    i = 0
     ntypes = None
-    while i < len(lines):
+    for i in range(end):
         line = lines[i].ljust(80)
         label = line[60:].strip()
-        i += 1
-        if label == "RINEX VERSION / TYPE":
-            if not line[:9].strip().startswith("2"):
-                sys.exit("%s: not a RINEX 2 file" % path)
-        elif label == "MARKER NAME":
-            hdr["marker"] = line[:60].strip()
-        elif label == "MARKER NUMBER":
-            hdr["number"] = line[:20].strip()
-        elif label == "REC # / TYPE / VERS":
-            hdr["receiver"] = line[20:40].rstrip()
-        elif label == "ANT # / TYPE":
-            # The 20-character type of the antenna calibrations: model in 16
-            # characters, radome in 4 (NONE when the file leaves it blank).
-            model, radome = line[20:36].rstrip(), line[36:40].strip()
-            hdr["antenna"] = "%-16s%s" % (model, radome or "NONE") if model else ""
-        elif label == "APPROX POSITION XYZ":
-            hdr["xyz"] = tuple(float(line[k:k + 14]) for k in (0, 14, 28))
-        elif label == "ANTENNA: DELTA H/E/N":
-            hdr["hen"] = tuple(float(line[k:k + 14]) for k in (0, 14, 28))
-        elif label == "# / TYPES OF OBSERV":
-            if ntypes is None:
+        try:
+            if label == "# / TYPES OF OBSERV" and ntypes is None:
                 ntypes = int(line[:6])
-            hdr["types"] += line[6:60].split()
-        elif label == "END OF HEADER":
-            break
+            read_obs_header_line(hdr, label, line)
+        except ValueError:
+            fail(path, "line %d: %s can't be read" % (i + 1, label))
     if ntypes is None or len(hdr["types"]) != ntypes:
-        sys.exit("%s: no valid # / TYPES OF OBSERV" % path)
+        fail(path, "no valid # / TYPES OF OBSERV")
+    if "C1" not in hdr["types"] and "P1" not in hdr["types"]:
+        fail(path, "no C1 or P1 among # / TYPES OF OBSERV (the receiver clock needs a code)")
 
-    types = hdr["types"]
-    nlines = (len(types) + 4) // 5  # observation lines per satellite
     epochs = []
+    i = end
     while i < len(lines):
-        line = lines[i].ljust(80)
-        i += 1
-        if not line.strip():
-            continue
-        flag = int(line[26:29].strip() or 0)
-        nsat = int(line[29:32])
-        if flag > 1:  # event records: skip the lines that follow
-            i += nsat
-            continue
-        prns = []
-        cont = line
-        while True:
-            for k in range(32, 68, 3):
-                s = cont[k:k + 3]
-                if s.strip():
-                    prns.append(s)
-                if len(prns) == nsat:
-                    break
+        try:
+            i_next, epoch = read_obs_epoch(lines, i, hdr["types"])
+        except (ValueError, IndexError):
+            fail(path, "line %d: epoch record can't be read (damaged or cut short)" % (i + 1))
+        if epoch is not None:
+            epochs.append(epoch)
+        i = i_next
+    if not epochs:
+        fail(path, "no observation epochs")
+    return hdr, epochs
+
+
+def read_obs_header_line(hdr, label, line):
+    """Takes one header line (padded to 80 characters) into hdr."""
+    if label == "MARKER NAME":
+        hdr["marker"] = line[:60].strip()
+    elif label == "MARKER NUMBER":
+        hdr["number"] = line[:20].strip()
+    elif label == "REC # / TYPE / VERS":
+        hdr["receiver"] = line[20:40].rstrip()
+    elif label == "ANT # / TYPE":
+        # The 20-character type of the antenna calibrations: model in 16
+        # characters, radome in 4 (NONE when the file leaves it blank).
+        model, radome = line[20:36].rstrip(), line[36:40].strip()
+        hdr["antenna"] = "%-16s%s" % (model, radome or "NONE") if model else ""
+    elif label == "APPROX POSITION XYZ":
+        hdr["xyz"] = tuple(float(line[k:k + 14]) for k in (0, 14, 28))
+    elif label == "ANTENNA: DELTA H/E/N":
+        hdr["hen"] = tuple(float(line[k:k + 14]) for k in (0, 14, 28))
+    elif label == "# / TYPES OF OBSERV":
+        hdr["types"] += line[6:60].split()
+
+
+def read_obs_epoch(lines, i, types):
+    """The epoch record starting at line i: (index after it, epoch or None).
+
+    None for a blank line and for an event record (flag above 1), whose
+    lines are skipped. A damaged or cut record raises ValueError or IndexError.
+    """
+    line = lines[i].ljust(80)
+    i += 1
+    if not line.strip():
+        return i, None
+    flag = int(line[26:29].strip() or 0)
+    nsat = int(line[29:32])
+    if flag > 1:  # event records: skip the lines that follow
+        return i + nsat, None
+    prns = []
+    cont = line
+    while True:
+        for k in range(32, 68, 3):
+            s = cont[k:k + 3]
+            if s.strip():
+                prns.append(s)
             if len(prns) == nsat:
                 break
-            cont = lines[i].ljust(80)
+        if len(prns) == nsat:
+            break
+        cont = lines[i].ljust(80)
+        i += 1
+    year = full_year(int(line[1:3]))
+    ep = Epoch(mjd_of(year, int(line[4:6]), int(line[7:9])),
+               int(line[10:12]) * 3600.0 + int(line[13:15]) * 60.0 + float(line[15:26]))
+    nlines = (len(types) + 4) // 5  # observation lines per satellite
+    obs = {}
+    for s in prns:
+        vals = {}
+        text = ""
+        for _ in range(nlines):
+            text += lines[i][:80].ljust(80)
             i += 1
-        year = full_year(int(line[1:3]))
-        ep = Epoch(mjd_of(year, int(line[4:6]), int(line[7:9])),
-                   int(line[10:12]) * 3600.0 + int(line[13:15]) * 60.0 + float(line[15:26]))
-        obs = {}
-        for s in prns:
-            vals = {}
-            text = ""
-            for _ in range(nlines):
-                text += lines[i][:80].ljust(80)
-                i += 1
-            for k, t in enumerate(types):
-                v = _num(text[16 * k:16 * k + 14])
-                if v is not None and v != 0.0:
-                    vals[t] = v
-            sysch = s[0] if s[0] != " " else "G"
-            if sysch == "G":
-                obs[int(s[1:])] = vals
-        epochs.append((ep, obs))
-    return hdr, epochs
+        for k, t in enumerate(types):
+            v = _num(text[16 * k:16 * k + 14])
+            if v is not None and v != 0.0:
+                vals[t] = v
+        sysch = s[0] if s[0] != " " else "G"
+        if sysch == "G":
+            obs[int(s[1:])] = vals
+    return i, (ep, obs)
 
 
 # ---------------------------------------------------------------- RINEX 2 GPS navigation file
 
 def read_nav(path):
-    """Broadcast ephemerides of a RINEX 2 GPS navigation file: {prn: [eph]}."""
-    with open(path, "r", encoding="ascii", errors="replace") as f:
-        lines = f.read().splitlines()
-    i = 0
-    while i < len(lines) and "END OF HEADER" not in lines[i]:
-        i += 1
-    i += 1
+    """Broadcast ephemerides of a RINEX 2 GPS navigation file: {prn: [eph]}.
+
+    A file that can't be read, or holds no complete record, ends the run.
+    """
+    lines = read_lines(path)
+    check_rinex2(path, lines, "N", "RINEX GPS navigation file")
+    i = header_end(path, lines)
     nav = {}
-    while i + 7 < len(lines):
-        block = [l.replace("D", "E").replace("d", "e").ljust(80) for l in lines[i:i + 8]]
-        i += 8
-        first = block[0]
-        prn = int(first[0:2])
-        year = full_year(int(first[3:5]))
-        toc = Epoch(mjd_of(year, int(first[6:8]), int(first[9:11])),
-                    int(first[12:14]) * 3600.0 + int(first[15:17]) * 60.0 + float(first[17:22]))
-        v = [float(first[22 + 19 * k:41 + 19 * k]) for k in range(3)]
-        for l in block[1:]:
-            v += [float(l[3 + 19 * k:22 + 19 * k]) if l[3 + 19 * k:22 + 19 * k].strip() else 0.0
-                  for k in range(4)]
-        eph = {
-            "toc": toc, "af0": v[0], "af1": v[1], "af2": v[2],
-            "crs": v[4], "dn": v[5], "m0": v[6],
-            "cuc": v[7], "e": v[8], "cus": v[9], "sqrta": v[10],
-            "toe": v[11], "cic": v[12], "omg0": v[13], "cis": v[14],
-            "i0": v[15], "crc": v[16], "omg": v[17], "omgd": v[18],
-            "idot": v[19], "week": v[21], "health": v[24], "tgd": v[25],
-        }
+    while i < len(lines):
+        if not lines[i].strip():
+            i += 1
+            continue
+        if i + 8 > len(lines):
+            fail(path, "line %d: navigation record cut short" % (i + 1))
+        try:
+            prn, eph = read_nav_record(lines[i:i + 8])
+        except ValueError:
+            fail(path, "line %d: navigation record can't be read" % (i + 1))
         nav.setdefault(prn, []).append(eph)
+        i += 8
+    if not nav:
+        fail(path, "no navigation records")
     return nav
+
+
+def read_nav_record(record):
+    """Satellite and ephemeris of one record of eight lines; ValueError if damaged."""
+    block = [l.replace("D", "E").replace("d", "e").ljust(80) for l in record]
+    first = block[0]
+    prn = int(first[0:2])
+    year = full_year(int(first[3:5]))
+    toc = Epoch(mjd_of(year, int(first[6:8]), int(first[9:11])),
+                int(first[12:14]) * 3600.0 + int(first[15:17]) * 60.0 + float(first[17:22]))
+    v = [float(first[22 + 19 * k:41 + 19 * k]) for k in range(3)]
+    for l in block[1:]:
+        v += [float(l[3 + 19 * k:22 + 19 * k]) if l[3 + 19 * k:22 + 19 * k].strip() else 0.0
+              for k in range(4)]
+    eph = {
+        "toc": toc, "af0": v[0], "af1": v[1], "af2": v[2],
+        "crs": v[4], "dn": v[5], "m0": v[6],
+        "cuc": v[7], "e": v[8], "cus": v[9], "sqrta": v[10],
+        "toe": v[11], "cic": v[12], "omg0": v[13], "cis": v[14],
+        "i0": v[15], "crc": v[16], "omg": v[17], "omgd": v[18],
+        "idot": v[19], "week": v[21], "health": v[24], "tgd": v[25],
+    }
+    if not (eph["sqrta"] > 0.0 and 0.0 <= eph["e"] < 1.0):
+        raise ValueError("not an orbit")
+    return prn, eph
 
 
 def _dt_week(t, ref):
@@ -342,17 +424,20 @@ def main():
     nav = read_nav(args.nav)
 
     records = []
+    paired = clocked = 0
     j = 0
     for bep, bobs in bepochs:
         while j < len(repochs) and repochs[j][0].minus(bep) < -args.pair:
             j += 1
         if j == len(repochs) or abs(repochs[j][0].minus(bep)) > args.pair:
             continue
+        paired += 1
         rep, robs = repochs[j]
         clkb = receiver_clock(nav, bhdr["xyz"], bep, bobs)
         clkr = receiver_clock(nav, rhdr["xyz"], rep, robs)
         if clkb is None or clkr is None:
             continue
+        clocked += 1
         sats = []
         for prn in sorted(set(bobs) & set(robs)):
             b, r = bobs[prn], robs[prn]
@@ -361,7 +446,16 @@ def main():
                 sats.append((prn, vals))
         if sats:
             records.append((bep, rep.minus(bep), clkb, clkr, sats))
-    write_sdf(args.out, bhdr, rhdr, records)
+    if not paired:
+        fail(args.rover, "no epoch within %g s of an epoch of %s" % (args.pair, args.base))
+    if not clocked:
+        fail(args.nav, "no healthy orbit within 2 hours of the observations")
+    if not records:
+        fail(args.rover, "no satellite observed together with %s" % args.base)
+    try:
+        write_sdf(args.out, bhdr, rhdr, records)
+    except OSError as e:
+        fail(args.out, "can't be written (%s)" % (e.strerror or e))
     print("%s: %d epochs, %d records" % (args.out, len(records), sum(len(r[4]) for r in records)))
 
 

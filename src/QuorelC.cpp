@@ -58,6 +58,8 @@ QuorelC::QuorelC(PhsDiffHeader& sdh_, PhsDiffData& sdd_, PhsDiff& sd_, IONEXHead
     // The phase sigma and the reference sigma derive from the code sigmas.
     sigL1 = sigC / 100.0L;
     sig0 = sigP / 10.0L;
+    // The Galileo file is read by the GPS-layout reader; a refused file type names its system.
+    galnav.ghead.system = "GALILEO";
 
     char* const names[] = {
         sdfile, gnavfile, rnavfile, enavfile, sp3file, scrxfile, pclkfile, gpt2file,

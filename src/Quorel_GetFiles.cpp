@@ -731,6 +731,16 @@ void CheckArgumetns(QuorelC& qc)
         ProgramWarning(kProg, InputFrameText("OCEAN LOADING TIDE FILE (BLQ) CAN NOT BE OPENED!", qc.otidefile));
         qc.isOTide = false;
     }
+    // A model or mapping function that the options left unnamed gets its
+    // default here, with the troposphere object's warning, so that the
+    // settings report names what the run uses (and the object, given the
+    // codes again when the files are set, warns no second time).
+    if (qc.isTrpModel) {
+        qc.trpmodel.SetTropModel(qc.TrpModel);
+        qc.trpmodel.SetMappFunction(qc.TrpMappFun);
+        qc.TrpModel = qc.trpmodel.TropM;
+        qc.TrpMappFun = qc.trpmodel.MappF;
+    }
     // A GPT2 model or mapping function without a grid would run on an empty
     // grid: without a -g2 file it falls back as for one that can't be opened.
     const bool gpt2Chosen = qc.TrpModel == gTMns::GPT2 || qc.TrpMappFun == gTMns::GPT2MF;
@@ -803,6 +813,13 @@ void CheckArgumetns(QuorelC& qc)
     if (qc.ifEstTropoGrad && qc.nTropoGradInt < 0) {
         qc.nTropoGradInt = 1;
         ProgramWarning(kProg, "NUMBER OF TROPOSPHERE GRADIENT INTERVALS MUST BE POZITIVE NUMBER - SETTING TO 1!");
+    }
+    // The constraint holds the base zenith delays: without them it is not
+    // applied, and neither reported nor counted.
+    if (qc.ifTropoSigma && !(qc.ifEstTropo && qc.ifEstTropoB)) {
+        qc.ifTropoSigma = false;
+        ProgramWarning(kProg, "A-PRIORI TROPOSPHERE CONSTRAINT SET WITHOUT TROPOSPHERE ESTIMATION ON BASE STATION - "
+                              "WILL NOT CONSTRAIN TROPOSPHERE PARAMETERS!");
     }
     if (qc.isOutDCBFile && !qc.isGPSxdcb && !qc.isGLNxdcb && !qc.isGALxdcb) {
         qc.isOutDCBFile = false;

@@ -42,13 +42,14 @@ void PositionBlock(const QuorelC& qc, const char* title, const xyz& pb, const xy
 
 // A marker at (or within a metre of) the Earth's centre, or one that is not
 // a number, is no position: every later quantity would be undefined.
-void TestMarker(const xyz& p, const char* station, const char* name)
+void TestMarker(const QuorelC& qc, const xyz& p, const char* station, const char* name)
 {
     const long double len = p.GetLength();
     if (len >= 1.0L && std::isfinite(len)) return;
-    ProgramError("Quorel", std::string(station) + " STATION " + name +
-                               " HAS NO A-PRIORI POSITION (NO XYZ POSITION IN SINGLE DIFFERENCES FILE AND NO "
-                               "APRIORI COORDINATE FILE ENTRY)!");
+    prgfield::ReaderError(SdSource{qc.sdfile, 0}.At(),
+                          std::string(station) + " STATION " + name +
+                              " HAS NO A-PRIORI POSITION (NO XYZ POSITION IN SINGLE DIFFERENCES FILE AND NO "
+                              "APRIORI COORDINATE FILE ENTRY)!");
 }
 
 }  // namespace
@@ -69,7 +70,7 @@ void GetReceiverProperties(QuorelC& qc)
               << std::endl;
     std::cout << std::endl;
 
-    if (d.neph <= 0) ProgramError("Quorel", "NO EPOCHS IN SINGLE DIFFERENCES FILE!");
+    if (d.neph <= 0) prgfield::ReaderError(SdSource{qc.sdfile, 0}.At(), "NO EPOCHS IN SINGLE DIFFERENCES FILE!");
 
     // Data span.
     const mjd first = d.epoch(0), last = d.epoch(d.neph - 1);
@@ -116,8 +117,8 @@ void GetReceiverProperties(QuorelC& qc)
         qc.RecPos0_BASE = h.X0(B);
         qc.RecPos0_ROVER = h.X0(R);
     }
-    TestMarker(qc.RecPos0_BASE, "BASE", h.mname[B]);
-    TestMarker(qc.RecPos0_ROVER, "ROVER", h.mname[R]);
+    TestMarker(qc, qc.RecPos0_BASE, "BASE", h.mname[B]);
+    TestMarker(qc, qc.RecPos0_ROVER, "ROVER", h.mname[R]);
 
     qc.RecPosFC_BASE = qc.RecPos0_BASE;
     qc.RecPosFC_ROVER = qc.RecPos0_ROVER;

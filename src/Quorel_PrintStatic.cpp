@@ -153,7 +153,7 @@ void PrintCounts(const QuorelC& qc)
     };
     for (const auto& c : counts) o << c.label << setw(10) << c.n << '\n';
     o << "  # of GNSS C. ERR:[" << setw(10) << qc.NClk << "]\n";
-    o << "  # of CONSTRAINTS: " << setw(10) << qc.ndcbConstr << '\n';
+    o << "  # of CONSTRAINTS: " << setw(10) << StaticConstraints(qc) << '\n';
     o << "  # of UNDEF UNKS : " << setw(10) << qc.NUnkUndef << '\n';
     o << "  # of REDUNDANCY : " << setw(10) << redundancy << '\n' << '\n';
 }

@@ -229,10 +229,15 @@ long double EpochRedundancy::Number(const long double* B, const long* iB, long d
     return 1.0L - p * aQa;
 }
 
+long StaticConstraints(const QuorelC& qc)
+{
+    const long tropo = qc.ifEstTropoB && qc.ifTropoSigma ? qc.nTropoUnkB : 0;
+    return qc.ndcbConstr + tropo;
+}
+
 long StaticRedundancy(const QuorelC& qc)
 {
-    const long constraints = qc.ifEstTropoB && qc.ifTropoSigma ? qc.nTropoUnkB : 0;
-    return qc.NObs + constraints - qc.NUnk - qc.NClk + qc.ndcbConstr + qc.NUnkUndef;
+    return qc.NObs - qc.NUnk - qc.NClk + StaticConstraints(qc) + qc.NUnkUndef;
 }
 
 bool SatelliteState(QuorelC& qc, short prn, int sys, const mjd& t, const mjd& tB, const xyz& rcv, xyzt& st,
@@ -435,6 +440,7 @@ struct StaticRun {
     const long E, nu, M;
     long double mask;         // elevation mask [rad]
     long double tropoWeight;  // weight of the troposphere constraint
+    std::vector<long> held;   // unknowns held at their a-priori value (-ts0)
     bool sysOn[3];
     long* sysCount[3];
     long double p0Pc3[3], p0Pp3[3], p0L3[3];
@@ -458,6 +464,10 @@ StaticRun::StaticRun(QuorelC& q)
     mask = static_cast<long double>(qc.MinElevation) * kPi / 180.0L;
     const long double sigT = qc.TropoSigma != 0.0L ? qc.sig0 / qc.TropoSigma : 0.0L;
     tropoWeight = sigT * sigT;
+    // A constraint of sigma 0 holds each base node at its a-priori value:
+    // the limit of an ever tighter constraint, which no finite weight gives.
+    if (qc.ifEstTropoB && qc.ifTropoSigma && qc.TropoSigma == 0.0L)
+        for (long j = 0; j < qc.nTropoUnkB; ++j) held.push_back(qc.ixTropoB(j));
     if (qc.mB.NRow() != d.GetNObs() || qc.mB.NCol() != 3) qc.mB.Resize(static_cast<int>(d.GetNObs()), 3, 0.0L);
     if (qc.dtAll.Length() != E && E > 0) qc.dtAll.Resize(static_cast<int>(E), 1, 0.0L);
     const bool on[3] = {qc.isGPS, qc.isGLN, qc.isGAL};
@@ -1020,7 +1030,7 @@ void Accumulate(StaticRun& r)
 void AddTropoConstraint(StaticRun& r)
 {
     QuorelC& qc = r.qc;
-    if (!(qc.ifEstTropoB && qc.ifTropoSigma)) return;
+    if (!(qc.ifEstTropoB && qc.ifTropoSigma) || !r.held.empty()) return;
     const long double apriori = 0.0L;
     const long double w = r.tropoWeight;
     for (long j = 0; j < qc.nTropoUnkB; ++j) {
@@ -1029,6 +1039,22 @@ void AddTropoConstraint(StaticRun& r)
         qc.Nc(q, q) += w;
         qc.tc(q) += -w * f;
         r.F += f * w * f;
+    }
+}
+
+// A held unknown leaves the reduced system: its row and column are cleared
+// and its diagonal is 1, so that its correction is 0 and the others are
+// those of a solution without it. It is determined, with cofactor 0 (set
+// after the inversion).
+void HoldUnknowns(StaticRun& r)
+{
+    QuorelC& qc = r.qc;
+    for (const long q : r.held) {
+        for (long j = 0; j < r.M; ++j) qc.NFin(q, j) = qc.NFin(j, q) = 0.0L;
+        qc.NFin(q, q) = 1.0L;
+        qc.tall(q) = 0.0L;
+        if (!qc.IsUnkOK(q)) --qc.NUnkUndef;
+        qc.IsUnkOK(q) = true;
     }
 }
 
@@ -1052,11 +1078,13 @@ long double Solve(StaticRun& r)
             ++qc.NUnkUndef;
         }
     }
+    HoldUnknowns(r);
     long double d2 = 0.0L;
     if (r.M > 0) {
         invns::IsSingular = false;
         qc.QxxAll = inv(qc.NFin);
         if (invns::IsSingular) ProgramError("Quorel", "PROBLEMS INVERTING MATRIX N - SINGULARITY POSSIBILITY!!!");
+        for (const long q : r.held) qc.QxxAll(q, q) = 0.0L;
         qc.xtemp = qc.QxxAll * qc.tall;
         RequireFiniteCorrections(qc, r.M, r.iter);
         qc.xAll += qc.xtemp;

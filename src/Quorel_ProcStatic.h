@@ -126,9 +126,14 @@ private:
     long double gQg_ = 0.0L;      // g'Qxx g + 1/N22(e)
 };
 
-// Redundancy of the static solution: used observations and troposphere
-// constraint pseudo-observations less the estimated unknowns and epoch clocks,
-// with the code-bias constraints and the undetermined unknowns given back.
+// Constraints of the static solution: the code-bias zero-sum constraints
+// and, with -ts and troposphere estimation at the base, one per base zenith
+// node (a pseudo-observation of its a-priori value, or with -ts0 a hold).
+long StaticConstraints(const QuorelC& qc);
+
+// Redundancy of the static solution: used observations less the estimated
+// unknowns and epoch clocks, with the constraints and the undetermined
+// unknowns given back.
 long StaticRedundancy(const QuorelC& qc);
 
 // Arcs of the arc table (AmbSat, AmbIndex) split by satellite, so that the

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "src/Quorel.h"
+#include "src/Quorel_InputSpans.h"
 
 namespace {
 
@@ -194,6 +195,7 @@ void ReadFiles(QuorelC& qc)
                         std::to_string(qc.pclkM.GetNEpoch()) + " epochs " + std::to_string(qc.pclkM.GetNSatList()) +
                         " satellites");
     }
+    CheckPreciseCoverage(qc);
     if (qc.isGLNfrch) {
         qc.glnfc.ReadFile();
         Verbose(qc, "::ReadFiles():        reading GLONASS FREQUENCY CHANNEL file");
@@ -215,6 +217,7 @@ void ReadFiles(QuorelC& qc)
     }
 
     ReadModelFiles(qc);
+    WarnIonexDay(qc);
 
     // Systems with too little data in the single differences are dropped,
     // also when they were named on the command line.
@@ -240,7 +243,8 @@ void ReadFiles(QuorelC& qc)
                        "IN PROCESSING!");
     }
     if (!qc.isGPS && !qc.isGLN && !qc.isGAL)
-        ProgramError("Quorel", "NO OR NOT ENOUGH GNSS (G|R|E) DATA IN RINEX FILE - PROBLEMATIC RINEX FILE!");
+        prgfield::ReaderError(SdSource{qc.sdfile, 0}.At(),
+                              "NO OR NOT ENOUGH GNSS (G|R|E) DATA IN RINEX FILE - PROBLEMATIC RINEX FILE!");
 
     if (!qc.sdh.HasP2() && qc.sdh.HasC2()) {
         ProgramWarning("Quorel", "SINGLE DIFFERENCES FILE HAS ONLY C2 CODE OBSERVATIONS ON L2 - COPYING VALUES TO P2!");

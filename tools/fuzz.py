@@ -13,11 +13,16 @@ reader keeps with a damaged file:
   class-frame   the standard output holds no error frame of a class
   no-frame      with exit code 1 the standard error ends with the program's
                 error frame
+  no-name       ... and that frame names the damaged file (its path as the
+                command line gives it)
   non-finite    with exit code 0 the report holds no nan or inf
   no-result     with exit code 0 and no warning beyond those of the intact
                 run, the report holds the estimated baseline
   absurd        ... and the baseline lies within the reader's limit of the
-                intact run's
+                intact run's; nor does the estimation end the run with a
+                frame of its own (a diverged or non-finite solution, which
+                blames no file): either way the damage left values that no
+                reader can tell from true ones
 
 A failing input is kept in the output folder, one folder per failure with the
 damaged file, the command line (command.txt), the rule it broke (rule.txt)
@@ -321,7 +326,9 @@ def run(exe, reader, text, timeout):
 CLASS_FRAME = re.compile(rb"::ERROR|^(\*\*\*\*|####) [^\n]*: Error", re.M)
 # The program's error frame (ProgramError) at the end of the standard error;
 # two readers put their own label in place of the program's name.
-ERROR_FRAME_END = re.compile(rb"\n\*\*\*\* ([^\n]*): Error -> [^\n]* \*\*\*\*\n     Exiting \1 \.\.\. \n\n\Z")
+ERROR_FRAME_END = re.compile(rb"\n\*\*\*\* ([^\n]*): Error -> ([^\n]*) \*\*\*\*\n     Exiting \1 \.\.\. \n\n\Z")
+# The estimation's own error frames: they blame the solution, not a file.
+ESTIMATION_FRAME = re.compile(rb"^(STATIC SOLUTION DIVERGED|NOT A FINITE NUMBER:|PROBLEMS INVERTING MATRIX N)")
 # The part of the report that the program computes.
 PROCESSING = b"PREPROCESSING OF PHASE/CODE GNSS DATA:"
 WARNING = re.compile(rb"^#### [^\n]*: Warning -> [^\n]*|MATRIX::WARNING", re.M)
@@ -349,9 +356,16 @@ def without_folder(outcome, folder):
     return Outcome(outcome.code, outcome.out.replace(f, b"<dir>"), outcome.err.replace(f, b"<dir>"))
 
 
-def broken_rule(outcome, intact, limit):
-    """The first rule the outcome breaks, with a short detail; None when it
-    keeps them all."""
+def damaged_name(reader):
+    """The damaged file as the streams show it once the run's folder is
+    named <dir> (without_folder)."""
+    return b"<dir>/" + os.path.basename(reader.fixture).encode()
+
+
+def broken_rule(outcome, intact, limit, name):
+    """The first rule the outcome (streams without_folder) of the run on the
+    damaged file name breaks, with a short detail; None when it keeps them
+    all."""
     out, err = outcome.out, outcome.err
     if outcome.code is None:
         return "hang", ""
@@ -365,7 +379,13 @@ def broken_rule(outcome, intact, limit):
     if m:
         return "class-frame", out[m.start():m.start() + 120].decode("latin-1")
     if outcome.code == 1:
-        return (None, "") if ERROR_FRAME_END.search(err) else ("no-frame", "")
+        m = ERROR_FRAME_END.search(err)
+        if not m:
+            return "no-frame", ""
+        text = m.group(2)
+        if name in text:
+            return None, ""
+        return ("absurd" if ESTIMATION_FRAME.match(text) else "no-name"), text[:120].decode("latin-1")
     if NONFINITE_WORD.search(WARNING.sub(b"", out[out.find(PROCESSING):])):
         return "non-finite", ""
     if warnings(outcome) - intact.warnings:
@@ -406,7 +426,7 @@ def one_run(args, readers, fixtures, k):
     text, intact = fixtures[reader.name]
     damaged, names = mutate(text, rng, args.mutations)
     outcome, folder, cmd = run(args.exe, reader, damaged, args.timeout)
-    rule, detail = broken_rule(without_folder(outcome, folder), intact, reader.limit)
+    rule, detail = broken_rule(without_folder(outcome, folder), intact, reader.limit, damaged_name(reader))
     if rule is None:
         shutil.rmtree(folder, ignore_errors=True)
         return Result(k, reader.name, names, outcome.code, None, "", None, None, None)

@@ -17,13 +17,22 @@ using namespace atxfix;
 namespace {
 
 // Reads one record from text that starts after its START OF ANTENNA line.
+// The record read from a file that the frames name rec.atx.
 AntennaPCV ReadRecord(const std::string& text) {
     qtest::TempDir dir;
     const std::string path = dir.write("rec.atx", text);
     std::ifstream in(path);
     AntennaPCV rec;
-    rec.ReadFile(in);
+    std::string line;
+    prgfield::FieldAt at{"ANTEX FILE", "rec.atx", 0};
+    rec.ReadFile(in, line, at);
     return rec;
+}
+
+// Where a corrupted record is named: the line (from 1), or the file alone
+// (0) when it ends first.
+std::string CorruptedAt(long line) {
+    return std::string("ANTEX FILE rec.atx") + (line > 0 ? ", LINE " + std::to_string(line) : "") + ": ";
 }
 
 struct Pcv {
@@ -278,47 +287,51 @@ TEST(AntennaPCV, RecordWithoutTypeWarns) {
     EXPECT_EQ(res.err, WarnFrame("TYPE OF ANTENNA SENSOR NOT DEFINED [RECEIVER|GPS|GLONASS|GALILEO]!"));
 }
 
-TEST(AntennaPCV, CorruptedRecordsEndTheRun) {
+TEST(AntennaPCV, CorruptedRecordsEndTheRunNamingTheLine) {
     const std::string t = Type("RECV_C          NONE", "SN1");
     const std::string grid = Dazi(0.0) + Zen(0.0, 10.0, 5.0);
     const std::string az = Dazi(180.0) + Zen(0.0, 10.0, 5.0);
     const std::string fs = L("   G01", "START OF FREQUENCY");
     const std::string neuLine = L("      1.00      2.00      3.00", "NORTH / EAST / UP");
-    const std::string pre = "ANTEX FILE CORRUPTED - ANTENNA >RECV_C          NONE< >SN1<: ";
+    const std::string pre = "CORRUPTED - ANTENNA >RECV_C          NONE< >SN1<: ";
     struct Case {
-        std::string text, msg;
+        std::string text;
+        long line;  // the type line is line 1
+        std::string msg;
     };
     const Case cases[] = {
-        {t + Dazi(0.0) + Freq("G01", 0, 0, 0, {1, 2, 3}) + End(),
+        // grid faults: the START OF FREQUENCY line that needs the grid
+        {t + Dazi(0.0) + Freq("G01", 0, 0, 0, {1, 2, 3}) + End(), 3,
          "G01 NEEDS ZEN1 / ZEN2 / DZEN WITH POSITIVE DZEN"},
-        {t + Dazi(0.0) + Zen(0.0, 10.0, 0.0) + Freq("G01", 0, 0, 0, {1, 2, 3}) + End(),
+        {t + Dazi(0.0) + Zen(0.0, 10.0, 0.0) + Freq("G01", 0, 0, 0, {1, 2, 3}) + End(), 4,
          "G01 NEEDS ZEN1 / ZEN2 / DZEN WITH POSITIVE DZEN"},
-        {t + Dazi(0.0) + Zen(10.0, 0.0, 5.0) + Freq("G01", 0, 0, 0, {1, 2, 3}) + End(),
+        {t + Dazi(0.0) + Zen(10.0, 0.0, 5.0) + Freq("G01", 0, 0, 0, {1, 2, 3}) + End(), 4,
          "G01 NEEDS ZEN1 / ZEN2 / DZEN WITH POSITIVE DZEN"},
-        {t + grid + fs + "   NOAZI    1.00    2.00    3.00\n" + End(), "G01 HAS NO NORTH / EAST / UP LINE"},
-        {t + grid + fs + L("      1.00      2.00", "NORTH / EAST / UP") + End(),
+        {t + grid + fs + "   NOAZI    1.00    2.00    3.00\n" + End(), 5, "G01 HAS NO NORTH / EAST / UP LINE"},
+        {t + grid + fs, 0, "G01 HAS NO NORTH / EAST / UP LINE"},
+        {t + grid + fs + L("      1.00      2.00", "NORTH / EAST / UP") + End(), 5,
          "G01 NORTH / EAST / UP LINE INCOMPLETE"},
-        {t + grid + Freq("G01", 0, 0, 0, {1, 2}) + End(), "G01 NOAZI LINE INCOMPLETE"},
-        {t + grid + fs + neuLine + "   NOAZI    1.00    2.00    x.00\n" + End(),
-         "G01 NOAZI LINE INCOMPLETE"},
-        {t + grid + fs + neuLine + "     0.0    1.00    2.00    3.00\n" + End(), "G01 HAS NO NOAZI LINE"},
+        {t + grid + Freq("G01", 0, 0, 0, {1, 2}) + End(), 6, "G01 NOAZI LINE INCOMPLETE"},
+        {t + grid + fs + neuLine + "   NOAZI    1.00    2.00    x.00\n" + End(), 6, "G01 NOAZI LINE INCOMPLETE"},
+        {t + grid + fs + neuLine + "     0.0    1.00    2.00    3.00\n" + End(), 6, "G01 HAS NO NOAZI LINE"},
+        {t + grid + fs + neuLine, 0, "G01 HAS NO NOAZI LINE"},
         // a missing azimuth row: END OF FREQUENCY stands where row 360 belongs
-        {t + az + Freq("G02", 0, 0, 0, {1, 2, 3}, {{0.0, {1, 2, 3}}, {180.0, {1, 2, 3}}}) + End(),
+        {t + az + Freq("G02", 0, 0, 0, {1, 2, 3}, {{0.0, {1, 2, 3}}, {180.0, {1, 2, 3}}}) + End(), 9,
          "G02 AZIMUTH LINE 360.0 INCOMPLETE"},
         {t + az + Freq("G01", 0, 0, 0, {1, 2, 3}, {{0.0, {1, 2, 3}}, {180.0, {1, 2}}, {360.0, {1, 2, 3}}}) +
              End(),
-         "G01 AZIMUTH LINE 180.0 INCOMPLETE"},
+         8, "G01 AZIMUTH LINE 180.0 INCOMPLETE"},
         {t + az + Freq("G01", 0, 0, 0, {1, 2, 3}, {{0.0, {1, 2, 3}}, {90.0, {1, 2, 3}}, {360.0, {1, 2, 3}}}) +
              End(),
-         "G01 AZIMUTH LINE 180.0 INCOMPLETE"},
-        {t + grid + L("  2010     1", "VALID FROM") + End(), "VALID FROM LINE INCOMPLETE"},
-        {t + grid + Freq("G01", 0, 0, 0, {1, 2, 3}), "END OF ANTENNA MISSING"},
-        {t + grid + Start() + Type("RECV_D          NONE", "") + End(), "END OF ANTENNA MISSING"},
+         8, "G01 AZIMUTH LINE 180.0 INCOMPLETE"},
+        {t + grid + L("  2010     1", "VALID FROM") + End(), 4, "VALID FROM LINE INCOMPLETE"},
+        {t + grid + Freq("G01", 0, 0, 0, {1, 2, 3}), 0, "END OF ANTENNA MISSING"},
+        {t + grid + Start() + Type("RECV_D          NONE", "") + End(), 4, "END OF ANTENNA MISSING"},
     };
     for (const Case& c : cases) {
         const qtest::RunResult res = qtest::RunChild([&] { ReadRecord(c.text); });
         EXPECT_EQ(res.exitCode, 1) << c.msg;
-        EXPECT_EQ(res.err, Frame(pre + c.msg + "!")) << c.msg;
+        EXPECT_EQ(res.err, Frame(CorruptedAt(c.line) + pre + c.msg + "!")) << c.msg;
     }
 }
 
@@ -378,7 +391,7 @@ TEST(AntennaPCV, CarrierWithoutTableAnswersZeroAndTheFirstLookupWarns) {
 TEST(AntennaPCV, GridLinesAfterTheFrequencyBlocksEndTheRun) {
     // Tables read before a later grid line would not fit it.
     const std::string t = Type("RECV_C          NONE", "");
-    const std::string pre = "ANTEX FILE CORRUPTED - ANTENNA >RECV_C          NONE<: ";
+    const std::string pre = CorruptedAt(8) + "CORRUPTED - ANTENNA >RECV_C          NONE<: ";
     struct Case {
         std::string text, msg;
     };

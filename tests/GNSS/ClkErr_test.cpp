@@ -28,18 +28,18 @@ TEST(ClkErr, ReadsEpochsAndErrorsInSeconds) {
     EXPECT_NEAR(static_cast<double>(c.GetClkErr(1)), -250.25e-6, 1e-18);
 }
 
-TEST(ClkErr, MalformedFilesEndWithFrames) {
+TEST(ClkErr, MalformedFilesEndWithFramesNamingFileAndLine) {
     qtest::TempDir d;
     const struct {
         const char* text;
+        const char* where;  // after the path
         const char* msg;
     } cases[] = {
-        {"CLOCK FILE\nCLOCK REF. SYS. : G\n",
-         "Line 1 of clock file is not >CLOCK ERROR FILE:< line!"},
-        {"CLOCK ERROR FILE:\n", "Line 2 of clock file is not >CLOCK REF. SYS. :< line!"},
-        {"CLOCK ERROR FILE:\nCLOCK REF. SYS. : G\n58849 0.0 1.0\n58849 30.0\n",
-         "CLOCK ERROR FILE - LINE 4 IS NOT VALID!"},
-        {"", "Line 1 of clock file is not >CLOCK ERROR FILE:< line!"},
+        {"CLOCK FILE\nCLOCK REF. SYS. : G\n", ", LINE 1", "Line 1 of clock file is not >CLOCK ERROR FILE:< line!"},
+        {"CLOCK ERROR FILE:\nREF\n", ", LINE 2", "Line 2 of clock file is not >CLOCK REF. SYS. :< line!"},
+        {"CLOCK ERROR FILE:\n", "", "Line 2 of clock file is not >CLOCK REF. SYS. :< line!"},
+        {"CLOCK ERROR FILE:\nCLOCK REF. SYS. : G\n58849 0.0 1.0\n58849 30.0\n", ", LINE 4", "LINE IS NOT VALID!"},
+        {"", "", "Line 1 of clock file is not >CLOCK ERROR FILE:< line!"},
     };
     for (const auto& c : cases) {
         const std::string path = d.write("bad.clk", c.text);
@@ -49,7 +49,7 @@ TEST(ClkErr, MalformedFilesEndWithFrames) {
             e.ReadFile();
         });
         EXPECT_EQ(r.exitCode, 1) << c.msg;
-        EXPECT_EQ(r.err, ErrorFrame(c.msg));
+        EXPECT_EQ(r.err, ErrorFrame("CLOCK ERROR FILE " + path + c.where + ": " + c.msg));
     }
 }
 

@@ -210,7 +210,8 @@ TEST(GLNbEphOrbit, IntegrationSpanIsBoundedByItsSteps) {
     EXPECT_EQ(beyond.exitCode, 1);
     EXPECT_EQ(beyond.out, "");
     EXPECT_EQ(beyond.err,
-              "\n**** Quorel: Error -> GLONASS BROADCAST ORBIT OF R03 AT 2024-03-05 20:20:48.9: INTEGRATION SPAN OF "
+              "\n**** Quorel: Error -> NAVIGATION FILE " + f.path +
+                  ": GLONASS BROADCAST ORBIT OF R03 AT 2024-03-05 20:20:48.9: INTEGRATION SPAN OF "
               "30031 S FROM ITS RECORD OF 2024-03-05 12:00:18.0 BEYOND 30030 S - THE NAVIGATION FILE DOES NOT COVER THE "
               "OBSERVATIONS! ****\n     Exiting Quorel ... \n\n");
 
@@ -225,7 +226,8 @@ TEST(GLNbEphOrbit, IntegrationSpanIsBoundedByItsSteps) {
     });
     EXPECT_EQ(diverged.exitCode, 1);
     EXPECT_EQ(diverged.err,
-              "\n**** Quorel: Error -> GLONASS BROADCAST ORBIT OF R03 AT 2024-03-05 12:10:18.0: INTEGRATED STATE NOT "
+              "\n**** Quorel: Error -> NAVIGATION FILE " + f.path +
+                  ": GLONASS BROADCAST ORBIT OF R03 AT 2024-03-05 12:10:18.0: INTEGRATED STATE NOT "
               "FINITE! ****\n     Exiting Quorel ... \n\n");
 }
 
@@ -369,6 +371,18 @@ TEST(GLNbEphReader, EpochsToGpsTimeAndHeaderValues) {
     EXPECT_EQ(res.out, warn + warn);
 }
 
+TEST(GLNbEphReader, TypeLetterWrittenAColumnLateIsRead) {
+    // Old writers put "GLONASS NAV DATA" from column 22.
+    NavFile f(Header().replace(20, 19, " GLONASS NAV DATA  ") + RecordText(State()));
+    const qtest::RunResult res = qtest::RunChild([&] {
+        GLNbEph g;
+        Load(g, f.path);
+        std::exit(g.GetNSat() == 1 ? 0 : 3);
+    });
+    EXPECT_EQ(res.exitCode, 0);
+    EXPECT_EQ(res.err, "");
+}
+
 // The record text with the 19 columns of parameter j replaced by field.
 std::string WithField(const Rec& r, int j, const std::string& field) {
     return qtest::WithNavField(RecordText(r), j, field);
@@ -412,13 +426,23 @@ TEST(GLNbEphReader, BrokenAndImplausibleFilesEndWithTheProgramFrame) {
          "NAVIGATION FILE {path}, LINE 3, TAUC (COLUMNS 21-40): OUT OF RANGE [1.0000000000000D+00]!"},
         {"cut short", Header() + good + good.substr(0, l3),
          "NAVIGATION FILE {path}, LINE 10, RECORD: CUT SHORT BY THE END OF THE FILE!"},
-        {"no records", Header() + "   \n", "NAVIGATION FILE {path} HAS NO RECORDS!"},
+        {"no records", Header() + "   \n", "NAVIGATION FILE {path}: HAS NO RECORDS!"},
         {"no end of header", HLine("     2.10           G: GLONASS NAV DATA", "RINEX VERSION / TYPE"),
          "NAVIGATION FILE {path}: END OF HEADER NOT FOUND!"},
         {"RINEX 3", Header().replace(0, 9, "     3.05") + good,
          "NAVIGATION FILE {path}, LINE 1, RINEX VERSION (COLUMNS 1-9): NOT A RINEX 2 VERSION [3.05]!"},
         {"no version line", Header().substr(81) + good,
          "NAVIGATION FILE {path}, LINE 4, RINEX VERSION / TYPE: NO SUCH LINE BEFORE END OF HEADER!"},
+        // The GLONASS reader takes type G only.
+        {"GPS file", Header().replace(20, 19, "N: GPS NAV DATA    ") + good,
+         "NAVIGATION FILE {path}, LINE 1, FILE TYPE (COLUMNS 21-40): NOT A GLONASS NAVIGATION FILE [N: GPS NAV DATA]!"},
+        {"old GPS file", Header().replace(20, 19, "NAVIGATION DATA    ") + good,
+         "NAVIGATION FILE {path}, LINE 1, FILE TYPE (COLUMNS 21-40): NOT A GLONASS NAVIGATION FILE [NAVIGATION DATA]!"},
+        {"observation file", Header().replace(20, 19, "OBSERVATION DATA   ") + good,
+         "NAVIGATION FILE {path}, LINE 1, FILE TYPE (COLUMNS 21-40): NOT A GLONASS NAVIGATION FILE [OBSERVATION "
+         "DATA]!"},
+        {"no type", Header().replace(20, 19, std::string(19, ' ')) + good,
+         "NAVIGATION FILE {path}, LINE 1, FILE TYPE (COLUMNS 21-40): NOT A GLONASS NAVIGATION FILE []!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -200,6 +200,32 @@ TEST_F(ClkTest, EpochOutsideTheFileWarnsOncePerSatelliteAndSide) {
                          warn("(>300s)", "R05 2010-07-01 10:26:00.0") + warn("(>300s)", "E11 2010-07-01 10:26:00.0"));
 }
 
+TEST_F(ClkTest, EpochBeyondTheToleranceHasNoClock) {
+    // 09:45 .. 10:20: within 300 s of either end the cubic of the end window
+    // serves, beyond it there is no clock.
+    Load(File({"G07"}, Epochs(8), [](int, const mjd& t) { return AS("G07", t, CubicAt(t)); }));
+    const struct {
+        mjd t;
+        bool ok;
+    } cases[] = {{At(9, 40, 0), true}, {At(10, 25, 0), true}, {At(9, 39, 59), false}, {At(10, 25, 1), false},
+                 {At(23, 0, 0), false}};
+    const qtest::RunResult r = qtest::RunChild([&] {
+        bool all = true;
+        for (const auto& c : cases) {
+            long double dt = 7.0L;
+            all = all && clk.Serves(c.t) == c.ok;
+            clk.SetEpochIndex(c.t);
+            clk.GetSatelliteClock(7, c.t, dt);
+            all = all && clk.DTisOK == c.ok && (c.ok ? std::fabs(dt - CubicAt(c.t)) < 1e-15L : dt == 7.0L);
+            clk.SetEpochIndex(c.t, 3);
+            clk.GetSatelliteClock(7, c.t, dt);
+            all = all && clk.DTisOK == c.ok;
+        }
+        std::exit(all ? 0 : 3);
+    });
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
 TEST_F(ClkTest, MissingValuesAndUnknownSatellites) {
     // G08 has no record at 10:00 (index 3)
     Load(File({"G07", "G08"}, Epochs(8), [](int k, const mjd& t) {
@@ -233,13 +259,16 @@ TEST_F(ClkTest, Version304NameField) {
 }
 
 TEST(ClkErrors, MalformedFilesGiveFrames) {
-    // A message that names a line reads "RINEX CLOCK FILE <path>, LINE
-    // <line>, <message>!"; the header of one satellite has 7 lines.
+    // A field's message reads "RINEX CLOCK FILE <path>, LINE <line>,
+    // <message>!", a message of the file's structure "RINEX CLOCK FILE
+    // <path>, LINE <line>: <message>" (line 0: no line); the header of one
+    // satellite has 7 lines.
     struct Case {
         const char* name;
         std::string text;
         const char* message;
         long line;
+        bool field = true;
     };
     const std::vector<mjd> ep = Epochs(5);
     auto body = [&](const std::vector<mjd>& e) {
@@ -263,14 +292,14 @@ TEST(ClkErrors, MalformedFilesGiveFrames) {
     std::string badCount = Header({"G07"}) + body(ep);
     badCount.replace(badCount.find("     1"), 6, "   abc");
     const Case cases[] = {
-        {"type", notC + body(ep), "RINEX CLOCK FILE IS NOT IN RINEX CLOCK FORMAT - RINEX TYPE IS NOT 'C'", 0},
-        {"no end of header", Header({"G07"}).substr(0, 300), "RINEX CLOCK FILE - UNSUCCESFUL READING (HEADER)", 0},
+        {"type", notC + body(ep), "IS NOT IN RINEX CLOCK FORMAT - RINEX TYPE IS NOT 'C'", 1, false},
+        {"no end of header", Header({"G07"}).substr(0, 300), "UNSUCCESFUL READING (HEADER)", 0, false},
         {"epoch again later", Header({"G07"}) + body({ep[0], ep[1], ep[2], ep[1], ep[3]}),
-         "RINEX CLOCK FILE - EPOCHS DO NOT INCREASE (RECORD LINE 4)", 0},
+         "EPOCHS DO NOT INCREASE (RECORD LINE 4)", 11, false},
         {"decreasing epoch", Header({"G07"}) + body({ep[0], ep[2], ep[1], ep[3]}),
-         "RINEX CLOCK FILE - EPOCHS DO NOT INCREASE (RECORD LINE 3)", 0},
+         "EPOCHS DO NOT INCREASE (RECORD LINE 3)", 10, false},
         {"three epochs", Header({"G07"}) + body({ep[0], ep[1], ep[2]}),
-         "RINEX CLOCK FILE - 3 SATELLITE CLOCK EPOCHS, AT LEAST 4 ARE NEEDED", 0},
+         "3 SATELLITE CLOCK EPOCHS, AT LEAST 4 ARE NEEDED", 0, false},
         {"bad clock", badClock, "CLOCK BIAS: NOT A NUMBER [1.0000000000x0e-04]", 12},
         {"non-finite clock", changed(2, 40, "                nan"), "CLOCK BIAS: NOT A NUMBER [nan]", 10},
         {"bad month", changed(0, 13, "13"), "EPOCH: NOT A VALID DATE [2010 13 01 09 45  0.000000]", 8},
@@ -289,9 +318,8 @@ TEST(ClkErrors, MalformedFilesGiveFrames) {
             k.SetFile(path.c_str());
             k.ReadFile();
         });
-        const std::string msg = c.line > 0 ? "RINEX CLOCK FILE " + path + ", LINE " + std::to_string(c.line) + ", " +
-                                                 c.message + "!"
-                                           : std::string(c.message);
+        const std::string where = "RINEX CLOCK FILE " + path + (c.line > 0 ? ", LINE " + std::to_string(c.line) : "");
+        const std::string msg = c.field ? where + ", " + c.message + "!" : where + ": " + c.message;
         EXPECT_EQ(r.exitCode, 1) << c.name;
         EXPECT_EQ(r.err, qtest::ErrorFrame(msg)) << c.name;
     }

@@ -336,15 +336,48 @@ TEST_F(Sp3Test, EpochFarOutsideTheFileWarns) {
               "[G02 2010-07-01 04:00:01.0] ####\n     Continuing Quorel ... \n\n");
 }
 
-// Malformed files end with an error frame and exit code 1. A message that
-// names a line is written as "SP3 FILE <path>, LINE <line>, <message>!".
-// Lines of the fixture: 20 header lines, then per epoch i (from 0) the
-// epoch line 21 + i (1 + satellites) and the records after it.
+TEST_F(Sp3Test, EpochBeyondTheToleranceHasNoPosition) {
+    // 16 epochs 00:00 .. 03:45. Within 900 s of either end the orbit is
+    // extrapolated; beyond it, however far, there is no position (the
+    // 14-point polynomial would give one that is metres to light-years off).
+    Load(Sp3({"G01"}, Sp3Opt(), PolyRecord));
+    const xyz rec(6378137.0L, 0, 0);
+    EXPECT_TRUE(eph.Serves(At(-900)));
+    EXPECT_TRUE(eph.Serves(At(15 * 900 + 900)));
+    EXPECT_FALSE(eph.Serves(At(-900.5L)));
+    EXPECT_FALSE(eph.Serves(At(15 * 900 + 900.5L)));
+    const qtest::RunResult r = qtest::RunChild([&] {
+        xyzt p, v;
+        bool ok = true;
+        for (long double sec : {-899.0L, 15 * 900 + 899.0L}) {
+            const long double rho = eph.CalcSatPosition(1, At(sec), rec, p, v);
+            ok = ok && rho > 0 && std::isfinite(rho) && eph.PSisOK;
+        }
+        // Five years before the file, one day after it.
+        for (long double sec : {-901.0L, -5 * 365.25L * 86400, 15 * 900 + 901.0L, 15 * 900 + 86400.0L}) {
+            p.Set(1, 2, 3, 4);
+            const long double rho = eph.CalcSatPosition(1, At(sec), rec, p, v);
+            ok = ok && rho == -1.0L && !eph.PSisOK && !eph.DTisOK && p.x == 1 && p.dt == 4;
+            eph.CalcSatPosition(1, At(sec), p, v);
+            ok = ok && !eph.PSisOK && p.x == 1;
+        }
+        std::exit(ok ? 0 : 3);
+    });
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+// Malformed files end with an error frame and exit code 1. A field's
+// message is written as "SP3 FILE <path>, LINE <line>, <message>!", one of
+// the file's structure as "SP3 FILE <path>, LINE <line>: <message>" (line
+// 0: "SP3 FILE <path>: <message>"). Lines of the fixture: 20 header lines,
+// then per epoch i (from 0) the epoch line 21 + i (1 + satellites) and the
+// records after it.
 struct BadCase {
     const char* name;
     std::function<std::string()> text;
     const char* message;
     long line = 0;
+    bool field = true;
 };
 
 std::string WithEpochSec(std::function<double(int)> f, int nHeader, int nWritten) {
@@ -377,22 +410,22 @@ std::string HeaderWith(int n, std::size_t col, const std::string& text) {
 TEST(Sp3Errors, MalformedFilesGiveFrames) {
     const BadCase cases[] = {
         {"missing epoch", [] { return WithEpochSec([](int i) { return (i < 5 ? i : i + 1) * 900.0; }, 15, 15); },
-         "SP3 FILE - EPOCH LINE 6 IS NOT FIRST EPOCH + 5 INTERVALS"},
+         "EPOCH LINE 6 IS NOT FIRST EPOCH + 5 INTERVALS", 36, false},
         {"fewer epochs", [] { return WithEpochSec(nullptr, 16, 15); },
-         "SP3 FILE - FEWER EPOCHS (15) THAN ANNOUNCED IN THE HEADER (16)"},
+         "FEWER EPOCHS (15) THAN ANNOUNCED IN THE HEADER (16)", 0, false},
         {"more epochs", [] { return WithEpochSec(nullptr, 14, 15); },
-         "SP3 FILE - MORE EPOCHS (15) THAN ANNOUNCED IN THE HEADER (14)"},
+         "MORE EPOCHS (15) THAN ANNOUNCED IN THE HEADER (14)", 0, false},
         {"short file", [] { return WithEpochSec(nullptr, 13, 13); },
-         "SP3 FILE - 13 EPOCHS CAN NOT FILL THE INTERPOLATION WINDOW OF 14 EPOCHS"},
+         "13 EPOCHS CAN NOT FILL THE INTERPOLATION WINDOW OF 14 EPOCHS", 1, false},
         {"zero interval",
          [] {
              Sp3Opt o;
              o.interval = 0;
              return Sp3({"G01"}, o, PolyRecord);
          },
-         "SP3 FILE - EPOCH INTERVAL IS NOT POSITIVE"},
+         "EPOCH INTERVAL IS NOT POSITIVE", 2, false},
         {"no epoch line", [] { return std::string("#cP2010  7  1  0  0  0.00000000      96 ORBIT\n## 1590\n"); },
-         "SP3 FILE - NO EPOCH LINE ('*') FOUND"},
+         "NO EPOCH LINE ('*') FOUND", 0, false},
         {"unlisted satellite",
          [] {
              return Sp3({"G01"}, Sp3Opt(), [](int i, const std::string& id) {
@@ -454,9 +487,8 @@ TEST(Sp3Errors, MalformedFilesGiveFrames) {
             e.SetFile(path.c_str());
             e.ReadFile();
         });
-        const std::string msg = c.line > 0 ? "SP3 FILE " + path + ", LINE " + std::to_string(c.line) + ", " +
-                                                 c.message + "!"
-                                           : std::string(c.message);
+        const std::string where = "SP3 FILE " + path + (c.line > 0 ? ", LINE " + std::to_string(c.line) : "");
+        const std::string msg = c.field ? where + ", " + c.message + "!" : where + ": " + c.message;
         EXPECT_EQ(r.exitCode, 1) << c.name;
         EXPECT_EQ(r.err, std::string("\n**** Quorel: Error -> ") + msg + " ****\n     Exiting Quorel ... \n\n")
             << c.name;

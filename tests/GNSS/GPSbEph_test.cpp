@@ -248,7 +248,8 @@ TEST(GPSbEphOrbit, ValidIntervalWarningAbove8000sOncePerSatelliteAndErrorBeyondH
     });
     EXPECT_EQ(far.exitCode, 1);
     EXPECT_EQ(far.out, "0");
-    EXPECT_EQ(far.err, "\n**** Quorel: Error -> BROADCAST ORBIT OF G05 AT 2024-03-09 00:00:01.0: 302401 S FROM ITS "
+    EXPECT_EQ(far.err, "\n**** Quorel: Error -> NAVIGATION FILE " + f.path +
+                           ": BROADCAST ORBIT OF G05 AT 2024-03-09 00:00:01.0: 302401 S FROM ITS "
                        "RECORD OF 2024-03-05 12:00:00.0, BEYOND HALF A WEEK (302400 S) - THE NAVIGATION FILE DOES NOT "
                        "COVER THE OBSERVATIONS! ****\n     Exiting Quorel ... \n\n");
 }
@@ -486,10 +487,39 @@ TEST(GPSbEphLightTime, SilentFormGivesTheSameBitsOnSeveralThreads) {
         EXPECT_EQ(st[j].ephr.GetSecond(), g.ephr.GetSecond());
     }
     EXPECT_EQ(far, 5);  // 09:30, 09:37, 09:44, 14:17, 14:24
-    // Said once, at the first of them (its transmission epoch).
+    // Said once, naming the first of them by its reception epoch (09:30:00.25).
     EXPECT_EQ(allPrinted, "\n#### Quorel: Warning -> GPS BROADCAST EPHEMERIS: CALCULATION EPOCH NOT IN VALID INTERVAL "
-                          "(2H) WITH RESPECT TO EPOCHS OF DATA! [G05 2024-03-05 09:30:00.2] ####\n     Continuing "
+                          "(2H) WITH RESPECT TO EPOCHS OF DATA! [G05 2024-03-05 09:30:00.3] ####\n     Continuing "
                           "Quorel ... \n\n");
+}
+
+TEST(GPSbEphLightTime, ValidIntervalWarningNamesTheReceptionEpoch) {
+    // Record of 12:00; a signal received at midnight, 43200 s later, left the
+    // satellite at 23:59:59.93: the warning names the observation's epoch.
+    NavFile f(Header() + RecordText(Circular()));
+    const xyz rec(4194423.4391L, 1162702.4957L, 4647245.2291L);
+    mjd t = At(0, 0, 0);
+    t += 86400.0L;
+    const std::string want = "\n#### Quorel: Warning -> GPS BROADCAST EPHEMERIS: CALCULATION EPOCH NOT IN VALID "
+                             "INTERVAL (2H) WITH RESPECT TO EPOCHS OF DATA! [G05 2024-03-06 00:00:00.0] ####\n"
+                             "     Continuing Quorel ... \n\n";
+    const qtest::RunResult loud = qtest::RunChild([&] {
+        GPSbEph g;
+        Load(g, f.path);
+        xyzt p;
+        g.CalcSatPosition(5, t, t, rec, p, nullptr, 0, 0);
+    });
+    EXPECT_EQ(loud.err, want);
+    const qtest::RunResult silent = qtest::RunChild([&] {
+        GPSbEph g;
+        Load(g, f.path);
+        xyzt p;
+        GPSbEph::LightTimeState lt;
+        GPSbEph::OrbitNotes notes;
+        g.LightTime(5, 0, t, rec, p, nullptr, 0, lt, &notes);
+        g.PrintNotes(5, notes);
+    });
+    EXPECT_EQ(silent.err, want);
 }
 
 TEST(GPSbEphLightTime, RangeFromTheLastPassIsTheSolutionsRange) {
@@ -703,7 +733,7 @@ TEST(GPSbEphReader, BrokenFilesEndWithTheProgramFrame) {
         {"trailing word", Header() + good + "EOF\n",
          "NAVIGATION FILE {path}, LINE 12, RECORD: CUT SHORT BY THE END OF THE FILE!"},
         {"bad first line", Header() + letterSat, "NAVIGATION FILE {path}, LINE 4, SATELLITE NUMBER: NOT A NUMBER [X]!"},
-        {"no records", Header() + "\n", "NAVIGATION FILE {path} HAS NO RECORDS!"},
+        {"no records", Header() + "\n", "NAVIGATION FILE {path}: HAS NO RECORDS!"},
         {"no end of header", Header().substr(0, 162) + good, "NAVIGATION FILE {path}: END OF HEADER NOT FOUND!"},
         {"long header line", longLine + Header() + good,
          "NAVIGATION FILE {path}, LINE 1, HEADER LINE: LONGER THAN 99 CHARACTERS!"},
@@ -754,6 +784,49 @@ TEST(GPSbEphReader, OnlyRinex2IsRead) {
         Load(g, f.path);
         EXPECT_EQ(g.ghead.version, c.value) << c.version;
         EXPECT_EQ(g.GetNSat(), 1u) << c.version;
+    }
+}
+
+// The header with the type field (from column 21) written as type.
+std::string HeaderOfType(const std::string& type) {
+    return HLine("     2.10           " + type, "RINEX VERSION / TYPE") + Header().substr(81);
+}
+
+TEST(GPSbEphReader, GlonassAndObservationFilesAreRefusedByTheirType) {
+    const std::string good = RecordText(Circular());
+    // GPS, Galileo and mixed files, however their writers spell the type.
+    for (const char* type : {"N: GPS NAV DATA", "NAVIGATION DATA", "N: GALILEO NAV DATA", "E: GALILEO NAV DATA",
+                             "L: GALILEO NAV DATA", "M: MIXED", "n", ""}) {
+        NavFile f(HeaderOfType(type) + good);
+        GPSbEph g;
+        Load(g, f.path);
+        EXPECT_EQ(g.GetNSat(), 1u) << type;
+    }
+    // The type letter is the first character written in columns 21-40:
+    // some writers start it a column late.
+    const struct {
+        const char* type;
+        const char* system;  // named by the reader
+        const char* shown;
+    } refused[] = {
+        {"G: GLONASS NAV DATA", "GPS", "G: GLONASS NAV DATA"},
+        {" GLONASS NAV DATA", "GPS", "GLONASS NAV DATA"},
+        {"OBSERVATION DATA    G (GPS)", "GPS", "OBSERVATION DATA"},
+        {"G: GLONASS NAV DATA", "GALILEO", "G: GLONASS NAV DATA"},
+        {"O", "GALILEO", "O"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(std::string(c.system) + " reader, " + c.type);
+        NavFile f(HeaderOfType(c.type) + good);
+        const qtest::RunResult res = qtest::RunChild([&] {
+            GPSbEph g;
+            g.ghead.system = c.system;
+            Load(g, f.path);
+        });
+        EXPECT_EQ(res.exitCode, 1);
+        EXPECT_EQ(res.err, "\n**** Quorel: Error -> NAVIGATION FILE " + f.path +
+                               ", LINE 1, FILE TYPE (COLUMNS 21-40): NOT A " + c.system + " NAVIGATION FILE [" +
+                               c.shown + "]! ****\n     Exiting Quorel ... \n\n");
     }
 }
 

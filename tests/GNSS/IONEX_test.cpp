@@ -190,8 +190,7 @@ TEST_F(IONEXTest, DelayOutsideTheMaps) {
             io.Tecu(c.secd, c.lat, c.lon);
         });
         EXPECT_EQ(r.exitCode, 1) << c.text;
-        EXPECT_NE(r.err.find(std::string("**** Quorel: Error -> ") + c.text + " ****"), std::string::npos)
-            << r.err;
+        EXPECT_TRUE(qtest::EndsWith(r.err, qtest::ErrorFrame("IONEX FILE " + path + ": " + c.text))) << r.err;
     }
 }
 
@@ -226,38 +225,48 @@ TEST_F(IONEXTest, FileWithoutRmsMapsOrCodeBiasBlock) {
     EXPECT_NE(r.err.find("IONEX MAP VALUE NOT AVAILABLE (9999) AT EPOCH 2010-12-04 00:00:00"), std::string::npos);
 }
 
-TEST_F(IONEXTest, MalformedFilesEndWithErrorFrame) {
+// The frame names the file and the line that holds the fault (0: the file
+// as a whole). Lines of File(): the header 1-23, then 9 lines a map: TEC
+// maps 24-32 and 33-41, RMS maps 42-50 and 51-59.
+TEST_F(IONEXTest, MalformedFilesEndWithErrorFrameNamingFileAndLine) {
     const std::string good = File();
-    struct Case { std::string text; const char* error; };
+    struct Case { std::string text; long line; const char* error; };
     const Case cases[] = {
-        {Replace(good, L("  3600", "INTERVAL"), L("     0", "INTERVAL")), "IONEX MAP INTERVAL MUST BE POSITIVE"},
-        {Replace(good, L("     2", "# OF MAPS IN FILE"), L("     1", "# OF MAPS IN FILE")),
-         "IONEX FILE NEEDS AT LEAST TWO MAPS"},
-        {Replace(good, L("     2", "# OF MAPS IN FILE"), L("     3", "# OF MAPS IN FILE")),
-         "\"START OF TEC MAP\" EXPECTED FOR TEC MAP 3"},
-        {good.substr(0, good.find("  170  200  190\n") + 10), "IONEX FILE ENDS WITHIN TEC MAP 2 ROW 10!"},
-        {Replace(good, "  120  130\n", "  120  13x\n"), "WRONG MAP VALUE"},
-        {Replace(good, "  120  130\n", "  120\n"), "WRONG MAP VALUE"},
-        {Replace(good, "    10.0 -10.0 -10.0", "   -10.0  10.0  10.0"), "IONEX LATITUDE STEP MUST BE NEGATIVE"},
-        {Replace(good, "   -10.0  10.0  10.0", "   -10.0  10.0   0.0"), "IONEX LONGITUDE STEP IS ZERO"},
+        {Replace(good, L("  3600", "INTERVAL"), L("     0", "INTERVAL")), 0,
+         "IONEX MAP INTERVAL MUST BE POSITIVE [INTERVAL: 0]!"},
+        {Replace(good, L("     2", "# OF MAPS IN FILE"), L("     1", "# OF MAPS IN FILE")), 0,
+         "NEEDS AT LEAST TWO MAPS [# OF MAPS IN FILE: 1]!"},
+        {Replace(good, L("     2", "# OF MAPS IN FILE"), L("     3", "# OF MAPS IN FILE")), 42,
+         "\"START OF TEC MAP\" EXPECTED FOR TEC MAP 3!"},
+        {good.substr(0, good.find("  170  200  190\n") + 10), 0, "ENDS WITHIN TEC MAP 2 ROW 10!"},
+        {Replace(good, "  120  130\n", "  120  13x\n"), 27, "WRONG MAP VALUE IN TEC MAP 1 ROW 10!"},
+        {Replace(good, "  120  130\n", "  120\n"), 28, "WRONG MAP VALUE IN TEC MAP 1 ROW 10!"},
+        {Replace(good, "  120  130\n", "  120  130  140\n"), 27, "TOO MANY MAP VALUES IN TEC MAP 1 ROW 10!"},
+        {Replace(good, "    10.0 -10.0  10.0  10.0 450.0", "     5.0 -10.0  10.0  10.0 450.0"), 26,
+         "LATITUDE 5 WHERE 10 EXPECTED IN TEC MAP 1!"},
+        {Replace(good, "    10.0 -10.0 -10.0", "   -10.0  10.0  10.0"), 0,
+         "IONEX LATITUDE STEP MUST BE NEGATIVE (FIRST LATITUDE NORTH OF THE LAST) [DLAT: 10]!"},
+        {Replace(good, "   -10.0  10.0  10.0", "   -10.0  10.0   0.0"), 0, "IONEX LONGITUDE STEP IS ZERO!"},
         {Replace(good, L("  2010    12     4     1     0     0", "EPOCH OF CURRENT MAP"),
                  L("  2010    12     4     2     0     0", "EPOCH OF CURRENT MAP")),
-         "EPOCH OF TEC MAP 2 (2010-12-04 02:00:00) NOT AT THE MAP INTERVAL"},
-        {Replace(good, "IONOSPHERE MAPS     GNSS", "OBSERVATION DATA    GNSS"),
+         34, "EPOCH OF TEC MAP 2 (2010-12-04 02:00:00) NOT AT THE MAP INTERVAL!"},
+        {Header() + Map("TEC", 0, false) + Map("TEC", 1, false) + Map("RMS", 1, true) + Map("RMS", 1, true), 43,
+         "EPOCH OF RMS MAP 1 (2010-12-04 01:00:00) DIFFERS FROM ITS TEC MAP!"},
+        {Replace(good, "IONOSPHERE MAPS     GNSS", "OBSERVATION DATA    GNSS"), 1,
          "FILE VERSION IS NOT \"IONOSPHERE MAPS\"!!"},
-        {Replace(good, "IONEX VERSION / TYPE", "SOMETHING ELSE      "), "FILE VERSION IS NOT \"IONOSPHERE MAPS\"!!"},
-        {good.substr(0, good.find("END OF HEADER") - 60), "IONEX FILE ENDS BEFORE \"END OF HEADER\""},
-        {Replace(good, L("     2", "END OF TEC MAP"), L("     2", "END OF RMS MAP")),
-         "\"END OF TEC MAP\" EXPECTED FOR TEC MAP 2"},
-        {Header() + Map("TEC", 0, false) + Map("TEC", 1, false) + "\n" + Map("TEC", 1, false),
-         "IONEX FILE: MORE TEC MAPS THAN \"# OF MAPS IN FILE\" [line 43]!"},
+        {Replace(good, "IONEX VERSION / TYPE", "SOMETHING ELSE      "), 0, "FILE VERSION IS NOT \"IONOSPHERE MAPS\"!!"},
+        {good.substr(0, good.find("END OF HEADER") - 60), 0, "ENDS BEFORE \"END OF HEADER\"!!"},
+        {Replace(good, L("     2", "END OF TEC MAP"), L("     2", "END OF RMS MAP")), 41,
+         "\"END OF TEC MAP\" EXPECTED FOR TEC MAP 2!"},
+        {Header() + Map("TEC", 0, false) + Map("TEC", 1, false) + "\n" + Map("TEC", 1, false), 43,
+         "MORE TEC MAPS THAN \"# OF MAPS IN FILE\"!"},
     };
     for (const Case& c : cases) {
         const std::string path = Write(c.text);
         auto r = qtest::RunChild([&] { Ionex io(path); });
         EXPECT_EQ(r.exitCode, 1) << c.error;
-        EXPECT_NE(r.err.find("**** Quorel: Error -> "), std::string::npos) << c.error;
-        EXPECT_NE(r.err.find(c.error), std::string::npos) << c.error << "\n" << r.err;
+        const std::string where = "IONEX FILE " + path + (c.line > 0 ? ", LINE " + std::to_string(c.line) : "");
+        EXPECT_TRUE(qtest::EndsWith(r.err, qtest::ErrorFrame(where + ": " + c.error))) << c.error << "\n" << r.err;
     }
     auto missing = qtest::RunChild([&] { Ionex io(dir.file("none.10i")); });
     EXPECT_EQ(missing.exitCode, 1);
@@ -326,7 +335,7 @@ TEST_F(IONEXTest, DosLineEndsAndStationsWestOfTheGrid) {
     auto r = qtest::RunChild([&] { io.Tecu(0, 0, -21); });
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, qtest::ErrorFrame("LONGITUDE FOR IONOSPHERE DELAY INPROPER [iL1<0]!"));
+    EXPECT_EQ(r.err, qtest::ErrorFrame("IONEX FILE " + path + ": LONGITUDE FOR IONOSPHERE DELAY INPROPER [iL1<0]!"));
 }
 
 // The small valid file that the robustness test mutates: 3 hourly maps from

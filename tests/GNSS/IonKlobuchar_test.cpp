@@ -158,7 +158,7 @@ TEST(IonKlobucharTest, HeaderErrorsNameTheFile) {
         {"blank version", L("                    NAVIGATION DATA", "RINEX VERSION / TYPE") + end,
          ", LINE 1, RINEX VERSION (COLUMNS 1-9): NOT A NUMBER []!"},
         {"no version line", kIon + end, ", LINE 3, RINEX VERSION / TYPE: NO SUCH LINE BEFORE END OF HEADER!"},
-        {"no end of header", kVersion + kIon, " ENDS BEFORE \"END OF HEADER\"!!"},
+        {"no end of header", kVersion + kIon, ": ENDS BEFORE \"END OF HEADER\"!!"},
     };
     for (const Case& c : cases) {
         auto r = qtest::RunChild([&] {

@@ -306,7 +306,9 @@ TEST(OceanTideLoading, CommentLinesPerBlockVary) {
     }
 }
 
-// A block that lacks its lines ends the run with the corruption frame.
+// A block that lacks its lines ends the run with the corruption frame,
+// naming the file and the line where the block breaks. Lines: the header
+// 1-4, the ONSA block 5-15 (its data lines 10-15), a zero block 11 lines.
 TEST(OceanTideLoading, MalformedFiles) {
     qtest::TempDir dir;
     const std::string onsaBlock = kOnsa;
@@ -330,33 +332,34 @@ TEST(OceanTideLoading, MalformedFiles) {
     noName.erase(3, 7);
     std::string blankName = onsaBlock;
     blankName.replace(3, 6, "   ");
-    struct Case { const char* file; std::string text; std::string message; };
+    struct Case { const char* file; std::string text; long line; const char* message; };
+    const char* const corrupted = "OCEAN TIDE LOADING FILE CORRUPTED!";
     const Case cases[] = {
-        {"empty.blq", "", "OCEAN TIDE LOADING FILE CAN NOT BE READ [" + dir.file("empty.blq") + "]!"},
-        {"nohead.blq", "$$ header\n$$ more\n",
-         "OCEAN TIDE LOADING FILE CAN NOT BE READ [" + dir.file("nohead.blq") + "]!"},
-        {"ten.blq", std::string(kHeader) + ten + "$$ END TABLE\n", "OCEAN TIDE LOADING FILE CORRUPTED!"},
-        {"cut.blq", std::string(kHeader) + cut + "$$ END TABLE\n", "OCEAN TIDE LOADING FILE CORRUPTED!"},
-        {"comment.blq", std::string(kHeader) + comment + "$$ END TABLE\n", "OCEAN TIDE LOADING FILE CORRUPTED!"},
-        {"five.blq", std::string(kHeader) + five + ZeroBlock("NEXT") + "$$ END TABLE\n",
-         "OCEAN TIDE LOADING FILE CORRUPTED!"},
-        {"seven.blq", std::string(kHeader) + seven + ZeroBlock("NEXT") + "$$ END TABLE\n",
-         "OCEAN TIDE LOADING FILE CORRUPTED!"},
-        {"nosep.blq", std::string(kHeader) + ZeroBlock("A") + noSeparator + "$$ END TABLE\n",
-         "OCEAN TIDE LOADING FILE CORRUPTED!"},
-        {"noname.blq", std::string(kHeader) + noName + "$$ END TABLE\n", "OCEAN TIDE LOADING FILE CORRUPTED!"},
-        {"blankname.blq", std::string(kHeader) + blankName + "$$ END TABLE\n",
-         "OCEAN TIDE LOADING FILE CORRUPTED!"},
-        {"good.blq", std::string(kHeader) + onsaBlock + ZeroBlock("A") + "$$ END TABLE\n", ""},
+        {"empty.blq", "", -1, "OCEAN TIDE LOADING FILE CAN NOT BE READ [{}]!"},
+        {"nohead.blq", "$$ header\n$$ more\n", -1, "OCEAN TIDE LOADING FILE CAN NOT BE READ [{}]!"},
+        {"ten.blq", std::string(kHeader) + ten + "$$ END TABLE\n", 10, corrupted},
+        {"cut.blq", std::string(kHeader) + cut + "$$ END TABLE\n", 11, corrupted},
+        {"comment.blq", std::string(kHeader) + comment + "$$ END TABLE\n", 13, corrupted},
+        {"five.blq", std::string(kHeader) + five + ZeroBlock("NEXT") + "$$ END TABLE\n", 15, corrupted},
+        {"seven.blq", std::string(kHeader) + seven + ZeroBlock("NEXT") + "$$ END TABLE\n", 16, corrupted},
+        {"nosep.blq", std::string(kHeader) + ZeroBlock("A") + noSeparator + "$$ END TABLE\n", 16, corrupted},
+        {"noname.blq", std::string(kHeader) + noName + "$$ END TABLE\n", 6, corrupted},
+        {"blankname.blq", std::string(kHeader) + blankName + "$$ END TABLE\n", 6, corrupted},
+        {"good.blq", std::string(kHeader) + onsaBlock + ZeroBlock("A") + "$$ END TABLE\n", 0, nullptr},
     };
     for (const Case& c : cases) {
-        const qtest::RunResult r = ReadInChild(dir.write(c.file, c.text));
-        if (c.message.empty()) {
+        const std::string path = dir.write(c.file, c.text);
+        const qtest::RunResult r = ReadInChild(path);
+        if (c.message == nullptr) {
             EXPECT_EQ(r.exitCode, 0) << c.file << r.err;
             continue;
         }
         EXPECT_EQ(r.exitCode, 1) << c.file;
-        const std::string frame = qtest::ErrorFrame(c.message);
+        // line -1: a file that can't be read, named by its own frame
+        const std::string where = c.line < 0 ? "" : "BLQ FILE " + path + ", LINE " + std::to_string(c.line) + ": ";
+        std::string message = c.message;
+        if (message.find("{}") != std::string::npos) message.replace(message.find("{}"), 2, path);
+        const std::string frame = qtest::ErrorFrame(where + message);
         ASSERT_GE(r.err.size(), frame.size()) << c.file;
         EXPECT_EQ(r.err.substr(r.err.size() - frame.size()), frame) << c.file;
         EXPECT_EQ(r.out, "") << c.file;
@@ -368,16 +371,17 @@ TEST(OceanTideLoading, MalformedFiles) {
 }
 
 // A block cut short at the end of the file: warned in the counting pass,
-// then the reading pass ends the run.
+// then the reading pass ends the run naming the file (no line holds it).
 TEST(OceanTideLoading, TruncatedBlock) {
     qtest::TempDir dir;
     std::string cut = std::string(kHeader) + kOnsa;
     cut += "$$\n  CUT\n$$ a\n$$ b\n$$ c\n";
     cut += kZeroData;
-    const qtest::RunResult r = ReadInChild(dir.write("cut.blq", cut));
+    const std::string path = dir.write("cut.blq", cut);
+    const qtest::RunResult r = ReadInChild(path);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, qtest::WarningFrame("PROBLEM READING BLQ FILE: STATION NUMBER   2 []!") +
-                         qtest::ErrorFrame("OCEAN TIDE LOADING FILE CORRUPTED!"));
+                         qtest::ErrorFrame("BLQ FILE " + path + ": OCEAN TIDE LOADING FILE CORRUPTED!"));
 }
 
 // Values outside their limits or not numbers filling their 7-column field

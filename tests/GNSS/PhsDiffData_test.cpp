@@ -33,11 +33,6 @@ std::unique_ptr<Sd> Load(const qtest::TempDir& dir, const std::string& text) {
     return sd;
 }
 
-qtest::RunResult LoadInChild(const std::string& text) {
-    qtest::TempDir dir;
-    return qtest::RunChild([&] { Load(dir, text); });
-}
-
 // Reads the text in a child and expects the error frame naming the file,
 // the line (from 1) and the field.
 void ExpectFieldError(const std::string& text, long line, const std::string& fieldAndProblem) {
@@ -133,12 +128,6 @@ TEST(PhsDiffData, IntervalIsTheSmallestSpacing) {
     EXPECT_FLOAT_EQ(sd->h.GetInterval(), 30.0f);
 }
 
-TEST(PhsDiffData, EpochsOutOfOrderEndTheRun) {
-    qtest::RunResult res = LoadInChild(EpochsAt({0, 30, 20}));
-    EXPECT_EQ(res.exitCode, 1);
-    EXPECT_EQ(res.err, ErrorFrame("PROBLEMS WITH CONSECUTIVE EPOCHS IN SINGLE DIFFERENCES FILE "
-                             "(eph(i) < eph(i-1))"));
-}
 
 TEST(PhsDiffData, BlankLinesBetweenAndAfterEpochsAreNotEpochs) {
     std::string text = Header({"C1"}) + Epoch(1, 58849, 0.0) + Rec(5, {F(1.0)}) + "\n  \n" +
@@ -157,25 +146,35 @@ TEST(PhsDiffData, BlankLinesBetweenAndAfterEpochsAreNotEpochs) {
     EXPECT_DOUBLE_EQ(static_cast<double>(sd2->d.C1(0).obs), 3.5);
 }
 
-TEST(PhsDiffData, MalformedRecordsEndTheRunWithAFrame) {
-    struct Case { std::string body; std::string msg; };
+// Structural faults of the records name the file and the line that holds
+// them, counted in the file (blank lines too): the header takes lines 1-10.
+TEST(PhsDiffData, MalformedRecordsEndTheRunNamingTheLine) {
+    struct Case { std::string body; long line; std::string msg; };
     const std::string six = "EPOCH LINE DOES NOT HOLD SIX NUMBERS [NSAT MJD SOD dtR_B clkErB clkErR]";
     const std::string ok = Epoch(1, 58849, 0.0) + Rec(5, {F(1.0)});
+    const std::string five = "  1 58849 30.0 0.0 0.0\n";
     const Case cases[] = {
-        {ok + Epoch(3, 58849, 30.0) + Rec(5, {F(1.0)}) + Rec(6, {F(1.0)}),
-         "SINGLE DIFFERENCES FILE ENDS BEFORE ALL ANNOUNCED RECORDS (EPOCH 2)!"},
-        {ok + "  1 58849 30.0 0.0 0.0\n" + Rec(5, {F(1.0)}),
-         "SINGLE DIFFERENCES FILE " + six + " (EPOCH 2)!"},
-        {Rec(5, {F(1.0)}), "SINGLE DIFFERENCES FILE " + six + " (EPOCH 1)!"},
-        {" -1 58849 0.0 0.0 0.0 0.0\n",
-         "SINGLE DIFFERENCES FILE EPOCH LINE ANNOUNCES AN INVALID NUMBER OF RECORDS (EPOCH 1)!"},
-        {ok + Epoch(1, 58849, 30.0) + "  5" + std::string(1030, ' ') + "\n",
-         "SINGLE DIFFERENCES FILE LINE LONGER THAN 1022 CHARACTERS (EPOCH 2)!"},
+        // Records missing at the end: the epoch line that announces them.
+        {ok + Epoch(3, 58849, 30.0) + Rec(5, {F(1.0)}) + Rec(6, {F(1.0)}), 13,
+         "ENDS BEFORE ALL ANNOUNCED RECORDS (EPOCH 2)!"},
+        {ok + five + Rec(5, {F(1.0)}), 13, six + " (EPOCH 2)!"},
+        {ok + "\n  \n" + five + Rec(5, {F(1.0)}), 15, six + " (EPOCH 2)!"},
+        {Rec(5, {F(1.0)}), 11, six + " (EPOCH 1)!"},
+        {" -1 58849 0.0 0.0 0.0 0.0\n", 11, "EPOCH LINE ANNOUNCES AN INVALID NUMBER OF RECORDS (EPOCH 1)!"},
+        {ok + Epoch(1, 58849, 30.0) + "  5" + std::string(1030, ' ') + "\n", 14,
+         "LINE LONGER THAN 1022 CHARACTERS (EPOCH 2)!"},
+        {ok + Epoch(1, 58849, 30.0) + Rec(5, {F(1.0)}) + std::string(1030, ' ') + "\n", 15,
+         "LINE LONGER THAN 1022 CHARACTERS (EPOCH 3)!"},
+        // Epochs 0, 30, 20 s: the third epoch line.
+        {ok + Epoch(1, 58849, 30.0) + Rec(5, {F(1.0)}) + "\n" + Epoch(1, 58849, 20.0) + Rec(5, {F(1.0)}), 16,
+         "PROBLEMS WITH CONSECUTIVE EPOCHS IN SINGLE DIFFERENCES FILE (eph(i) < eph(i-1))"},
     };
     for (const Case& c : cases) {
-        qtest::RunResult res = LoadInChild(Header({"C1"}) + c.body);
+        qtest::TempDir dir;
+        qtest::RunResult res = qtest::RunChild([&] { Load(dir, Header({"C1"}) + c.body); });
         EXPECT_EQ(res.exitCode, 1) << c.msg;
-        EXPECT_EQ(res.err, ErrorFrame(c.msg));
+        EXPECT_EQ(res.err, ErrorFrame("SINGLE DIFFERENCES FILE " + dir.file("sd.txt") + ", LINE " +
+                                      std::to_string(c.line) + ": " + c.msg));
     }
     // Difference level other than 1.
     qtest::TempDir dir;

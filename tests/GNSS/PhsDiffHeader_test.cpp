@@ -184,29 +184,30 @@ TEST(PhsDiffHeader, HostileValuesEndTheRunNamingLineAndField) {
     EXPECT_TRUE(h.HasObservations);
 }
 
-TEST(PhsDiffHeader, FormatErrorsEndTheRun) {
-    struct Case { std::string text; std::string msg; };
+TEST(PhsDiffHeader, FormatErrorsEndTheRunNamingTheLine) {
+    // A stream is named [STREAM]; the end of the file is named by its last
+    // line, an empty file by no line at all.
+    struct Case { std::string text; std::string where, msg; };
     const std::string first =
         "OBSERVATION DIFFERENCE FILE IS NOT IN VALID FORMAT [1. LINE: "
         "[SINGLE|DOUBLE|TRIPLE]_DIFFERENCES]!";
+    const std::string types = "# & TYPES OF OBS LINE CAN NOT HOLD THE ANNOUNCED NUMBER OF OBSERVATION TYPES";
     const Case cases[] = {
-        {"RINEX OBSERVATIONS\nEND OF HEADER 1\n", first},
-        {"", first},
-        {"SINGLE_DIFFERENCES\nMARKER NAME     :  4 BASE  5 ROVER\n",
-         "SINGLE DIFFERENCES FILE ENDS BEFORE END OF HEADER!"},
-        {"SINGLE_DIFFERENCES\n" + std::string(511, 'x') + "\nEND OF HEADER 1\n",
-         "SINGLE DIFFERENCES FILE HEADER LINE LONGER THAN 510 CHARACTERS!"},
-        {"SINGLE_DIFFERENCES\n# & TYPES OF OBS:   3 C1 L1\nEND OF HEADER 1\n",
-         "# & TYPES OF OBS LINE CAN NOT HOLD THE ANNOUNCED NUMBER OF OBSERVATION TYPES (3)!"},
-        {"SINGLE_DIFFERENCES\n# & TYPES OF OBS:30000 C1 L1\nEND OF HEADER 1\n",
-         "# & TYPES OF OBS LINE CAN NOT HOLD THE ANNOUNCED NUMBER OF OBSERVATION TYPES (30000)!"},
-        {"SINGLE_DIFFERENCES\n# & TYPES OF OBS:  -2 C1 L1\nEND OF HEADER 1\n",
-         "# & TYPES OF OBS LINE CAN NOT HOLD THE ANNOUNCED NUMBER OF OBSERVATION TYPES (-2)!"},
+        {"RINEX OBSERVATIONS\nEND OF HEADER 1\n", ", LINE 1", first},
+        {"", "", first},
+        {"SINGLE_DIFFERENCES\nMARKER NAME     :  4 BASE  5 ROVER\n", ", LINE 2", "ENDS BEFORE END OF HEADER!"},
+        {std::string(511, 'x') + "\nEND OF HEADER 1\n", ", LINE 1", "HEADER LINE LONGER THAN 510 CHARACTERS!"},
+        {"SINGLE_DIFFERENCES\n\n" + std::string(511, 'x') + "\nEND OF HEADER 1\n", ", LINE 3",
+         "HEADER LINE LONGER THAN 510 CHARACTERS!"},
+        {"SINGLE_DIFFERENCES\n# & TYPES OF OBS:   3 C1 L1\nEND OF HEADER 1\n", ", LINE 2", types + " (3)!"},
+        {"SINGLE_DIFFERENCES\n# & TYPES OF OBS:30000 C1 L1\nEND OF HEADER 1\n", ", LINE 2", types + " (30000)!"},
+        {"SINGLE_DIFFERENCES\nCOMMENT\n# & TYPES OF OBS:  -2 C1 L1\nEND OF HEADER 1\n", ", LINE 3",
+         types + " (-2)!"},
     };
     for (const Case& c : cases) {
         qtest::RunResult res = qtest::RunChild([&] { Read(c.text); });
         EXPECT_EQ(res.exitCode, 1) << c.msg;
-        EXPECT_EQ(res.err, ErrorFrame(c.msg));
+        EXPECT_EQ(res.err, ErrorFrame("SINGLE DIFFERENCES FILE [STREAM]" + c.where + ": " + c.msg));
         EXPECT_EQ(res.out, "");
     }
 }

@@ -134,26 +134,31 @@ TEST_F(PoleTideTest, Displacement) {
     EXPECT_NEAR(static_cast<double>(d.n), 0.0, 1e-15);
 }
 
+// The frames name the file ({path}) and, where one line holds the fault,
+// the line.
 TEST_F(PoleTideTest, MalformedFilesEndWithErrorFrame) {
     struct Case { std::string text; std::string error; };
     const Case cases[] = {
-        {"", "EARTH ROTATION PARAMETER FILE CAN NOT BE READ [" + dir.file("bad.erp") + "]!"},
+        {"", "EARTH ROTATION PARAMETER FILE CAN NOT BE READ [{path}]!"},
         {"version 2\nno column header\n56228.50 1 2 3\n",
-         "EARTH ROTATION PARAMETER FILE CAN NOT BE READ [" + dir.file("bad.erp") + "]!"},
-        {kHeadV2 + "\n  \n", "EARTH ROTATION PARAMETER FILE HOLDS NO DATA LINES!"},
-        {kHeadV2 + "56228.50   145507   311622\n", "LINE 5, UT1-UTC: NOT A NUMBER []!"},
-        {kHeadV2 + kData + "56230.50   144028   311300   3451192\n", "EPOCHS NOT INCREASING [line 9]!"},
+         "EARTH ROTATION PARAMETER FILE CAN NOT BE READ [{path}]!"},
+        {kHeadV2 + "\n  \n", "EARTH ROTATION PARAMETER FILE {path}: HOLDS NO DATA LINES!"},
+        {kHeadV2 + "56228.50   145507   311622\n",
+         "EARTH ROTATION PARAMETER FILE {path}, LINE 5, UT1-UTC: NOT A NUMBER []!"},
+        {kHeadV2 + kData + "56230.50   144028   311300   3451192\n",
+         "EARTH ROTATION PARAMETER FILE {path}, LINE 9: EPOCHS NOT INCREASING!"},
     };
     for (const Case& c : cases) {
         const std::string path = dir.write("bad.erp", c.text);
+        std::string error = c.error;
+        if (error.find("{path}") != std::string::npos) error.replace(error.find("{path}"), 6, path);
         auto r = qtest::RunChild([&] {
             PoleTide p;
             p.SetFile(path.c_str());
             p.ReadFile();
         });
-        EXPECT_EQ(r.exitCode, 1) << c.error;
-        EXPECT_NE(r.err.find("**** Quorel: Error -> "), std::string::npos) << c.error;
-        EXPECT_NE(r.err.find(c.error), std::string::npos) << c.error << "\n" << r.err;
+        EXPECT_EQ(r.exitCode, 1) << error;
+        EXPECT_NE(r.err.find("**** Quorel: Error -> " + error + " ****"), std::string::npos) << error << "\n" << r.err;
     }
 }
 

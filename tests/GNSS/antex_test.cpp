@@ -270,22 +270,29 @@ TEST(antex, RecordsWithoutNameAreNeverSelected) {
                                  "CALIBRATION PARAMETERS TO ZERO!"));
 }
 
-TEST(antex, FileErrorsEndTheRun) {
+TEST(antex, FileErrorsEndTheRunNamingFileAndLine) {
     struct Case {
-        std::string text, msg;
+        std::string text, where, msg;  // where: after the file's name
     };
     const std::string rec = Start() + Type("RECV_X          NONE", "") + End();
     const Case cases[] = {
-        {rec, "ANTEX FILE CORRUPTED - END OF HEADER NOT FOUND!"},
-        {Header() + rec + Type("RECV_Z          NONE", ""),
-         "ANTEX FILE CORRUPTED - START OF ANTENNA OF RECORD 2 NOT FOUND!"},
-        {Header() + rec + Start() + kGrid + Freq("G01", 1, 1, 1, {1, 1}) + End(),
-         "ANTEX FILE CORRUPTED - ANTENNA ><: G01 NOAZI LINE INCOMPLETE!"},
+        {rec, "", "CORRUPTED - END OF HEADER NOT FOUND!"},
+        {Header() + rec + Type("RECV_Z          NONE", ""), "", "CORRUPTED - START OF ANTENNA OF RECORD 2 NOT FOUND!"},
+        // header lines 1-4, the first record 5-7, START OF ANTENNA 8, the
+        // grid 9-10, G01 from line 11
+        {Header() + rec + Start() + kGrid + Freq("G01", 1, 1, 1, {1, 1}) + End(), ", LINE 13",
+         "CORRUPTED - ANTENNA ><: G01 NOAZI LINE INCOMPLETE!"},
     };
     for (const Case& c : cases) {
-        const qtest::RunResult res = qtest::RunChild([&] { Atx t(c.text); });
+        qtest::TempDir dir;
+        const std::string path = dir.write("mini.atx", c.text);
+        const qtest::RunResult res = qtest::RunChild([&] {
+            antex a;
+            a.SetFile(path.c_str());
+            a.ReadFile();
+        });
         EXPECT_EQ(res.exitCode, 1) << c.msg;
-        EXPECT_EQ(res.err, Frame(c.msg)) << c.msg;
+        EXPECT_EQ(res.err, Frame("ANTEX FILE " + path + c.where + ": " + c.msg)) << c.msg;
     }
     const qtest::RunResult res = qtest::RunChild([] {
         antex a;
@@ -466,16 +473,21 @@ TEST(antex, DamagedValuesEndTheRunNamingFileLineAndField) {
 
 TEST(antex, DamagedGridsKeepTheirOwnMessages) {
     // A value that is no number makes the grid line incomplete, as a short
-    // line does; an azimuth step finer than the rows fails at its second row,
-    // one finer than the grid limits is refused before any row is read.
+    // line does; an azimuth step finer than the rows fails at its second row
+    // (9 lines after the DAZI line), one finer than the grid limits is
+    // refused at START OF FREQUENCY (5 lines after it), before any row is
+    // read. The frame names the line.
     struct Case {
         const char *after, *from, *to, *msg;
+        long offset;  // line of the frame after the changed line
     };
     const Case cases[] = {
-        {"BLOCK IIIA", "   NOAZI    6.10", "   NOAZI 1.#QNAN", "ANTENNA >BLOCK IIIA< >G04<: G01 NOAZI LINE INCOMPLETE"},
+        {"BLOCK IIIA", "   NOAZI    6.10", "   NOAZI 1.#QNAN", "ANTENNA >BLOCK IIIA< >G04<: G01 NOAZI LINE INCOMPLETE",
+         0},
         {"TRM59800", "   180.0      ", "    0.01      ",
-         "ANTENNA >TRM59800.00     NONE<: G01 AZIMUTH LINE 0.0 INCOMPLETE"},
-        {"TRM59800", "   180.0      ", "   0.001      ", "ANTENNA >TRM59800.00     NONE<: G01 AZIMUTH GRID TOO LARGE"},
+         "ANTENNA >TRM59800.00     NONE<: G01 AZIMUTH LINE 0.0 INCOMPLETE", 9},
+        {"TRM59800", "   180.0      ", "   0.001      ", "ANTENNA >TRM59800.00     NONE<: G01 AZIMUTH GRID TOO LARGE",
+         5},
     };
     for (const Case& c : cases) {
         long line = 0;
@@ -487,7 +499,9 @@ TEST(antex, DamagedGridsKeepTheirOwnMessages) {
             a.ReadFile();
         });
         EXPECT_EQ(res.exitCode, 1) << c.to;
-        EXPECT_EQ(res.err, WarnFrame(kIIIF) + WarnFrame(kK2) + Frame(std::string("ANTEX FILE CORRUPTED - ") + c.msg + "!"))
+        EXPECT_EQ(res.err, WarnFrame(kIIIF) + WarnFrame(kK2) +
+                               Frame("ANTEX FILE " + path + ", LINE " + std::to_string(line + c.offset) +
+                                     ": CORRUPTED - " + c.msg + "!"))
             << c.to;
     }
 }

@@ -170,7 +170,7 @@ TEST(GCRD, Errors) {
         c.ReadCRDs(pt, p, v, e);
     });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, ErrorFrame("COORDINATE FILE RECORD IN LINE 4 IS INCOMPLETE!"));
+    EXPECT_EQ(r.err, ErrorFrame("COORDINATE FILE " + bad + ", LINE 4: RECORD IS INCOMPLETE!"));
 
 }
 

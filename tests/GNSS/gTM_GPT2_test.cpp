@@ -204,6 +204,7 @@ TEST(gTM_GPT2, RegionalGridUsesEdgeColumnAndWarnsOnce) {
               "LONGITUDE! ####\n     Continuing Quorel ... \n\n");
 }
 
+// The standard error of a run on the grid body, the file named bad.grd.
 std::string Corrupt(const std::string& body)
 {
     qtest::TempDir dir;
@@ -213,13 +214,18 @@ std::string Corrupt(const std::string& body)
         Load(g, path);
     });
     EXPECT_EQ(r.exitCode, 1) << body;
-    return r.err;
+    std::string err = r.err;
+    const std::size_t at = err.find(path);
+    if (at != std::string::npos) err.replace(at, path.size(), "bad.grd");
+    return err;
 }
 
-std::string Frame(const std::string& what)
+// The frame of a corrupted grid: the line (from 1) that holds the fault, or
+// the file alone (0).
+std::string Frame(long line, const std::string& what)
 {
-    return "\n**** Quorel: Error -> GRID DATA FILE FOR GPT2 TROPOSHPERE MODEL CORRUPTED (" + what +
-           ")! ****\n     Exiting Quorel ... \n\n";
+    const std::string where = "GPT2 GRID FILE bad.grd" + (line > 0 ? ", LINE " + std::to_string(line) : std::string());
+    return qtest::ErrorFrame(where + ": GRID DATA FILE FOR GPT2 TROPOSHPERE MODEL CORRUPTED (" + what + ")!");
 }
 
 TEST(gTM_GPT2, MalformedGridFiles) {
@@ -229,24 +235,29 @@ TEST(gTM_GPT2, MalformedGridFiles) {
     shortLine.replace(shortLine.find(" 0.5 0 0 0 0\n", shortLine.find(" 0.5 0 0 0 0\n") + 1), 13, " 0.5 0 0 0\n");
     std::string duplicate = g;
     duplicate.replace(duplicate.find(n2), n2.size(), n1);
+    // The header is line 1, data line k line k + 1; a file that ends before
+    // the line it needs, or counts that do not fit, name no line.
     struct Case {
-        std::string body, what;
+        std::string body;
+        long line;
+        std::string what;
     };
     const Case cases[] = {
-        {"", "READING HEADER"},
-        {HEADER, "READING 1. DATA LINE"},
-        {std::string(HEADER) + n0, "READING 2. DATA LINE"},
-        {std::string(HEADER) + n0 + Node(0, 120, 1, 1), "LATITUDE 1 - 2"},
-        {std::string(HEADER) + n1 + n0, "LONGITUDE 1 <= LONGITUDE 2"},
-        {g.substr(0, g.size() - Node(-60, 240, 0, 2).size()), "#LONGITUDE, #LATITUDE"},
+        {"", 0, "READING HEADER"},
+        {HEADER, 0, "READING 1. DATA LINE"},
+        {std::string(HEADER) + n0, 0, "READING 2. DATA LINE"},
+        {std::string(HEADER) + "60 x\n", 2, "READING 1. DATA LINE"},
+        {std::string(HEADER) + n0 + Node(0, 120, 1, 1), 3, "LATITUDE 1 - 2"},
+        {std::string(HEADER) + n1 + n0, 3, "LONGITUDE 1 <= LONGITUDE 2"},
+        {g.substr(0, g.size() - Node(-60, 240, 0, 2).size()), 0, "#LONGITUDE, #LATITUDE"},
         {std::string(HEADER) + Node(-60, 0, 0, 0) + Node(-60, 120, 0, 1) + Node(0, 0, 1, 0) +
              Node(0, 120, 1, 1),
-         "#LONGITUDE, #LATITUDE"},
-        {g + "\n", "READING 10. DATA LINE"},
-        {shortLine, "READING 2. DATA LINE"},
-        {duplicate, "POINT OF 3. DATA LINE TWICE IN GRID"},
+         0, "#LONGITUDE, #LATITUDE"},
+        {g + "\n", 11, "READING 10. DATA LINE"},
+        {shortLine, 3, "READING 2. DATA LINE"},
+        {duplicate, 4, "POINT OF 3. DATA LINE TWICE IN GRID"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Corrupt(c.body), Frame(c.what)) << c.body;
+    for (const Case& c : cases) EXPECT_EQ(Corrupt(c.body), Frame(c.line, c.what)) << c.body;
 }
 
 // The robustness fixture (four published grid nodes) reads like the same

@@ -113,19 +113,21 @@ TEST(gTM_VMF1, CubicInterpolationAwayFromTheEnds) {
     EXPECT_NEAR(static_cast<double>(v.Interpolate(55001.5L, 0)), 2.5, 1e-12);
 }
 
+// The frame names the file and the line of the record that can't be read.
 TEST(gTM_VMF1, MalformedSiteFiles) {
     struct Case {
         const char* body;
+        long line;
         const char* what;
     };
     const Case cases[] = {
-        {"WTZR zh 3 55055 0 2.3 55056 0 2.2\n", "(LINE 1: FEWER VALUES THAN ANNOUNCED)"},
-        {"WTZR zh 3 55055 0 2.3\nONSA zh 1 55055 0 2.2\n", "(LINE 1: FEWER VALUES THAN ANNOUNCED)"},
-        {"WTZR zh 1000000000 55055 0 2.3\n", "(LINE 1: FEWER VALUES THAN ANNOUNCED)"},
-        {"# c\nWTZR zh 0\n", "(LINE 2: NUMBER OF VALUES NOT POSITIVE)"},
-        {"WTZR zh -2 55055 0 2.3 55056 0 2.2\n", "(LINE 1: NUMBER OF VALUES NOT POSITIVE)"},
-        {"WTZR zh 2 55055 0 2.3\n  55055 0 2.4\n", "(LINE 2: EPOCHS DO NOT INCREASE)"},
-        {"WTZR zh 1 55055 0 2.3\n ONSA zh 1 55055 0 2.2\n", "(I>N)"},
+        {"WTZR zh 3 55055 0 2.3 55056 0 2.2\n", 1, "FEWER VALUES THAN ANNOUNCED"},
+        {"WTZR zh 3 55055 0 2.3\nONSA zh 1 55055 0 2.2\n", 1, "FEWER VALUES THAN ANNOUNCED"},
+        {"WTZR zh 1000000000 55055 0 2.3\n", 1, "FEWER VALUES THAN ANNOUNCED"},
+        {"# c\nWTZR zh 0\n", 2, "NUMBER OF VALUES NOT POSITIVE"},
+        {"WTZR zh -2 55055 0 2.3 55056 0 2.2\n", 1, "NUMBER OF VALUES NOT POSITIVE"},
+        {"WTZR zh 2 55055 0 2.3\n  55055 0 2.4\n", 2, "EPOCHS DO NOT INCREASE"},
+        {"WTZR zh 1 55055 0 2.3\n ONSA zh 1 55055 0 2.2\n", 2, "I>N"},
     };
     qtest::TempDir dir;
     for (const Case& c : cases) {
@@ -136,8 +138,8 @@ TEST(gTM_VMF1, MalformedSiteFiles) {
             v.ReadFile();
         });
         EXPECT_EQ(r.exitCode, 1) << c.body;
-        EXPECT_EQ(r.err, std::string("\n**** Quorel: Error -> ERROR READING VMF1 TROPOSPHERE MODEL FILE ") +
-                             c.what + "! ****\n     Exiting Quorel ... \n\n")
+        EXPECT_EQ(r.err, qtest::ErrorFrame("VMF1 SITE FILE " + path + ", LINE " + std::to_string(c.line) +
+                                           ": ERROR READING VMF1 TROPOSPHERE MODEL FILE (" + c.what + ")!"))
             << c.body;
     }
 }

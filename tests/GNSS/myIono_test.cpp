@@ -200,24 +200,29 @@ TEST_F(MyIonoTest, ExtrapolationBeyondPlausibleDelaysEndsWithFrame) {
                                                               "RANGE [-119.0 m]!")));
 }
 
+// The frames name the file ({file}) and the line that holds the fault.
 TEST_F(MyIonoTest, MalformedFilesEndWithErrorFrame) {
     struct Case { std::string text; std::string error; };
     const Case cases[] = {
-        {"", "myIONO FILE CAN NOT BE READ [" + dir.file("ion.txt") + "]!"},
-        {"SOMETHING ELSE\n" + Rec(55000, 0, 1, 0.1), "myIONO FILE TYPE UNKNOWN"},
-        {"LINEAR\n# only a comment\n\n", "myIONO FILE HOLDS NO RECORDS!"},
-        {"LINEAR\n" + Rec(55000, 0, 1, 0.1), "LINE 2, RATE: NOT A NUMBER []!"},
+        {"", "myIONO FILE CAN NOT BE READ [{file}]!"},
+        {"SOMETHING ELSE\n" + Rec(55000, 0, 1, 0.1),
+         "myIONO FILE {file}, LINE 1: TYPE UNKNOWN - NEITHER \"LINEAR\" NOR \"EPOCH BY EPOCH\"!"},
+        {"LINEAR\n# only a comment\n\n", "myIONO FILE {file}: HOLDS NO RECORDS!"},
+        {"LINEAR\n" + Rec(55000, 0, 1, 0.1), "myIONO FILE {file}, LINE 2, RATE: NOT A NUMBER []!"},
         {"EPOCH BY EPOCH\n" + Rec(55000, 0, 1, 0.1) + "#\n" + Rec(55000, 0, 2, 0.1),
-         "EPOCHS NOT INCREASING [line 4]!"},
-        {"EPOCH BY EPOCH\n" + Rec(55000, 300, 1, 0.1) + Rec(55000, 0, 2, 0.1), "EPOCHS NOT INCREASING [line 3]!"},
-        {"EPOCH BY EPOCH\n55000      300.0\n", "LINE 2, VALUE: NOT A NUMBER []!"},
-        {"EPOCH BY EPOCH\n55000      300.0         abc    0.1\n", "LINE 2, VALUE: NOT A NUMBER [abc]!"},
+         "myIONO FILE {file}, LINE 4: EPOCHS NOT INCREASING!"},
+        {"EPOCH BY EPOCH\n" + Rec(55000, 300, 1, 0.1) + Rec(55000, 0, 2, 0.1),
+         "myIONO FILE {file}, LINE 3: EPOCHS NOT INCREASING!"},
+        {"EPOCH BY EPOCH\n55000      300.0\n", "myIONO FILE {file}, LINE 2, VALUE: NOT A NUMBER []!"},
+        {"EPOCH BY EPOCH\n55000      300.0         abc    0.1\n",
+         "myIONO FILE {file}, LINE 2, VALUE: NOT A NUMBER [abc]!"},
     };
     for (const Case& c : cases) {
+        std::string error = c.error;
+        if (error.find("{file}") != std::string::npos) error.replace(error.find("{file}"), 6, dir.file("ion.txt"));
         auto r = qtest::RunChild([&] { Read(c.text); });
-        EXPECT_EQ(r.exitCode, 1) << c.error;
-        EXPECT_NE(r.err.find("**** Quorel: Error -> "), std::string::npos) << c.error;
-        EXPECT_NE(r.err.find(c.error), std::string::npos) << c.error << "\n" << r.err;
+        EXPECT_EQ(r.exitCode, 1) << error;
+        EXPECT_NE(r.err.find("**** Quorel: Error -> " + error + " ****"), std::string::npos) << error << "\n" << r.err;
     }
     // A delay before any record was selected: the matrix frame.
     const std::string text = Epoch();

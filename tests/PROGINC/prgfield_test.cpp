@@ -1,5 +1,6 @@
 // Fixed-column field reading.
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -247,6 +248,30 @@ TEST(PrgField, CheckedFieldsEndWithAFrameNamingFileLineAndField) {
     const qtest::RunResult w = qtest::RunChild([&] { FieldWarning(at, "CLOCK OF G05", "OUT OF RANGE [9e99]"); });
     EXPECT_EQ(w.exitCode, 0);
     EXPECT_EQ(w.err, qtest::WarningFrame("SP3 FILE orb.sp3, LINE 25, CLOCK OF G05: OUT OF RANGE [9e99]!"));
+}
+
+// A reader's own text after the file and the line, or the file alone for a
+// fault of the whole file (line 0, or FileError whatever the line).
+TEST(PrgField, ReaderFramesNameTheFileAndTheLine) {
+    struct Case {
+        std::function<void()> fail;
+        std::string frame;
+    } cases[] = {
+        {[] { ReaderError({"SP3 FILE", "orb.sp3", 40}, "EPOCH LINE 6 IS NOT FIRST EPOCH + 5 INTERVALS"); },
+         "SP3 FILE orb.sp3, LINE 40: EPOCH LINE 6 IS NOT FIRST EPOCH + 5 INTERVALS"},
+        {[] { ReaderError({"SP3 FILE", "orb.sp3", 0}, "FEWER EPOCHS (15) THAN ANNOUNCED IN THE HEADER (16)"); },
+         "SP3 FILE orb.sp3: FEWER EPOCHS (15) THAN ANNOUNCED IN THE HEADER (16)"},
+        {[] { FileError({"BLQ FILE", "dir/t.blq", 12}, "OCEAN TIDE LOADING FILE CORRUPTED!"); },
+         "BLQ FILE dir/t.blq: OCEAN TIDE LOADING FILE CORRUPTED!"},
+    };
+    for (const Case& c : cases) {
+        const qtest::RunResult r = qtest::RunChild(c.fail);
+        EXPECT_EQ(r.exitCode, 1) << c.frame;
+        EXPECT_EQ(r.err, qtest::ErrorFrame(c.frame));
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(Where({"IONEX FILE", "a.inx", 7}), "IONEX FILE a.inx, LINE 7");
+    EXPECT_EQ(Where({"IONEX FILE", "a.inx", 0}), "IONEX FILE a.inx");
 }
 
 TEST(PrgField, DoubleFieldReadsAsStrtodAndWordEndClosesAField) {

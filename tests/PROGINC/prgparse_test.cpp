@@ -115,13 +115,22 @@ TEST(WholeValues, HoursMinutesSeconds) {
     const struct {
         const char* text;
         long double seconds;
-    } read[] = {{"01:30:15.5", 5415.5L}, {"2", 7200.0L}, {"0:90", 5400.0L}, {" 1:0:0 ", 3600.0L}, {"0:0:1e3", 1000.0L}};
+    } read[] = {{"01:30:15.5", 5415.5L}, {"2", 7200.0L}, {"0:90", 5400.0L}, {" 1:0:0 ", 3600.0L}, {"0:0:1e3", 1000.0L},
+                // A leading sign signs the whole value, also when the hours are 0.
+                {"-00:30:00", -1800.0L}, {"-1:30:00", -5400.0L}, {"-0:0:15.5", -15.5L}, {"+1:30", 5400.0L},
+                {" -0:90 ", -5400.0L}, {"-2", -7200.0L}};
     for (const auto& c : read) {
         long double v = 0;
         EXPECT_EQ(HMSWhole(c.text, v), W::Ok) << c.text;
         EXPECT_EQ(v, c.seconds) << c.text;
     }
-    for (const char* t : {"01:00:00x", "1:x:30", "1:30:", "1::30", "1: 30", "1 :30", "0:0:0x1", "", ":30", "1,d0:30"}) {
+    // -0 is 0, not -0 (a shift printed as "-0.0 s").
+    long double zero = 1;
+    ASSERT_EQ(HMSWhole("-0:00:00", zero), W::Ok);
+    EXPECT_FALSE(std::signbit(zero));
+    for (const char* t : {"01:00:00x", "1:x:30", "1:30:", "1::30", "1: 30", "1 :30", "0:0:0x1", "", ":30", "1,d0:30",
+                          // A sign inside a later field, or a second sign.
+                          "1:-30:00", "1:30:-15", "0:+30", "-1:-30", "--1", "+-1", "-", "- 1:00", "-:30"}) {
         long double v = -1;
         EXPECT_EQ(HMSWhole(t, v), W::NotANumber) << t;
         EXPECT_EQ(v, -1) << t;
@@ -146,6 +155,9 @@ TEST(ParseHMS, HoursMinutesSeconds) {
         {"-tix", 3, 0.0L},
         {"-ti", 3, 0.0L},
         {"-ti1:x:30", 3, 3600.0L},
+        {"-ti01:00:00,d-00:30:00", 13, -1800.0L},  // the sign of the whole shift
+        {"-ti01:00:00,d-1:30:00", 13, -5400.0L},
+        {"-ti1:-30:00", 3, 3600.0L},               // reading stops at a signed field
     };
     for (const Case& c : cases) EXPECT_EQ(ParseHMS(c.arg, c.npos), c.seconds) << c.arg;
 }

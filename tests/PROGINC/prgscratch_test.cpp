@@ -3,6 +3,7 @@
 // of the process that created them, never by a forked child.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -17,6 +18,22 @@
 #include "PROGINC/prgutil.h"
 #include "frames.h"
 #include "testutil.h"
+
+// The C library's remove, standing in for it in this test program: with a
+// signal set in gSignalInRemove it first sends that signal to the process,
+// as if it came in just before the file is removed.
+namespace {
+volatile std::sig_atomic_t gSignalInRemove = 0;
+}
+
+extern "C" int remove(const char* path) noexcept
+{
+    const int sig = gSignalInRemove;
+    gSignalInRemove = 0;
+    if (sig != 0) raise(sig);
+    if (unlink(path) == 0) return 0;
+    return errno == EISDIR ? rmdir(path) : -1;
+}
 
 namespace {
 
@@ -124,6 +141,24 @@ TEST(ScratchFile, RemovedOnEveryWayOut)
         });
         EXPECT_EQ(r.exitCode, c.exitCode) << c.what;
         EXPECT_EQ(FilesStartingWith(dir.path(), "Ambiq.b"), kNone) << c.what;
+    }
+}
+
+// A signal that comes in while the file is removed ends the process as it
+// would have, after the file is gone.
+TEST(ScratchFile, SignalDuringTheRemovalLeavesNoFile)
+{
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        qtest::TempDir dir;
+        const qtest::RunResult r = RunChildIn(dir.path(), [&] {
+            std::string name;
+            if (!CreateScratchFile("Ambiq.b", name)) std::exit(99);
+            gSignalInRemove = sig;
+            RemoveScratchFile(name.c_str());
+            std::exit(3);  // the signal did not end the process
+        });
+        EXPECT_EQ(r.exitCode, 128 + sig) << sig;
+        EXPECT_EQ(FilesStartingWith(dir.path(), "Ambiq.b"), kNone) << sig;
     }
 }
 

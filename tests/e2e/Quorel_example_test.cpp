@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -122,6 +123,40 @@ TEST(Example, ExtraOptionsWriteTheKinematicFile)
         ++rows;
     }
     EXPECT_EQ(rows, 120);
+}
+
+// -ts0 holds the base (3040) wet zenith delays at their a-priori value 0;
+// the hour has two troposphere nodes, so the report counts 3 constraints
+// (the GPS code-bias constraint and the two base nodes), and its counts
+// add up.
+TEST(Example, ZeroTroposphereSigmaHoldsTheBaseDelays)
+{
+    qtest::TempDir dir;
+    const qtest::RunResult r = RunExample(
+        dir.path(), {"-lC1,P2,L1,L2", "-cxGPS", "-tmSAAST,NIELL", "-ti01:00:00,BASE,ROVER", "-ts0", "-ottrop.txt"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("  Apriori troposphere constraints     : YES [ 0.000 m]\n"), std::string::npos);
+    const double obs = NumberAfter(r.out, "  # of OBS        : ");
+    const double unknowns = NumberAfter(r.out, "  # of UNKNOWNS   : ");
+    const double clocks = NumberAfter(r.out, "  # of GNSS C. ERR:[");
+    const double constraints = NumberAfter(r.out, "  # of CONSTRAINTS: ");
+    const double undefined = NumberAfter(r.out, "  # of UNDEF UNKS : ");
+    EXPECT_EQ(constraints, 3.0);
+    EXPECT_EQ(obs - unknowns - clocks + constraints + undefined, NumberAfter(r.out, "  # of REDUNDANCY : "));
+    // Rows: station, date, time, dry, wet, total, "+-", sigma [m].
+    std::istringstream trop(qtest::ReadAll(dir.file("trop.txt")));
+    std::string row;
+    int baseRows = 0;
+    while (std::getline(trop, row)) {
+        std::istringstream f(row);
+        std::string station, date, time, dry, wet, total, pm, sigma;
+        if (!(f >> station >> date >> time >> dry >> wet >> total >> pm >> sigma) || station != "3040") continue;
+        ++baseRows;
+        EXPECT_EQ(wet, "0.0000") << row;
+        EXPECT_EQ(total, dry) << row;
+        EXPECT_EQ(sigma, "0.0000") << row;
+    }
+    EXPECT_EQ(baseRows, 2);
 }
 
 }  // namespace

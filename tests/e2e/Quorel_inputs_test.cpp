@@ -80,8 +80,9 @@ TEST(Inputs, NoSystemWithDataEndsTheRun)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(EndsWith(r.err, WarningFrame("NO OR NOT ENOUGH GLONASS DATA IN SINGLE DIFFERENCES FILE - NOT USING "
                                              "GLONASS OBSERVATIONS IN PROCESSING!") +
-                                    ErrorFrame("NO OR NOT ENOUGH GNSS (G|R|E) DATA IN RINEX FILE - PROBLEMATIC RINEX "
-                                               "FILE!")))
+                                    ErrorFrame("SINGLE DIFFERENCES FILE " + f.sd +
+                                               ": NO OR NOT ENOUGH GNSS (G|R|E) DATA IN RINEX FILE - PROBLEMATIC "
+                                               "RINEX FILE!")))
         << r.err;
     EXPECT_FALSE(Contains(r.out, "PREPROCESSING OF PHASE/CODE GNSS DATA:"));
 }
@@ -98,8 +99,9 @@ TEST(Inputs, MarkerWithoutPositionEndsTheRun)
     const std::string sd = f.dir.write("zero.sdf", text);
     const RunResult r = RunQuorel({"-r" + sd, "-eg" + f.nav, "-csG", "-xKIN", "-lC1"}, f.dir.path());
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, ErrorFrame("ROVER STATION EQU1 HAS NO A-PRIORI POSITION (NO XYZ POSITION IN SINGLE DIFFERENCES "
-                                "FILE AND NO APRIORI COORDINATE FILE ENTRY)!"));
+    EXPECT_EQ(r.err, ErrorFrame("SINGLE DIFFERENCES FILE " + sd +
+                                ": ROVER STATION EQU1 HAS NO A-PRIORI POSITION (NO XYZ POSITION IN SINGLE "
+                                "DIFFERENCES FILE AND NO APRIORI COORDINATE FILE ENTRY)!"));
     EXPECT_FALSE(Contains(r.out, "MODELING GNSS BIASES:"));
 }
 

@@ -98,6 +98,29 @@ TEST(Models, InputsNotCoveringTheDataWarnOnce)
     EXPECT_TRUE(Contains(r.out, "STATIC SOLUTION:"));
 }
 
+// A model word the options don't know: the default model is chosen, with
+// one warning, before the settings report, which names it; the run is that
+// of the default named on the command line.
+TEST(Models, DefaultTroposphereModelIsNamedInTheReport)
+{
+    Inputs in;
+    const std::vector<std::string> args = {"-r" + in.sd, "-eg" + in.nav, "-csG", "-lC1", "-xSTA"};
+    std::vector<std::string> unknown = args, named = args;
+    unknown.push_back("-tmFOO,NIELL");
+    named.push_back("-tmSAAST,NIELL");
+    const qtest::RunResult a = qtest::RunQuorel(unknown, in.dir.path());
+    const qtest::RunResult b = qtest::RunQuorel(named, in.dir.path());
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    ASSERT_EQ(b.exitCode, 0) << b.err;
+    EXPECT_EQ(a.err, qtest::WarningFrame("TROPOSPHERE MODEL NOT SET CORRECTLY - USING DEFAULT: SAASTAMOINEN!"));
+    EXPECT_TRUE(Contains(a.out, "     Troposphere model                : Saastamoinen\n"
+                                "     Troposphere mapping function     : Niell\n"))
+        << a.out;
+    const std::string mark = "PROGRAM SETTINGS AND INPUT PARAMETERS:";
+    ASSERT_TRUE(Contains(a.out, mark));
+    EXPECT_EQ(a.out.substr(a.out.find(mark)), b.out.substr(b.out.find(mark)));
+}
+
 TEST(Models, CodeBiasFileIsReadAndChangesNoResult)
 {
     Inputs in;

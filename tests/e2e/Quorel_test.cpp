@@ -428,6 +428,11 @@ TEST(Check, NumericOptionValuesOutsideTheirRangeEndTheRun)
                                        "240:00:00!"},
         {{"-tmSAAST,NIELL", "-ti1:0:0,d2:0:0"},
          "TROPOSPHERE ESTIMATION TIME SHIFT [-ti] OUT OF RANGE [7200] - USE LESS THAN THE INTERVAL!"},
+        // A sign before the hours signs the whole time.
+        {{"-tmSAAST,NIELL", "-ti-00:30:00"},
+         "TROPOSPHERE ESTIMATION INTERVAL [-ti] OUT OF RANGE [-1800] - USE 00:00:01 TO 240:00:00!"},
+        {{"-tmSAAST,NIELL", "-ti1:0:0,d-1:30:00"},
+         "TROPOSPHERE ESTIMATION TIME SHIFT [-ti] OUT OF RANGE [-5400] - USE LESS THAN THE INTERVAL!"},
         {{"-tmSAAST,NIELL", "-ti1:0:0", "-tgi100000"},
          "NUMBER OF TROPOSPHERE GRADIENT INTERVALS [-tg] OUT OF RANGE [100000] - USE 0 TO 1000!"},
     };
@@ -447,6 +452,11 @@ TEST(Check, NumericOptionValuesOutsideTheirRangeEndTheRun)
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(Contains(r.out, "      Troposphere interval            : 3600.0 s\n")) << r.out;
     EXPECT_TRUE(Contains(r.out, "      Troposphere epoch shift         : 1800.0 s\n"));
+    const RunResult neg = RunQuorel({"-r" + in.sd, "-eg" + in.nav, "-csG", "-xKIN", "-lC1", "-tmSAAST,NIELL",
+                                     "-ti01:00:00,d-00:30:00,BASE"},
+                                    in.dir.path());
+    EXPECT_EQ(neg.exitCode, 0) << neg.err;
+    EXPECT_TRUE(Contains(neg.out, "      Troposphere epoch shift         : -1800.0 s\n")) << neg.out;
 }
 
 TEST(Parse, NumericOptionValuesMustBeOneNumber)
@@ -479,6 +489,8 @@ TEST(Parse, NumericOptionValuesMustBeOneNumber)
         {"-ti99999999999", ti + "OUT OF RANGE [99999999999]" + tiRule},
         {"-ti01:00:00,d00:30:00x,BASE", shift + "NOT A NUMBER [00:30:00x]" + shiftRule},
         {"-ti01:00:00,ROVER,d", shift + "NOT A NUMBER []" + shiftRule},
+        {"-ti1:-30:00,BASE", ti + "NOT A NUMBER [1:-30:00]" + tiRule},
+        {"-ti01:00:00,d0:-30:00", shift + "NOT A NUMBER [0:-30:00]" + shiftRule},
         {"-tgi2x,BASE", tg + "NOT A NUMBER [2x]" + tgRule},
         {"-tgi99999999999", tg + "OUT OF RANGE [99999999999]" + tgRule},
     };

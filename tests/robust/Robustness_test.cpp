@@ -4,14 +4,16 @@
 // reader's other inputs intact. Each run must end within its time limit
 // with exit code 0 or 1 and no sanitizer report; the standard output never
 // holds the error frame of a class; with exit code 1 the standard error ends
-// with the program's error frame; with exit code 0 the report holds a finite
+// with the program's error frame, and that frame names the damaged file
+// (its path as the command line gives it); with exit code 0 the report holds a finite
 // baseline within the reader's limit of the intact file's, unless a warning
 // that the intact run does not give tells the user why.
 // tools/fuzz.py runs the same rules on random damage for longer.
 // A file without line ends (/dev/zero) in place of each reader's file ends
-// the run at once with the program's error frame, in little memory. A FIFO
-// or a folder in its place is a file that can't be opened: the run ends at
-// once, or goes on without it, as with a missing file.
+// the run at once with the program's error frame naming it and its first
+// line, in little memory. A FIFO or a folder in its place is a file that
+// can't be opened: the run ends at once, or goes on without it, as with a
+// missing file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -253,11 +255,14 @@ qtest::RunResult RunWith(const Reader& reader, const std::string& file, const st
     return qtest::RunQuorel(args, dir, kTimeLimit, addressSpace);
 }
 
+// The name of the reader's file in the folder of a run.
+std::string FileName(const Reader& reader) { return reader.fixture.substr(reader.fixture.rfind('/') + 1); }
+
 // The reader's run on text; the temporary folder's name is <dir> in the
-// captured streams.
+// captured streams, so that the file is <dir>/FileName(reader).
 qtest::RunResult RunOn(const Reader& reader, const std::string& text) {
     qtest::TempDir dir;
-    const std::string file = dir.write(reader.fixture.substr(reader.fixture.rfind('/') + 1), text);
+    const std::string file = dir.write(FileName(reader), text);
     qtest::RunResult r = RunWith(reader, file, dir.path());
     r.out = ReplaceAll(r.out, dir.path(), "<dir>");
     r.err = ReplaceAll(r.err, dir.path(), "<dir>");
@@ -284,6 +289,13 @@ bool EndsWithErrorFrame(const std::string& err) {
     if (err.find('\n', start + 1) < close) return false;
     const std::string label = err.substr(start + 6, colon - start - 6);
     return err.compare(close, std::string::npos, " ****\n     Exiting " + label + " ... \n\n") == 0;
+}
+
+// The text line of the program's error frame that ends err ("" when none).
+std::string LastErrorLine(const std::string& err) {
+    const std::size_t start = err.rfind("\n**** ");
+    if (start == std::string::npos) return "";
+    return err.substr(start + 1, err.find('\n', start + 1) - start - 1);
 }
 
 std::set<std::string> Warnings(const qtest::RunResult& r) {
@@ -338,13 +350,17 @@ struct Intact {
     std::set<std::string> warnings;
 };
 
-// The rule the run breaks, "" when it keeps them all.
-std::string BrokenRule(const qtest::RunResult& r, const Intact& intact, double limit) {
+// The rule the run on the damaged file (its path as the streams show it)
+// breaks, "" when it keeps them all.
+std::string BrokenRule(const qtest::RunResult& r, const Intact& intact, double limit, const std::string& file) {
     if (r.exitCode == qtest::kTimedOut) return "no end within " + std::to_string(kTimeLimit) + " s";
     if (Contains(r.err, "Sanitizer") || Contains(r.err, "runtime error:")) return "sanitizer report";
     if (r.exitCode != 0 && r.exitCode != 1) return "exit code " + std::to_string(r.exitCode);
     if (HasClassErrorFrame(r.out)) return "class error frame on the standard output";
-    if (r.exitCode == 1) return EndsWithErrorFrame(r.err) ? "" : "exit code 1 without the program's error frame";
+    if (r.exitCode == 1) {
+        if (!EndsWithErrorFrame(r.err)) return "exit code 1 without the program's error frame";
+        return Contains(LastErrorLine(r.err), file) ? "" : "error frame without the damaged file's name";
+    }
     const std::string report = Processing(r.out);
     if (HasNonFinite(report)) return "nan or inf in the report";
     for (const std::string& w : Warnings(r))
@@ -375,7 +391,7 @@ TEST_P(Robustness, DamagedFileEndsWithAFrameOrASaneResult) {
             pick.Part(k, kind.positions);
             const std::string damaged = kind.apply(text, pick);
             const qtest::RunResult r = RunOn(reader, damaged);
-            const std::string broken = BrokenRule(r, intact, reader.limit);
+            const std::string broken = BrokenRule(r, intact, reader.limit, "<dir>/" + FileName(reader));
             EXPECT_EQ(broken, "") << kind.name << " #" << k << "\n--- damaged file:\n"
                                   << damaged.substr(0, 3000) << "\n--- standard error:\n"
                                   << r.err.substr(r.err.size() > 1500 ? r.err.size() - 1500 : 0);
@@ -383,9 +399,7 @@ TEST_P(Robustness, DamagedFileEndsWithAFrameOrASaneResult) {
     }
 }
 
-// The receiver list is never read by a run; the single-differences
-// reader's header frame, the first reading of every run, does not name its
-// one file.
+// The receiver list is never read by a run.
 const std::set<std::string> kNotRead = {"receivers"};
 bool ReadsSingleDifferences(const Reader& r) {
     return std::find(r.args.begin(), r.args.end(), "-r{file}") != r.args.end();
@@ -409,10 +423,7 @@ TEST_P(Robustness, FileWithoutLineEndsEndsTheRunWithAFrame) {
     } else {
         EXPECT_EQ(r.exitCode, 1) << r.err;
         EXPECT_TRUE(EndsWithErrorFrame(r.err)) << r.err;
-        const std::string frame = r.err.substr(r.err.rfind("\n**** ") + 1);
-        if (!ReadsSingleDifferences(reader)) {
-            EXPECT_TRUE(Contains(frame, " /dev/zero, LINE 1: ")) << frame;
-        }
+        EXPECT_TRUE(Contains(LastErrorLine(r.err), " /dev/zero, LINE 1: ")) << r.err;
     }
     rusage children{};
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
@@ -449,8 +460,7 @@ TEST_P(Robustness, OverlongOrNulLineIsNamedWithItsNumber) {
     std::vector<std::string> lines = SplitLines(qtest::ReadAll(qtest::DataPath(reader.fixture)));
     ASSERT_GT(lines.size(), 2u);
     const std::size_t k = lines.size() / 2;
-    const std::string name = reader.fixture.substr(reader.fixture.rfind('/') + 1);
-    const std::string where = "<dir>/" + name + ", LINE " + std::to_string(k + 1) + ": ";
+    const std::string where = "<dir>/" + FileName(reader) + ", LINE " + std::to_string(k + 1) + ": ";
     const std::string line = lines[k];
     struct Case {
         std::string line, problem;
@@ -470,5 +480,82 @@ TEST_P(Robustness, OverlongOrNulLineIsNamedWithItsNumber) {
 
 INSTANTIATE_TEST_SUITE_P(Readers, Robustness, ::testing::ValuesIn(LoadReaders()),
                          [](const ::testing::TestParamInfo<Reader>& info) { return info.param.name; });
+
+// ------------------------------------------- the frames of broken structure
+
+const Reader& ReaderNamed(const std::vector<Reader>& readers, const std::string& name) {
+    for (const Reader& r : readers)
+        if (r.name == name) return r;
+    ADD_FAILURE() << "no reader " << name;
+    return readers.front();
+}
+
+// Line (from 1) of the text at offset p.
+long LineAt(const std::string& text, std::size_t p) {
+    return 1 + static_cast<long>(std::count(text.begin(), text.begin() + static_cast<long>(p), '\n'));
+}
+
+// A fault of a reader's fixture that its own checks of the structure, not a
+// field's, refuse: the first occurrence of from becomes to (or, with cut,
+// the file ends where from begins). The frame names the file as the command
+// line gives it and the line of from plus offset, or no line (whole).
+struct Structural {
+    const char* reader;
+    std::string from, to;
+    bool cut;
+    long offset;
+    bool whole;
+    const char* kind;
+    std::string text;
+};
+
+TEST(StructuralFrames, NameTheFileAndTheLineOfTheFault) {
+    const std::vector<Reader> readers = LoadReaders();
+    const std::string six = "EPOCH LINE DOES NOT HOLD SIX NUMBERS [NSAT MJD SOD dtR_B clkErB clkErR]";
+    const Structural cases[] = {
+        {"sd", "43200.0000000     0.000     0.000     0.000\n", "43200.0000000     0.000     0.000\n", false, 0,
+         false, "SINGLE DIFFERENCES FILE", six + " (EPOCH 1)!"},
+        // the third epoch (line 26) cut after two of its six records
+        {"sd", "  9         3844.477", "", true, -3, false, "SINGLE DIFFERENCES FILE",
+         "ENDS BEFORE ALL ANNOUNCED RECORDS (EPOCH 3)!"},
+        {"sd", "43260.0000000", "43215.0000000", false, 0, false, "SINGLE DIFFERENCES FILE",
+         "PROBLEMS WITH CONSECUTIVE EPOCHS IN SINGLE DIFFERENCES FILE (eph(i) < eph(i-1))"},
+        {"sp3", "*  2024  3  5 13  0", "", true, 0, true, "SP3 FILE",
+         "FEWER EPOCHS (16) THAN ANNOUNCED IN THE HEADER (17)"},
+        {"sp3", "*  2024  3  5  9 15", "*  2024  3  5  9 16", false, 0, false, "SP3 FILE",
+         "EPOCH LINE 2 IS NOT FIRST EPOCH + 1 INTERVALS"},
+        // the first record of the second epoch (17 satellites an epoch)
+        {"clock", "AS G02  2024 03 05 10 50", "AS G02  2024 03 05 10 40", false, 0, false, "RINEX CLOCK FILE",
+         "EPOCHS DO NOT INCREASE (RECORD LINE 18)"},
+        {"antex", "   180.0    0.00   -2.00   -4.00   -6.00", "   180.0    0.00   -2.00", false, 0, false,
+         "ANTEX FILE", "CORRUPTED - ANTENNA >TRM59800.00     NONE<: G01 AZIMUTH LINE 180.0 INCOMPLETE!"},
+        {"blq", " .00044 .00037\n", " .00044\n", false, 0, false, "BLQ FILE", "OCEAN TIDE LOADING FILE CORRUPTED!"},
+        {"ionex", "  245  255  265  275  285", "  245  255  26x  275  285", false, 0, false, "IONEX FILE",
+         "WRONG MAP VALUE IN TEC MAP 1 ROW 5!"},
+        {"ferwin", "FERWIN IONOSPHERE - LINEAR MODEL", "FERWIN IONOSPHERE MODEL", false, 0, false, "myIONO FILE",
+         "TYPE UNKNOWN - NEITHER \"LINEAR\" NOR \"EPOCH BY EPOCH\"!"},
+        {"ferwin", "60374   43200.0", "60374   39000.0", false, 0, false, "myIONO FILE", "EPOCHS NOT INCREASING!"},
+        {"erp", "60374.50    24461", "60373.25    24461", false, 0, false, "EARTH ROTATION PARAMETER FILE",
+         "EPOCHS NOT INCREASING!"},
+        {"gpt2", "  47.5   12.5  89942", "  47.5   x2.5  89942", false, 0, false, "GPT2 GRID FILE",
+         "GRID DATA FILE FOR GPT2 TROPOSHPERE MODEL CORRUPTED (READING 3. DATA LINE)!"},
+        {"vmf1", "EQU1 ZH 2", "EQU1 ZH 3", false, 0, false, "VMF1 SITE FILE",
+         "ERROR READING VMF1 TROPOSPHERE MODEL FILE (FEWER VALUES THAN ANNOUNCED)!"},
+    };
+    for (const Structural& c : cases) {
+        const Reader& reader = ReaderNamed(readers, c.reader);
+        std::string text = qtest::ReadAll(qtest::DataPath(reader.fixture));
+        const std::size_t p = text.find(c.from);
+        ASSERT_NE(p, std::string::npos) << c.reader << ": " << c.from;
+        const long line = LineAt(text, p) + c.offset;
+        text = c.cut ? text.substr(0, p) : text.replace(p, c.from.size(), c.to);
+        const std::string where =
+            std::string(c.kind) + " <dir>/" + FileName(reader) + (c.whole ? "" : ", LINE " + std::to_string(line));
+        const qtest::RunResult r = RunOn(reader, text);
+        EXPECT_EQ(r.exitCode, 1) << c.reader << ": " << c.text;
+        EXPECT_TRUE(qtest::EndsWith(r.err, qtest::ErrorFrame(where + ": " + c.text)))
+            << c.reader << ": " << where << ": " << c.text << "\n" << r.err;
+    }
+}
 
 }  // namespace

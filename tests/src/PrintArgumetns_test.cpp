@@ -306,7 +306,9 @@ TEST(PrintArgumetns, SingleLines)
                              {source, " ---"}}},
         {{"-cb2" + cb2}, {}, {{source, "DCB values provided by CODE"}}},
         {{"-ii" + ionex}, {}, {{source, "IONEX DCB values"}, {"     IONEX model                      : ", "YES"}}},
-        {{"-tmVMF1"}, {}, {{model, " *** No troposphere model used"}, {mapping, "VMF1"}}},
+        // A model the options leave unnamed gets its default before the report.
+        {{"-tmVMF1"}, {}, {{model, "Saastamoinen"}, {mapping, "VMF1"}}},
+        {{"-tmFOO,NIELL"}, {}, {{model, "Saastamoinen"}, {mapping, "Niell"}}},
         // A GPT2 choice without a grid falls back before the report.
         {{"-tmGPT2,GLPT2"}, {}, {{model, "Saastamoinen"}, {mapping, "Niell"}}},
         {{"-tmHOPF,MARINI"}, {}, {{model, "Hopfield"}, {mapping, "Marini"}}},

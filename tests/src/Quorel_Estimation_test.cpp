@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "src/Quorel_PrintStatic.h"
 #include "tests/src/InProcessRun.h"
 #include "tests/src/QuorelTestObject.h"
 #include "tests/src/SynthBaseline.h"
@@ -412,6 +413,12 @@ TEST(EstimationSynthetic, TroposphereConstraintPullsTowardsTheAprioriValue)
         EXPECT_LT(std::fabs(mid30[k]), std::fabs(free[k])) << k;
     }
 
+    // A constraint of sigma 0 holds every node at exactly 0 (the limit of
+    // ever tighter constraints), with cofactor 0.
+    const std::vector<long double> held = BaseTropoNodes({"-ts0"});
+    ASSERT_EQ(held.size(), 3u);
+    for (long double v : held) EXPECT_EQ(v, 0.0L);
+
     // A constraint of 1 km leaves the free solution.
     const std::vector<long double> loose = BaseTropoNodes({"-ts1000"});
     ASSERT_EQ(loose.size(), 3u);
@@ -420,7 +427,7 @@ TEST(EstimationSynthetic, TroposphereConstraintPullsTowardsTheAprioriValue)
 
 // A node held at its a-priori value by a tight constraint is as good as no
 // node: the constraint pseudo-observations count in the redundancy as
-// observations, so the tightly constrained run has the redundancy and the
+// constraints, so the tightly constrained run has the redundancy and the
 // variances of the run without troposphere unknowns (the troposphere
 // misfit of the data leaves residuals to estimate them from).
 TEST(EstimationSynthetic, TightlyConstrainedNodesGiveTheVariancesOfARunWithoutThem)
@@ -453,6 +460,84 @@ TEST(EstimationSynthetic, TightlyConstrainedNodesGiveTheVariancesOfARunWithoutTh
     EXPECT_LT(rel(with.qc->s0apost, without.qc->s0apost), 1e-4);
     EXPECT_LT(rel(with.qc->s0apost_C1, without.qc->s0apost_C1), 1e-4);
     EXPECT_LT(rel(with.qc->s0apost_L1, without.qc->s0apost_L1), 1e-4);
+
+    // Held nodes (-ts0, the limit of ever tighter constraints) leave exactly
+    // the solution without them; each node is determined, 0 with cofactor 0.
+    std::vector<std::string> hold = common;
+    hold.insert(hold.end(), {"-ti01:00:00,BASE", "-ts0"});
+    SynthRun held = Process(o, hold, noTropoModel);
+    ASSERT_TRUE(held.qc);
+    ASSERT_EQ(held.qc->nTropoUnkB, 3);
+    EXPECT_EQ(held.qc->NUnkUndef, 0);
+    EXPECT_EQ(StaticRedundancy(*held.qc), StaticRedundancy(*without.qc));
+    EXPECT_LT(rel(held.qc->s0apost, without.qc->s0apost), 1e-9);
+    EXPECT_LT(rel(held.qc->s0apost_C1, without.qc->s0apost_C1), 1e-9);
+    EXPECT_LT(rel(held.qc->s0apost_L1, without.qc->s0apost_L1), 1e-9);
+    EXPECT_LT(Dist(held.qc->Delta_RecPosEst, without.qc->Delta_RecPosEst), 1e-9L);
+    for (long j = 0; j < 3; ++j) {
+        const long q = held.qc->ixTropoB(j);
+        EXPECT_EQ(held.qc->xTropoB(j), 0.0L) << j;
+        EXPECT_TRUE(held.qc->IsUnkOK(q)) << j;
+        EXPECT_EQ(held.qc->QxxAll(q, q), 0.0L) << j;
+    }
+}
+
+// Number after the first label in text; -1 when the label is missing.
+long CountAfter(const std::string& text, const std::string& label)
+{
+    const std::string::size_type at = text.find(label);
+    return at == std::string::npos ? -1 : std::strtol(text.c_str() + at + label.size(), nullptr, 10);
+}
+
+// The static report's counts add up in every run: OBS - UNKNOWNS - C. ERR +
+// CONSTRAINTS + UNDEF UNKS = REDUNDANCY, with the troposphere constraints of
+// -ts (one per base zenith node, 3 on the 2 hours from 11:00) counted under
+// CONSTRAINTS with the code-bias constraint (1 for GPS). A constraint that
+// is not applied is neither reported nor counted.
+TEST(EstimationSynthetic, ReportedCountsAddUp)
+{
+    const std::string none = " ---", notApplied = qtest::WarningFrame(
+        "A-PRIORI TROPOSPHERE CONSTRAINT SET WITHOUT TROPOSPHERE ESTIMATION ON BASE STATION - WILL NOT CONSTRAIN "
+        "TROPOSPHERE PARAMETERS!");
+    const struct {
+        std::vector<std::string> opts;
+        long constraints;
+        std::string setting;  // the report's line of the constraint
+        bool warned;
+    } cases[] = {
+        {{}, 0, none, false},
+        {{"-cxGPS"}, 1, none, false},
+        {{"-tmSAAST,NIELL", "-ti01:00:00,BASE,ROVER"}, 0, none, false},
+        {{"-cxGPS", "-tmSAAST,NIELL", "-ti01:00:00,BASE,ROVER", "-ts0.05"}, 4, "YES [ 0.050 m]", false},
+        {{"-tmSAAST,NIELL", "-ti01:00:00,BASE", "-ts0"}, 3, "YES [ 0.000 m]", false},
+        {{"-cxGPS", "-tmSAAST,NIELL", "-ti01:00:00,ROVER", "-ts0.05"}, 1, none, true},
+        {{"-ts0.05"}, 0, none, true},
+    };
+    for (const auto& c : cases) {
+        std::string name;
+        for (const std::string& o : c.opts) name += o + " ";
+        std::vector<std::string> opts = {"-lC1,L1", "-xSTA", "-mi3"};
+        opts.insert(opts.end(), c.opts.begin(), c.opts.end());
+        SynthRun r = Process(synth::Options(), opts);
+        ASSERT_TRUE(r.qc) << name;
+        testing::internal::CaptureStdout();
+        PrintStatic(*r.qc);
+        const std::string report = testing::internal::GetCapturedStdout();
+        const long obs = CountAfter(report, "  # of OBS        : ");
+        const long unknowns = CountAfter(report, "  # of UNKNOWNS   : ");
+        const long clocks = CountAfter(report, "  # of GNSS C. ERR:[");
+        const long constraints = CountAfter(report, "  # of CONSTRAINTS: ");
+        const long undefined = CountAfter(report, "  # of UNDEF UNKS : ");
+        const long redundancy = CountAfter(report, "  # of REDUNDANCY : ");
+        ASSERT_GT(obs, 1000) << name;
+        EXPECT_EQ(constraints, c.constraints) << name;
+        EXPECT_EQ(undefined, 0) << name;
+        EXPECT_EQ(obs - unknowns - clocks + constraints + undefined, redundancy) << name;
+        EXPECT_EQ(redundancy, StaticRedundancy(*r.qc)) << name;
+        EXPECT_NE(r.out.find("  Apriori troposphere constraints     : " + c.setting + "\n"), std::string::npos)
+            << name;
+        EXPECT_EQ(r.err.find(notApplied) != std::string::npos, c.warned) << name << r.err;
+    }
 }
 
 // Satellite number of the first record of a single-differences file.

@@ -3,13 +3,16 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "src/Quorel.h"
 #include "src/Quorel_GetFiles.h"
+#include "src/Quorel_ReadFiles.h"
 #include "tests/src/QuorelTestObject.h"
+#include "frames.h"
 #include "testutil.h"
 
 namespace {
@@ -180,6 +183,14 @@ TEST(Parse, TroposphereIntervalAndGradients)
     EXPECT_EQ(qc->TropoInterval, 3600.0L);
     EXPECT_EQ(qc->TropoShift, 1800.0L);
     EXPECT_TRUE(qc->ifEstTropoB && qc->ifEstTropoR);
+
+    // A sign before the hours signs the whole time, also with 0 hours.
+    qc = Parse({"-ti01:00:00,d-00:30:00,BASE"});
+    EXPECT_EQ(qc->TropoInterval, 3600.0L);
+    EXPECT_EQ(qc->TropoShift, -1800.0L);
+    qc = Parse({"-ti+2:00:00,d-1:30:00"});
+    EXPECT_EQ(qc->TropoInterval, 7200.0L);
+    EXPECT_EQ(qc->TropoShift, -5400.0L);
 
     // A capital D wins over an earlier small d.
     qc = Parse({"-ti1:0:0,d0:10:0,D0:20:0,base"});
@@ -407,6 +418,28 @@ TEST(Check, WarningsGoThroughTheirFrames)
                            "EPHEMERIS FILE!") +
                          frame("TROPOSPHERE PARAMETERS SET FOR ESTIMATION ON ROVER STATION ONLY!") +
                          frame("ONLY TROPOSPHERE GRADIENTS SET FOR ESTIMATION [BASE STATION] - ABORTING!"));
+}
+
+// Codes out of range (a model word the options don't know; a mapping code
+// that no option gives) get the troposphere object's defaults in the
+// checks, each with its warning, and the object warns no second time when
+// the files are set.
+TEST(Check, UnnamedTroposphereModelGetsItsDefault)
+{
+    Inputs in;
+    const qtest::RunResult r = qtest::RunChild([&] {
+        auto qc = Parse({"-r" + in.sd, "-eg" + in.nav, "-csG", "-xSTA", "-lC1", "-tmFOO,NIELL"});
+        qc->TrpMappFun = 9;
+        CheckArgumetns(*qc);
+        std::cout << qc->TrpModel << " " << qc->TrpMappFun << std::flush;
+        std::cerr << "|";
+        SetFiles(*qc);
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "0 0");
+    EXPECT_EQ(r.err, qtest::WarningFrame("TROPOSPHERE MODEL NOT SET CORRECTLY - USING DEFAULT: SAASTAMOINEN!") +
+                         qtest::WarningFrame("TROPOSPHERE MAPPING FUNCTION NOT SET CORRECTLY - USING DEFAULT: NIELL!") +
+                         "|");
 }
 
 TEST(Check, Gpt2WithoutGridFallsBackAsForAnUnreadableGrid)

@@ -223,7 +223,8 @@ TEST(GetReceiverProperties, MarkerWithoutPositionEndsTheRun)
     });
     EXPECT_EQ(r.exitCode, 1);
     const std::string frame = ErrorFrame(
-        "ROVER STATION ROVER HAS NO A-PRIORI POSITION (NO XYZ POSITION IN SINGLE DIFFERENCES FILE AND NO APRIORI "
+        "SINGLE DIFFERENCES FILE " + sd +
+        ": ROVER STATION ROVER HAS NO A-PRIORI POSITION (NO XYZ POSITION IN SINGLE DIFFERENCES FILE AND NO APRIORI "
         "COORDINATE FILE ENTRY)!");
     EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), frame.size())), frame) << r.err;
 }

@@ -107,8 +107,9 @@ TEST(ReadFiles, NoSystemLeftEndsTheRun)
         ReadFiles(*qc);
     });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, WarningFrame(kDropGPS) + WarningFrame(kDropGLN) + WarningFrame(kDropGAL) +
-                         ErrorFrame("NO OR NOT ENOUGH GNSS (G|R|E) DATA IN RINEX FILE - PROBLEMATIC RINEX FILE!"));
+    const std::string noData = "SINGLE DIFFERENCES FILE " + path +
+                               ": NO OR NOT ENOUGH GNSS (G|R|E) DATA IN RINEX FILE - PROBLEMATIC RINEX FILE!";
+    EXPECT_EQ(r.err, WarningFrame(kDropGPS) + WarningFrame(kDropGLN) + WarningFrame(kDropGAL) + ErrorFrame(noData));
     EXPECT_EQ(r.out, "");
 
     // A system switched off before reading is not warned about again.
@@ -119,8 +120,7 @@ TEST(ReadFiles, NoSystemLeftEndsTheRun)
         ReadFiles(*qc);
     });
     EXPECT_EQ(r2.exitCode, 1);
-    EXPECT_EQ(r2.err, WarningFrame(kDropGPS) +
-                          ErrorFrame("NO OR NOT ENOUGH GNSS (G|R|E) DATA IN RINEX FILE - PROBLEMATIC RINEX FILE!"));
+    EXPECT_EQ(r2.err, WarningFrame(kDropGPS) + ErrorFrame(noData));
 }
 
 TEST(ReadFiles, OnlyC2IsCopiedIntoP2)

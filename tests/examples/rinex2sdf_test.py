@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""examples/rinex2sdf.py: the differences it writes, and one line naming the
+file for every input or output it can't use.
+
+    rinex2sdf_test.py [path/to/rinex2sdf.py]
+"""
+
+import errno
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+CONVERTER = os.path.join(ROOT, "examples", "rinex2sdf.py")
+DATA = os.path.join(ROOT, "tests", "data", "rinex2sdf")
+BASE = os.path.join(DATA, "base.05o")
+ROVER = os.path.join(DATA, "rover.05o")
+NAV = os.path.join(ROOT, "examples", "30400920.05n")
+
+
+def run(base, rover, nav, out):
+    return subprocess.run([sys.executable, CONVERTER, base, rover, nav, out],
+                          capture_output=True, text=True, timeout=60)
+
+
+def lines_of(path):
+    with open(path) as f:
+        return f.read().splitlines()
+
+
+class Rinex2Sdf(unittest.TestCase):
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.dir = self.tmp.name
+        self.out = os.path.join(self.dir, "out.sdf")
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def write(self, name, lines):
+        path = os.path.join(self.dir, name)
+        with open(path, "w") as f:
+            f.write("".join(line + "\n" for line in lines))
+        return path
+
+    def test_writes_rover_minus_base_per_common_epoch(self):
+        r = run(BASE, ROVER, NAV, self.out)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stderr, "")
+        sdf = lines_of(self.out)
+        self.assertEqual(sdf[0], "SINGLE_DIFFERENCES")
+        self.assertEqual(sdf[1], "MARKER NAME     :  4 3040  4 0759")
+        self.assertEqual(sdf[10], "END OF HEADER 1")
+        # 2005-04-02 is MJD 53462; the rover tags 2 ms (2000 us) after the base.
+        first, second = sdf[11].split(), sdf[15].split()
+        self.assertEqual(first[:4], ["3", "53462", "0.0000000", "2000.000000"])
+        self.assertEqual(second[:4], ["2", "53462", "30.0000000", "2000.000000"])
+        # Rover minus base; a value that the rover lacks is *.***, a satellite
+        # of one receiver only (G11 at 30 s) has no record.
+        self.assertEqual(sdf[12], "  3          100.250            *.***"
+                                  "          500.375            *.***")
+        self.assertEqual(sdf[13], "  7           50.000           50.000"
+                                  "          250.000          200.000")
+        self.assertEqual([l[:3] for l in sdf[16:]], ["  7", "  8"])
+
+    def test_an_unusable_file_ends_with_one_line_naming_it(self):
+        base, nav = lines_of(BASE), lines_of(NAV)
+        glonass = ["     2.10           G: GLONASS NAV DATA" + " " * 21 + "RINEX VERSION / TYPE",
+                   " " * 60 + "END OF HEADER"]
+        rinex3 = ["     3.04           OBSERVATION DATA    M" + " " * 19 + "RINEX VERSION / TYPE",
+                  " " * 60 + "END OF HEADER"]
+        no_code = [l.replace("     4    C1    P2    L1    L2", "     2    L1    L2            ")
+                   for l in base]
+        other_day = [l.replace(" 05  4  2  0  0", " 05  4  5  0  0") for l in base]
+        missing = os.path.join(self.dir, "nosuch.05o")
+        folder = os.path.join(self.dir, "folder")
+        os.mkdir(folder)
+        empty = self.write("empty.05n", [])
+        cut_obs = self.write("cut.05o", base[:11])        # ends inside the first epoch
+        cut_nav = self.write("cut.05n", nav[:12 + 5])     # ends inside the first record
+        bad_nav = self.write("bad.05n", nav[:12] + [nav[12].replace("D-", "X-")] + nav[13:20])
+        cases = [
+            # (files base, rover, nav, out; the file named; what is wrong)
+            ((missing, ROVER, NAV, self.out), missing,
+             "can't be read (%s)" % os.strerror(errno.ENOENT)),
+            ((BASE, ROVER, folder, self.out), folder,
+             "can't be read (%s)" % os.strerror(errno.EISDIR)),
+            ((BASE, empty, NAV, self.out), empty, "empty file"),
+            ((BASE, ROVER, empty, self.out), empty, "empty file"),
+            ((BASE, ROVER, BASE, self.out), BASE,
+             "not a RINEX GPS navigation file (file type O in RINEX VERSION / TYPE)"),
+            ((NAV, ROVER, NAV, self.out), NAV,
+             "not a RINEX observation file (file type N in RINEX VERSION / TYPE)"),
+            ((BASE, ROVER, self.write("glo.05g", glonass), self.out),
+             os.path.join(self.dir, "glo.05g"),
+             "not a RINEX GPS navigation file (file type G in RINEX VERSION / TYPE)"),
+            ((BASE, self.write("r3.rnx", rinex3), NAV, self.out),
+             os.path.join(self.dir, "r3.rnx"), "not a RINEX 2 file (version 3.04)"),
+            ((BASE, ROVER, self.write("hdr.05n", nav[1:]), self.out),
+             os.path.join(self.dir, "hdr.05n"), "not a RINEX file (no RINEX VERSION / TYPE line)"),
+            ((self.write("nocode.05o", no_code), ROVER, NAV, self.out),
+             os.path.join(self.dir, "nocode.05o"),
+             "no C1 or P1 among # / TYPES OF OBSERV (the receiver clock needs a code)"),
+            ((cut_obs, ROVER, NAV, self.out), cut_obs,
+             "line 9: epoch record can't be read (damaged or cut short)"),
+            ((BASE, ROVER, cut_nav, self.out), cut_nav, "line 13: navigation record cut short"),
+            ((BASE, ROVER, bad_nav, self.out), bad_nav, "line 13: navigation record can't be read"),
+            ((self.write("late.05o", other_day), self.write("late2.05o", other_day), NAV, self.out),
+             NAV, "no healthy orbit within 2 hours of the observations"),
+            ((BASE, self.write("day.05o", other_day), NAV, self.out),
+             os.path.join(self.dir, "day.05o"), "no epoch within 0.5 s of an epoch of " + BASE),
+            ((BASE, ROVER, NAV, os.path.join(self.dir, "nodir", "out.sdf")),
+             os.path.join(self.dir, "nodir", "out.sdf"),
+             "can't be written (%s)" % os.strerror(errno.ENOENT)),
+        ]
+        for files, named, what in cases:
+            with self.subTest(named=named, what=what):
+                r = run(*files)
+                self.assertEqual(r.returncode, 1)
+                self.assertEqual(r.stdout, "")
+                self.assertEqual(r.stderr, "%s: %s\n" % (named, what))
+                self.assertFalse(os.path.exists(self.out))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) > 1 and not sys.argv[1].startswith("-"):
+        CONVERTER = os.path.abspath(sys.argv.pop(1))
+    unittest.main()
