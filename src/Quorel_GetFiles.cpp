@@ -759,6 +759,11 @@ void CheckArgumetns(QuorelC& qc)
         }
     }
 
+    // The VIENNA model and the VMF1 mapping function keep their codes without
+    // a site file (each station is then warned about): say first that none was given.
+    const bool vmf1Chosen = qc.TrpModel == gTMns::VMF1TM || qc.TrpMappFun == gTMns::VMF1;
+    if (vmf1Chosen && qc.gpt2file[0] == '\0') ProgramWarning(kProg, "VMF1 SITE FILE IS NOT SET [-g2 option]!");
+
     Verbose(qc, "::SetFiles():         A-priori coordinate file!");
     if (CantOpen(qc.aprcrdfile)) {
         ProgramWarning(kProg, InputFrameText("APRIORI COORDINATE FILE CAN NOT BE OPENED - USING VALUES FROM SINGLE "

@@ -469,6 +469,16 @@ TEST(Check, Gpt2WithoutGridFallsBackAsForAnUnreadableGrid)
         EXPECT_EQ(r.err, frame(c.first) + fallback) << c.grid;
     }
 
+    // VIENNA and VMF1 keep their codes without a site file; an unset -g2 is named.
+    for (const char* tm : {"-tmVIENNA,NIELL", "-tmSAAST,VMF1"}) {
+        const qtest::RunResult v = qtest::RunChild([&] {
+            auto qc = Parse({"-r" + in.sd, "-eg" + in.nav, "-csG", "-xSTA", "-lC1", tm});
+            CheckArgumetns(*qc);
+        });
+        EXPECT_EQ(v.exitCode, 0) << tm;
+        EXPECT_EQ(v.err, frame("VMF1 SITE FILE IS NOT SET [-g2 option]!")) << tm;
+    }
+
     // Another model without a grid needs none and gives no warning.
     const qtest::RunResult r = qtest::RunChild([&] {
         auto qc = Parse({"-r" + in.sd, "-eg" + in.nav, "-csG", "-xSTA", "-lC1", "-tmSAAST,NIELL"});
