@@ -580,6 +580,21 @@ const long double kA1sqGAL = 5.865973190065785L, kA2sqGAL = 2.022018941699774L, 
 // a socket or a folder is never opened and counts as such a file.
 bool CantOpen(const char* file) { return file[0] != '\0' && !FileExists(file); }
 
+// An input the run needs: one that is named but can't be opened ends the run.
+void NeedInput(const char* file, const char* text)
+{
+    if (CantOpen(file)) ProgramError(kProg, InputFrameText(text, file));
+}
+
+// An input the run can do without: one that is named but can't be opened is
+// warned about; returns false then, and the caller drops the input.
+bool KeepInput(const char* file, const char* text)
+{
+    if (!CantOpen(file)) return true;
+    ProgramWarning(kProg, InputFrameText(text, file));
+    return false;
+}
+
 long double Weight(long double sig0, long double sig) { return sig0 / sig * (sig0 / sig); }
 
 // The result files of the static solution are written only with static
@@ -634,20 +649,15 @@ void CheckArgumetns(QuorelC& qc)
 
     Verbose(qc, "::SetFiles():         SINGLE DIFFERENCES file!");
     if (qc.sdfile[0] == '\0') ProgramError(kProg, "NO SINGLE DIFFERENCES (OBSERVATION) FILE SET!");
-    if (CantOpen(qc.sdfile))
-        ProgramError(kProg, InputFrameText("SINGLE DIFFERENCES (OBSERVATION) FILE CAN NOT BE OPENED!", qc.sdfile));
+    NeedInput(qc.sdfile, "SINGLE DIFFERENCES (OBSERVATION) FILE CAN NOT BE OPENED!");
 
     Verbose(qc, "::SetFiles():         Ephemeris files!");
     if (qc.gnavfile[0] == '\0' && qc.rnavfile[0] == '\0' && qc.enavfile[0] == '\0' && qc.sp3file[0] == '\0')
         ProgramError(kProg, "NO EPHEMERIS FILE SET!");
-    if (CantOpen(qc.gnavfile))
-        ProgramError(kProg, InputFrameText("GPS NAVIGATION FILE CAN NOT BE OPENED!", qc.gnavfile));
-    if (CantOpen(qc.rnavfile))
-        ProgramError(kProg, InputFrameText("GLONAS NAVIGATION FILE CAN NOT BE OPENED!", qc.rnavfile));
-    if (CantOpen(qc.enavfile))
-        ProgramError(kProg, InputFrameText("GALILEO NAVIGATION FILE CAN NOT BE OPENED!", qc.enavfile));
-    if (CantOpen(qc.sp3file))
-        ProgramError(kProg, InputFrameText("MULTI-GNSS PRECISE EPHEMERIS FILE CAN NOT BE OPENED!", qc.sp3file));
+    NeedInput(qc.gnavfile, "GPS NAVIGATION FILE CAN NOT BE OPENED!");
+    NeedInput(qc.rnavfile, "GLONAS NAVIGATION FILE CAN NOT BE OPENED!");
+    NeedInput(qc.enavfile, "GALILEO NAVIGATION FILE CAN NOT BE OPENED!");
+    NeedInput(qc.sp3file, "MULTI-GNSS PRECISE EPHEMERIS FILE CAN NOT BE OPENED!");
 
     // Precise orbits always win over broadcast orbits.
     if (qc.isPEph && (qc.isGPSnav || qc.isGLNnav || qc.isGALnav)) {
@@ -671,16 +681,8 @@ void CheckArgumetns(QuorelC& qc)
         qc.isGAL = false;
     }
 
-    if (CantOpen(qc.pclkfile)) {
-        qc.isPclk = false;
-        ProgramWarning(kProg,
-                       InputFrameText("PRECISE MULTI-GNSS SATELLITE CLOCK FILE CAN NOT BE OPENED!", qc.pclkfile));
-    }
-    if (CantOpen(qc.scrxfile)) {
-        qc.isSCrx = false;
-        ProgramWarning(kProg,
-                       InputFrameText("GPS AND GLONASS SATELLITE PROBLEM FILE CAN NOT BE OPENED!", qc.scrxfile));
-    }
+    if (!KeepInput(qc.pclkfile, "PRECISE MULTI-GNSS SATELLITE CLOCK FILE CAN NOT BE OPENED!")) qc.isPclk = false;
+    if (!KeepInput(qc.scrxfile, "GPS AND GLONASS SATELLITE PROBLEM FILE CAN NOT BE OPENED!")) qc.isSCrx = false;
 
     if (qc.isGPSxdcb && !qc.isGPS) {
         qc.isGPSxdcb = false;
@@ -696,41 +698,23 @@ void CheckArgumetns(QuorelC& qc)
     }
 
     Verbose(qc, "::SetFiles():         Ionosphere files!");
-    if (CantOpen(qc.ionkfile)) {
-        qc.isKlob = false;
-        ProgramWarning(kProg, InputFrameText("KLOBUCHAR IONOSPHERE FILE CAN NOT BE OPENED!", qc.ionkfile));
-    }
-    if (CantOpen(qc.ionxfile))
-        ProgramError(kProg, InputFrameText("IONEX IONOSPHERE FILE CAN NOT BE OPENED!", qc.ionxfile));
-    if (CantOpen(qc.myionfile)) {
-        qc.isMyion = false;
-        ProgramWarning(kProg, InputFrameText("MYIONO IONOSPHERE FILE CAN NOT BE OPENED!", qc.myionfile));
-    }
+    if (!KeepInput(qc.ionkfile, "KLOBUCHAR IONOSPHERE FILE CAN NOT BE OPENED!")) qc.isKlob = false;
+    NeedInput(qc.ionxfile, "IONEX IONOSPHERE FILE CAN NOT BE OPENED!");
+    if (!KeepInput(qc.myionfile, "MYIONO IONOSPHERE FILE CAN NOT BE OPENED!")) qc.isMyion = false;
     if (int(qc.isIonx) + int(qc.isKlob) + int(qc.isMyion) > 1)
         ProgramError(kProg, "MULTIPLE IONOSPHERE MODELS SET IN PROCESSING!");
 
     Verbose(qc, "::SetFiles():         ANTEX - antenna phase variation file!");
-    if (CantOpen(qc.atxfile))
-        ProgramError(kProg, InputFrameText("ANTEX FILE CAN NOT BE OPENED!", qc.atxfile));
+    NeedInput(qc.atxfile, "ANTEX FILE CAN NOT BE OPENED!");
 
     Verbose(qc, "::SetFiles():         Differential Code Biases files!");
-    if (CantOpen(qc.dcbp1p2file))
-        ProgramError(kProg, InputFrameText("DCB FILE - P1P2 CAN NOT BE OPENED!", qc.dcbp1p2file));
-    if (CantOpen(qc.dcbp1c1file))
-        ProgramError(kProg, InputFrameText("DCB FILE - P1C1 CAN NOT BE OPENED!", qc.dcbp1c1file));
-    if (CantOpen(qc.dcbp2c2file))
-        ProgramError(kProg, InputFrameText("DCB FILE - P2C2 CAN NOT BE OPENED!", qc.dcbp2c2file));
-    if (CantOpen(qc.mydbcfile))
-        ProgramError(kProg, InputFrameText("DCB FILE - Ferwin RESULT CAN NOT BE OPENED!", qc.mydbcfile));
+    NeedInput(qc.dcbp1p2file, "DCB FILE - P1P2 CAN NOT BE OPENED!");
+    NeedInput(qc.dcbp1c1file, "DCB FILE - P1C1 CAN NOT BE OPENED!");
+    NeedInput(qc.dcbp2c2file, "DCB FILE - P2C2 CAN NOT BE OPENED!");
+    NeedInput(qc.mydbcfile, "DCB FILE - Ferwin RESULT CAN NOT BE OPENED!");
 
-    if (CantOpen(qc.ptidefile)) {
-        ProgramWarning(kProg, InputFrameText("EARTH ROTATION PARAMETERS FILE CAN NOT BE OPENED!", qc.ptidefile));
-        qc.isPTide = false;
-    }
-    if (CantOpen(qc.otidefile)) {
-        ProgramWarning(kProg, InputFrameText("OCEAN LOADING TIDE FILE (BLQ) CAN NOT BE OPENED!", qc.otidefile));
-        qc.isOTide = false;
-    }
+    if (!KeepInput(qc.ptidefile, "EARTH ROTATION PARAMETERS FILE CAN NOT BE OPENED!")) qc.isPTide = false;
+    if (!KeepInput(qc.otidefile, "OCEAN LOADING TIDE FILE (BLQ) CAN NOT BE OPENED!")) qc.isOTide = false;
     // A model or mapping function that the options left unnamed gets its
     // default here, with the troposphere object's warning, so that the
     // settings report names what the run uses (and the object, given the
@@ -765,16 +749,12 @@ void CheckArgumetns(QuorelC& qc)
     if (vmf1Chosen && qc.gpt2file[0] == '\0') ProgramWarning(kProg, "VMF1 SITE FILE IS NOT SET [-g2 option]!");
 
     Verbose(qc, "::SetFiles():         A-priori coordinate file!");
-    if (CantOpen(qc.aprcrdfile)) {
-        ProgramWarning(kProg, InputFrameText("APRIORI COORDINATE FILE CAN NOT BE OPENED - USING VALUES FROM SINGLE "
-                                             "DIFFERENCES FILE!",
-                                             qc.aprcrdfile));
+    if (!KeepInput(qc.aprcrdfile, "APRIORI COORDINATE FILE CAN NOT BE OPENED - USING VALUES FROM SINGLE DIFFERENCES "
+                                  "FILE!"))
         qc.isAprCrd = false;
-    }
 
     Verbose(qc, "::SetFiles():         GLONASS frequency channel file!");
-    if (CantOpen(qc.glnfreqch))
-        ProgramError(kProg, InputFrameText("GLONASS FREQUENCY CHANNEL FILE CAN NOT BE OPENED!", qc.glnfreqch));
+    NeedInput(qc.glnfreqch, "GLONASS FREQUENCY CHANNEL FILE CAN NOT BE OPENED!");
 
     Verbose(qc, "::SetFiles():         Estimation type!!");
     if (!qc.ifEstKin && !qc.ifEstSta) {
