@@ -50,6 +50,9 @@ short SatNumber(char letter, long n) {
     }
 }
 
+// The file ends before its header does.
+const char* const kHeaderUnread = "RINEX CLOCK FILE - UNSUCCESFUL READING (HEADER)";
+
 // The file can't be opened (a FIFO, a socket or a directory is not opened).
 [[noreturn]] void CantOpen(const char* clkfile) {
     ProgramError(kProg, std::string("RINEX CLOCK FILE CAN NOT BE OPENED: ") + clkfile + NotRegularWords(clkfile));
@@ -121,18 +124,18 @@ void GNSSpClk::ReadFile() {
 
 void GNSSpClk::ReadFileHeader(std::FILE* f) {
     std::string s;
-    if (!NextLine(f, s)) prgfield::FileError(At(), "UNSUCCESFUL READING (HEADER)");
+    if (!NextLine(f, s)) prgfield::FileError(At(), kHeaderUnread);
     long double v = 0;
     version = LeadReal(s, v) ? static_cast<float>(v) : 0.0f;
     type = s.size() > 20 ? s[20] : ' ';
     if (type != 'C')
-        prgfield::ReaderError(At(), "IS NOT IN RINEX CLOCK FORMAT - RINEX TYPE IS NOT 'C'");
+        prgfield::ReaderError(At(), "RINEX CLOCK FILE IS NOT IN RINEX CLOCK FORMAT - RINEX TYPE IS NOT 'C'");
     // version 3.04 widens the record name from 4 to 9 characters
     col = version > 3.035f ? 5 : 0;
 
     long nread = 0;  // identifiers of the satellite list read so far
     for (;;) {
-        if (!NextLine(f, s)) prgfield::FileError(At(), "UNSUCCESFUL READING (HEADER)");
+        if (!NextLine(f, s)) prgfield::FileError(At(), kHeaderUnread);
         if (s.find("END OF HEADER") != std::string::npos) break;
         if (s.find("# OF SOLN SATS") != std::string::npos) {
             nsat = static_cast<short>(prgfield::IntField(s, 0, 6, 0, 999, At(), "# OF SOLN SATS"));
@@ -178,7 +181,7 @@ void GNSSpClk::CheckData(std::FILE* f) {
 void GNSSpClk::ReadFileData(std::FILE* f) {
     std::string s;
     for (;;) {
-        if (!NextLine(f, s)) prgfield::FileError(At(), "UNSUCCESFUL READING (DATA-HEADER)");
+        if (!NextLine(f, s)) prgfield::FileError(At(), "RINEX CLOCK FILE - UNSUCCESFUL READING (DATA-HEADER)");
         if (s.find("END OF HEADER") != std::string::npos) break;
     }
     const long firstRecordLine = lineNo + 1;

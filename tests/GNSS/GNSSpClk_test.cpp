@@ -292,8 +292,10 @@ TEST(ClkErrors, MalformedFilesGiveFrames) {
     std::string badCount = Header({"G07"}) + body(ep);
     badCount.replace(badCount.find("     1"), 6, "   abc");
     const Case cases[] = {
-        {"type", notC + body(ep), "IS NOT IN RINEX CLOCK FORMAT - RINEX TYPE IS NOT 'C'", 1, false},
-        {"no end of header", Header({"G07"}).substr(0, 300), "UNSUCCESFUL READING (HEADER)", 0, false},
+        {"type", notC + body(ep), "RINEX CLOCK FILE IS NOT IN RINEX CLOCK FORMAT - RINEX TYPE IS NOT 'C'", 1, false},
+        {"no end of header", Header({"G07"}).substr(0, 300), "RINEX CLOCK FILE - UNSUCCESFUL READING (HEADER)", 0,
+         false},
+        {"empty file", "", "RINEX CLOCK FILE - UNSUCCESFUL READING (HEADER)", 0, false},
         {"epoch again later", Header({"G07"}) + body({ep[0], ep[1], ep[2], ep[1], ep[3]}),
          "EPOCHS DO NOT INCREASE (RECORD LINE 4)", 11, false},
         {"decreasing epoch", Header({"G07"}) + body({ep[0], ep[2], ep[1], ep[3]}),
