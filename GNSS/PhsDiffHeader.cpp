@@ -234,9 +234,9 @@ std::istream& PhsDiffHeader::Read(std::istream& is, SdSource& src) {
                               "[SINGLE|DOUBLE|TRIPLE]_DIFFERENCES]!");
     IsValid = true;
     for (;;) {
-        // The end of the file: its last line is named.
+        // The end of the file is a fault of no single line.
         st = ReadSdLine(is, line, sizeof(line), len, src);
-        if (st == SdLine::END) prgfield::ReaderError(src.At(), "ENDS BEFORE END OF HEADER!");
+        if (st == SdLine::END) prgfield::FileError(src.At(), "ENDS BEFORE END OF HEADER!");
         if (st == SdLine::TOOLONG) prgfield::ReaderError(src.At(), "HEADER LINE LONGER THAN 510 CHARACTERS!");
         ParseLine(line, len, src);
         if (std::strstr(line, "END OF HEADER") != nullptr) break;

@@ -185,8 +185,8 @@ TEST(PhsDiffHeader, HostileValuesEndTheRunNamingLineAndField) {
 }
 
 TEST(PhsDiffHeader, FormatErrorsEndTheRunNamingTheLine) {
-    // A stream is named [STREAM]; the end of the file is named by its last
-    // line, an empty file by no line at all.
+    // A stream is named [STREAM]; a file that ends too early, or is empty,
+    // is named without a line.
     struct Case { std::string text; std::string where, msg; };
     const std::string first =
         "OBSERVATION DIFFERENCE FILE IS NOT IN VALID FORMAT [1. LINE: "
@@ -195,7 +195,7 @@ TEST(PhsDiffHeader, FormatErrorsEndTheRunNamingTheLine) {
     const Case cases[] = {
         {"RINEX OBSERVATIONS\nEND OF HEADER 1\n", ", LINE 1", first},
         {"", "", first},
-        {"SINGLE_DIFFERENCES\nMARKER NAME     :  4 BASE  5 ROVER\n", ", LINE 2", "ENDS BEFORE END OF HEADER!"},
+        {"SINGLE_DIFFERENCES\nMARKER NAME     :  4 BASE  5 ROVER\n", "", "ENDS BEFORE END OF HEADER!"},
         {std::string(511, 'x') + "\nEND OF HEADER 1\n", ", LINE 1", "HEADER LINE LONGER THAN 510 CHARACTERS!"},
         {"SINGLE_DIFFERENCES\n\n" + std::string(511, 'x') + "\nEND OF HEADER 1\n", ", LINE 3",
          "HEADER LINE LONGER THAN 510 CHARACTERS!"},
