@@ -414,7 +414,8 @@ void ParseOption(QuorelC& qc, const char* arg)
     } else if (Pair(arg, "tg")) {
         ParseTropoGradients(qc, arg);
     } else if (Pair(arg, "ts")) {
-        qc.TropoSigma = OptionValue(arg, kTropoSigma, FloatWhole);
+        // Adding 0 turns -0 into 0, so that the report never shows a negative sigma.
+        qc.TropoSigma = OptionValue(arg, kTropoSigma, FloatWhole) + 0.0L;
         qc.ifTropoSigma = true;
         if (v)
             std::cerr << kProg << "::GetFiles():         A-priori troposphere constraint sigma: " << qc.TropoSigma

@@ -232,6 +232,9 @@ TEST(Parse, NumbersAndSwitches)
     EXPECT_EQ(qc->obsP, 1);
     EXPECT_TRUE(qc->isSolidTide && qc->isPhaseWindUp && qc->isEcclipsing && qc->CorrAmbig);
     EXPECT_TRUE(qc->RunProg);
+
+    // A negative zero sigma is zero, reported without its sign.
+    EXPECT_FALSE(std::signbit(Parse({"-ts-0"})->TropoSigma));
 }
 
 TEST(Parse, ObservationListAndEstimationType)
