@@ -180,9 +180,8 @@ void CheckNavFileType(const std::string& line, const prgfield::FieldAt& at, cons
 // number of header lines.
 template <class Header>
 unsigned long OpenWithHeader(std::ifstream& in, const char* navig, Header& head) {
-    if (!FileExists(navig)) OpenError(navig);  // never opens a FIFO
-    in.open(navig);
-    if (!in) OpenError(navig);
+    if (!NotRegularFile(navig)) in.open(navig);  // never a FIFO
+    if (!in.is_open()) OpenError(navig);
     unsigned long nlines = 0;
     const int st = head.Read(in, nlines, navig);
     if (st != HEADER_OK) HeaderError(navig, st, nlines);

@@ -21,7 +21,7 @@ constexpr std::size_t kStreamBuffer = 1 << 20;
 // Opens the file for reading with its own buffer; ends the run when it can't
 // (a FIFO or a pipe is refused before it is opened: the file is read twice).
 void OpenSdFile(std::ifstream& f, const char* path, std::unique_ptr<char[]>& buf) {
-    if (!FileExists(path)) CantOpen(path);
+    if (NotRegularFile(path)) CantOpen(path);
     buf.reset(new char[kStreamBuffer]);
     f.rdbuf()->pubsetbuf(buf.get(), static_cast<std::streamsize>(kStreamBuffer));
     f.open(path, std::ios::in | std::ios::binary);

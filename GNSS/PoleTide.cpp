@@ -33,7 +33,7 @@ bool IsDataLine(const std::string& line) {
 // at counts the lines read.
 void SkipHeader(std::ifstream& in, prgfield::FieldAt& at, short* version) {
     const char* file = at.file.c_str();
-    if (FileExists(file)) in.open(file);  // never a FIFO
+    if (!NotRegularFile(file)) in.open(file);  // never a FIFO
     std::string line;
     if (!in.is_open() || !prgfield::ReadTextLine(in, line, at))
         ProgramError(kProg, InputFrameText(kCantRead, file));

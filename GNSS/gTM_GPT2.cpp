@@ -206,7 +206,7 @@ void gTM_GPT2::CheckData()
     if (!in) CantOpen(file);
     std::string line;
     prgfield::FieldAt at{kKind, file, 0};
-    if (!in || !prgfield::ReadTextLine(in, line, at)) GridError(at, "READING HEADER");
+    if (!prgfield::ReadTextLine(in, line, at)) GridError(at, "READING HEADER");
 
     long double Fa, La, Fb, Lb;
     bool read = prgfield::ReadTextLine(in, line, at);
@@ -257,7 +257,7 @@ void gTM_GPT2::ReadData()
     if (!in) CantOpen(file);
     std::string line;
     prgfield::FieldAt at{kKind, file, 0};
-    if (!in || !prgfield::ReadTextLine(in, line, at)) GridError(at, "READING HEADER");
+    if (!prgfield::ReadTextLine(in, line, at)) GridError(at, "READING HEADER");
 
     std::vector<char> filled(static_cast<std::size_t>(nF * nL), 0);
     double v[NCOL];

@@ -146,25 +146,29 @@ bool NotRegularFile(const char* f) {
     return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISDIR(st.st_mode);
 }
 
-bool FileExists(const char* f) {
-    if (f == nullptr || *f == '\0' || NotRegularFile(f)) return false;
-    std::FILE* fp = std::fopen(f, "r");
-    if (fp == nullptr) return false;
-    std::fclose(fp);
-    return true;
-}
+namespace {
+
+// A name that may be opened: not empty, and no FIFO, socket or directory.
+bool MayOpen(const char* f) { return f != nullptr && *f != '\0' && !NotRegularFile(f); }
+
+}  // namespace
 
 std::ifstream OpenInput(const char* f, std::ios::openmode mode) {
     std::ifstream in;
-    if (FileExists(f))
+    if (MayOpen(f))
         in.open(f, mode);
     else
         in.setstate(std::ios::failbit);
     return in;
 }
 
-std::FILE* OpenInputFile(const char* f, const char* mode) {
-    return FileExists(f) ? std::fopen(f, mode) : nullptr;
+std::FILE* OpenInputFile(const char* f, const char* mode) { return MayOpen(f) ? std::fopen(f, mode) : nullptr; }
+
+bool FileExists(const char* f) {
+    std::FILE* fp = OpenInputFile(f, "r");
+    if (fp == nullptr) return false;
+    std::fclose(fp);
+    return true;
 }
 
 namespace {

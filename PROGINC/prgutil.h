@@ -200,9 +200,9 @@ bool NotRegularFile(const char* f);
 // True when f is a file that can be opened for reading: never a FIFO, a
 // socket or a directory (NotRegularFile), which are not opened at all.
 bool FileExists(const char* f);
-// An input opened for reading only when FileExists(f): otherwise the stream
-// is left closed with its failbit set (so `!in` holds), or nullptr is
-// returned, and a FIFO is never opened.
+// An input opened for reading, once: a name that is empty or NotRegularFile
+// is not opened at all. When it is not opened, or can't be, the stream is
+// left closed with its failbit set (so `!in` holds), or nullptr is returned.
 std::ifstream OpenInput(const char* f, std::ios::openmode mode = std::ios::in);
 std::FILE* OpenInputFile(const char* f, const char* mode);
 

@@ -111,7 +111,6 @@ std::string Dms(long double rad) { return dms2dms(rad2dms(rad), 5); }
 char SysLetter(short sat) { return sat <= 99 ? 'G' : (sat <= 199 ? 'R' : 'E'); }
 int Prn(short sat) { return sat <= 99 ? sat : (sat <= 199 ? sat - 100 : sat - 200); }
 
-
 // ---------------------------------------------------------------------------
 // Report sections.
 
