@@ -337,7 +337,8 @@ char NavFileType(const std::string& line) {
 
 void CheckNavFileType(const std::string& line, const prgfield::FieldAt& at, const char* system, bool glonass) {
     const char type = NavFileType(line);
-    const bool ok = glonass ? type == 'G' : (type != 'G' && type != 'O');
+    // A blank field says nothing about the kind: every reader takes it.
+    const bool ok = type == ' ' || (glonass ? type == 'G' : (type != 'G' && type != 'O'));
     if (!ok)
         prgfield::FieldError(at, "FILE TYPE (COLUMNS 21-40)",
                              std::string("NOT A ") + system + " NAVIGATION FILE", line, 20, 40);

@@ -158,7 +158,8 @@ float Rinex2Version(const std::string& line, const prgfield::FieldAt& at);
 // files M.
 char NavFileType(const std::string& line);
 // The file type must suit the reader: the GLONASS reader (glonass set) takes
-// G only; the GPS and Galileo readers take any type but G and O. Another
+// G only; the GPS and Galileo readers take any type but G and O. Every reader
+// takes a blank type field, which says nothing about the kind. Another
 // type ends the run with FieldError at at, naming the reader's system:
 // "FILE TYPE (COLUMNS 21-40): NOT A <system> NAVIGATION FILE [columns 21-40]".
 void CheckNavFileType(const std::string& line, const prgfield::FieldAt& at, const char* system, bool glonass);

@@ -253,6 +253,19 @@ TEST(GLNbEphOrbit, ClockTermAndRelativity) {
     }
 }
 
+TEST(GLNbEphReader, BlankFileTypeIsTaken) {
+    // Columns 21-40 blank: the type says nothing about the kind, so the
+    // records are read as the GPS and Galileo readers read theirs.
+    NavFile f(Header().replace(20, 19, std::string(19, ' ')) + RecordText(State()));
+    const qtest::RunResult res = qtest::RunChild([&] {
+        GLNbEph g;
+        Load(g, f.path);
+        std::exit(g.GetNSat() == 1 ? 0 : 3);
+    });
+    EXPECT_EQ(res.exitCode, 0);
+    EXPECT_EQ(res.err, "");
+}
+
 TEST(GLNbEphOrbit, SixteenMinuteWarningWithSwitch) {
     NavFile f(Header() + RecordText(State()));
     const qtest::RunResult res = qtest::RunChild([&] {
@@ -441,8 +454,6 @@ TEST(GLNbEphReader, BrokenAndImplausibleFilesEndWithTheProgramFrame) {
         {"observation file", Header().replace(20, 19, "OBSERVATION DATA   ") + good,
          "NAVIGATION FILE {path}, LINE 1, FILE TYPE (COLUMNS 21-40): NOT A GLONASS NAVIGATION FILE [OBSERVATION "
          "DATA]!"},
-        {"no type", Header().replace(20, 19, std::string(19, ' ')) + good,
-         "NAVIGATION FILE {path}, LINE 1, FILE TYPE (COLUMNS 21-40): NOT A GLONASS NAVIGATION FILE []!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

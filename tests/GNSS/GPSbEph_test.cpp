@@ -794,14 +794,17 @@ std::string HeaderOfType(const std::string& type) {
 
 TEST(GPSbEphReader, GlonassAndObservationFilesAreRefusedByTheirType) {
     const std::string good = RecordText(Circular());
-    // GPS, Galileo and mixed files, however their writers spell the type.
-    for (const char* type : {"N: GPS NAV DATA", "NAVIGATION DATA", "N: GALILEO NAV DATA", "E: GALILEO NAV DATA",
-                             "L: GALILEO NAV DATA", "M: MIXED", "n", ""}) {
-        NavFile f(HeaderOfType(type) + good);
-        GPSbEph g;
-        Load(g, f.path);
-        EXPECT_EQ(g.GetNSat(), 1u) << type;
-    }
+    // GPS, Galileo and mixed files, however their writers spell the type,
+    // and a blank type, by the GPS and the Galileo reader.
+    for (const char* system : {"GPS", "GALILEO"})
+        for (const char* type : {"N: GPS NAV DATA", "NAVIGATION DATA", "N: GALILEO NAV DATA", "E: GALILEO NAV DATA",
+                                 "L: GALILEO NAV DATA", "M: MIXED", "n", ""}) {
+            NavFile f(HeaderOfType(type) + good);
+            GPSbEph g;
+            g.ghead.system = system;
+            Load(g, f.path);
+            EXPECT_EQ(g.GetNSat(), 1u) << system << " reader, " << type;
+        }
     // The type letter is the first character written in columns 21-40:
     // some writers start it a column late.
     const struct {
