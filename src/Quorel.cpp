@@ -68,6 +68,7 @@ int main(int argc, char** argv)
         std::cout << std::endl;
 
         PrintStatic(qc);
+        RequireRoverSolution(qc);
         PrintResStatic(qc);
         ProcKinematic(qc);
     }

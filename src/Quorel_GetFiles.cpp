@@ -2,13 +2,18 @@
 // the usage decision, and the checks that complete the settings.
 #include "src/Quorel_GetFiles.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "GNSS/gTropModel.h"
 #include "src/ParseArgMurx.h"
 #include "src/Quorel.h"
 #include "src/Quorel_Help.h"
+#include "src/Quorel_OutputFiles.h"
 
 std::ofstream coutRedirect;
 std::ofstream cerrRedirect;
@@ -91,6 +96,160 @@ void FileOption(const QuorelC& qc, const char* arg, char* file, bool& isFile, in
                 const char* text, std::size_t bufSize = QuorelC::FileNameSize)
 {
     GetFileName(arg, file, isFile, qc.verbose, npos, text, bufSize);
+}
+
+// What a file option names: a file the run reads, one it writes, or one it
+// accepts but never writes (-oT, -sp).
+enum class FileUse { Input, Output, Unwritten };
+
+// A file-name option: its name in frames, the name buffer and switch it
+// sets, where its value starts, its verbose text, the longest name + 1, and
+// the use of the file.
+struct FileOptionSpec {
+    const char* option;
+    char (QuorelC::*name)[QuorelC::FileNameSize];
+    bool QuorelC::*flag;
+    int npos;
+    const char* text;
+    std::size_t size;
+    FileUse use;
+};
+
+const FileUse kIn = FileUse::Input, kOut = FileUse::Output;
+const std::size_t kFull = QuorelC::FileNameSize;
+
+const FileOptionSpec kFileOptions[] = {
+    {"-r", &QuorelC::sdfile, &QuorelC::isSDfile, 2, "Quorel::GetFiles():         SINGLE DIFFERENCES file name: ",
+     kReaderNameSize, kIn},
+    {"-eg", &QuorelC::gnavfile, &QuorelC::isGPSnav, 3, "Quorel::GetFiles():         GPS navigation file: ", kFull, kIn},
+    {"-er", &QuorelC::rnavfile, &QuorelC::isGLNnav, 3, "Quorel::GetFiles():         GLONASS navigation file: ", kFull,
+     kIn},
+    {"-ee", &QuorelC::enavfile, &QuorelC::isGALnav, 3, "Quorel::GetFiles():         GALILEO navigation file: ", kFull,
+     kIn},
+    {"-ep", &QuorelC::sp3file, &QuorelC::isPEph, 3,
+     "Quorel::GetFiles():         MULTI-GNSS precise ephemeris file: ", kReaderNameSize, kIn},
+    {"-ec", &QuorelC::pclkfile, &QuorelC::isPclk, 3,
+     "Quorel::GetFiles():         MULTI-GNSS precise satellite clock file: ", kReaderNameSize, kIn},
+    {"-eo", &QuorelC::ptidefile, &QuorelC::isPTide, 3, "Quorel::GetFiles():         Earth rotation parameters: ",
+     kReaderNameSize, kIn},
+    {"-sx", &QuorelC::scrxfile, &QuorelC::isSCrx, 3, "Quorel::GetFiles():         Satellite problem file: ",
+     kReaderNameSize, kIn},
+    {"-ik", &QuorelC::ionkfile, &QuorelC::isKlob, 3, "Quorel::GetFiles():         Klobuchar ionosphere file name: ",
+     kFull, kIn},
+    {"-ii", &QuorelC::ionxfile, &QuorelC::isIonx, 3, "Quorel::GetFiles():         IONEX ionosphere file name: ",
+     kFull, kIn},
+    {"-im", &QuorelC::myionfile, &QuorelC::isMyion, 3,
+     "Quorel::GetFiles():         MyIono (Ferwin.exe) ionosphere file name: ", kReaderNameSize, kIn},
+    {"-pv", &QuorelC::atxfile, &QuorelC::isAtx, 3,
+     "Quorel::GetFiles():         ANTEX - antenna phase variation file name: ", kFull, kIn},
+    {"-cb1", &QuorelC::dcbp1p2file, &QuorelC::isP1P2, 4,
+     "Quorel::GetFiles():         Differential Code Bias (DCB) file - P1P2: ", kReaderNameSize, kIn},
+    {"-cb2", &QuorelC::dcbp1c1file, &QuorelC::isP1C1, 4,
+     "Quorel::GetFiles():         Differential Code Bias (DCB) file - P1C1: ", kReaderNameSize, kIn},
+    {"-cb3", &QuorelC::dcbp2c2file, &QuorelC::isP2C2, 4,
+     "Quorel::GetFiles():         Differential Code Bias (DCB) file - P2C2: ", kReaderNameSize, kIn},
+    {"-cbm", &QuorelC::mydbcfile, &QuorelC::isMyDCB, 4,
+     "Quorel::GetFiles():         Differential Code Bias (DCB) file - Ferwin result: ", kReaderNameSize, kIn},
+    {"-ct", &QuorelC::rctrackfile, &QuorelC::isRCodTrc, 3,
+     "Quorel::GetFiles():         Receiver Code Tracking type file name: ", kReaderNameSize, kIn},
+    {"-gf", &QuorelC::glnfreqch, &QuorelC::isGLNfrch, 3, "Quorel::GetFiles():         GLONASS frequency channel file: ",
+     kReaderNameSize, kIn},
+    {"-ac", &QuorelC::aprcrdfile, &QuorelC::isAprCrd, 3, "Quorel::GetFiles():         Apriori coordinate file name: ",
+     kReaderNameSize, kIn},
+    {"-g2", &QuorelC::gpt2file, &QuorelC::isGPT2file, 3,
+     "Zintal::GetFiles():         GPT2 troposphere model (delay and/or mapping function) data: ", kFull, kIn},
+    {"-bq", &QuorelC::otidefile, &QuorelC::isOTide, 3,
+     "Quorel::GetFiles():         Ocean tide loading file (BLQ format): ", kFull, kIn},
+    {"-gpk", &QuorelC::gnuplotKin, &QuorelC::isGNUPlotKin, 4,
+     "Quorel::GetFiles():         GNUPlot input file with kinematic coordinates: ", kFull, kOut},
+    {"-gps", &QuorelC::gnuplotStat, &QuorelC::isGNUPlotStat, 4,
+     "Quorel::GetFiles():         GNUPlot input file with static coordinates: ", kFull, kOut},
+    {"-cf", &QuorelC::clkfile, &QuorelC::isClkFile, 3, "Quorel::GetFiles():         Clock correction output file: ",
+     kFull, kOut},
+    {"-od", &QuorelC::estdcbfile, &QuorelC::isOutDCBFile, 3,
+     "Quorel::GetFiles():         Estimated DCB values output file: ", kFull, kOut},
+    {"-ot", &QuorelC::esttropfile, &QuorelC::isOutTropFile, 3,
+     "Quorel::GetFiles():         Estimated troposphere delays output file: ", kFull, kOut},
+    {"-fp", &QuorelC::resfile, &QuorelC::isresfile, 3, "Quorel::GetFiles():         Residual output file: ", kFull,
+     kOut},
+    {"-oT", &QuorelC::esttropephfile, &QuorelC::isOutTropEphFile, 3,
+     "Quorel::GetFiles():         Estimated epoch troposphere delays output file: ", kFull, FileUse::Unwritten},
+    {"-sp", &QuorelC::skyplotfile, &QuorelC::isSkyPlot, 3, "Quorel::GetFiles():         Output file for sky plot: ",
+     kFull, FileUse::Unwritten},
+};
+
+const FileOptionSpec* FileOptionNamed(const char* option)
+{
+    for (const FileOptionSpec& f : kFileOptions)
+        if (std::strcmp(f.option, option) == 0) return &f;
+    return nullptr;
+}
+
+// Option letters of a file option in arg, in the order the options are
+// tested: "-eg" for -eg and -EG, "" when arg is no file option (a letter
+// that names no file, such as -ex or -gpK, is left to the other tests).
+const char* FileOptionLetters(const char* arg)
+{
+    const char c2 = static_cast<char>(std::tolower(static_cast<unsigned char>(At(arg, 2))));
+    const char c3 = At(arg, 3);
+    if (Is(arg, 1, 'r')) return "-r";
+    if (Is(arg, 1, 'e')) {
+        switch (c2) {
+        case 'g': return "-eg";
+        case 'r': return "-er";
+        case 'e': return "-ee";
+        case 'p': return "-ep";
+        case 'c': return "-ec";
+        case 'o': return "-eo";
+        default: return "";
+        }
+    }
+    if (Pair(arg, "sx")) return "-sx";
+    if (Is(arg, 1, 'i')) return c2 == 'k' ? "-ik" : c2 == 'i' ? "-ii" : c2 == 'm' ? "-im" : "";
+    if (Pair(arg, "pv")) return "-pv";
+    if (Pair(arg, "cb")) {
+        if (c3 == '1') return "-cb1";
+        if (c3 == '2') return "-cb2";
+        if (c3 == '3') return "-cb3";
+        return c3 == 'm' || c3 == 'M' ? "-cbm" : "";
+    }
+    if (Pair(arg, "ct")) return "-ct";
+    if (Pair(arg, "gf")) return "-gf";
+    if (Pair(arg, "ac")) return "-ac";
+    if (Pair(arg, "gp")) return c3 == 'k' ? "-gpk" : c3 == 's' ? "-gps" : "";
+    if (Pair(arg, "sp")) return "-sp";
+    if (Pair(arg, "cf")) return "-cf";
+    if (Pair(arg, "od")) return "-od";
+    if (Is(arg, 1, 'o') && At(arg, 2) == 't') return "-ot";
+    if (Is(arg, 1, 'o') && At(arg, 2) == 'T') return "-oT";
+    if (Is(arg, 1, 'g') && At(arg, 2) == '2') return "-g2";
+    if (Pair(arg, "bq")) return "-bq";
+    if (Pair(arg, "fp")) return "-fp";
+    return "";
+}
+
+const FileOptionSpec* FindFileOption(const char* arg) { return FileOptionNamed(FileOptionLetters(arg)); }
+
+// Every file that the command line names for reading or writing, in the
+// order of the option table, with -wo and -we (after their own rule) last;
+// an option given twice names its last value, as the parser keeps it.
+std::vector<NamedFile> NamedFiles(const QuorelC& qc, int argc, const char** argv)
+{
+    std::vector<std::string> last(sizeof kFileOptions / sizeof kFileOptions[0]);
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] != '-') continue;
+        const FileOptionSpec* f = FindFileOption(arg);
+        if (f && std::strlen(arg) >= static_cast<std::size_t>(f->npos))
+            last[static_cast<std::size_t>(f - kFileOptions)] = arg + f->npos;
+    }
+    std::vector<NamedFile> files;
+    for (std::size_t k = 0; k < last.size(); ++k)
+        if (kFileOptions[k].use != FileUse::Unwritten && !last[k].empty())
+            files.push_back({kFileOptions[k].option, last[k], kFileOptions[k].use == FileUse::Output});
+    if (qc.isCoutFile) files.push_back({"-wo", qc.CoutFile, true});
+    if (qc.isCerrFile) files.push_back({"-we", qc.CerrFile, true});
+    return files;
 }
 
 void PrintSystems(const QuorelC& qc, const char* text, bool gps, bool gln, bool gal)
@@ -205,6 +364,10 @@ void RedirectConsole(QuorelC& qc, int argc, const char** argv)
             ProgramError(kProg, "CERR REDIRECTION FILE NAME TOO LONG (MORE THAN 506 CHARACTERS) TO APPEND .CERR!");
         std::strcat(qc.CerrFile, ".CERR");
     }
+
+    // No output may destroy an input or another output: checked before the
+    // redirection files are created, so that a refused run touches no file.
+    RefuseSharedFiles(NamedFiles(qc, argc, argv));
 
     // A stream that can't be opened would swallow the report silently.
     if (qc.isCerrFile) {
@@ -328,78 +491,22 @@ void ParseTropoModel(QuorelC& qc, const char* arg)
                         "[NIELL|CHAO|DAVIS|MARINI|UNB3|VMF1|GLPT2] ]!");
 }
 
-// Pass 3: one argument that begins with '-'.
+// Pass 3: one argument that begins with '-'. File options come first: no
+// other option's letters begin like one of theirs.
 void ParseOption(QuorelC& qc, const char* arg)
 {
     const bool v = qc.verbose;
 
-    if (Is(arg, 1, 'r')) {
-        FileOption(qc, arg, qc.sdfile, qc.isSDfile, 2,
-                   "Quorel::GetFiles():         SINGLE DIFFERENCES file name: ", kReaderNameSize);
+    if (const FileOptionSpec* f = FindFileOption(arg)) {
+        FileOption(qc, arg, qc.*(f->name), qc.*(f->flag), f->npos, f->text, f->size);
     } else if (Is(arg, 1, 'e')) {
-        if (Is(arg, 2, 'g'))
-            FileOption(qc, arg, qc.gnavfile, qc.isGPSnav, 3, "Quorel::GetFiles():         GPS navigation file: ");
-        else if (Is(arg, 2, 'r'))
-            FileOption(qc, arg, qc.rnavfile, qc.isGLNnav, 3,
-                       "Quorel::GetFiles():         GLONASS navigation file: ");
-        else if (Is(arg, 2, 'e'))
-            FileOption(qc, arg, qc.enavfile, qc.isGALnav, 3,
-                       "Quorel::GetFiles():         GALILEO navigation file: ");
-        else if (Is(arg, 2, 'p'))
-            FileOption(qc, arg, qc.sp3file, qc.isPEph, 3,
-                       "Quorel::GetFiles():         MULTI-GNSS precise ephemeris file: ", kReaderNameSize);
-        else if (Is(arg, 2, 'c'))
-            FileOption(qc, arg, qc.pclkfile, qc.isPclk, 3,
-                       "Quorel::GetFiles():         MULTI-GNSS precise satellite clock file: ", kReaderNameSize);
-        else if (Is(arg, 2, 'o'))
-            FileOption(qc, arg, qc.ptidefile, qc.isPTide, 3,
-                       "Quorel::GetFiles():         Earth rotation parameters: ", kReaderNameSize);
-        else
-            ProgramError(kProg, "EPHEMERIS/PRECISE CLOCKS/ERP FILE NOT SET CORRECTLY [ use -e[p|g|r|e|c|o]FILENAME ]!");
+        ProgramError(kProg, "EPHEMERIS/PRECISE CLOCKS/ERP FILE NOT SET CORRECTLY [ use -e[p|g|r|e|c|o]FILENAME ]!");
     } else if (Pair(arg, "cs")) {
         ParseSatSystems(qc, arg);
-    } else if (Pair(arg, "sx")) {
-        FileOption(qc, arg, qc.scrxfile, qc.isSCrx, 3, "Quorel::GetFiles():         Satellite problem file: ",
-                   kReaderNameSize);
     } else if (Is(arg, 1, 'i')) {
-        if (Is(arg, 2, 'k'))
-            FileOption(qc, arg, qc.ionkfile, qc.isKlob, 3,
-                       "Quorel::GetFiles():         Klobuchar ionosphere file name: ");
-        else if (Is(arg, 2, 'i'))
-            FileOption(qc, arg, qc.ionxfile, qc.isIonx, 3,
-                       "Quorel::GetFiles():         IONEX ionosphere file name: ");
-        else if (Is(arg, 2, 'm'))
-            FileOption(qc, arg, qc.myionfile, qc.isMyion, 3,
-                       "Quorel::GetFiles():         MyIono (Ferwin.exe) ionosphere file name: ", kReaderNameSize);
-        else
-            ProgramWarning(kProg, "IONOSPHERE FILE NOT SET CORRECTLY [ use -i[k|i|m]FILENAME ]!");
-    } else if (Pair(arg, "pv")) {
-        FileOption(qc, arg, qc.atxfile, qc.isAtx, 3,
-                   "Quorel::GetFiles():         ANTEX - antenna phase variation file name: ");
+        ProgramWarning(kProg, "IONOSPHERE FILE NOT SET CORRECTLY [ use -i[k|i|m]FILENAME ]!");
     } else if (Pair(arg, "cb")) {
-        const char c = At(arg, 3);
-        if (c == '1')
-            FileOption(qc, arg, qc.dcbp1p2file, qc.isP1P2, 4,
-                       "Quorel::GetFiles():         Differential Code Bias (DCB) file - P1P2: ", kReaderNameSize);
-        else if (c == '2')
-            FileOption(qc, arg, qc.dcbp1c1file, qc.isP1C1, 4,
-                       "Quorel::GetFiles():         Differential Code Bias (DCB) file - P1C1: ", kReaderNameSize);
-        else if (c == '3')
-            FileOption(qc, arg, qc.dcbp2c2file, qc.isP2C2, 4,
-                       "Quorel::GetFiles():         Differential Code Bias (DCB) file - P2C2: ", kReaderNameSize);
-        else if (c == 'm' || c == 'M')
-            FileOption(qc, arg, qc.mydbcfile, qc.isMyDCB, 4,
-                       "Quorel::GetFiles():         Differential Code Bias (DCB) file - Ferwin result: ",
-                       kReaderNameSize);
-        else
-            ProgramWarning(kProg,
-                           "DIFFERENTIAL CODE BIAS (DCB) FILE NOT SET CORRECTLY [ use -cb[1|2|3,m]FILENAME ]!");
-    } else if (Pair(arg, "ct")) {
-        FileOption(qc, arg, qc.rctrackfile, qc.isRCodTrc, 3,
-                   "Quorel::GetFiles():         Receiver Code Tracking type file name: ", kReaderNameSize);
-    } else if (Pair(arg, "gf")) {
-        FileOption(qc, arg, qc.glnfreqch, qc.isGLNfrch, 3,
-                   "Quorel::GetFiles():         GLONASS frequency channel file: ", kReaderNameSize);
+        ProgramWarning(kProg, "DIFFERENTIAL CODE BIAS (DCB) FILE NOT SET CORRECTLY [ use -cb[1|2|3,m]FILENAME ]!");
     } else if (Pair(arg, "cx")) {
         if (Has(arg, "GPS")) qc.isGPSxdcb = true;
         if (Has(arg, "GLN")) qc.isGLNxdcb = true;
@@ -420,39 +527,12 @@ void ParseOption(QuorelC& qc, const char* arg)
         if (v)
             std::cerr << kProg << "::GetFiles():         A-priori troposphere constraint sigma: " << qc.TropoSigma
                       << "!" << std::endl;
-    } else if (Pair(arg, "ac")) {
-        FileOption(qc, arg, qc.aprcrdfile, qc.isAprCrd, 3, "Quorel::GetFiles():         Apriori coordinate file name: ",
-                   kReaderNameSize);
     } else if (Pair(arg, "gp")) {
-        const char c = At(arg, 3);
-        if (c == 'k')
-            FileOption(qc, arg, qc.gnuplotKin, qc.isGNUPlotKin, 4,
-                       "Quorel::GetFiles():         GNUPlot input file with kinematic coordinates: ");
-        else if (c == 's')
-            FileOption(qc, arg, qc.gnuplotStat, qc.isGNUPlotStat, 4,
-                       "Quorel::GetFiles():         GNUPlot input file with static coordinates: ");
-        else
-            ProgramError(kProg, "GNUPLOT FILE NOT SET CORRECTLY [ use -gp[k|s]FILENAME ]!");
-    } else if (Pair(arg, "sp")) {
-        FileOption(qc, arg, qc.skyplotfile, qc.isSkyPlot, 3, "Quorel::GetFiles():         Output file for sky plot: ");
-    } else if (Pair(arg, "cf")) {
-        FileOption(qc, arg, qc.clkfile, qc.isClkFile, 3, "Quorel::GetFiles():         Clock correction output file: ");
-    } else if (Pair(arg, "od")) {
-        FileOption(qc, arg, qc.estdcbfile, qc.isOutDCBFile, 3,
-                   "Quorel::GetFiles():         Estimated DCB values output file: ");
-    } else if (Is(arg, 1, 'o') && At(arg, 2) == 't') {
-        FileOption(qc, arg, qc.esttropfile, qc.isOutTropFile, 3,
-                   "Quorel::GetFiles():         Estimated troposphere delays output file: ");
-    } else if (Is(arg, 1, 'o') && At(arg, 2) == 'T') {
-        FileOption(qc, arg, qc.esttropephfile, qc.isOutTropEphFile, 3,
-                   "Quorel::GetFiles():         Estimated epoch troposphere delays output file: ");
+        ProgramError(kProg, "GNUPLOT FILE NOT SET CORRECTLY [ use -gp[k|s]FILENAME ]!");
     } else if (Is(arg, 1, 'l')) {
         ParseObservationList(arg, qc.ifC1, qc.ifP1, qc.ifP2, qc.ifPc3, qc.ifPp3, qc.ifL3, qc.ifL1, qc.ifL2, v);
     } else if (Pair(arg, "tm")) {
         ParseTropoModel(qc, arg);
-    } else if (Is(arg, 1, 'g') && At(arg, 2) == '2') {
-        FileOption(qc, arg, qc.gpt2file, qc.isGPT2file, 3,
-                   "Zintal::GetFiles():         GPT2 troposphere model (delay and/or mapping function) data: ");
     } else if (Is(arg, 1, 'x')) {
         ParseEstimationType(arg, qc.ifEstKin, qc.ifEstSta, v);
     } else if (Is(arg, 1, 'p')) {
@@ -485,11 +565,6 @@ void ParseOption(QuorelC& qc, const char* arg)
     } else if (Pair(arg, "cc")) {
         qc.isEcclipsing = true;
         Verbose(qc, "::GetFiles():         Remove phase observations for ecclipsing satellites!");
-    } else if (Pair(arg, "bq")) {
-        FileOption(qc, arg, qc.otidefile, qc.isOTide, 3,
-                   "Quorel::GetFiles():         Ocean tide loading file (BLQ format): ");
-    } else if (Pair(arg, "fp")) {
-        FileOption(qc, arg, qc.resfile, qc.isresfile, 3, "Quorel::GetFiles():         Residual output file: ");
     } else if (Pair(arg, "mi")) {
         qc.MaxIter = OptionValue(arg, kMaxIter, IntegerWhole);
         if (v) std::cerr << kProg << "::GetFiles():         Maximum number of iteration: " << qc.MaxIter << "!" << std::endl;

@@ -227,12 +227,30 @@ BaselinePrecision GetBaselinePrecision(const QuorelC& qc)
     return bp;
 }
 
-void PrintBaseline(const QuorelC& qc, const BaselinePrecision& bp)
+// Which rover coordinates (X, Y, Z) the static solution determined; a
+// value built from an undetermined one (the baseline length, the local
+// components) is undetermined too.
+struct RoverCoordinates {
+    bool ok[3];
+    bool all;
+};
+
+RoverCoordinates GetRoverCoordinates(const QuorelC& qc)
+{
+    RoverCoordinates rc{{Determined(qc, qc.ixX), Determined(qc, qc.ixY), Determined(qc, qc.ixZ)}, false};
+    rc.all = rc.ok[0] && rc.ok[1] && rc.ok[2];
+    return rc;
+}
+
+void PrintBaseline(const QuorelC& qc, const BaselinePrecision& bp, const RoverCoordinates& rc)
 {
     std::ostream& o = std::cout;
     Title2("BASE-ROVER BASELINE COMPONENTS:");
-    o << "    Estimated baseline length: " << Fx{bp.length, 14, 4} << " m  +-  " << Fx{bp.sigLength * 1000.0L, 6, 2}
-      << " mm\n\n";
+    o << "    Estimated baseline length: ";
+    if (rc.all)
+        o << Fx{bp.length, 14, 4} << " m  +-  " << Fx{bp.sigLength * 1000.0L, 6, 2} << " mm\n\n";
+    else
+        o << UNDETERMINED << "\n\n";
     o << setw(20) << "Approximate" << setw(12) << "Correction" << setw(13) << "Estimated" << setw(12) << "Precision"
       << setw(34) << "Correction" << setw(12) << "Precision" << '\n';
     o << setw(20) << "[m]" << setw(12) << "[mm]" << setw(13) << "[m]" << setw(12) << "[mm]" << setw(34) << "[mm]"
@@ -248,15 +266,23 @@ void PrintBaseline(const QuorelC& qc, const BaselinePrecision& bp)
     const long double cg[3] = {qc.RecPosCorrG.n, qc.RecPosCorrG.e, qc.RecPosCorrG.u};
     const long double ql[3] = {bp.qN, bp.qE, bp.qU};
     for (int k = 0; k < 3; ++k) {
-        o << lx[k] << Fx{a[k], 13, 4} << Fx{c[k] * 1000.0L, 12, 2} << Fx{e[k], 13, 4}
-          << Fx{Sigma(qc, k) * 1000.0L, 12, 2} << ll[k] << Fx{l[k], 12, 4} << "]" << Fx{cg[k] * 1000.0L, 12, 2}
-          << Fx{RootOr0(qc.s0apost * ql[k]) * 1000.0L, 12, 2} << '\n';
+        o << lx[k] << Fx{a[k], 13, 4};
+        if (rc.ok[k])
+            o << Fx{c[k] * 1000.0L, 12, 2} << Fx{e[k], 13, 4} << Fx{Sigma(qc, k) * 1000.0L, 12, 2};
+        else
+            o << setw(37) << UNDETERMINED;
+        if (rc.all)
+            o << ll[k] << Fx{l[k], 12, 4} << "]" << Fx{cg[k] * 1000.0L, 12, 2}
+              << Fx{RootOr0(qc.s0apost * ql[k]) * 1000.0L, 12, 2};
+        else
+            o << std::string(ll[k], 7) << setw(39) << UNDETERMINED;
+        o << '\n';
     }
     Dash(99);
     o << '\n';
 }
 
-void PrintRover(const QuorelC& qc, const BaselinePrecision& bp)
+void PrintRover(const QuorelC& qc, const BaselinePrecision& bp, const RoverCoordinates& rc)
 {
     std::ostream& o = std::cout;
     Title2("ROVER ECEF COORDINATES:");
@@ -268,9 +294,14 @@ void PrintRover(const QuorelC& qc, const BaselinePrecision& bp)
     const long double a[3] = {qc.RecPos0_ROVER.x, qc.RecPos0_ROVER.y, qc.RecPos0_ROVER.z};
     const long double c[3] = {qc.RecPosCorr.x, qc.RecPosCorr.y, qc.RecPosCorr.z};
     const long double e[3] = {qc.RecPosEst.x, qc.RecPosEst.y, qc.RecPosEst.z};
-    for (int k = 0; k < 3; ++k)
-        o << lx[k] << Fx{a[k], 16, 4} << Fx{c[k] * 1000.0L, 12, 2} << Fx{e[k], 16, 4}
-          << Fx{Sigma(qc, k) * 1000.0L, 12, 2} << '\n';
+    for (int k = 0; k < 3; ++k) {
+        o << lx[k] << Fx{a[k], 16, 4};
+        if (rc.ok[k])
+            o << Fx{c[k] * 1000.0L, 12, 2} << Fx{e[k], 16, 4} << Fx{Sigma(qc, k) * 1000.0L, 12, 2};
+        else
+            o << setw(40) << UNDETERMINED;
+        o << '\n';
+    }
     Dash(59);
     o << '\n';
 
@@ -279,15 +310,21 @@ void PrintRover(const QuorelC& qc, const BaselinePrecision& bp)
       << '\n';
     o << setw(24) << "[dms/m]" << setw(12) << "[mm]" << setw(20) << "[dms/m]" << setw(12) << "[mm]" << '\n';
     Dash(64);
-    const long double sN = RootOr0(qc.s0apost * bp.qN) * 1000.0L;
-    const long double sE = RootOr0(qc.s0apost * bp.qE) * 1000.0L;
-    const long double sU = RootOr0(qc.s0apost * bp.qU) * 1000.0L;
-    o << "    N: " << setw(17) << Dms(qc.RecPos0G_ROVER.f) << Fx{qc.RecPosCorrG.n * 1000.0L, 12, 2} << setw(20)
-      << Dms(qc.RecPosEstG.f) << Fx{sN, 12, 2} << '\n';
-    o << "    E: " << setw(17) << Dms(qc.RecPos0G_ROVER.l) << Fx{qc.RecPosCorrG.e * 1000.0L, 12, 2} << setw(20)
-      << Dms(qc.RecPosEstG.l) << Fx{sE, 12, 2} << '\n';
-    o << "    U: " << Fx{qc.RecPos0G_ROVER.h, 17, 4} << Fx{qc.RecPosCorrG.u * 1000.0L, 12, 2}
-      << Fx{qc.RecPosEstG.h, 20, 4} << Fx{sU, 12, 2} << '\n';
+    if (rc.all) {
+        const long double sN = RootOr0(qc.s0apost * bp.qN) * 1000.0L;
+        const long double sE = RootOr0(qc.s0apost * bp.qE) * 1000.0L;
+        const long double sU = RootOr0(qc.s0apost * bp.qU) * 1000.0L;
+        o << "    N: " << setw(17) << Dms(qc.RecPos0G_ROVER.f) << Fx{qc.RecPosCorrG.n * 1000.0L, 12, 2} << setw(20)
+          << Dms(qc.RecPosEstG.f) << Fx{sN, 12, 2} << '\n';
+        o << "    E: " << setw(17) << Dms(qc.RecPos0G_ROVER.l) << Fx{qc.RecPosCorrG.e * 1000.0L, 12, 2} << setw(20)
+          << Dms(qc.RecPosEstG.l) << Fx{sE, 12, 2} << '\n';
+        o << "    U: " << Fx{qc.RecPos0G_ROVER.h, 17, 4} << Fx{qc.RecPosCorrG.u * 1000.0L, 12, 2}
+          << Fx{qc.RecPosEstG.h, 20, 4} << Fx{sU, 12, 2} << '\n';
+    } else {
+        o << "    N: " << setw(17) << Dms(qc.RecPos0G_ROVER.f) << setw(44) << UNDETERMINED << '\n';
+        o << "    E: " << setw(17) << Dms(qc.RecPos0G_ROVER.l) << setw(44) << UNDETERMINED << '\n';
+        o << "    U: " << Fx{qc.RecPos0G_ROVER.h, 17, 4} << setw(44) << UNDETERMINED << '\n';
+    }
     Dash(64);
     o << '\n';
 }
@@ -307,7 +344,7 @@ void PrintSystemBiases(const QuorelC& qc)
     std::cout << '\n';
 }
 
-void PrintCodeBiases(QuorelC& qc)
+void PrintCodeBiases(QuorelC& qc, bool writeFile)
 {
     if (!qc.isGPSxdcb && !qc.isGLNxdcb && !qc.isGALxdcb) return;
     std::ostream& o = std::cout;
@@ -329,7 +366,7 @@ void PrintCodeBiases(QuorelC& qc)
     };
 
     std::ofstream f;
-    if (qc.isOutDCBFile) {
+    if (qc.isOutDCBFile && writeFile) {
         OpenResultFile(f, qc.estdcbfile, "CODE BIAS FILE");
         f << std::fixed << "# DCBs: ";
         for (const auto& t : types)
@@ -518,7 +555,7 @@ void WriteClockFile(QuorelC& qc)
 
 }  // namespace
 
-void PrintStaticTroposphere(QuorelC& qc, gTropModel& trp, gTropDelay& td)
+void PrintStaticTroposphere(QuorelC& qc, gTropModel& trp, gTropDelay& td, bool writeFile)
 {
     if (!qc.ifEstTropo) return;
     std::ostream& o = std::cout;
@@ -526,7 +563,7 @@ void PrintStaticTroposphere(QuorelC& qc, gTropModel& trp, gTropDelay& td)
     ymdhmsns::NDecSecond = 0;
 
     std::ofstream f;
-    if (qc.isOutTropFile) {
+    if (qc.isOutTropFile && writeFile) {
         OpenResultFile(f, qc.esttropfile, "TROPOSPHERE FILE");
         f << std::fixed;
         f << "# GNSS-STATION         TROPOSPHERE_EPOCH       DRY[MOD]  WET[EST]     TOTAL   PRECISION\n";
@@ -624,14 +661,19 @@ void PrintStatic(QuorelC& qc)
     PrintSigmas(qc);
     PrintBase(qc);
     const BaselinePrecision bp = GetBaselinePrecision(qc);
-    PrintBaseline(qc, bp);
-    PrintRover(qc, bp);
+    const RoverCoordinates rc = GetRoverCoordinates(qc);
+    PrintBaseline(qc, bp, rc);
+    PrintRover(qc, bp, rc);
     PrintSystemBiases(qc);
-    PrintCodeBiases(qc);
-    PrintStaticTroposphere(qc, qc.trpmodel, qc.trpdelay);
+    // Without all three rover coordinates the run has no solution to write
+    // (RequireRoverSolution then ends it): the report shows what it has, and
+    // no result file is created.
+    PrintCodeBiases(qc, rc.all);
+    PrintStaticTroposphere(qc, qc.trpmodel, qc.trpdelay, rc.all);
     PrintAmbiguities(qc);
     std::cout << std::flush;
 
+    if (!rc.all) return;
     WriteGNUPlotStatic(qc);
     WriteClockFile(qc);
 }

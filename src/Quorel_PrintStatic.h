@@ -21,7 +21,11 @@ void CloseResultFile(std::ofstream& out, const char* name, const char* what);
 
 // With static estimation (ifEstSta): the static report on the standard output
 // and the code-bias, troposphere, GNUPlot static and receiver clock files
-// named by their options. Call once after the static solution and its
+// named by their options. When the solution left a rover coordinate
+// undetermined, that coordinate and every value built from it (baseline
+// length, local components, geodetic coordinates) print " **** UNDETERMINED
+// ****" in place of correction, estimate and precision, and no file is
+// written. Call once after the static solution and its
 // residual test; reads the solution only. Leaves the standard output in fixed
 // notation, mjdns::NDecSecond 1 (3 after the clock file),
 // ymdhmsns::NDecSecond 0 (with a troposphere or ambiguity table) and xyzns
@@ -30,6 +34,7 @@ void CloseResultFile(std::ofstream& out, const char* name, const char* what);
 void PrintStatic(QuorelC& qc);
 
 // The troposphere section of the report (only with ifEstTropo) and the
-// troposphere file (isOutTropFile), with the dry zenith delays from trp
-// answering through td. Called by PrintStatic with the run's model object.
-void PrintStaticTroposphere(QuorelC& qc, gTropModel& trp, gTropDelay& td);
+// troposphere file (isOutTropFile and writeFile), with the dry zenith delays
+// from trp answering through td. Called by PrintStatic with the run's model
+// object.
+void PrintStaticTroposphere(QuorelC& qc, gTropModel& trp, gTropDelay& td, bool writeFile = true);

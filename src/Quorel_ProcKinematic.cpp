@@ -1,7 +1,9 @@
 // Kinematic solution.
 #include "src/Quorel_ProcKinematic.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "GNSS/g_lg.h"
 #include "src/Quorel.h"
@@ -155,9 +157,31 @@ bool KinematicSolver::Solve(long i, long firstRec, KinematicEpoch& r)
     return true;
 }
 
+namespace {
+
+// Ends the run before the kinematic table and file when no epoch has a
+// solution, naming the most usable observations that one epoch had.
+void RequireSolvableEpoch(QuorelC& qc)
+{
+    PhsDiffData& d = qc.sdd;
+    const long E = d.GetNEpoch();
+    KinematicSolver solver(qc);
+    long most = 0;
+    for (long i = 0, k = 0; i < E; k += d.nsat(i), ++i) {
+        KinematicEpoch r;
+        if (solver.Solve(i, k, r)) return;
+        most = std::max(most, r.nobs[0]);
+    }
+    ProgramError("Quorel", "KINEMATIC SOLUTION SOLVES NONE OF THE " + std::to_string(E) + " EPOCHS: MOST USABLE OBSERVATIONS IN ONE EPOCH: " +
+                               std::to_string(most) + " (AN EPOCH NEEDS MORE THAN 3 AND A REGULAR NORMAL MATRIX)!");
+}
+
+}  // namespace
+
 void ProcKinematic(QuorelC& qc)
 {
     if (!qc.ifEstKin) return;
+    RequireSolvableEpoch(qc);
     PhsDiffHeader& h = qc.sdh;
     PhsDiffData& d = qc.sdd;
     const long E = d.GetNEpoch();

@@ -16,7 +16,9 @@ class QuorelC;
 // the values the static solution used and did not exclude. Prints the table
 // "KINEMATIC SOLUTION:" and, with isGNUPlotKin, writes the file gnuplotKin.
 // An epoch with 3 or fewer observations, or whose normal matrix is singular,
-// prints an empty line and no file row. Call after ProcStatic.
+// prints an empty line and no file row. When no epoch has a solution the run
+// ends with an error frame (exit code 1) before the table and the file are
+// written. Call after ProcStatic.
 void ProcKinematic(QuorelC& qc);
 
 // Adds one observation with the coordinate coefficients bx, by, bz, -1 at the

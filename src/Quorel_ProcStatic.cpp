@@ -240,6 +240,67 @@ long StaticRedundancy(const QuorelC& qc)
     return qc.NObs - qc.NUnk - qc.NClk + StaticConstraints(qc) + qc.NUnkUndef;
 }
 
+bool RoverDetermined(const QuorelC& qc)
+{
+    const long ix[3] = {qc.ixX, qc.ixY, qc.ixZ};
+    for (const long i : ix)
+        if (i < 0 || i >= qc.IsUnkOK.Length() || !qc.IsUnkOK(i)) return false;
+    return true;
+}
+
+namespace {
+
+// Use of the observations by the last static iteration: epochs with at least
+// one observation used and not excluded, and the most satellites with one in
+// an epoch.
+struct ObservationUse {
+    long epochs = 0;
+    long maxSatellites = 0;
+};
+
+ObservationUse UsedEpochs(const QuorelC& qc)
+{
+    const matrix<bool>* used[NTypes] = {&qc.ifOc1, &qc.ifOp1, &qc.ifOp2, &qc.ifOc3,
+                                        &qc.ifOp3, &qc.ifOl1, &qc.ifOl2, &qc.ifOl3};
+    const matrix<bool>* excluded[NTypes] = {&qc.ifXc1, &qc.ifXp1, &qc.ifXp2, &qc.ifXc3,
+                                            &qc.ifXp3, &qc.ifXl1, &qc.ifXl2, &qc.ifXl3};
+    auto recordUsed = [&](long k) {
+        for (int t = 0; t < NTypes; ++t)
+            if (k < used[t]->Length() && k < excluded[t]->Length() && (*used[t])(k) && !(*excluded[t])(k))
+                return true;
+        return false;
+    };
+    ObservationUse u;
+    const PhsDiffData& d = qc.sdd;
+    long k = 0;
+    for (long i = 0; i < d.GetNEpoch() && i < d.nsat.Length(); ++i) {
+        long n = 0;
+        for (long j = 0; j < d.nsat(i); ++j, ++k) n += recordUsed(k) ? 1 : 0;
+        if (n > 0) ++u.epochs;
+        u.maxSatellites = std::max(u.maxSatellites, n);
+    }
+    return u;
+}
+
+}  // namespace
+
+void RequireRoverSolution(const QuorelC& qc)
+{
+    if (RoverDetermined(qc)) return;
+    const long ix[3] = {qc.ixX, qc.ixY, qc.ixZ};
+    const char* names[3] = {"X", "Y", "Z"};
+    std::string which;
+    for (int c = 0; c < 3; ++c) {
+        if (ix[c] >= 0 && ix[c] < qc.IsUnkOK.Length() && qc.IsUnkOK(ix[c])) continue;
+        which += (which.empty() ? "" : ", ") + std::string(names[c]);
+    }
+    const ObservationUse u = UsedEpochs(qc);
+    ProgramError("Quorel", "STATIC SOLUTION LEAVES THE ROVER COORDINATES [" + which + "] UNDETERMINED: " +
+                               std::to_string(qc.NObs) + " OBSERVATIONS USED IN " + std::to_string(u.epochs) +
+                               " OF " + std::to_string(qc.sdd.GetNEpoch()) + " EPOCHS, MOST SATELLITES IN ONE EPOCH: " +
+                               std::to_string(u.maxSatellites) + " - NO BASELINE ESTIMATED!");
+}
+
 bool SatelliteState(QuorelC& qc, short prn, int sys, const mjd& t, const mjd& tB, const xyz& rcv, xyzt& st,
                     long double& rho)
 {

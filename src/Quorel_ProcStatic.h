@@ -136,6 +136,17 @@ long StaticConstraints(const QuorelC& qc);
 // unknowns given back.
 long StaticRedundancy(const QuorelC& qc);
 
+// True when the static solution determined all three rover coordinates
+// (IsUnkOK of ixX, ixY, ixZ). Call after ProcStatic.
+bool RoverDetermined(const QuorelC& qc);
+
+// Ends the run with an error frame (exit code 1) when the static solution
+// left any rover coordinate undetermined: the frame names the coordinates and
+// says how many observations it used, in how many epochs, and the most
+// satellites it used in one epoch. Call after PrintStatic, which reports what
+// the solution has and writes no result file in that case.
+void RequireRoverSolution(const QuorelC& qc);
+
 // Arcs of the arc table (AmbSat, AmbIndex) split by satellite, so that the
 // lookup of a record's arc scans only the arcs of its satellite. Find gives
 // the answer of GetAmbIndex on the whole table: the first row < namb of the

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "frames.h"
@@ -201,6 +202,67 @@ TEST(Paths, ReportIntoDevNullOrAFifo)
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_NE(report.find("PROGRAM SETTINGS AND INPUT PARAMETERS:"), std::string::npos) << report;
+}
+
+// An output that is an input (by its name, a hard link or a symbolic
+// link) or another output ends the run before any file is written: the
+// frame names both options, the inputs stay byte for byte as they were and
+// the outputs are not created. The -wo/-we pair of one name keeps its own
+// rule (.CERR appended to the error file).
+TEST(Paths, OutputThatIsAnInputOrAnotherOutputIsRefused)
+{
+    const struct {
+        std::vector<std::string> opts;  // {sd}, {nav}, {dir} stand for the paths
+        std::string frame;              // "" for a run that ends normally
+        std::vector<std::string> absent;
+    } cases[] = {
+        {{"-gps{nav}"}, "OUTPUT FILE -gps IS THE INPUT FILE -eg [{nav}] - NO FILE WRITTEN!", {}},
+        {{"-wo{sd}"}, "OUTPUT FILE -wo IS THE INPUT FILE -r [{sd}] - NO FILE WRITTEN!", {}},
+        {{"-cf{dir}/hard.24n"},
+         "OUTPUT FILE -cf [{dir}/hard.24n] IS THE INPUT FILE -eg [{nav}] - NO FILE WRITTEN!", {}},
+        {{"-we{dir}/link.sdf"},
+         "OUTPUT FILE -we [{dir}/link.sdf] IS THE INPUT FILE -r [{sd}] - NO FILE WRITTEN!", {}},
+        {{"-fp{dir}/a/../brdc.24n"},
+         "OUTPUT FILE -fp [{dir}/a/../brdc.24n] IS THE INPUT FILE -eg [{nav}] - NO FILE WRITTEN!", {}},
+        {{"-gps{dir}/xy.gp", "-gpk{dir}/xy.gp"},
+         "OUTPUT FILES -gpk AND -gps ARE ONE FILE [{dir}/xy.gp] - NO FILE WRITTEN!", {"xy.gp"}},
+        {{"-cf{dir}/r.txt", "-od{dir}/r.txt", "-ot{dir}/r.txt"},
+         "OUTPUT FILES -cf AND -od ARE ONE FILE [{dir}/r.txt] - NO FILE WRITTEN!", {"r.txt"}},
+        {{"-wo{dir}/o.txt", "-we{dir}/./o.txt"},
+         "OUTPUT FILES -wo [{dir}/o.txt] AND -we [{dir}/./o.txt] ARE ONE FILE - NO FILE WRITTEN!", {"o.txt"}},
+        {{"-wo{dir}/o.txt", "-we{dir}/o.txt"}, "", {}},
+    };
+    for (const auto& c : cases) {
+        Inputs in;
+        const std::string sd = qtest::ReadAll(in.sd), nav = qtest::ReadAll(in.nav);
+        ASSERT_EQ(link(in.nav.c_str(), in.dir.file("hard.24n").c_str()), 0);
+        ASSERT_EQ(symlink(in.sd.c_str(), in.dir.file("link.sdf").c_str()), 0);
+        ASSERT_EQ(mkdir(in.dir.file("a").c_str(), 0700), 0);
+        auto fill = [&](std::string t) {
+            for (const auto& [key, value] : {std::pair<std::string, std::string>{"{sd}", in.sd},
+                                            {"{nav}", in.nav}, {"{dir}", in.dir.path()}})
+                for (std::size_t at = t.find(key); at != std::string::npos; at = t.find(key, at + value.size()))
+                    t.replace(at, key.size(), value);
+            return t;
+        };
+        std::vector<std::string> args = RunWith(in, "-r", in.sd);
+        for (const std::string& o : c.opts) args.push_back(fill(o));
+        SCOPED_TRACE(args.back());
+        const RunResult r = qtest::RunQuorel(args, in.dir.path(), kTimeLimit);
+        EXPECT_EQ(qtest::ReadAll(in.sd), sd);
+        EXPECT_EQ(qtest::ReadAll(in.nav), nav);
+        for (const std::string& f : c.absent) EXPECT_FALSE(qtest::FileExists(in.dir.file(f))) << f;
+        if (c.frame.empty()) {
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_NE(qtest::ReadAll(in.dir.file("o.txt")).find("PROGRAM SETTINGS AND INPUT PARAMETERS:"),
+                      std::string::npos);
+            EXPECT_TRUE(qtest::FileExists(in.dir.file("o.txt.CERR")));
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, ErrorFrame(fill(c.frame)));
+    }
 }
 
 }  // namespace

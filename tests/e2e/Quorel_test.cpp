@@ -444,12 +444,18 @@ TEST(Check, NumericOptionValuesOutsideTheirRangeEndTheRun)
         EXPECT_TRUE(EndsWith(r.err, ErrorFrame(c.msg))) << r.err;
         EXPECT_EQ(r.out, "") << c.msg;
     }
-    // The limits themselves run; the troposphere example of the usage with
-    // decimal seconds (a value longer than 31 characters) is read.
+    // The limits themselves are taken; the troposphere example of the usage
+    // with decimal seconds (a value longer than 31 characters) is read. A
+    // 90 degree mask leaves no observation of the 3 epochs, so the run then
+    // ends without a rover solution.
     const RunResult r = RunQuorel({"-r" + in.sd, "-eg" + in.nav, "-csG", "-xKIN", "-lC1", "-me90", "-mi1000", "-mt0",
                                    "-tmSAAST,NIELL", "-ti01:00:00.0,d00:30:00.0,BASE,ROVER"},
                                   in.dir.path());
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_TRUE(EndsWith(r.err, ErrorFrame("STATIC SOLUTION LEAVES THE ROVER COORDINATES [X, Y, Z] UNDETERMINED: 0 "
+                                           "OBSERVATIONS USED IN 0 OF 3 EPOCHS, MOST SATELLITES IN ONE EPOCH: 0 - NO "
+                                           "BASELINE ESTIMATED!")))
+        << r.err;
     EXPECT_TRUE(Contains(r.out, "      Troposphere interval            : 3600.0 s\n")) << r.out;
     EXPECT_TRUE(Contains(r.out, "      Troposphere epoch shift         : 1800.0 s\n"));
     const RunResult neg = RunQuorel({"-r" + in.sd, "-eg" + in.nav, "-csG", "-xKIN", "-lC1", "-tmSAAST,NIELL",

@@ -19,6 +19,7 @@
 #include "funkcije/KotnePretvorbe.h"
 #include "src/Quorel.h"
 #include "src/Quorel_PrintStatic.h"
+#include "src/Quorel_ProcStatic.h"
 #include "testutil.h"
 
 namespace {
@@ -402,7 +403,9 @@ TEST(PrintStatic, NoObservationsZeroVarianceNothingDetermined)
     const auto r = RunReport([&](QuorelC& qc) {
         qc.NObs = qc.NObsG = qc.NObsR = qc.NObsE = 0;
         qc.s0apost = 0.0L;
+        // Every unknown but the coordinates undetermined.
         qc.IsUnkOK.Resize(12, 1, false);
+        qc.IsUnkOK(0) = qc.IsUnkOK(1) = qc.IsUnkOK(2) = true;
         qc.isGNUPlotStat = true;
         std::strcpy(qc.gnuplotStat, gp.c_str());
     });
@@ -421,6 +424,53 @@ TEST(PrintStatic, NoObservationsZeroVarianceNothingDetermined)
     const std::string::size_type nl = row.find('\n');
     ASSERT_NE(nl, std::string::npos);
     EXPECT_EQ(row.substr(nl + 1, 15), "# 60000    30.0");
+}
+
+// Y and Z undetermined: no estimate and no precision for them, nor for the
+// length, the local components and the geodetic coordinates that are built
+// from them; no result file is written, and the run then ends with a frame
+// that names the coordinates and the observations used (records 0 and 2 of
+// the three one-record epochs).
+TEST(PrintStatic, UndeterminedRoverCoordinatesAreNotReportedAsEstimates)
+{
+    qtest::TempDir dir;
+    const std::string dcb = dir.file("est.dcb"), gp = dir.file("stat.gp"), clk = dir.file("rec.clk");
+    const qtest::RunResult r = qtest::RunChild([&] {
+        auto qc = std::make_unique<qtest::TestQuorel>();
+        Fill(*qc);
+        qc->IsUnkOK(1) = qc->IsUnkOK(2) = false;
+        qc->isOutDCBFile = qc->isGNUPlotStat = qc->isClkFile = true;
+        std::strcpy(qc->estdcbfile, dcb.c_str());
+        std::strcpy(qc->gnuplotStat, gp.c_str());
+        std::strcpy(qc->clkfile, clk.c_str());
+        qc->sdd.nsat.Resize(3, 1, static_cast<short>(1));
+        qc->ifOc1.Resize(3, 1, true);
+        qc->ifOc1(1) = false;
+        qc->ifXc1.Resize(3, 1, false);
+        PrintStatic(*qc);
+        RequireRoverSolution(*qc);
+    });
+    const std::string und = " **** UNDETERMINED ****";
+    EXPECT_EQ(Line(r.out, "    Estimated baseline length:"), "    Estimated baseline length: " + und);
+    EXPECT_EQ(Line(r.out, "    DX:"), "    DX:       2.8766      123.40       3.0000        3.00    DN:" +
+                                          std::string(16, ' ') + und);
+    EXPECT_EQ(Line(r.out, "    DY:"), "    DY:      -0.0678" + std::string(14, ' ') + und + "    DE:" +
+                                          std::string(16, ' ') + und);
+    EXPECT_EQ(Line(r.out, "    DZ:"), "    DZ:       4.0988" + std::string(14, ' ') + und + "    DU:" +
+                                          std::string(16, ' ') + und);
+    EXPECT_EQ(Line(r.out, "    X:     4194426"), "    X:     4194426.0000      123.40    4194426.1234        3.00");
+    EXPECT_EQ(Line(r.out, "    Y:     1162702.5000"), "    Y:     1162702.5000" + std::string(17, ' ') + und);
+    EXPECT_EQ(Line(r.out, "    Z:     4647250.0000"), "    Z:     4647250.0000" + std::string(17, ' ') + und);
+    EXPECT_EQ(Line(r.out, "    N:    46  2 31"), "    N:    46  2 31.00000" + std::string(21, ' ') + und);
+    EXPECT_EQ(Line(r.out, "    E:    14 30 16"), "    E:    14 30 16.00000" + std::string(21, ' ') + und);
+    EXPECT_EQ(Line(r.out, "    U:          301"), "    U:          301.0000" + std::string(21, ' ') + und);
+    // What the solution has is still shown.
+    EXPECT_EQ(Line(r.out, "    G05"), "    G05    0.1234 +- 0.0060");
+    for (const std::string& f : {dcb, gp, clk}) EXPECT_FALSE(qtest::FileExists(f)) << f;
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "\n**** Quorel: Error -> STATIC SOLUTION LEAVES THE ROVER COORDINATES [Y, Z] UNDETERMINED: 200 "
+                     "OBSERVATIONS USED IN 2 OF 3 EPOCHS, MOST SATELLITES IN ONE EPOCH: 1 - NO BASELINE ESTIMATED! "
+                     "****\n     Exiting Quorel ... \n\n");
 }
 
 TEST(PrintStatic, VarianceRoundedBelowZeroPrintsZero)

@@ -1,0 +1,104 @@
+// Runs that leave the rover's coordinates undetermined, or whose kinematic
+// solution solves no epoch, end with exit code 1 and a frame that says why;
+// the report prints no estimate for what was not determined and no result
+// file is created.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frames.h"
+#include "testutil.h"
+#include "tests/src/SynthBaseline.h"
+
+namespace {
+
+using qtest::ErrorFrame;
+using qtest::RunResult;
+
+std::string Example(const std::string& name) { return qtest::DataPath("../../examples/" + name); }
+
+bool EndsWith(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+const char* const kNoCoordinates = "STATIC SOLUTION LEAVES THE ROVER COORDINATES [X, Y, Z] UNDETERMINED: ";
+
+// The bundled example (120 epochs of GPS) with options that leave no rover
+// solution: an 89 degree mask leaves no observation; with a 60 degree mask
+// one satellite at a time is left, whose geometry the epoch clock takes; a
+// 1 cm misclosure limit removes nearly every observation. Every result file
+// asked for stays uncreated.
+TEST(NoSolution, ExampleRunsWithoutRoverCoordinates)
+{
+    const struct {
+        std::vector<std::string> opts;
+        std::string frameTail;  // the frame's text after kNoCoordinates, or its end
+        bool exact;
+        bool report;  // the static report is printed
+    } cases[] = {
+        {{"-xSTA", "-me89"},
+         "0 OBSERVATIONS USED IN 0 OF 120 EPOCHS, MOST SATELLITES IN ONE EPOCH: 0 - NO BASELINE ESTIMATED!", true,
+         true},
+        {{"-xSTA,KIN", "-me60"}, "MOST SATELLITES IN ONE EPOCH: 1 - NO BASELINE ESTIMATED!", false, true},
+        {{"-xSTA", "-ft0.01"}, " - NO BASELINE ESTIMATED!", false, true},
+        {{"-xKIN", "-me89"},
+         "0 OBSERVATIONS USED IN 0 OF 120 EPOCHS, MOST SATELLITES IN ONE EPOCH: 0 - NO BASELINE ESTIMATED!", true,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opts[0] + " " + c.opts[1]);
+        qtest::TempDir dir;
+        std::vector<std::string> args = {"-r" + Example("0759-3040.sdf"), "-eg" + Example("30400920.05n"), "-csG",
+                                         "-lC1,L1,L2", "-gps" + dir.file("s.gp"), "-gpk" + dir.file("k.gp"),
+                                         "-cf" + dir.file("c.clk"), "-fp" + dir.file("r.res")};
+        args.insert(args.end(), c.opts.begin(), c.opts.end());
+        const RunResult r = qtest::RunQuorel(args, dir.path(), 60);
+        EXPECT_EQ(r.exitCode, 1);
+        if (c.exact) {
+            EXPECT_TRUE(EndsWith(r.err, ErrorFrame(kNoCoordinates + c.frameTail))) << r.err;
+        } else {
+            EXPECT_TRUE(Contains(r.err, "\n**** Quorel: Error -> " + std::string(kNoCoordinates))) << r.err;
+            EXPECT_TRUE(EndsWith(r.err, c.frameTail + " ****\n     Exiting Quorel ... \n\n")) << r.err;
+        }
+        EXPECT_EQ(Contains(r.out, "    Estimated baseline length:  **** UNDETERMINED ****\n"), c.report) << r.out;
+        EXPECT_FALSE(Contains(r.out, "KINEMATIC SOLUTION:"));
+        for (const char* f : {"s.gp", "k.gp", "c.clk", "r.res"}) EXPECT_FALSE(qtest::FileExists(dir.file(f))) << f;
+    }
+}
+
+// Three GPS satellites per epoch and C1 alone: the static solution
+// determines the rover from 120 epochs, but no epoch has the 4 observations
+// a kinematic solution needs. The static files are written; the kinematic
+// file is not.
+TEST(NoSolution, KinematicSolutionOfNoEpochEndsTheRun)
+{
+    qtest::TempDir dir;
+    synth::Options o;
+    o.hours = 1.0;
+    o.maxSats = 3;
+    synth::NavSet nav;
+    nav.Write(dir.path(), o);
+    const std::string sdf = dir.file("synth.sdf");
+    synth::SdFile(sdf, nav.orbits(), o,
+                  xyz(4194423.4391L - 1500.1234L + 0.8L, 1162702.4957L + 2500.5678L - 0.5L,
+                      4647245.2291L + 1200.9876L + 1.1L));
+    std::vector<std::string> args = {"-r" + sdf, "-csG", "-lC1", "-xSTA,KIN", "-gps" + dir.file("s.gp"),
+                                     "-gpk" + dir.file("k.gp")};
+    for (const std::string& a : nav.Args()) args.push_back(a);
+    const RunResult r = qtest::RunQuorel(args, dir.path(), 60);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(EndsWith(r.err, ErrorFrame("KINEMATIC SOLUTION SOLVES NONE OF THE 120 EPOCHS: MOST USABLE "
+                                           "OBSERVATIONS IN ONE EPOCH: 3 (AN EPOCH NEEDS MORE THAN 3 AND A "
+                                           "REGULAR NORMAL MATRIX)!")))
+        << r.err;
+    EXPECT_TRUE(Contains(r.out, "    Estimated baseline length:      3153.6615 m"));
+    EXPECT_TRUE(qtest::FileExists(dir.file("s.gp")));
+    EXPECT_FALSE(qtest::FileExists(dir.file("k.gp")));
+    EXPECT_FALSE(Contains(r.out, "KINEMATIC SOLUTION:"));
+}
+
+}  // namespace
