@@ -28,6 +28,8 @@ differences still hold the receiver clock difference.
 
 import argparse
 import math
+import os
+import stat
 import sys
 
 C = 299792458.0            # speed of light [m/s]
@@ -77,6 +79,64 @@ class Epoch:
 def fail(path, what):
     """Ends the conversion: one line on the standard error, exit code 1."""
     sys.exit("%s: %s" % (path, what))
+
+
+def check_inputs(paths):
+    """Each input must be a regular file: a FIFO, socket, device or directory
+    ends the run before it is opened (opening a FIFO would wait for a writer).
+    Returns the inputs' stat results, in the order of `paths`."""
+    found = []
+    for path in paths:
+        try:
+            st = os.stat(path)
+        except OSError as e:
+            fail(path, "can't be read (%s)" % (e.strerror or e))
+        if not stat.S_ISREG(st.st_mode):
+            fail(path, "can't be read (not a regular file)")
+        found.append(st)
+    return found
+
+
+def check_output(out, inputs, found):
+    """The output must not be one of the inputs (same path, link or not):
+    writing it would destroy the input."""
+    try:
+        st = os.stat(out)
+    except OSError:
+        return  # no such file yet, or one the writing reports
+    for path, inp in zip(inputs, found):
+        if (st.st_dev, st.st_ino) == (inp.st_dev, inp.st_ino):
+            fail(out, "same file as the input %s (an input is never overwritten)" % path)
+
+
+def pair_seconds(text):
+    """The value of --pair [s]: a finite number at or above 0 (-0 is read as 0)."""
+    try:
+        value = float(text)
+    except ValueError:
+        value = math.nan
+    if not (math.isfinite(value) and value >= 0.0):
+        fail("--pair " + text, "not a finite number of seconds at or above 0")
+    return abs(value)
+
+
+def joined_pair(argv):
+    """argv with "--pair VALUE" written "--pair=VALUE", so that a VALUE such
+    as -inf or -1e-3, which argparse would take for an option, reaches
+    pair_seconds. Arguments after "--" are left as they are."""
+    out = []
+    i = 0
+    while i < len(argv):
+        arg = argv[i]
+        if arg == "--":
+            return out + argv[i:]
+        if len(arg) > 2 and "--pair".startswith(arg) and i + 1 < len(argv):
+            out.append(arg + "=" + argv[i + 1])
+            i += 2
+        else:
+            out.append(arg)
+            i += 1
+    return out
 
 
 def read_lines(path):
@@ -415,9 +475,13 @@ def main():
     ap.add_argument("rover", help="RINEX 2 observation file of the rover")
     ap.add_argument("nav", help="RINEX 2 GPS navigation file")
     ap.add_argument("out", help="single-differences file to write")
-    ap.add_argument("--pair", type=float, default=0.5,
-                    help="largest difference of the two time tags of one epoch [s] (0.5)")
-    args = ap.parse_args()
+    ap.add_argument("--pair", default="0.5",
+                    help="largest difference of the two time tags of one epoch [s] (0.5);"
+                         " 0 pairs identical time tags only")
+    args = ap.parse_args(joined_pair(sys.argv[1:]))
+    args.pair = pair_seconds(args.pair)
+    inputs = (args.base, args.rover, args.nav)
+    check_output(args.out, inputs, check_inputs(inputs))
 
     bhdr, bepochs = read_obs(args.base)
     rhdr, repochs = read_obs(args.rover)

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """examples/rinex2sdf.py: the differences it writes, and one line naming the
-file for every input or output it can't use.
+file or the option value for every input, output or value it can't use.
 
     rinex2sdf_test.py [path/to/rinex2sdf.py]
 """
 
 import errno
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -21,8 +22,9 @@ ROVER = os.path.join(DATA, "rover.05o")
 NAV = os.path.join(ROOT, "examples", "30400920.05n")
 
 
-def run(base, rover, nav, out):
-    return subprocess.run([sys.executable, CONVERTER, base, rover, nav, out],
+def run(base, rover, nav, out, *options):
+    # The timeout ends a converter that waits on a FIFO instead of refusing it.
+    return subprocess.run([sys.executable, CONVERTER, base, rover, nav, out, *options],
                           capture_output=True, text=True, timeout=60)
 
 
@@ -67,6 +69,19 @@ class Rinex2Sdf(unittest.TestCase):
                                   "          250.000          200.000")
         self.assertEqual([l[:3] for l in sdf[16:]], ["  7", "  8"])
 
+    def test_pair_0_pairs_identical_time_tags_only(self):
+        # The rover's first epoch has the base's tag, its second is 2 ms late.
+        rover = self.write("same.05o", [l.replace(" 0.0020000  0", " 0.0000000  0")
+                                        for l in lines_of(ROVER)])
+        for value in ("0", "-0"):
+            with self.subTest(pair=value):
+                r = run(BASE, rover, NAV, self.out, "--pair", value)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                sdf = lines_of(self.out)
+                # One epoch (dtR_B 0) with its three records after the header.
+                self.assertEqual(len(sdf), 11 + 1 + 3)
+                self.assertEqual(sdf[11].split()[:4], ["3", "53462", "0.0000000", "0.000000"])
+
     def test_an_unusable_file_ends_with_one_line_naming_it(self):
         base, nav = lines_of(BASE), lines_of(NAV)
         glonass = ["     2.10           G: GLONASS NAV DATA" + " " * 21 + "RINEX VERSION / TYPE",
@@ -79,16 +94,28 @@ class Rinex2Sdf(unittest.TestCase):
         missing = os.path.join(self.dir, "nosuch.05o")
         folder = os.path.join(self.dir, "folder")
         os.mkdir(folder)
+        fifo = os.path.join(self.dir, "fifo.05o")
+        os.mkfifo(fifo)
+        # Copies, so that a converter that writes over its input spoils no fixture.
+        base_copy = shutil.copy(BASE, os.path.join(self.dir, "base.05o"))
+        nav_copy = shutil.copy(NAV, os.path.join(self.dir, "nav.05n"))
+        nav_link = os.path.join(self.dir, "link.sdf")
+        os.link(nav_copy, nav_link)
         empty = self.write("empty.05n", [])
         cut_obs = self.write("cut.05o", base[:11])        # ends inside the first epoch
         cut_nav = self.write("cut.05n", nav[:12 + 5])     # ends inside the first record
         bad_nav = self.write("bad.05n", nav[:12] + [nav[12].replace("D-", "X-")] + nav[13:20])
         cases = [
-            # (files base, rover, nav, out; the file named; what is wrong)
+            # (base, rover, nav, out and options; the file or value named; what is wrong)
             ((missing, ROVER, NAV, self.out), missing,
              "can't be read (%s)" % os.strerror(errno.ENOENT)),
-            ((BASE, ROVER, folder, self.out), folder,
-             "can't be read (%s)" % os.strerror(errno.EISDIR)),
+            ((BASE, ROVER, folder, self.out), folder, "can't be read (not a regular file)"),
+            ((fifo, ROVER, NAV, self.out), fifo, "can't be read (not a regular file)"),
+            ((BASE, os.devnull, NAV, self.out), os.devnull, "can't be read (not a regular file)"),
+            ((base_copy, ROVER, NAV, base_copy), base_copy,
+             "same file as the input %s (an input is never overwritten)" % base_copy),
+            ((BASE, ROVER, nav_copy, nav_link), nav_link,
+             "same file as the input %s (an input is never overwritten)" % nav_copy),
             ((BASE, empty, NAV, self.out), empty, "empty file"),
             ((BASE, ROVER, empty, self.out), empty, "empty file"),
             ((BASE, ROVER, BASE, self.out), BASE,
@@ -117,6 +144,13 @@ class Rinex2Sdf(unittest.TestCase):
              os.path.join(self.dir, "nodir", "out.sdf"),
              "can't be written (%s)" % os.strerror(errno.ENOENT)),
         ]
+        bad_pair = "not a finite number of seconds at or above 0"
+        for value in ("nan", "inf", "-inf", "-1", "-0.5", "1e400", "half"):
+            cases.append(((BASE, ROVER, NAV, self.out, "--pair", value),
+                          "--pair " + value, bad_pair))
+        # 0 pairs identical tags only: the rover's are 2 ms after the base's.
+        cases.append(((BASE, ROVER, NAV, self.out, "--pair", "0"),
+                      ROVER, "no epoch within 0 s of an epoch of " + BASE))
         for files, named, what in cases:
             with self.subTest(named=named, what=what):
                 r = run(*files)
@@ -124,6 +158,8 @@ class Rinex2Sdf(unittest.TestCase):
                 self.assertEqual(r.stdout, "")
                 self.assertEqual(r.stderr, "%s: %s\n" % (named, what))
                 self.assertFalse(os.path.exists(self.out))
+        for copy, original in ((base_copy, BASE), (nav_copy, NAV)):
+            self.assertEqual(lines_of(copy), lines_of(original))
 
 
 if __name__ == "__main__":
