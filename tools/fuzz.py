@@ -20,8 +20,10 @@ reader keeps with a damaged file:
                 run, the report holds the estimated baseline
   absurd        ... and the baseline lies within the reader's limit of the
                 intact run's; nor does the estimation end the run with a
-                frame of its own (a diverged or non-finite solution, which
-                blames no file): either way the damage left values that no
+                frame of its own (a diverged or non-finite solution, rover
+                coordinates left undetermined, a kinematic solution of no
+                epoch, which blame no file): either way the damage left
+                values that no
                 reader can tell from true ones
 
 A failing input is kept in the output folder, one folder per failure with the
@@ -328,7 +330,8 @@ CLASS_FRAME = re.compile(rb"::ERROR|^(\*\*\*\*|####) [^\n]*: Error", re.M)
 # two readers put their own label in place of the program's name.
 ERROR_FRAME_END = re.compile(rb"\n\*\*\*\* ([^\n]*): Error -> ([^\n]*) \*\*\*\*\n     Exiting \1 \.\.\. \n\n\Z")
 # The estimation's own error frames: they blame the solution, not a file.
-ESTIMATION_FRAME = re.compile(rb"^(STATIC SOLUTION DIVERGED|NOT A FINITE NUMBER:|PROBLEMS INVERTING MATRIX N)")
+ESTIMATION_FRAME = re.compile(rb"^(STATIC SOLUTION DIVERGED|NOT A FINITE NUMBER:|PROBLEMS INVERTING MATRIX N|"
+                              rb"STATIC SOLUTION LEAVES THE ROVER COORDINATES|KINEMATIC SOLUTION SOLVES NONE)")
 # The part of the report that the program computes.
 PROCESSING = b"PREPROCESSING OF PHASE/CODE GNSS DATA:"
 WARNING = re.compile(rb"^#### [^\n]*: Warning -> [^\n]*|MATRIX::WARNING", re.M)
