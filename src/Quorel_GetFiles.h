@@ -11,7 +11,10 @@ extern std::ofstream coutRedirect;
 extern std::ofstream cerrRedirect;
 
 // Turns the command line (argv[0] is the program name) into the settings of
-// qc: redirects the console streams (-wo, -we), records every option, and
+// qc: refuses a command line on which an output file (-wo, -we, -cf, -od,
+// -ot, -fp, -gpk, -gps) is an input file or another output (an error frame
+// before any file is created), redirects the console streams (-wo, -we),
+// records every option, and
 // prints the usage text instead of a run when no option, or only -v and/or
 // -help, was given (then qc.RunProg is false). Ends the run with an error
 // frame on a malformed -e, -gp, -p or -tm option, on a value too long for
