@@ -478,12 +478,20 @@ bool GNSSpEph::Serves(const mjd& t) const {
     return !(epoch(0) - t > kOutside || t - epoch(nepoch - 1) > kOutside);
 }
 
+mjd GNSSpEph::FirstTransmission(const mjd& ephCalc) {
+    mjd t = ephCalc;
+    t += kStartDelay;
+    return t;
+}
+
+bool GNSSpEph::ServesReception(const mjd& ephCalc) const { return Serves(FirstTransmission(ephCalc)); }
+
 // Every orbit of every epoch asks: the warning is said once per satellite.
-bool GNSSpEph::CheckInterval(unsigned short sati, const mjd& t) {
+bool GNSSpEph::CheckInterval(unsigned short sati, const mjd& t, const mjd& shown) {
     if (nepoch <= 0 || epoch.Length() < nepoch) return true;  // nothing read: no warning
     if (Serves(t)) return true;
     const std::string text = "CALCULATION EPOCH NOT IN EPOCH INTERVAL OF INPUT PRECISE ORBIT FILE!";
-    if (warned.First(text + SatelliteText(sati))) ProgramWarning(kProg, text + WarnAt(sati, t));
+    if (warned.First(text + SatelliteText(sati))) ProgramWarning(kProg, text + WarnAt(sati, shown));
     return false;
 }
 
@@ -494,9 +502,16 @@ long GNSSpEph::SatIndex(unsigned short sati) const {
 }
 
 void GNSSpEph::CalcSatPosition(unsigned short sati, const mjd& t, xyzt& psat, xyzt& vsat) {
-    const bool served = CheckInterval(sati, t);
+    if (!CheckInterval(sati, t, t)) {
+        PSisOK = DTisOK = false;
+        return;
+    }
+    Interpolate(sati, t, psat, vsat);
+}
+
+void GNSSpEph::Interpolate(unsigned short sati, const mjd& t, xyzt& psat, xyzt& vsat) {
     const int np = 2 * nPtsPos, nt = 2 * nPtsTime;
-    if (!served || nepoch < np || Lfact.Length() < np) {  // outside the file, or nothing read
+    if (nepoch < np || Lfact.Length() < np) {  // nothing read
         PSisOK = DTisOK = false;
         return;
     }
@@ -586,15 +601,20 @@ void GNSSpEph::CalcSatPosition(unsigned short sati, const mjd& t, xyzt& psat, xy
 long double GNSSpEph::CalcSatPosition(unsigned short sati, const mjd& ephCalc, const xyz& prec,
                                       xyzt& psat, xyzt& vsat) {
     const long double c = GPSc::c;
-    CheckInterval(sati, ephCalc);
-    long double delta = -0.075L;  // travel time [s], start value
+    // The observation is left out, or served for every pass, by its first
+    // transmission epoch: the coverage test of the run asks the same.
+    if (!CheckInterval(sati, FirstTransmission(ephCalc), ephCalc)) {
+        PSisOK = DTisOK = false;
+        return -1.0L;
+    }
+    long double delta = kStartDelay;  // travel time [s]
     long double stop = 1.0L, rho = 0.0L;
     PSisOK = DTisOK = true;
     int pass = 0;
     while (stop > 1e-5L) {
         ephr = ephCalc;
         ephr += delta;
-        CalcSatPosition(sati, ephr, p0, v0);
+        Interpolate(sati, ephr, p0, v0);
         if (!PSisOK) return -1.0L;
         // receiver in the Earth-fixed frame of the transmission epoch
         const long double a = -delta * OMEGAz;
@@ -626,7 +646,11 @@ long double GNSSpEph::CalcSatPosition(unsigned short sati, const mjd& ephCalc, c
     const long double tau = P.GetObs() / c;
     ephr = ephCalc;
     ephr += -tau;
-    CalcSatPosition(sati, ephr, p0, v0);
+    if (!CheckInterval(sati, ephr, ephCalc)) {
+        PSisOK = DTisOK = false;
+        return -1.0L;
+    }
+    Interpolate(sati, ephr, p0, v0);
     if (!PSisOK) return -1.0L;
     const long double a = tau * OMEGAz;
     const long double ca = std::cos(a), sa = std::sin(a);

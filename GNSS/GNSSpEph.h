@@ -71,6 +71,18 @@ public:
     // its first or after its last epoch (false before ReadFile).
     bool Serves(const mjd& t) const;
 
+    // Travel time [s] at which the light-time computation first
+    // interpolates: its first transmission epoch is the reception epoch plus
+    // this.
+    static constexpr long double kStartDelay = -0.075L;
+    // The first transmission epoch of the light-time computation for the
+    // signal received at ephCalc (GPS time).
+    static mjd FirstTransmission(const mjd& ephCalc);
+    // True when the file serves the light-time computation for the signal
+    // received at ephCalc: it serves FirstTransmission(ephCalc) (false
+    // before ReadFile).
+    bool ServesReception(const mjd& ephCalc) const;
+
     // Light-time computation. sati: full satellite number (GPS 1-99, GLONASS
     // 101-199, Galileo 201-299, ...); ephCalc: reception epoch (GPS time);
     // prec: Earth-fixed receiver position [m].
@@ -79,9 +91,12 @@ public:
     // by Relativity; vsat = velocity [m/s], vsat.dt = 0; Relativity [s];
     // PSisOK, DTisOK. Returns the geometric range [m], or -1 without a
     // position (PSisOK false; outputs and Relativity then untouched).
-    // An epoch the file does not serve (Serves) has no position; it and a
-    // light-time iteration that does not converge in 11 passes draw a
-    // warning with the satellite and the epoch appended, once per run for
+    // The file decides once, on the first transmission epoch
+    // (ServesReception): not served, there is no position; served, no pass
+    // is refused for its epoch (the passes differ from the first by the
+    // change of the travel time, hundredths of a second). An epoch left out
+    // and a light-time iteration that does not converge in 11 passes draw a
+    // warning with the satellite and ephCalc appended, once per run for
     // each satellite.
     long double CalcSatPosition(unsigned short sati, const mjd& ephCalc, const xyz& prec,
                                 xyzt& psat, xyzt& vsat);
@@ -92,7 +107,7 @@ public:
     void CalcSatPosition(unsigned short sati, const mjd& t, xyzt& psat, xyzt& vsat);
     // One computation at ephCalc - P/c (P: code observation [m]) with the
     // receiver rotated by the same travel time; outputs and result as the
-    // light-time computation.
+    // light-time computation, the file deciding on that epoch.
     long double CalcSatPosition(unsigned short sati, const mjd& ephCalc, const xyz& prec,
                                 const gnssobs& P, xyzt& psat, xyzt& vsat);
 
@@ -153,8 +168,12 @@ private:
     void ReadRecord(const std::string& s, long i, Tracks& tr);
     void CheckOrbit(long j, const Tracks& tr);
     void SetLfact();
-    // Serves(t), with the warning (once per satellite) when not.
-    bool CheckInterval(unsigned short sati, const mjd& t);
+    // Serves(t), with the warning (once per satellite) naming the satellite
+    // and the epoch shown when not; true before ReadFile.
+    bool CheckInterval(unsigned short sati, const mjd& t, const mjd& shown);
+    // Interpolation at t without the test of the file's span; PSisOK false
+    // when nothing is read or the satellite or a window position is missing.
+    void Interpolate(unsigned short sati, const mjd& t, xyzt& psat, xyzt& vsat);
     WarnOnce warned;  // interval and iteration warnings said so far
     long SatIndex(unsigned short sati) const;
 };

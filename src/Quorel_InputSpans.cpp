@@ -9,10 +9,11 @@
 
 namespace {
 
-// Number of observation epochs held.
+// Number of observation epochs held, with their time terms.
 long ObservationEpochs(const QuorelC& qc)
 {
-    return std::min<long>(qc.sdd.neph, qc.sdd.epoch.Length());
+    const PhsDiffData& d = qc.sdd;
+    return std::min<long>({d.neph, d.epoch.Length(), d.dtR_B.Length(), d.clkErB.Length(), d.clkErR.Length()});
 }
 
 // "<first> TO <last>" of the first n epochs (n > 0).
@@ -21,15 +22,27 @@ std::string SpanText(const matrix<mjd>& epochs, long n)
     return EpochText(epochs(0)) + " TO " + EpochText(epochs(n - 1));
 }
 
+// Reception epochs of observation epoch i as the geometry and the
+// estimation take them: base epoch - clkErB, rover epoch + dtR_B - clkErR.
+void ReceptionEpochs(const PhsDiffData& d, long i, mjd& tB, mjd& tR)
+{
+    tB = d.epoch(i);
+    tB += -d.clkErB(i);
+    tR = d.epoch(i);
+    tR += d.dtR_B(i) - d.clkErR(i);
+}
+
 // Ends the run when product (GNSSpEph or GNSSpClk, read) serves none of the
-// observation epochs; kind and path name it.
-template <class Product>
-void RequireCoverage(const QuorelC& qc, const Product& product, const char* kind, const char* path)
+// observation epochs: serves(i) tells whether it serves epoch i. kind and
+// path name the product.
+template <class Product, class ServesEpoch>
+void RequireCoverage(const QuorelC& qc, const Product& product, ServesEpoch serves, const char* kind,
+                     const char* path)
 {
     const long n = ObservationEpochs(qc);
     if (n <= 0 || product.GetNEpoch() <= 0) return;
     for (long i = 0; i < n; ++i)
-        if (product.Serves(qc.sdd.epoch(i))) return;
+        if (serves(i)) return;
     ProgramError("Quorel", std::string(kind) + " " + path + " DOES NOT COVER THE OBSERVATIONS [FILE " +
                                SpanText(product.epoch, product.GetNEpoch()) + ", OBSERVATIONS " +
                                SpanText(qc.sdd.epoch, n) + "]!");
@@ -47,9 +60,19 @@ long FirstEpochOffDay(const matrix<mjd>& epochs, long n, unsigned int day)
 void CheckPreciseCoverage(QuorelC& qc)
 {
     if (!qc.isPEph) return;
-    RequireCoverage(qc, qc.pephM, "PRECISE ORBIT FILE", qc.sp3file);
-    // The clock file serves only with precise orbits.
-    if (qc.isPclk) RequireCoverage(qc, qc.pclkM, "PRECISE CLOCK FILE", qc.pclkfile);
+    // Orbits: an epoch needs both receivers' light-time computations, which
+    // the file admits or refuses by their first transmission epochs.
+    const auto orbit = [&qc](long i) {
+        mjd tB, tR;
+        ReceptionEpochs(qc.sdd, i, tB, tR);
+        return qc.pephM.ServesReception(tB) && qc.pephM.ServesReception(tR);
+    };
+    RequireCoverage(qc, qc.pephM, orbit, "PRECISE ORBIT FILE", qc.sp3file);
+    // The clock file serves only with precise orbits, at the epochs whose
+    // orbits are served: the estimation asks it for a clock only then, and
+    // decides by the observation epoch, for both receivers.
+    const auto clock = [&qc, &orbit](long i) { return qc.pclkM.Serves(qc.sdd.epoch(i)) && orbit(i); };
+    if (qc.isPclk) RequireCoverage(qc, qc.pclkM, clock, "PRECISE CLOCK FILE", qc.pclkfile);
 }
 
 void WarnIonexDay(QuorelC& qc)

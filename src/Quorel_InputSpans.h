@@ -14,9 +14,14 @@ class QuorelC;
 // observation epochs, or the precise clock file (-ec, with -ep) none:
 // "PRECISE ORBIT FILE <path> DOES NOT COVER THE OBSERVATIONS [FILE <first
 // epoch> TO <last epoch>, OBSERVATIONS <first> TO <last>]!" ("PRECISE CLOCK
-// FILE" for the clocks). A file that serves some epochs serves them; the
-// others get no orbit (or no clock from the clock file), with the
-// readers' warnings.
+// FILE" for the clocks; the observations by their epoch tags). The test
+// takes the epochs on which the orbit and clock calls decide: the orbit
+// file serves an epoch when it serves the first transmission epoch of the
+// light time at both receivers (GNSSpEph::ServesReception of the reception
+// epochs), the clock file when it serves the epoch tag (its index epoch in
+// the estimation) of an epoch whose orbits are served. A file that serves
+// some epochs serves them; the others get no orbit (or no clock from the
+// clock file), with the readers' warnings.
 void CheckPreciseCoverage(QuorelC& qc);
 
 // With IONEX maps (-ii): one warning when an observation epoch lies on

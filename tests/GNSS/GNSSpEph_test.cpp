@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -364,6 +365,52 @@ TEST_F(Sp3Test, EpochBeyondTheToleranceHasNoPosition) {
         std::exit(ok ? 0 : 3);
     });
     EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST_F(Sp3Test, LightTimeIsAdmittedByItsFirstTransmissionEpoch) {
+    // 16 epochs 00:00 .. 03:45. The file admits or refuses a light-time
+    // computation by its first transmission epoch, 0.075 s before the
+    // reception epoch, and refuses none of its later passes, wherever
+    // their travel time takes them. Only a refused computation warns,
+    // naming the reception epoch.
+    Load(Sp3({"G01"}, Sp3Opt(), PolyRecord));
+    const xyz far(-6378137.0L, 0, 0);                        // 31,900 km from G01: 0.106 s
+    const xyz near(13000000.0L, -10000000.0L, 6000000.0L);  // 9,600 km: 0.032 s
+    const long double end = 15 * 900 + 900;                  // 900 s after the last epoch
+    const struct {
+        const char* name;
+        long double sec;  // reception epoch
+        const xyz* rec;
+        const char* warnedAt;  // "" when served
+    } cases[] = {
+        {"first transmission 899.975 s after the file", end + 0.05L, &far, ""},
+        {"first 899.995 s after, the last 900.038 s", end + 0.07L, &near, ""},
+        {"first 900.005 s after", end + 0.08L, &near, "2010-07-01 04:00:00.1"},
+        {"first 899.995 s before, the last 900.026 s", -900 + 0.08L, &far, ""},
+        {"first 900.005 s before", -900 + 0.07L, &far, "2010-06-30 23:45:00.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool served = *c.warnedAt == '\0';
+        const qtest::RunResult r = qtest::RunChild([&] {
+            xyzt p, v;
+            const long double rho = eph.CalcSatPosition(1, At(c.sec), *c.rec, p, v);
+            const bool ok = served ? rho > 0 && eph.PSisOK && std::isfinite(p.x) : rho == -1.0L && !eph.PSisOK;
+            std::exit(ok ? 0 : 3);
+        });
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, served ? "" : qtest::WarningFrame(std::string("CALCULATION EPOCH NOT IN EPOCH INTERVAL OF "
+                                                                     "INPUT PRECISE ORBIT FILE! [G01 ") +
+                                                         c.warnedAt + "]"));
+    }
+    // The cases of a last pass outside the file have one.
+    xyzt p, v;
+    eph.CalcSatPosition(1, At(end + 0.07L), near, p, v);
+    EXPECT_FALSE(eph.Serves(eph.ephr));
+    eph.CalcSatPosition(1, At(-900 + 0.08L), far, p, v);
+    EXPECT_FALSE(eph.Serves(eph.ephr));
+    EXPECT_TRUE(eph.ServesReception(At(end + 0.075L)));
+    EXPECT_FALSE(eph.ServesReception(At(-900 + 0.074L)));
 }
 
 // Malformed files end with an error frame and exit code 1. A field's

@@ -1,11 +1,16 @@
 // End-to-end runs with products that don't suit the observations: a precise
-// orbit file of another day, navigation files of another kind (a GLONASS
-// file for the GPS or Galileo orbits, a GPS file for the GLONASS orbits, an
-// observation file for either, a GLONASS file for the Klobuchar
-// coefficients) and IONEX maps of another day.
+// orbit file of another day, one that begins 900 s after the observations
+// end or ends 900 s before they begin (with clock files), navigation files
+// of another kind (a GLONASS file for the GPS or Galileo orbits, a GPS file
+// for the GLONASS orbits, an observation file for either, a GLONASS file
+// for the Klobuchar coefficients) and IONEX maps of another day.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frames.h"
@@ -45,6 +50,111 @@ std::string LengthLine(const std::string& out)
     return p == std::string::npos ? "" : out.substr(p, out.find('\n', p) - p);
 }
 
+// Six GPS satellites of the synthetic constellation (robust/synth.sp3 at
+// 11:00 of 2024-03-05), held still in the Earth-fixed frame [km].
+struct StillSatellite {
+    int prn;
+    double x, y, z;
+};
+const StillSatellite kStill[] = {{2, 9654.515555, 15728.223395, 18919.066869},
+                                 {13, 7487.374811, -13622.354674, 21315.113477},
+                                 {14, 25217.714429, 8194.862913, -3579.058736},
+                                 {17, 15099.763731, 17320.747439, 13168.602450},
+                                 {20, 6281.257559, -19253.461993, 16790.388619},
+                                 {24, 9643.991777, 11727.121503, 21472.122804}};
+
+// Base and rover of the synthetic baseline [m].
+const double kBase[3] = {4194423.4391, 1162702.4957, 4647245.2291};
+const double kRover[3] = {4192923.6157, 1165202.8635, 4648446.6167};
+
+// SP3 satellite-list line: label, the entries given, "  0" up to 17.
+std::string ListLine(const std::string& label, const std::string& entries, int n)
+{
+    std::string t = label + entries;
+    for (int j = n; j < 17; ++j) t += "  0";
+    return t + "\n";
+}
+
+// SP3-c file of 2024-03-05 with those satellites (clock 20 us) at 16
+// epochs 900 s apart, 00:00 to 03:45.
+std::string StillSp3()
+{
+    std::string t = "#cP2024  3  5  0  0  0.00000000     16 ORBIT IGS20 HLM  XYZ\n"
+                    "## 2304 172800.00000000   900.00000000 60374 0.0000000000000\n" +
+                    ListLine("+    6   ", "G02G13G14G17G20G24", 6);
+    for (int l = 1; l < 5; ++l) t += ListLine("+        ", "", 0);
+    t += ListLine("++       ", "  5  5  5  5  5  5", 6);
+    for (int l = 1; l < 5; ++l) t += ListLine("++       ", "", 0);
+    t += "%c G  cc GPS ccc cccc cccc cccc cccc ccccc ccccc ccccc ccccc\n"
+         "%c cc cc ccc ccc cccc cccc cccc cccc ccccc ccccc ccccc ccccc\n"
+         "%f  1.2500000  1.025000000  0.00000000000  0.000000000000000\n"
+         "%f  0.0000000  0.000000000  0.00000000000  0.000000000000000\n"
+         "%i    0    0    0    0      0      0      0      0         0\n"
+         "%i    0    0    0    0      0      0      0      0         0\n"
+         "/* Satellites held still\n";
+    for (int i = 0; i < 16; ++i) {
+        char b[120];
+        std::snprintf(b, sizeof b, "*  2024  3  5 %2d %2d  0.00000000\n", i / 4, 15 * (i % 4));
+        t += b;
+        for (const StillSatellite& s : kStill) {
+            std::snprintf(b, sizeof b, "PG%02d%14.6f%14.6f%14.6f%14.6f\n", s.prn, s.x, s.y, s.z, 20.0);
+            t += b;
+        }
+    }
+    return t + "EOF\n";
+}
+
+// RINEX clock file of 2024-03-05 with the clocks of those satellites
+// (20 us) at four epochs 300 s apart from second of day first.
+std::string StillClocks(int first)
+{
+    std::string t = "     3.00           C                                       RINEX VERSION / TYPE\n"
+                    "     1    AS                                                # / TYPES OF DATA\n"
+                    "     6                                                      # OF SOLN SATS\n"
+                    "G02 G13 G14 G17 G20 G24                                     PRN LIST\n"
+                    "                                                            END OF HEADER\n";
+    for (int k = 0; k < 4; ++k) {
+        const int sod = first + 300 * k;
+        for (const StillSatellite& s : kStill) {
+            char b[120];
+            std::snprintf(b, sizeof b, "AS G%02d  2024 03 05 %02d %02d %9.6f  1    %.12e\n", s.prn, sod / 3600,
+                          sod / 60 % 60, static_cast<double>(sod % 60), 2e-5);
+            t += b;
+        }
+    }
+    return t;
+}
+
+// Distance from satellite s to point p [m].
+double Range(const StillSatellite& s, const double* p)
+{
+    const double d[3] = {s.x * 1000 - p[0], s.y * 1000 - p[1], s.z * 1000 - p[2]};
+    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+}
+
+// Single differences (C1 = rover range - base range) of those satellites
+// at the epochs (MJD, second of day), both receiver clocks -500 us: each
+// reception epoch lies 0.5 ms after its tag.
+std::string StillSd(const std::vector<std::pair<long, double>>& epochs)
+{
+    std::string t = "SINGLE_DIFFERENCES\n"
+                    "MARKER NAME     :  4 BASE  5 ROVER\n"
+                    "XYZ POSITION    :  4194423.4391  1162702.4957  4647245.2291    4192923.6157  1165202.8635  "
+                    "4648446.6167\n"
+                    "# & TYPES OF OBS:   1 C1\n"
+                    "END OF HEADER 1\n";
+    for (const auto& e : epochs) {
+        char b[120];
+        std::snprintf(b, sizeof b, "  6  %ld %13.7f 0.000000 -500.000000 -500.000000\n", e.first, e.second);
+        t += b;
+        for (const StillSatellite& s : kStill) {
+            std::snprintf(b, sizeof b, "%3d%17.7f\n", s.prn, Range(s, kRover) - Range(s, kBase));
+            t += b;
+        }
+    }
+    return t;
+}
+
 }  // namespace
 
 TEST(Products, PreciseOrbitsOfAnotherDayEndTheRun)
@@ -67,6 +177,65 @@ TEST(Products, PreciseOrbitsOfAnotherDayEndTheRun)
                                     " DOES NOT COVER THE OBSERVATIONS [FILE 2024-03-04 09:00:00.0 TO 2024-03-04 "
                                     "13:00:00.0, OBSERVATIONS 2024-03-05 11:00:30.0 TO 2024-03-05 11:02:00.0]!"));
     }
+}
+
+TEST(Products, PreciseOrbitsServeTheEpochsOfTheirTransmissionTimes)
+{
+    // Orbits of 00:00 .. 03:45 serve transmission epochs up to 900 s
+    // outside; positions are taken about 0.07 s before the reception epochs,
+    // which lie 0.5 ms after the tags. Observations up to 23:45:00 of the
+    // day before, 900 s before the file, are served by none: the run ends.
+    // From 04:00:00, 900 s after the file, the first epoch is served and
+    // the second is the first left out.
+    qtest::TempDir dir;
+    const std::string sp3 = dir.write("still.sp3", StillSp3());
+    const auto run = [&](const std::string& sd, const std::vector<std::string>& more) {
+        std::vector<std::string> args = {"-r" + dir.write("still.sdf", sd), "-ep" + sp3, "-csG", "-lC1", "-xSTA"};
+        args.insert(args.end(), more.begin(), more.end());
+        return RunQuorel(args, dir.path());
+    };
+
+    const RunResult before = run(StillSd({{60373, 85470.0}, {60373, 85500.0}}), {});
+    EXPECT_EQ(before.exitCode, 1);
+    EXPECT_EQ(before.err, ErrorFrame("PRECISE ORBIT FILE " + sp3 +
+                                     " DOES NOT COVER THE OBSERVATIONS [FILE 2024-03-05 00:00:00.0 TO 2024-03-05 "
+                                     "03:45:00.0, OBSERVATIONS 2024-03-04 23:44:30.0 TO 2024-03-04 23:45:00.0]!"));
+
+    // After the file: alone, and with a clock file that serves 04:00:00
+    // (300 s before its first epoch).
+    const std::string after = StillSd({{60374, 14400.0}, {60374, 14430.0}});
+    std::string warnings;
+    for (const StillSatellite& s : kStill) {
+        char b[120];
+        std::snprintf(b, sizeof b,
+                      "CALCULATION EPOCH NOT IN EPOCH INTERVAL OF INPUT PRECISE ORBIT FILE! [G%02d "
+                      "2024-03-05 04:00:30.0]",
+                      s.prn);
+        warnings += WarningFrame(b);
+    }
+    const double d[3] = {kRover[0] - kBase[0], kRover[1] - kBase[1], kRover[2] - kBase[2]};
+    for (const std::vector<std::string>& clock :
+         {std::vector<std::string>{}, std::vector<std::string>{"-ec" + dir.write("still.clk", StillClocks(14700))}}) {
+        const RunResult r = run(after, clock);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, warnings);
+        EXPECT_TRUE(Contains(r.out, "  # of OBS        :          6    G:        6")) << r.out;
+        // Satellites that stand still give the a-priori baseline within the
+        // Earth's rotation during the travel time (centimetres).
+        const std::string len = LengthLine(r.out);
+        ASSERT_FALSE(len.empty());
+        EXPECT_NEAR(std::atof(len.substr(len.find(':') + 1).c_str()),
+                    std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), 0.05);
+    }
+
+    // A clock file that serves only 04:00:30, whose orbits are not served,
+    // serves no observation.
+    const std::string clk = dir.write("late.clk", StillClocks(14730));
+    const RunResult late = run(after, {"-ec" + clk});
+    EXPECT_EQ(late.exitCode, 1);
+    EXPECT_EQ(late.err, ErrorFrame("PRECISE CLOCK FILE " + clk +
+                                   " DOES NOT COVER THE OBSERVATIONS [FILE 2024-03-05 04:05:30.0 TO 2024-03-05 "
+                                   "04:20:30.0, OBSERVATIONS 2024-03-05 04:00:00.0 TO 2024-03-05 04:00:30.0]!"));
 }
 
 TEST(Products, NavigationFileOfAnotherKindIsRefusedByItsType)
