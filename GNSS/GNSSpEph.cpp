@@ -490,6 +490,7 @@ bool GNSSpEph::ServesReception(const mjd& ephCalc) const { return Serves(FirstTr
 bool GNSSpEph::CheckInterval(unsigned short sati, const mjd& t, const mjd& shown) {
     if (nepoch <= 0 || epoch.Length() < nepoch) return true;  // nothing read: no warning
     if (Serves(t)) return true;
+    PSisOK = DTisOK = false;
     const std::string text = "CALCULATION EPOCH NOT IN EPOCH INTERVAL OF INPUT PRECISE ORBIT FILE!";
     if (warned.First(text + SatelliteText(sati))) ProgramWarning(kProg, text + WarnAt(sati, shown));
     return false;
@@ -502,10 +503,7 @@ long GNSSpEph::SatIndex(unsigned short sati) const {
 }
 
 void GNSSpEph::CalcSatPosition(unsigned short sati, const mjd& t, xyzt& psat, xyzt& vsat) {
-    if (!CheckInterval(sati, t, t)) {
-        PSisOK = DTisOK = false;
-        return;
-    }
+    if (!CheckInterval(sati, t, t)) return;
     Interpolate(sati, t, psat, vsat);
 }
 
@@ -603,10 +601,7 @@ long double GNSSpEph::CalcSatPosition(unsigned short sati, const mjd& ephCalc, c
     const long double c = GPSc::c;
     // The observation is left out, or served for every pass, by its first
     // transmission epoch: the coverage test of the run asks the same.
-    if (!CheckInterval(sati, FirstTransmission(ephCalc), ephCalc)) {
-        PSisOK = DTisOK = false;
-        return -1.0L;
-    }
+    if (!CheckInterval(sati, FirstTransmission(ephCalc), ephCalc)) return -1.0L;
     long double delta = kStartDelay;  // travel time [s]
     long double stop = 1.0L, rho = 0.0L;
     PSisOK = DTisOK = true;
@@ -646,10 +641,7 @@ long double GNSSpEph::CalcSatPosition(unsigned short sati, const mjd& ephCalc, c
     const long double tau = P.GetObs() / c;
     ephr = ephCalc;
     ephr += -tau;
-    if (!CheckInterval(sati, ephr, ephCalc)) {
-        PSisOK = DTisOK = false;
-        return -1.0L;
-    }
+    if (!CheckInterval(sati, ephr, ephCalc)) return -1.0L;
     Interpolate(sati, ephr, p0, v0);
     if (!PSisOK) return -1.0L;
     const long double a = tau * OMEGAz;

@@ -168,8 +168,9 @@ private:
     void ReadRecord(const std::string& s, long i, Tracks& tr);
     void CheckOrbit(long j, const Tracks& tr);
     void SetLfact();
-    // Serves(t), with the warning (once per satellite) naming the satellite
-    // and the epoch shown when not; true before ReadFile.
+    // Serves(t); when not, PSisOK and DTisOK are cleared and the warning
+    // (once per satellite) names the satellite and the epoch shown. True
+    // before ReadFile.
     bool CheckInterval(unsigned short sati, const mjd& t, const mjd& shown);
     // Interpolation at t without the test of the file's span; PSisOK false
     // when nothing is read or the satellite or a window position is missing.

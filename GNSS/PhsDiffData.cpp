@@ -260,6 +260,18 @@ bool PhsDiffData::HasSystemObs(int lo, int hi) const {
     return count * 10 > nobs;
 }
 
+mjd PhsDiffData::BaseReception(long i) const {
+    mjd t = epoch(i);
+    t += -clkErB(i);
+    return t;
+}
+
+mjd PhsDiffData::RoverReception(long i) const {
+    mjd t = epoch(i);
+    t += dtR_B(i) - clkErR(i);
+    return t;
+}
+
 bool PhsDiffData::HasGPSObs() const { return HasSystemObs(1, 99); }
 bool PhsDiffData::HasGLONASSObs() const { return HasSystemObs(101, 199); }
 bool PhsDiffData::HasGALILEOObs() const { return HasSystemObs(201, 299); }

@@ -68,6 +68,10 @@ public:
     long GetNSat() const { return satList.Length(); }
     short GetSat(long i) const { return satList(i); }
     mjd GetMJD(long i) const { return epoch(i); }
+    // Reception times of epoch i (GPS time): the base's epoch - clkErB, the
+    // rover's epoch + dtR_B - clkErR.
+    mjd BaseReception(long i) const;
+    mjd RoverReception(long i) const;
 
     // True when satList holds a satellite of the system and its records are
     // more than 10 % of all records: GPS 1-99, GLONASS 101-199, Galileo

@@ -353,8 +353,7 @@ std::vector<unsigned char> LeaveOutRecordsWithoutOrbit(QuorelC& qc)
     std::vector<UnhealthySpan> spans;
     long k = 0;  // record row, counted as CalculateAE counts it
     for (long i = 0; i < d.neph; ++i) {
-        mjd tB = d.epoch(i);
-        tB += -d.clkErB(i);
+        const mjd tB = d.BaseReception(i);
         const long kEnd = std::min<long>(k + d.nsat(i), d.nobs);
         for (; k < kEnd; ++k) {
             const short s = d.sat(k);
@@ -499,10 +498,8 @@ void CalculateAE(QuorelC& qc)
                 lastP = p;
             }
         }
-        mjd tB = d.epoch(i);
-        tB += -d.clkErB(i);
-        mjd tR = d.epoch(i);
-        tR += d.dtR_B(i) - d.clkErR(i);
+        mjd tB = d.BaseReception(i);
+        mjd tR = d.RoverReception(i);
 
         qc.lsp.SunPosition(tB, qc.posSunUnit(i), qc.SunMag(i));
 

@@ -22,16 +22,6 @@ std::string SpanText(const matrix<mjd>& epochs, long n)
     return EpochText(epochs(0)) + " TO " + EpochText(epochs(n - 1));
 }
 
-// Reception epochs of observation epoch i as the geometry and the
-// estimation take them: base epoch - clkErB, rover epoch + dtR_B - clkErR.
-void ReceptionEpochs(const PhsDiffData& d, long i, mjd& tB, mjd& tR)
-{
-    tB = d.epoch(i);
-    tB += -d.clkErB(i);
-    tR = d.epoch(i);
-    tR += d.dtR_B(i) - d.clkErR(i);
-}
-
 // Ends the run when product (GNSSpEph or GNSSpClk, read) serves none of the
 // observation epochs: serves(i) tells whether it serves epoch i. kind and
 // path name the product.
@@ -63,9 +53,7 @@ void CheckPreciseCoverage(QuorelC& qc)
     // Orbits: an epoch needs both receivers' light-time computations, which
     // the file admits or refuses by their first transmission epochs.
     const auto orbit = [&qc](long i) {
-        mjd tB, tR;
-        ReceptionEpochs(qc.sdd, i, tB, tR);
-        return qc.pephM.ServesReception(tB) && qc.pephM.ServesReception(tR);
+        return qc.pephM.ServesReception(qc.sdd.BaseReception(i)) && qc.pephM.ServesReception(qc.sdd.RoverReception(i));
     };
     RequireCoverage(qc, qc.pephM, orbit, "PRECISE ORBIT FILE", qc.sp3file);
     // The clock file serves only with precise orbits, at the epochs whose

@@ -90,8 +90,6 @@ void Dash(int n) { std::cout << "    " << std::string(static_cast<std::size_t>(n
 // Element i of an index table, -1 when the table has no such element.
 long IxAt(const matrix<long>& m, long i) { return i >= 0 && i < m.Length() ? m(i) : -1; }
 
-bool Determined(const QuorelC& qc, long ix) { return ix >= 0 && ix < qc.IsUnkOK.Length() && qc.IsUnkOK(ix); }
-
 // Square root of a variance; a variance that rounding left at or below 0
 // (noise-free data, a type without observations) gives 0, never NaN.
 long double RootOr0(long double v) { return v > 0.0L ? std::sqrt(v) : 0.0L; }
@@ -237,9 +235,19 @@ struct RoverCoordinates {
 
 RoverCoordinates GetRoverCoordinates(const QuorelC& qc)
 {
-    RoverCoordinates rc{{Determined(qc, qc.ixX), Determined(qc, qc.ixY), Determined(qc, qc.ixZ)}, false};
-    rc.all = rc.ok[0] && rc.ok[1] && rc.ok[2];
-    return rc;
+    return {{UnknownDetermined(qc, qc.ixX), UnknownDetermined(qc, qc.ixY), UnknownDetermined(qc, qc.ixZ)},
+            RoverDetermined(qc)};
+}
+
+// Correction [mm], estimate (width w, metres) and precision [mm] of rover
+// coordinate k, or " **** UNDETERMINED ****" across the three columns.
+void EstimateColumns(std::ostream& o, const QuorelC& qc, bool determined, int k, long double estimate, int w)
+{
+    const long double corr[3] = {qc.RecPosCorr.x, qc.RecPosCorr.y, qc.RecPosCorr.z};
+    if (determined)
+        o << Fx{corr[k] * 1000.0L, 12, 2} << Fx{estimate, w, 4} << Fx{Sigma(qc, k) * 1000.0L, 12, 2};
+    else
+        o << setw(24 + w) << UNDETERMINED;
 }
 
 void PrintBaseline(const QuorelC& qc, const BaselinePrecision& bp, const RoverCoordinates& rc)
@@ -260,17 +268,13 @@ void PrintBaseline(const QuorelC& qc, const BaselinePrecision& bp, const RoverCo
     const char* lx[3] = {"    DX:", "    DY:", "    DZ:"};
     const char* ll[3] = {"    DN: [", "    DE: [", "    DU: ["};
     const long double a[3] = {qc.Delta_RecPos0.x, qc.Delta_RecPos0.y, qc.Delta_RecPos0.z};
-    const long double c[3] = {qc.RecPosCorr.x, qc.RecPosCorr.y, qc.RecPosCorr.z};
     const long double e[3] = {qc.Delta_RecPosEst.x, qc.Delta_RecPosEst.y, qc.Delta_RecPosEst.z};
     const long double l[3] = {local.n, local.e, local.u};
     const long double cg[3] = {qc.RecPosCorrG.n, qc.RecPosCorrG.e, qc.RecPosCorrG.u};
     const long double ql[3] = {bp.qN, bp.qE, bp.qU};
     for (int k = 0; k < 3; ++k) {
         o << lx[k] << Fx{a[k], 13, 4};
-        if (rc.ok[k])
-            o << Fx{c[k] * 1000.0L, 12, 2} << Fx{e[k], 13, 4} << Fx{Sigma(qc, k) * 1000.0L, 12, 2};
-        else
-            o << setw(37) << UNDETERMINED;
+        EstimateColumns(o, qc, rc.ok[k], k, e[k], 13);
         if (rc.all)
             o << ll[k] << Fx{l[k], 12, 4} << "]" << Fx{cg[k] * 1000.0L, 12, 2}
               << Fx{RootOr0(qc.s0apost * ql[k]) * 1000.0L, 12, 2};
@@ -292,14 +296,10 @@ void PrintRover(const QuorelC& qc, const BaselinePrecision& bp, const RoverCoord
     Dash(59);
     const char* lx[3] = {"    X: ", "    Y: ", "    Z: "};
     const long double a[3] = {qc.RecPos0_ROVER.x, qc.RecPos0_ROVER.y, qc.RecPos0_ROVER.z};
-    const long double c[3] = {qc.RecPosCorr.x, qc.RecPosCorr.y, qc.RecPosCorr.z};
     const long double e[3] = {qc.RecPosEst.x, qc.RecPosEst.y, qc.RecPosEst.z};
     for (int k = 0; k < 3; ++k) {
         o << lx[k] << Fx{a[k], 16, 4};
-        if (rc.ok[k])
-            o << Fx{c[k] * 1000.0L, 12, 2} << Fx{e[k], 16, 4} << Fx{Sigma(qc, k) * 1000.0L, 12, 2};
-        else
-            o << setw(40) << UNDETERMINED;
+        EstimateColumns(o, qc, rc.ok[k], k, e[k], 16);
         o << '\n';
     }
     Dash(59);
@@ -399,7 +399,7 @@ void PrintCodeBiases(QuorelC& qc, bool writeFile)
         if (f.is_open()) f << qc.sdh.mname[0] << "   " << SatelliteText(sat);
         for (int k = 0; k < 5; ++k) {
             const long ix = IxAt(*types[k].ix, s);
-            if (!Determined(qc, ix)) continue;
+            if (!UnknownDetermined(qc, ix)) continue;
             const long double v = (*types[k].val)(s);
             const long double sig = Sigma(qc, ix);
             o << Fx{v, 10, 4} << " +-" << Fx{sig, 7, 4};
@@ -475,7 +475,7 @@ void PrintAmbiguities(const QuorelC& qc)
             const auto& t = types[k];
             if (!t.on) continue;
             const long ix = IxAt(*t.ix, i);
-            if (Determined(qc, ix)) {
+            if (UnknownDetermined(qc, ix)) {
                 const long double lambda = t.k == 3 ? 1.0L : Wavelength(sat, t.k);
                 const long double sig = Sigma(qc, ix) / lambda;
                 o << Fx{(*t.x)(i) / lambda, 20, 4} << " +- " << Fx{sig, 10, 4} << setw(15) << qc.AmbIndex(i, 3);
@@ -604,7 +604,7 @@ void PrintStaticTroposphere(QuorelC& qc, gTropModel& trp, gTropDelay& td, bool w
             const ymdhms tt = mjd2ymdhms(t);
             o << setw(6) << i << "     " << tt;
             const long ix = IxAt(*s.ix, i);
-            if (Determined(qc, ix)) {
+            if (UnknownDetermined(qc, ix)) {
                 trp.GetZenithDelay(td, *s.pos, t);
                 const long double dry = td.ZenithDelayDry();
                 const long double wet = (*s.x)(i);
@@ -629,12 +629,12 @@ void PrintStaticTroposphere(QuorelC& qc, gTropModel& trp, gTropDelay& td, bool w
             for (long i = 0; i < s.nGrad; ++i) {
                 o << setw(6) << i << "     " << mjd2ymdhms(qc.TropoGradEpoch(i));
                 const long ixE = IxAt(*s.ixE, i);
-                if (Determined(qc, ixE))
+                if (UnknownDetermined(qc, ixE))
                     o << Fx{(*s.xE)(i), 18, 4} << " +- " << Fx{Sigma(qc, ixE), 8, 4};
                 else
                     o << setw(27) << UNDETERMINED;
                 const long ixN = IxAt(*s.ixN, i);
-                if (Determined(qc, ixN))
+                if (UnknownDetermined(qc, ixN))
                     o << Fx{(*s.xN)(i), 15, 4} << " +- " << Fx{Sigma(qc, ixN), 8, 4};
                 else
                     o << setw(27) << UNDETERMINED;

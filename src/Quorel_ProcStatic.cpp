@@ -240,12 +240,14 @@ long StaticRedundancy(const QuorelC& qc)
     return qc.NObs - qc.NUnk - qc.NClk + StaticConstraints(qc) + qc.NUnkUndef;
 }
 
+bool UnknownDetermined(const QuorelC& qc, long ix)
+{
+    return ix >= 0 && ix < qc.IsUnkOK.Length() && qc.IsUnkOK(ix);
+}
+
 bool RoverDetermined(const QuorelC& qc)
 {
-    const long ix[3] = {qc.ixX, qc.ixY, qc.ixZ};
-    for (const long i : ix)
-        if (i < 0 || i >= qc.IsUnkOK.Length() || !qc.IsUnkOK(i)) return false;
-    return true;
+    return UnknownDetermined(qc, qc.ixX) && UnknownDetermined(qc, qc.ixY) && UnknownDetermined(qc, qc.ixZ);
 }
 
 namespace {
@@ -291,7 +293,7 @@ void RequireRoverSolution(const QuorelC& qc)
     const char* names[3] = {"X", "Y", "Z"};
     std::string which;
     for (int c = 0; c < 3; ++c) {
-        if (ix[c] >= 0 && ix[c] < qc.IsUnkOK.Length() && qc.IsUnkOK(ix[c])) continue;
+        if (UnknownDetermined(qc, ix[c])) continue;
         which += (which.empty() ? "" : ", ") + std::string(names[c]);
     }
     const ObservationUse u = UsedEpochs(qc);
@@ -757,10 +759,8 @@ void SetEpoch(StaticRun& r, long i, EpochState& es)
     es.ep = r.d.epoch(i);
     if (r.qc.isPclk) r.qc.pclkM.SetEpochIndex(es.ep, r.qc.pclkM.GetEpochIx());
     SetEpochTropo(r.qc, es.ep, es.tro);
-    es.tB = es.ep;
-    es.tB += -r.d.clkErB(i);
-    es.tR = es.ep;
-    es.tR += r.d.dtR_B(i) - r.d.clkErR(i);
+    es.tB = r.d.BaseReception(i);
+    es.tR = r.d.RoverReception(i);
     es.rxClock = kC * (r.d.clkErR(i) - r.d.clkErB(i)) + r.qc.dtAll(i);
 }
 

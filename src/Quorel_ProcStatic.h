@@ -136,8 +136,12 @@ long StaticConstraints(const QuorelC& qc);
 // unknowns given back.
 long StaticRedundancy(const QuorelC& qc);
 
+// True when unknown ix (an index 0 or more) was determined by the last
+// static iteration (IsUnkOK); false for -1 and any index beyond the table.
+bool UnknownDetermined(const QuorelC& qc, long ix);
+
 // True when the static solution determined all three rover coordinates
-// (IsUnkOK of ixX, ixY, ixZ). Call after ProcStatic.
+// (ixX, ixY, ixZ). Call after ProcStatic.
 bool RoverDetermined(const QuorelC& qc);
 
 // Ends the run with an error frame (exit code 1) when the static solution

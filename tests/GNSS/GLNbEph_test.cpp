@@ -253,19 +253,6 @@ TEST(GLNbEphOrbit, ClockTermAndRelativity) {
     }
 }
 
-TEST(GLNbEphReader, BlankFileTypeIsTaken) {
-    // Columns 21-40 blank: the type says nothing about the kind, so the
-    // records are read as the GPS and Galileo readers read theirs.
-    NavFile f(Header().replace(20, 19, std::string(19, ' ')) + RecordText(State()));
-    const qtest::RunResult res = qtest::RunChild([&] {
-        GLNbEph g;
-        Load(g, f.path);
-        std::exit(g.GetNSat() == 1 ? 0 : 3);
-    });
-    EXPECT_EQ(res.exitCode, 0);
-    EXPECT_EQ(res.err, "");
-}
-
 TEST(GLNbEphOrbit, SixteenMinuteWarningWithSwitch) {
     NavFile f(Header() + RecordText(State()));
     const qtest::RunResult res = qtest::RunChild([&] {
@@ -384,16 +371,21 @@ TEST(GLNbEphReader, EpochsToGpsTimeAndHeaderValues) {
     EXPECT_EQ(res.out, warn + warn);
 }
 
-TEST(GLNbEphReader, TypeLetterWrittenAColumnLateIsRead) {
-    // Old writers put "GLONASS NAV DATA" from column 22.
-    NavFile f(Header().replace(20, 19, " GLONASS NAV DATA  ") + RecordText(State()));
-    const qtest::RunResult res = qtest::RunChild([&] {
-        GLNbEph g;
-        Load(g, f.path);
-        std::exit(g.GetNSat() == 1 ? 0 : 3);
-    });
-    EXPECT_EQ(res.exitCode, 0);
-    EXPECT_EQ(res.err, "");
+TEST(GLNbEphReader, TypeLetterWrittenAColumnLateOrBlankIsRead) {
+    // Old writers put "GLONASS NAV DATA" from column 22; blank columns 21-40
+    // say nothing about the kind, so the records are read as the GPS and
+    // Galileo readers read theirs.
+    for (const std::string& type : {std::string(" GLONASS NAV DATA  "), std::string(19, ' ')}) {
+        SCOPED_TRACE("[" + type + "]");
+        NavFile f(Header().replace(20, 19, type) + RecordText(State()));
+        const qtest::RunResult res = qtest::RunChild([&] {
+            GLNbEph g;
+            Load(g, f.path);
+            std::exit(g.GetNSat() == 1 ? 0 : 3);
+        });
+        EXPECT_EQ(res.exitCode, 0);
+        EXPECT_EQ(res.err, "");
+    }
 }
 
 // The record text with the 19 columns of parameter j replaced by field.

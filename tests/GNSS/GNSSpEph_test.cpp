@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frames.h"
+#include "sp3text.h"
 #include "testutil.h"
 
 namespace {
@@ -74,12 +75,7 @@ std::string Sp3(const std::vector<std::string>& ids, const Sp3Opt& o, const Reco
         for (int j = 0; j < 17; ++j) t += 17 * l + j < static_cast<int>(ids.size()) ? "  2" : "  0";
         t += "\n";
     }
-    t += "%c G  cc GPS ccc cccc cccc cccc cccc ccccc ccccc ccccc ccccc\n";
-    t += "%c cc cc ccc ccc cccc cccc cccc cccc ccccc ccccc ccccc ccccc\n";
-    t += "%f  1.2500000  1.025000000  0.00000000000  0.000000000000000\n";
-    t += "%f  0.0000000  0.000000000  0.00000000000  0.000000000000000\n";
-    t += "%i    0    0    0    0      0      0      0      0         0\n";
-    t += "%i    0    0    0    0      0      0      0      0         0\n";
+    t += qtest::kSp3GpsDescriptors;
     t += "/* TEST ORBIT                                              \n";
     t += "/* SECOND COMMENT                                          \n";
     for (int i = 0; i < o.nepochWritten; ++i) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frames.h"
+#include "sp3text.h"
 #include "testutil.h"
 
 namespace {
@@ -85,13 +86,8 @@ std::string StillSp3()
     for (int l = 1; l < 5; ++l) t += ListLine("+        ", "", 0);
     t += ListLine("++       ", "  5  5  5  5  5  5", 6);
     for (int l = 1; l < 5; ++l) t += ListLine("++       ", "", 0);
-    t += "%c G  cc GPS ccc cccc cccc cccc cccc ccccc ccccc ccccc ccccc\n"
-         "%c cc cc ccc ccc cccc cccc cccc cccc ccccc ccccc ccccc ccccc\n"
-         "%f  1.2500000  1.025000000  0.00000000000  0.000000000000000\n"
-         "%f  0.0000000  0.000000000  0.00000000000  0.000000000000000\n"
-         "%i    0    0    0    0      0      0      0      0         0\n"
-         "%i    0    0    0    0      0      0      0      0         0\n"
-         "/* Satellites held still\n";
+    t += qtest::kSp3GpsDescriptors;
+    t += "/* Satellites held still\n";
     for (int i = 0; i < 16; ++i) {
         char b[120];
         std::snprintf(b, sizeof b, "*  2024  3  5 %2d %2d  0.00000000\n", i / 4, 15 * (i % 4));

@@ -16,6 +16,7 @@
 #include "src/Quorel_ReadFiles.h"
 #include "tests/GNSS/PhsDiffFixture.h"
 #include "tests/src/QuorelTestObject.h"
+#include "sp3text.h"
 #include "testutil.h"
 
 namespace {
@@ -370,13 +371,8 @@ std::string Sp3Text()
         for (int j = 0; j < 17; ++j) t += l == 0 && j < 2 ? "  2" : "  0";
         t += "\n";
     }
-    t += "%c G  cc GPS ccc cccc cccc cccc cccc ccccc ccccc ccccc ccccc\n"
-         "%c cc cc ccc ccc cccc cccc cccc cccc ccccc ccccc ccccc ccccc\n"
-         "%f  1.2500000  1.025000000  0.00000000000  0.000000000000000\n"
-         "%f  0.0000000  0.000000000  0.00000000000  0.000000000000000\n"
-         "%i    0    0    0    0      0      0      0      0         0\n"
-         "%i    0    0    0    0      0      0      0      0         0\n"
-         "/* TEST ORBIT                                              \n";
+    t += qtest::kSp3GpsDescriptors;
+    t += "/* TEST ORBIT                                              \n";
     for (int i = 0; i < 30; ++i) {
         const int s = 900 * i;
         std::snprintf(b, sizeof b, "*  %4d %2d %2d %2d %2d %11.8f\n", 2010, 7, 1, s / 3600, (s / 60) % 60, 0.0);

@@ -10,6 +10,7 @@
 #include "GNSS/TimeConverse.h"
 #include "src/Quorel_ProcStatic.h"
 #include "tests/src/QuorelTestObject.h"
+#include "sp3text.h"
 #include "testutil.h"
 
 namespace {
@@ -31,12 +32,7 @@ std::string Sp3()
     for (int l = 0; l < 4; ++l) t += "+          0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0\n";
     t += "++         2  2  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0\n";
     for (int l = 0; l < 4; ++l) t += "++         0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0\n";
-    t += "%c G  cc GPS ccc cccc cccc cccc cccc ccccc ccccc ccccc ccccc\n";
-    t += "%c cc cc ccc ccc cccc cccc cccc cccc ccccc ccccc ccccc ccccc\n";
-    t += "%f  1.2500000  1.025000000  0.00000000000  0.000000000000000\n";
-    t += "%f  0.0000000  0.000000000  0.00000000000  0.000000000000000\n";
-    t += "%i    0    0    0    0      0      0      0      0         0\n";
-    t += "%i    0    0    0    0      0      0      0      0         0\n";
+    t += qtest::kSp3GpsDescriptors;
     t += "/* TEST ORBIT                                              \n";
     t += "/* SECOND COMMENT                                          \n";
     t += "/* THIRD COMMENT                                           \n";
