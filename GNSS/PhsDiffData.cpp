@@ -1,5 +1,6 @@
 #include "GNSS/PhsDiffData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -317,9 +318,14 @@ std::istream& PhsDiffData::Read(std::istream& is, SdSource& src) {
         if (ep.n > d.nobs - r) SdEpochError(epochAt, "HOLDS MORE RECORDS THAN COUNTED", e);
         d.nsat(e) = static_cast<short>(ep.n);
         d.epoch(e) = mjd(ep.day, static_cast<long double>(ep.sec));
+        // Epochs must advance: one that goes back or repeats the one before
+        // it would give a satellite two records at one epoch.
         if (e > 0 && d.epoch(e) - d.epoch(e - 1) < 0.0L)
             prgfield::ReaderError(epochAt, "PROBLEMS WITH CONSECUTIVE EPOCHS IN SINGLE DIFFERENCES FILE "
                                            "(eph(i) < eph(i-1))");
+        if (e > 0 && d.epoch(e) == d.epoch(e - 1))
+            prgfield::ReaderError(epochAt, "PROBLEMS WITH CONSECUTIVE EPOCHS IN SINGLE DIFFERENCES FILE "
+                                           "(eph(i) = eph(i-1))");
         d.dtR_B(e) = static_cast<long double>(ep.dtR_B) * 1e-6L;
         d.clkErB(e) = static_cast<long double>(ep.clkErB) * 1e-6L;
         d.clkErR(e) = static_cast<long double>(ep.clkErR) * 1e-6L;
@@ -354,17 +360,33 @@ void PhsDiffData::SetSatList(const std::vector<long>& listedIn) {
 }
 
 void PhsDiffData::SetInterval() {
-    // Smallest spacing of consecutive epochs (the reader has refused epochs
-    // out of order); 0 with fewer than two epochs.
-    long double interval = 0.0L;
-    if (neph > 1) {
-        interval = epoch(1) - epoch(0);
-        for (long e = 1; e < neph; ++e) {
-            const long double dt = epoch(e) - epoch(e - 1);
-            if (dt < interval) interval = dt;
+    // The spacing that the consecutive epochs mostly keep, so that a stray
+    // epoch does not set the arc thresholds; 0 with fewer than two epochs.
+    std::vector<long double> spacing;
+    if (neph > 1) spacing.reserve(static_cast<std::size_t>(neph - 1));
+    for (long e = 1; e < neph; ++e) spacing.push_back(epoch(e) - epoch(e - 1));
+    rhead.interval = static_cast<float>(UsualSpacing(spacing));
+}
+
+long double UsualSpacing(std::vector<long double> spacing) {
+    // Spacings within kSpacingTolerance of a group's smallest one are one
+    // spacing (time tags carry rounding noise); the group with most members
+    // wins, a tie goes to the smaller spacing, and its smallest member is
+    // the result, so evenly spaced epochs give their smallest spacing.
+    constexpr long double kSpacingTolerance = 1e-6L;  // s
+    std::sort(spacing.begin(), spacing.end());
+    long double best = 0.0L;
+    std::size_t bestCount = 0;
+    for (std::size_t i = 0; i < spacing.size();) {
+        std::size_t j = i;
+        while (j < spacing.size() && spacing[j] - spacing[i] <= kSpacingTolerance) ++j;
+        if (j - i > bestCount) {
+            bestCount = j - i;
+            best = spacing[i];
         }
+        i = j;
     }
-    rhead.interval = static_cast<float>(interval);
+    return best;
 }
 
 std::ostream& operator<<(std::ostream& os, const PhsDiffData& d) {

@@ -83,17 +83,18 @@ public:
 
     // Reads neph epochs with nobs records from a stream positioned after the
     // header (sizes the store first, then fills it without further
-    // allocation), builds satList and sets the header's interval (smallest
-    // epoch spacing; 0 with fewer than two epochs). Nothing is read when the
-    // header announces no records. Errors end the run through ProgramError:
-    // difference level other than 1, an epoch line that ReadSdEpochLine
-    // refuses, records beyond the counted ones, the end of the stream before
-    // the counted records, a line longer than 1022 characters, epochs out of
-    // order, and a record field that is not what it should be: the satellite
-    // number a whole number 0..699 (blank: 0), each stored value blank, all
-    // '*' (null) or a whole finite number within its limit (codes 1e8 m,
-    // phases 2e10 cycles, Dopplers 1e5 Hz). A stream read names the file
-    // "[STREAM]" and counts lines from the first after the header.
+    // allocation), builds satList and sets the header's interval (the usual
+    // epoch spacing, UsualSpacing; 0 with fewer than two epochs). Nothing is
+    // read when the header announces no records. Errors end the run through
+    // ProgramError: difference level other than 1, an epoch line that
+    // ReadSdEpochLine refuses, records beyond the counted ones, the end of
+    // the stream before the counted records, a line longer than 1022
+    // characters, an epoch that is not later than the one before it, and a
+    // record field that is not what it should be: the satellite number a
+    // whole number 0..699 (blank: 0), each stored value blank, all '*'
+    // (null) or a whole finite number within its limit (codes 1e8 m, phases
+    // 2e10 cycles, Dopplers 1e5 Hz). A stream read names the file "[STREAM]"
+    // and counts lines from the first after the header.
     friend std::istream& operator>>(std::istream& is, PhsDiffData& d);
     // The same, naming src.file and counting the lines read in src.line
     // (call after PhsDiffHeader::Read with the same src).
@@ -186,7 +187,8 @@ private:
     // satList from the epochs in which each satellite number was listed
     // (entry i: 0 when number i never was).
     void SetSatList(const std::vector<long>& listedIn);
-    // The header's interval from the epochs; epochs out of order end the run.
+    // The header's interval from the epochs (the reader has refused epochs
+    // that do not advance).
     void SetInterval();
     // Share test of one system: satellite numbers lo..hi.
     bool HasSystemObs(int lo, int hi) const;
@@ -213,6 +215,11 @@ AmbArcRecord UnpackAmbArc(const unsigned char* buf);
 // ProgramError naming the file.
 void WriteAmbFile(const char* name, const std::vector<AmbArcRecord>& arcs);
 std::vector<AmbArcRecord> ReadAmbFile(const char* name, long n);
+
+// The spacing [s] that most of the given spacings [s] keep: spacings within
+// 1e-6 s of a group's smallest count as one, the largest group wins (a tie
+// to the smaller spacing) and its smallest member is returned; 0 for none.
+long double UsualSpacing(std::vector<long double> spacing);
 
 // Longest record or epoch line (characters, without the line end).
 constexpr int SD_MAXLINE = 1022;

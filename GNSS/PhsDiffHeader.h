@@ -68,7 +68,7 @@ public:
     short nobs;                        // number of observation types
     matrix<short> obs;                 // type code of each record position (UNKNOWN if not recognised)
     short diffLevel;                   // difference level, 1 at construction
-    float interval;                    // smallest epoch spacing [s], set by the record reader
+    float interval;                    // usual epoch spacing [s], set by the record reader
 
     // Presence flags of the observation types.
     bool iC1, iP1, iP2, iL1, iL2, iC2, iS1, iS2, iD1, iD2, iC5, iL5, iD5, iS5;

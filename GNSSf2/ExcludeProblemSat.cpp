@@ -52,6 +52,9 @@ void ExcludeProblemSat(PhsDiffHeader& sdh, PhsDiffData& sdd, const SatCRX& scrx,
         const mjd to = scrx.GetEph(p, SatCRX::TO);
         const bool phase = problem == scrxns::BAD_PHASE || problem == scrxns::BAD_PHASE_CODE;
         const bool code = problem == scrxns::BAD_CODE || problem == scrxns::BAD_PHASE_CODE;
+        // Galileo's second frequency is E5b (C7, L7), which the estimation
+        // takes in place of P2 and L2.
+        const bool galileo = psat > 200 && psat < 300;
         Removed n;
 
         long first = 0;  // first record of epoch e
@@ -68,11 +71,13 @@ void ExcludeProblemSat(PhsDiffHeader& sdh, PhsDiffData& sdd, const SatCRX& scrx,
                 if (phase) {
                     if (sdh.iL1) Null(sdd.L1(r), true, n);
                     if (sdh.iL2) Null(sdd.L2(r), true, n);
+                    if (galileo && sdh.iL7) Null(sdd.L7(r), true, n);
                 }
                 if (code) {
                     if (sdh.iC1) Null(sdd.C1(r), false, n);
                     if (sdh.iP1) Null(sdd.P1(r), false, n);
                     if (sdh.iP2) Null(sdd.P2(r), false, n);
+                    if (galileo && sdh.iC7) Null(sdd.C7(r), false, n);
                 }
             }
         }

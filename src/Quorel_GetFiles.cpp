@@ -758,6 +758,10 @@ void CheckArgumetns(QuorelC& qc)
     }
 
     if (!KeepInput(qc.pclkfile, "PRECISE MULTI-GNSS SATELLITE CLOCK FILE CAN NOT BE OPENED!")) qc.isPclk = false;
+    // Only the precise orbits ask the clock file for clocks.
+    if (qc.isPclk && !qc.isPEph)
+        ProgramWarning(kProg, std::string("PRECISE MULTI-GNSS SATELLITE CLOCK FILE [") + qc.pclkfile +
+                                  "] IS NOT USED WITHOUT A PRECISE EPHEMERIS FILE (-ep)!");
     if (!KeepInput(qc.scrxfile, "GPS AND GLONASS SATELLITE PROBLEM FILE CAN NOT BE OPENED!")) qc.isSCrx = false;
 
     if (qc.isGPSxdcb && !qc.isGPS) {

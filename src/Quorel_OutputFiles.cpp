@@ -2,8 +2,11 @@
 #include "src/Quorel_OutputFiles.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
+#include <vector>
 
 #include "PROGINC/prgutil.h"
 
@@ -19,7 +22,33 @@ struct FileKey {
     std::string path;
 };
 
-FileKey KeyOf(const std::string& name)
+// Folder part of a name: "." for a bare name, "/" for a name in the root.
+std::string FolderOf(const std::string& name)
+{
+    const std::string::size_type slash = name.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// The name a chain of symbolic links ends at (the name itself when it is
+// no link); a relative target is taken from its own link's folder. A chain
+// longer than kMaxLinks (a loop) stops where it is.
+std::string FollowLinks(std::string name)
+{
+    constexpr int kMaxLinks = 40;
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat st;
+        if (lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        const ssize_t n = readlink(name.c_str(), buf.data(), buf.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) break;
+        const std::string target(buf.data(), static_cast<std::size_t>(n));
+        name = target[0] == '/' ? target : FolderOf(name) + "/" + target;
+    }
+    return name;
+}
+
+FileKey KeyOf(std::string name)
 {
     FileKey k;
     struct stat st;
@@ -31,9 +60,11 @@ FileKey KeyOf(const std::string& name)
         }
         return k;
     }
-    // Not there yet: "out", "./out" and "dir/../out" are one file.
+    // Not there yet: "out", "./out" and "dir/../out" are one file, and so is
+    // a dangling link to it, which the run's write would create.
+    name = FollowLinks(name);
     const std::string::size_type slash = name.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
+    const std::string dir = FolderOf(name);
     const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
     k.kind = FileKey::Path;
     k.path = name;

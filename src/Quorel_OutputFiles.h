@@ -2,7 +2,8 @@
 // run writes is compared with every input file named on the command line and
 // with the other outputs, by the file's identity (device and inode, so that
 // hard and symbolic links are caught) where the file exists, and by its
-// resolved path where it does not exist yet.
+// resolved path where it does not exist yet (a dangling symbolic link by the
+// path its chain of links ends at).
 #pragma once
 
 #include <string>

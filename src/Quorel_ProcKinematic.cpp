@@ -88,9 +88,11 @@ bool KinematicSolver::Solve(long i, long firstRec, KinematicEpoch& r)
         const int sys = prn <= 99 ? 0 : (prn <= 199 ? 1 : (prn <= 299 ? 2 : -1));
         if (sys < 0 || !sysOn[sys]) continue;
         int ixT = 3 + sys;
+        bool satUsed = false;
         for (int t = 0; t < 8; ++t) {
             KinType& ty = types[t];
             if (!ty.on || !(*ty.ifO)(k) || (*ty.ifX)(k)) continue;
+            satUsed = true;
             long double p = qc.WGHT(k) * ty.p0[sys];
             long double f = (*ty.f)(k);
             long double bx = qc.mB(k, 0), by = qc.mB(k, 1), bz = qc.mB(k, 2);
@@ -98,6 +100,7 @@ bool KinematicSolver::Solve(long i, long firstRec, KinematicEpoch& r)
             ++*sysCount[sys];
             SetNormalSystem(qc.Nc, qc.tc, bx, by, bz, f, p, ff, ixT);
         }
+        if (satUsed) ++r.nsats;
     }
     r.nobs[0] = qc.NObs;
     r.nobs[1] = qc.NObsG;
@@ -160,7 +163,9 @@ bool KinematicSolver::Solve(long i, long firstRec, KinematicEpoch& r)
 namespace {
 
 // Ends the run before the kinematic table and file when no epoch has a
-// solution, naming the most usable observations that one epoch had.
+// solution, naming the most satellites with usable observations that one
+// epoch had: the observations of one satellite share one direction, so an
+// epoch needs a satellite per unknown, however many types each gives.
 void RequireSolvableEpoch(QuorelC& qc)
 {
     PhsDiffData& d = qc.sdd;
@@ -170,10 +175,12 @@ void RequireSolvableEpoch(QuorelC& qc)
     for (long i = 0, k = 0; i < E; k += d.nsat(i), ++i) {
         KinematicEpoch r;
         if (solver.Solve(i, k, r)) return;
-        most = std::max(most, r.nobs[0]);
+        most = std::max(most, r.nsats);
     }
-    ProgramError("Quorel", "KINEMATIC SOLUTION SOLVES NONE OF THE " + std::to_string(E) + " EPOCHS: MOST USABLE OBSERVATIONS IN ONE EPOCH: " +
-                               std::to_string(most) + " (AN EPOCH NEEDS MORE THAN 3 AND A REGULAR NORMAL MATRIX)!");
+    ProgramError("Quorel", "KINEMATIC SOLUTION SOLVES NONE OF THE " + std::to_string(E) +
+                               " EPOCHS: MOST SATELLITES IN ONE EPOCH: " + std::to_string(most) +
+                               " (AN EPOCH NEEDS ONE SATELLITE PER UNKNOWN: 3 COORDINATES AND ONE CLOCK PER "
+                               "SYSTEM, SO AT LEAST 4)!");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ void SetNormalSystem(matrix<long double>& N, matrix<long double>& t, long double
 // Solution of one epoch.
 struct KinematicEpoch {
     long nobs[4] = {0, 0, 0, 0};      // observations: all, GPS, GLONASS, Galileo
+    long nsats = 0;                   // satellites with at least one of those observations
     xyz baseline;                     // Delta_RecPosEst + dX [m]
     long double dt[3] = {0, 0, 0};    // clock differences G, R, E [m] (0: system not processed)
     long double s0 = 0;               // sqrt of the variance of unit weight [m]

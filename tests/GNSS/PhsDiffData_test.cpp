@@ -106,14 +106,19 @@ TEST(PhsDiffData, EpochLineRecordsAndColumns) {
     EXPECT_FLOAT_EQ(sd->h.GetInterval(), 30.0f);
 }
 
-TEST(PhsDiffData, IntervalIsTheSmallestSpacing) {
+// The interval is the spacing that most consecutive epochs keep, so one
+// stray epoch does not set it; a tie goes to the smaller spacing.
+TEST(PhsDiffData, IntervalIsTheUsualSpacing) {
     struct Case { std::vector<double> secs; float interval; };
     const Case cases[] = {
-        {{0, 30, 60, 75}, 15.0f},
+        {{0, 30, 60, 75}, 30.0f},                // a stray epoch 15 s after another
+        {{0, 30, 60, 61, 90, 120}, 30.0f},       // one 1 s after another: spacings 30 30 1 29 30
         {{0, 30}, 30.0f},
-        {{0, 60, 120, 150, 210}, 30.0f},
-        {{45}, 0.0f},          // one epoch: no spacing
-        {{0, 0, 30}, 0.0f},    // equal epochs are accepted
+        {{0, 60, 120, 150, 210}, 60.0f},         // 60 60 30 60
+        {{0, 60, 90, 150, 180}, 30.0f},          // 60 30 60 30: a tie
+        {{0, 1, 3, 6}, 1.0f},                    // all different: the smallest
+        {{0, 30.0000001, 60, 90.0000002}, 30.0f},  // rounding noise of the tags is one spacing
+        {{45}, 0.0f},                            // one epoch: no spacing
     };
     for (const Case& c : cases) {
         qtest::TempDir dir;
@@ -168,6 +173,8 @@ TEST(PhsDiffData, MalformedRecordsEndTheRunNamingTheLine) {
         // Epochs 0, 30, 20 s: the third epoch line.
         {ok + Epoch(1, 58849, 30.0) + Rec(5, {F(1.0)}) + "\n" + Epoch(1, 58849, 20.0) + Rec(5, {F(1.0)}), 16,
          "PROBLEMS WITH CONSECUTIVE EPOCHS IN SINGLE DIFFERENCES FILE (eph(i) < eph(i-1))"},
+        // An epoch written twice: the second epoch line.
+        {ok + ok, 13, "PROBLEMS WITH CONSECUTIVE EPOCHS IN SINGLE DIFFERENCES FILE (eph(i) = eph(i-1))"},
     };
     for (const Case& c : cases) {
         qtest::TempDir dir;

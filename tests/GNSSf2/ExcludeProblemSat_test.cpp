@@ -93,10 +93,12 @@ TEST(ExcludeProblemSat, NullsListedValuesAndReports) {
         ExcludeProblemSat(x.h, x.d, scrx, true, true);
 
         // Expected null pattern per record, checked in the child.
+        // GPS records keep C7 and L7; a Galileo record loses them with its codes and phases.
         auto expectNull = [&](long e, short s, bool c1, bool p2, bool l1, bool l2) {
             const long r = x.Rec(e, s);
+            const bool e5b = s > 200 && c1 && l1;
             if (x.d.C1(r).IsNull() != c1 || x.d.P2(r).IsNull() != p2 || x.d.L1(r).IsNull() != l1 ||
-                x.d.L2(r).IsNull() != l2 || x.d.C7(r).IsNull() || x.d.L7(r).IsNull()) {
+                x.d.L2(r).IsNull() != l2 || x.d.C7(r).IsNull() != e5b || x.d.L7(r).IsNull() != e5b) {
                 std::printf("WRONG VALUES: epoch %ld sat %d\n", e, s);
             }
         };
@@ -117,12 +119,12 @@ TEST(ExcludeProblemSat, NullsListedValuesAndReports) {
     EXPECT_EQ(res.out, std::string(kTitle) +
                            "  SAT:    5    #OBS:      6    #PHS: 6    #COD: 0\n"
                            "  SAT:    7    #OBS:      3    #PHS: 0    #COD: 3\n"
-                           "  SAT:  212    #OBS:      8    #PHS: 4    #COD: 4\n"
+                           "  SAT:  212    #OBS:     12    #PHS: 6    #COD: 6\n"
                            "\n"
                            "  Number of problematic satellites    :      3\n"
-                           "  Number of problematic observations  :     17\n"
-                           "                 PHASE observations   :     10\n"
-                           "                 CODE observations    :      7\n"
+                           "  Number of problematic observations  :     21\n"
+                           "                 PHASE observations   :     12\n"
+                           "                 CODE observations    :      9\n"
                            "\n\n");
     EXPECT_EQ(res.err,
               "Quorel::ExcludeProblemSat(): EXCLUDING PROBLEMATIC SATELLITES!\n"
@@ -131,7 +133,51 @@ TEST(ExcludeProblemSat, NullsListedValuesAndReports) {
               "1|2|3 [G05 2020-01-01 10:15:00.0] ####\n     Continuing Quorel ... \n\n"
               "\n#### Quorel: Warning -> UNKNOWN PROBLEM FROM SATELLITE PROBLEM FILE - EXPECTED "
               "1|2|3 [E12 2020-01-01 10:30:30.0] ####\n     Continuing Quorel ... \n\n"
-              "3 sats  17 obs  ->  10 phase  7 code\n");
+              "3 sats  21 obs  ->  12 phase  9 code\n");
+}
+
+// Each problem code on a Galileo satellite (E5b in C7/L7) and a GPS one at
+// one epoch: C7 and L7 of the Galileo record go, and count, with its codes
+// and phases; the GPS record keeps them.
+TEST(ExcludeProblemSat, GalileoLosesE5bWithTheProblemsCodesOrPhases) {
+    struct Case {
+        int problem;
+        const char* nulled;  // per column C1 P2 L1 L2 C7 L7 of E01, then of G03: 1 nulled
+        const char* lines;   // report lines of the two records
+    };
+    const Case cases[] = {
+        {1, "001101 001100",
+         "  SAT:  201    #OBS:      3    #PHS: 3    #COD: 0\n"
+         "  SAT:    3    #OBS:      2    #PHS: 2    #COD: 0\n"},
+        {2, "110010 110000",
+         "  SAT:  201    #OBS:      3    #PHS: 0    #COD: 3\n"
+         "  SAT:    3    #OBS:      2    #PHS: 0    #COD: 2\n"},
+        {3, "111111 111100",
+         "  SAT:  201    #OBS:      6    #PHS: 3    #COD: 3\n"
+         "  SAT:    3    #OBS:      4    #PHS: 2    #COD: 2\n"},
+    };
+    for (const Case& c : cases) {
+        qtest::TempDir dir;
+        SatCRX scrx;
+        scrx.SetFile(dir.write("p.crx", std::string(kHeader) + Rec(201, c.problem, "00 00  0.0") +
+                                            Rec(3, c.problem, "00 00  0.0")).c_str());
+        scrx.ReadFile();
+        const qtest::RunResult res = qtest::RunChild([&] {
+            Data x({At(10, 0, 0)}, {{201, 3}});
+            ExcludeProblemSat(x.h, x.d, scrx, true, false);
+            std::string got;
+            for (long r = 0; r < 2; ++r) {
+                if (r) got += ' ';
+                for (const gnssobs* v : {&x.d.C1(r), &x.d.P2(r), &x.d.L1(r), &x.d.L2(r), &x.d.C7(r), &x.d.L7(r)})
+                    got += v->IsNull() ? '1' : '0';
+            }
+            std::printf("NULLED %s\n", got.c_str());
+        });
+        EXPECT_EQ(res.exitCode, 0);
+        const std::string report = std::string(kTitle) + c.lines;
+        EXPECT_EQ(res.out.substr(0, report.size()), report) << c.problem;
+        EXPECT_NE(res.out.find(std::string("NULLED ") + c.nulled + "\n"), std::string::npos) << c.problem << res.out;
+    }
 }
 
 TEST(ExcludeProblemSat, EmptyListAndSwitchedOff) {

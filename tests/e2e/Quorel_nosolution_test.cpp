@@ -27,6 +27,12 @@ bool Contains(const std::string& s, const std::string& part) { return s.find(par
 
 const char* const kNoCoordinates = "STATIC SOLUTION LEAVES THE ROVER COORDINATES [X, Y, Z] UNDETERMINED: ";
 
+// The frame of a kinematic solution without an epoch, whose most satellites
+// in one epoch were 3.
+const char* const kNoKinematicEpoch =
+    "KINEMATIC SOLUTION SOLVES NONE OF THE 120 EPOCHS: MOST SATELLITES IN ONE EPOCH: 3 (AN EPOCH NEEDS ONE "
+    "SATELLITE PER UNKNOWN: 3 COORDINATES AND ONE CLOCK PER SYSTEM, SO AT LEAST 4)!";
+
 // The bundled example (120 epochs of GPS) with options that leave no rover
 // solution: an 89 degree mask leaves no observation; with a 60 degree mask
 // one satellite at a time is left, whose geometry the epoch clock takes; a
@@ -91,14 +97,24 @@ TEST(NoSolution, KinematicSolutionOfNoEpochEndsTheRun)
     for (const std::string& a : nav.Args()) args.push_back(a);
     const RunResult r = qtest::RunQuorel(args, dir.path(), 60);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(EndsWith(r.err, ErrorFrame("KINEMATIC SOLUTION SOLVES NONE OF THE 120 EPOCHS: MOST USABLE "
-                                           "OBSERVATIONS IN ONE EPOCH: 3 (AN EPOCH NEEDS MORE THAN 3 AND A "
-                                           "REGULAR NORMAL MATRIX)!")))
-        << r.err;
+    EXPECT_TRUE(EndsWith(r.err, ErrorFrame(kNoKinematicEpoch))) << r.err;
     EXPECT_TRUE(Contains(r.out, "    Estimated baseline length:      3153.6615 m"));
     EXPECT_TRUE(qtest::FileExists(dir.file("s.gp")));
     EXPECT_FALSE(qtest::FileExists(dir.file("k.gp")));
     EXPECT_FALSE(Contains(r.out, "KINEMATIC SOLUTION:"));
+}
+
+// A 52 degree mask leaves the example three satellites per epoch, each with
+// C1, L1 and L2: nine observations, but one direction per satellite, so the
+// frame counts satellites, not observations.
+TEST(NoSolution, KinematicFrameCountsSatellitesNotObservations)
+{
+    qtest::TempDir dir;
+    const RunResult r = qtest::RunQuorel({"-r" + Example("0759-3040.sdf"), "-eg" + Example("30400920.05n"), "-csG",
+                                          "-lC1,L1,L2", "-xSTA,KIN", "-me52"},
+                                         dir.path(), 60);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(EndsWith(r.err, ErrorFrame(kNoKinematicEpoch))) << r.err;
 }
 
 }  // namespace

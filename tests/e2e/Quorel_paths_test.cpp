@@ -205,7 +205,7 @@ TEST(Paths, ReportIntoDevNullOrAFifo)
 }
 
 // An output that is an input (by its name, a hard link or a symbolic
-// link) or another output ends the run before any file is written: the
+// link) or another output (also through dangling links) ends the run before any file is written: the
 // frame names both options, the inputs stay byte for byte as they were and
 // the outputs are not created. The -wo/-we pair of one name keeps its own
 // rule (.CERR appended to the error file).
@@ -230,6 +230,13 @@ TEST(Paths, OutputThatIsAnInputOrAnotherOutputIsRefused)
          "OUTPUT FILES -cf AND -od ARE ONE FILE [{dir}/r.txt] - NO FILE WRITTEN!", {"r.txt"}},
         {{"-wo{dir}/o.txt", "-we{dir}/./o.txt"},
          "OUTPUT FILES -wo [{dir}/o.txt] AND -we [{dir}/./o.txt] ARE ONE FILE - NO FILE WRITTEN!", {"o.txt"}},
+        // Dangling symbolic links stand for the file their chain ends at:
+        // d1 -> t.gp, a/d2 -> ../d1 (each taken from its own folder), and
+        // w.lnk -> {dir}/c.txt.
+        {{"-gpk{dir}/d1", "-gps{dir}/a/d2"},
+         "OUTPUT FILES -gpk [{dir}/d1] AND -gps [{dir}/a/d2] ARE ONE FILE - NO FILE WRITTEN!", {"t.gp"}},
+        {{"-cf{dir}/c.txt", "-wo{dir}/w.lnk"},
+         "OUTPUT FILES -cf [{dir}/c.txt] AND -wo [{dir}/w.lnk] ARE ONE FILE - NO FILE WRITTEN!", {"c.txt"}},
         {{"-wo{dir}/o.txt", "-we{dir}/o.txt"}, "", {}},
     };
     for (const auto& c : cases) {
@@ -238,6 +245,9 @@ TEST(Paths, OutputThatIsAnInputOrAnotherOutputIsRefused)
         ASSERT_EQ(link(in.nav.c_str(), in.dir.file("hard.24n").c_str()), 0);
         ASSERT_EQ(symlink(in.sd.c_str(), in.dir.file("link.sdf").c_str()), 0);
         ASSERT_EQ(mkdir(in.dir.file("a").c_str(), 0700), 0);
+        ASSERT_EQ(symlink("t.gp", in.dir.file("d1").c_str()), 0);
+        ASSERT_EQ(symlink("../d1", in.dir.file("a/d2").c_str()), 0);
+        ASSERT_EQ(symlink(in.dir.file("c.txt").c_str(), in.dir.file("w.lnk").c_str()), 0);
         auto fill = [&](std::string t) {
             for (const auto& [key, value] : {std::pair<std::string, std::string>{"{sd}", in.sd},
                                             {"{nav}", in.nav}, {"{dir}", in.dir.path()}})

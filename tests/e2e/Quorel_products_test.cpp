@@ -292,3 +292,29 @@ TEST(Products, IonexMapsOfAnotherDayWarnOnce)
     ASSERT_TRUE(Contains(same.out, "Estimated baseline length"));
     EXPECT_EQ(LengthLine(before.out), LengthLine(same.out));
 }
+
+// Only the precise orbits ask a clock file for clocks: with broadcast orbits
+// a clock file, even one of another year, is named in a warning and the
+// solution is the one without it.
+TEST(Products, ClockFileWithoutPreciseOrbitsIsNamedAsUnused)
+{
+    qtest::TempDir dir;
+    const std::string sd = dir.write("synth.sdf", qtest::ReadAll(qtest::DataPath("robust/synth.sdf")));
+    const std::string nav = dir.write("synth.24n", qtest::ReadAll(qtest::DataPath("robust/synth.24n")));
+    std::string text = qtest::ReadAll(qtest::DataPath("robust/synth.clk"));
+    text = ReplaceAll(text, " 2024 ", " 2019 ");
+    const std::string clk = dir.write("old.clk", text);
+    const std::vector<std::string> args = {"-r" + sd, "-eg" + nav, "-csG", "-lC1", "-xSTA"};
+    const RunResult plain = RunQuorel(args, dir.path());
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    ASSERT_EQ(plain.err, "");
+
+    std::vector<std::string> withClock = args;
+    withClock.push_back("-ec" + clk);
+    const RunResult r = RunQuorel(withClock, dir.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, WarningFrame("PRECISE MULTI-GNSS SATELLITE CLOCK FILE [" + clk +
+                                  "] IS NOT USED WITHOUT A PRECISE EPHEMERIS FILE (-ep)!"));
+    EXPECT_FALSE(LengthLine(r.out).empty());
+    EXPECT_EQ(LengthLine(r.out), LengthLine(plain.out));
+}
