@@ -24,6 +24,13 @@ and the broadcast orbits and clocks of the navigation file. Nothing is
 removed from the observations: each value is the rover's raw value minus the
 base's (codes in metres, phases in cycles), so the code and phase
 differences still hold the receiver clock difference.
+
+Where either receiver flags a loss of lock of a satellite (bit 0 of the
+loss-of-lock digit of L1 or L2, or an epoch flagged 1, power failure) since
+the satellite's previous record, its next record has L1 and L2 written
+missing, so that a new ambiguity arc starts there. An epoch whose time tag is not later than
+the one before it (a repeated epoch, or files joined with an overlap) is
+skipped, with one line on the standard error per file.
 """
 
 import argparse
@@ -187,14 +194,17 @@ def read_obs(path):
     """Header and epochs of a RINEX 2 GPS observation file.
 
     Returns (header, epochs); header is a dict, epochs a list of
-    (Epoch, {prn: {type: value}}) in file order. Only GPS satellites and
-    epochs with flag 0 or 1 are kept. A file that can't be read ends the run.
+    (Epoch, {prn: {type: value}}, {prn flagged with a loss of lock}) in time
+    order. Only GPS satellites and epochs with flag 0 or 1 are kept; an epoch
+    not later than the last one kept is skipped (counted on the standard
+    error), its loss-of-lock flags going to the next epoch kept. A file that
+    can't be read ends the run.
     """
     lines = read_lines(path)
     check_rinex2(path, lines, "O", "RINEX observation file")
     end = header_end(path, lines)
     hdr = {"marker": "", "number": "", "receiver": "", "antenna": "",
-           "xyz": (0.0, 0.0, 0.0), "hen": (0.0, 0.0, 0.0), "types": []}
+           "xyz": None, "hen": (0.0, 0.0, 0.0), "types": []}
     ntypes = None
     for i in range(end):
         line = lines[i].ljust(80)
@@ -207,21 +217,39 @@ def read_obs(path):
             fail(path, "line %d: %s can't be read" % (i + 1, label))
     if ntypes is None or len(hdr["types"]) != ntypes:
         fail(path, "no valid # / TYPES OF OBSERV")
-    if "C1" not in hdr["types"] and "P1" not in hdr["types"]:
-        fail(path, "no C1 or P1 among # / TYPES OF OBSERV (the receiver clock needs a code)")
+    if "C1" not in hdr["types"]:
+        fail(path, "no C1 among # / TYPES OF OBSERV (%s): the single differences need C1"
+             % " ".join(hdr["types"]))
+    if hdr["xyz"] is None:
+        fail(path, "no APPROX POSITION XYZ in the header (the receiver clock needs the position)")
+    if hdr["xyz"] == (0.0, 0.0, 0.0):
+        fail(path, "APPROX POSITION XYZ is 0, 0, 0 (the receiver clock needs the position)")
 
     epochs = []
+    skipped = 0
+    carried = set()  # flags of skipped epochs, for the next epoch kept
     i = end
     while i < len(lines):
         try:
             i_next, epoch = read_obs_epoch(lines, i, hdr["types"])
         except (ValueError, IndexError):
             fail(path, "line %d: epoch record can't be read (damaged or cut short)" % (i + 1))
-        if epoch is not None:
-            epochs.append(epoch)
         i = i_next
+        if epoch is None:
+            continue
+        ep, obs, lli = epoch
+        if epochs and ep.minus(epochs[-1][0]) <= 0.0:
+            skipped += 1
+            carried |= lli
+            continue
+        epochs.append((ep, obs, lli | carried))
+        carried = set()
     if not epochs:
         fail(path, "no observation epochs")
+    if skipped:
+        sys.stderr.write("%s: %d epoch%s skipped: not later than the last epoch kept"
+                         " (a repeated epoch, or files joined with an overlap)\n"
+                         % (path, skipped, "" if skipped == 1 else "s"))
     return hdr, epochs
 
 
@@ -249,6 +277,9 @@ def read_obs_header_line(hdr, label, line):
 def read_obs_epoch(lines, i, types):
     """The epoch record starting at line i: (index after it, epoch or None).
 
+    The epoch is (Epoch, {prn: {type: value}}, {prn}), the last set holding
+    the GPS satellites whose L1 or L2 has bit 0 of its loss-of-lock digit
+    set, or all of the epoch's satellites after a power failure (flag 1).
     None for a blank line and for an event record (flag above 1), whose
     lines are skipped. A damaged or cut record raises ValueError or IndexError.
     """
@@ -258,7 +289,10 @@ def read_obs_epoch(lines, i, types):
         return i, None
     flag = int(line[26:29].strip() or 0)
     nsat = int(line[29:32])
-    if flag > 1:  # event records: skip the lines that follow
+    nlines = (len(types) + 4) // 5  # observation lines per satellite
+    if flag > 1 and flag != 6:  # special records: nsat lines of text
+        if i + nsat > len(lines):
+            raise IndexError("event record cut short")
         return i + nsat, None
     prns = []
     cont = line
@@ -273,13 +307,20 @@ def read_obs_epoch(lines, i, types):
             break
         cont = lines[i].ljust(80)
         i += 1
+    if flag == 6:
+        # Cycle slips found and repaired by the receiver: the records have the
+        # observations' layout, and the phases that follow are already repaired.
+        if i + nsat * nlines > len(lines):
+            raise IndexError("cycle-slip record cut short")
+        return i + nsat * nlines, None
     year = full_year(int(line[1:3]))
     ep = Epoch(mjd_of(year, int(line[4:6]), int(line[7:9])),
                int(line[10:12]) * 3600.0 + int(line[13:15]) * 60.0 + float(line[15:26]))
-    nlines = (len(types) + 4) // 5  # observation lines per satellite
     obs = {}
+    lli = set()
     for s in prns:
         vals = {}
+        lost = flag == 1
         text = ""
         for _ in range(nlines):
             text += lines[i][:80].ljust(80)
@@ -288,10 +329,14 @@ def read_obs_epoch(lines, i, types):
             v = _num(text[16 * k:16 * k + 14])
             if v is not None and v != 0.0:
                 vals[t] = v
+            if t in ("L1", "L2") and text[16 * k + 14] in "13579":
+                lost = True
         sysch = s[0] if s[0] != " " else "G"
         if sysch == "G":
             obs[int(s[1:])] = vals
-    return i, (ep, obs)
+            if lost:
+                lli.add(int(s[1:]))
+    return i, (ep, obs, lli)
 
 
 # ---------------------------------------------------------------- RINEX 2 GPS navigation file
@@ -322,26 +367,47 @@ def read_nav(path):
     return nav
 
 
+# The values of a navigation record that the orbit and clock use, by
+# (line of the record, field of the line); the others (IODE, IODC, codes on
+# L2, week, accuracy, transmission time, fit interval, spares) are not read.
+NAV_FIELDS = {
+    "af0": (0, 0), "af1": (0, 1), "af2": (0, 2),
+    "crs": (1, 1), "dn": (1, 2), "m0": (1, 3),
+    "cuc": (2, 0), "e": (2, 1), "cus": (2, 2), "sqrta": (2, 3),
+    "toe": (3, 0), "cic": (3, 1), "omg0": (3, 2), "cis": (3, 3),
+    "i0": (4, 0), "crc": (4, 1), "omg": (4, 2), "omgd": (4, 3),
+    "idot": (5, 0), "health": (6, 1), "tgd": (6, 2),
+}
+
+
+def nav_number(field):
+    """A navigation file number: exponent after D, E (either case) or, as
+    Fortran writes three-digit exponents, after the mantissa alone
+    (0.499063314480-269); a blank field is 0."""
+    field = field.strip().replace("D", "E").replace("d", "e")
+    if not field:
+        return 0.0
+    k = max(field.rfind("+"), field.rfind("-"))
+    if k > 0 and field[k - 1] not in "Ee":
+        field = field[:k] + "E" + field[k:]
+    return float(field)
+
+
 def read_nav_record(record):
     """Satellite and ephemeris of one record of eight lines; ValueError if damaged."""
-    block = [l.replace("D", "E").replace("d", "e").ljust(80) for l in record]
+    block = [l.ljust(80) for l in record]
     first = block[0]
     prn = int(first[0:2])
     year = full_year(int(first[3:5]))
     toc = Epoch(mjd_of(year, int(first[6:8]), int(first[9:11])),
                 int(first[12:14]) * 3600.0 + int(first[15:17]) * 60.0 + float(first[17:22]))
-    v = [float(first[22 + 19 * k:41 + 19 * k]) for k in range(3)]
-    for l in block[1:]:
-        v += [float(l[3 + 19 * k:22 + 19 * k]) if l[3 + 19 * k:22 + 19 * k].strip() else 0.0
-              for k in range(4)]
-    eph = {
-        "toc": toc, "af0": v[0], "af1": v[1], "af2": v[2],
-        "crs": v[4], "dn": v[5], "m0": v[6],
-        "cuc": v[7], "e": v[8], "cus": v[9], "sqrta": v[10],
-        "toe": v[11], "cic": v[12], "omg0": v[13], "cis": v[14],
-        "i0": v[15], "crc": v[16], "omg": v[17], "omgd": v[18],
-        "idot": v[19], "week": v[21], "health": v[24], "tgd": v[25],
-    }
+    eph = {"toc": toc}
+    for name, (row, k) in NAV_FIELDS.items():
+        start = (22 if row == 0 else 3) + 19 * k
+        field = block[row][start:start + 19]
+        if row == 0 and not field.strip():
+            raise ValueError("no clock value")
+        eph[name] = nav_number(field)
     if not (eph["sqrta"] > 0.0 and 0.0 <= eph["e"] < 1.0):
         raise ValueError("not an orbit")
     return prn, eph
@@ -481,7 +547,11 @@ def main():
     args = ap.parse_args(joined_pair(sys.argv[1:]))
     args.pair = pair_seconds(args.pair)
     inputs = (args.base, args.rover, args.nav)
-    check_output(args.out, inputs, check_inputs(inputs))
+    found = check_inputs(inputs)
+    check_output(args.out, inputs, found)
+    if (found[0].st_dev, found[0].st_ino) == (found[1].st_dev, found[1].st_ino):
+        fail(args.rover, "same file as the base %s (base and rover must be two receivers)"
+             % args.base)
 
     bhdr, bepochs = read_obs(args.base)
     rhdr, repochs = read_obs(args.rover)
@@ -489,14 +559,23 @@ def main():
 
     records = []
     paired = clocked = 0
-    j = 0
-    for bep, bobs in bepochs:
+    # Satellites flagged with a loss of lock at an epoch of either file since
+    # their last record: their next record has its phases missing. Flags of
+    # epochs without a record (unpaired, or the satellite not in both files)
+    # wait here, so that no slip falls between two records unmarked.
+    lost = set()
+    j = seen = 0  # rover epoch paired next; rover epochs whose flags are in `lost`
+    for bep, bobs, blli in bepochs:
+        lost |= blli
         while j < len(repochs) and repochs[j][0].minus(bep) < -args.pair:
             j += 1
+        while seen < min(j + 1, len(repochs)):
+            lost |= repochs[seen][2]
+            seen += 1
         if j == len(repochs) or abs(repochs[j][0].minus(bep)) > args.pair:
             continue
         paired += 1
-        rep, robs = repochs[j]
+        rep, robs, _ = repochs[j]
         clkb = receiver_clock(nav, bhdr["xyz"], bep, bobs)
         clkr = receiver_clock(nav, rhdr["xyz"], rep, robs)
         if clkb is None or clkr is None:
@@ -506,7 +585,11 @@ def main():
         for prn in sorted(set(bobs) & set(robs)):
             b, r = bobs[prn], robs[prn]
             vals = {t: r[t] - b[t] for t in SD_TYPES if t in b and t in r}
+            if prn in lost:
+                vals.pop("L1", None)
+                vals.pop("L2", None)
             if vals:
+                lost.discard(prn)
                 sats.append((prn, vals))
         if sats:
             records.append((bep, rep.minus(bep), clkb, clkr, sats))

@@ -166,10 +166,11 @@ namespace {
 // The variance of each observation type is its weighted sum of squared
 // residuals over its own share of the redundancy. The expected sigmas are an
 // independent computation of that estimate on this hour (redundancy numbers
-// 1 - p a'Qa of the whole adjustment with the epoch clocks: C1 170.6 mm,
-// L1 2.56 mm, L2 2.94 mm); dividing each sum by the total redundancy gave
-// 102.6, 1.4 and 1.7 mm, far below the data's noise, and a residual test at
-// 4 sigma then threw out 63 of the 2,362 values of this clean data.
+// 1 - p a'Qa of the whole adjustment with the epoch clocks, 2,360 values:
+// C1 170.6 mm, L1 2.52 mm, L2 2.92 mm); dividing each sum by the total
+// redundancy gives about 102.7, 1.4 and 1.7 mm, far below the data's noise,
+// and a residual test at 4 sigma then threw out 63 values of this clean data
+// (of 2,362, before the phases after a loss of lock were written missing).
 TEST(Example, PerTypeSigmasUseTheTypesOwnRedundancy)
 {
     qtest::TempDir dir;
@@ -177,7 +178,7 @@ TEST(Example, PerTypeSigmasUseTheTypesOwnRedundancy)
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("  REF. STD. APOSTERIORI - C1                     :           170.6 mm\n"),
               std::string::npos);
-    EXPECT_NE(r.out.find("  REF. STD. APOSTERIORI - L1                     :             2.6 mm\n"),
+    EXPECT_NE(r.out.find("  REF. STD. APOSTERIORI - L1                     :             2.5 mm\n"),
               std::string::npos);
     EXPECT_NE(r.out.find("  REF. STD. APOSTERIORI - L2                     :             2.9 mm\n"),
               std::string::npos);
