@@ -28,9 +28,9 @@ differences still hold the receiver clock difference.
 Where either receiver flags a loss of lock of a satellite (bit 0 of the
 loss-of-lock digit of L1 or L2, or an epoch flagged 1, power failure) since
 the satellite's previous record, its next record has L1 and L2 written
-missing, so that a new ambiguity arc starts there. An epoch whose time tag is not later than
-the one before it (a repeated epoch, or files joined with an overlap) is
-skipped, with one line on the standard error per file.
+missing, so that a new ambiguity arc starts there. An epoch whose time tag
+is not later than the one before it (a repeated epoch, or files joined with
+an overlap) is skipped, with one line on the standard error per file.
 """
 
 import argparse
