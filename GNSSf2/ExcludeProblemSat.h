@@ -11,8 +11,9 @@
 // interval (both ends included), nulls the values of that satellite's
 // records: problem 1 the phases L1 and L2, problem 2 the codes C1, P1 and
 // P2, problem 3 both; a Galileo satellite (201-299) loses its E5b values with
-// them, L7 with the phases and C7 with the codes. Any other problem nulls nothing and warns once per satellite, with the
-// satellite and the epoch of its first matching record appended. A value
+// them, L7 with the phases and C7 with the codes. Any other problem nulls
+// nothing and warns once per satellite, with the satellite and the epoch of
+// its first matching record appended. A value
 // is nulled only when the header lists its type and it is not already null;
 // other columns are never changed. Writes the section "EXCLUDING PROBLEMATIC
 // SATELLITES:" with one line per problem record that nulled values and the

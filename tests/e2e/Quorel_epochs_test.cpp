@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frames.h"
+#include "example.h"
 #include "testutil.h"
 
 namespace {
@@ -19,14 +20,15 @@ using qtest::ErrorFrame;
 using qtest::RunQuorel;
 using qtest::RunResult;
 
-std::string Example(const std::string& name) { return qtest::DataPath("../../examples/" + name); }
+using qtest::ExamplePath;
+using qtest::NumberAfter;
 
 // The example with epoch k (from 0) written a second time right after
 // itself, its seconds of day moved by shift; line receives the file line
 // (from 1) of the copy's epoch line.
 std::string WithCopiedEpoch(long k, double shift, long& line)
 {
-    const std::string text = qtest::ReadAll(Example("0759-3040.sdf"));
+    const std::string text = qtest::ReadAll(ExamplePath("0759-3040.sdf"));
     std::size_t at = text.find("END OF HEADER");
     at = text.find('\n', at) + 1;
     for (long e = 0; e < k; ++e) {
@@ -53,13 +55,7 @@ std::string WithCopiedEpoch(long k, double shift, long& line)
 
 RunResult RunExampleOn(const qtest::TempDir& dir, const std::string& sdf)
 {
-    return RunQuorel({"-r" + sdf, "-eg" + Example("30400920.05n"), "-csG", "-xSTA", "-lC1,L1,L2"}, dir.path(), 120);
-}
-
-double NumberAfter(const std::string& text, const std::string& label)
-{
-    const std::size_t at = text.find(label);
-    return at == std::string::npos ? -1.0 : std::strtod(text.c_str() + at + label.size(), nullptr);
+    return RunQuorel({"-r" + sdf, "-eg" + ExamplePath("30400920.05n"), "-csG", "-xSTA", "-lC1,L1,L2"}, dir.path(), 120);
 }
 
 }  // namespace

@@ -13,14 +13,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "example.h"
 #include "testutil.h"
 
 namespace {
 
-std::string ExamplePath(const std::string& name)
-{
-    return qtest::DataPath("../../examples/" + name);
-}
+using qtest::ExamplePath;
+using qtest::NumberAfter;
 
 // Runs examples/run with the built program in directory cwd; extra
 // arguments go on to the program.
@@ -37,15 +36,6 @@ qtest::RunResult RunExample(const std::string& cwd, const std::vector<std::strin
         execv("/bin/sh", argv.data());
         _exit(127);
     });
-}
-
-// Number that follows the first occurrence of label at or after from;
-// NaN when the label is missing.
-double NumberAfter(const std::string& text, const std::string& label, std::string::size_type from = 0)
-{
-    const std::string::size_type at = text.find(label, from);
-    if (at == std::string::npos) return std::nan("");
-    return std::strtod(text.c_str() + at + label.size(), nullptr);
 }
 
 // Estimated component (third number) of a baseline row "    DX:  approx  corr  est ...".

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frames.h"
+#include "example.h"
 #include "testutil.h"
 #include "tests/src/SynthBaseline.h"
 
@@ -16,7 +17,7 @@ namespace {
 using qtest::ErrorFrame;
 using qtest::RunResult;
 
-std::string Example(const std::string& name) { return qtest::DataPath("../../examples/" + name); }
+using qtest::ExamplePath;
 
 bool EndsWith(const std::string& s, const std::string& tail)
 {
@@ -58,7 +59,7 @@ TEST(NoSolution, ExampleRunsWithoutRoverCoordinates)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.opts[0] + " " + c.opts[1]);
         qtest::TempDir dir;
-        std::vector<std::string> args = {"-r" + Example("0759-3040.sdf"), "-eg" + Example("30400920.05n"), "-csG",
+        std::vector<std::string> args = {"-r" + ExamplePath("0759-3040.sdf"), "-eg" + ExamplePath("30400920.05n"), "-csG",
                                          "-lC1,L1,L2", "-gps" + dir.file("s.gp"), "-gpk" + dir.file("k.gp"),
                                          "-cf" + dir.file("c.clk"), "-fp" + dir.file("r.res")};
         args.insert(args.end(), c.opts.begin(), c.opts.end());
@@ -110,7 +111,7 @@ TEST(NoSolution, KinematicSolutionOfNoEpochEndsTheRun)
 TEST(NoSolution, KinematicFrameCountsSatellitesNotObservations)
 {
     qtest::TempDir dir;
-    const RunResult r = qtest::RunQuorel({"-r" + Example("0759-3040.sdf"), "-eg" + Example("30400920.05n"), "-csG",
+    const RunResult r = qtest::RunQuorel({"-r" + ExamplePath("0759-3040.sdf"), "-eg" + ExamplePath("30400920.05n"), "-csG",
                                           "-lC1,L1,L2", "-xSTA,KIN", "-me52"},
                                          dir.path(), 60);
     EXPECT_EQ(r.exitCode, 1);

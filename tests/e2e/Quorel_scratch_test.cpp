@@ -17,16 +17,14 @@
 #include <vector>
 
 #include "frames.h"
+#include "example.h"
 #include "testutil.h"
 
 namespace {
 
 using qtest::Lines;
 
-std::string ExamplePath(const std::string& name)
-{
-    return qtest::DataPath("../../examples/" + name);
-}
+using qtest::ExamplePath;
 
 // The bundled example's observation file (120 epochs of 30 s) cut to its
 // epochs first .. last - 1: each window is data of its own.
