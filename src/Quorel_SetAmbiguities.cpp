@@ -42,6 +42,38 @@ bool IsProcessed(const QuorelC& qc, short s) {
     return false;
 }
 
+// A record of a processed system whose geometry-free phase lies above the
+// mask at both receivers: something the arc screen could cut into arcs.
+bool HasScreenablePhase(const QuorelC& qc, long double mask)
+{
+    const PhsDiffData& d = qc.sdd;
+    if (d.L4.Length() < d.nobs || qc.ELV.NRow() < d.nobs || qc.ELV.NCol() < 2) return false;
+    for (long k = 0; k < d.nobs; ++k) {
+        if (IsProcessed(qc, d.sat(k)) && HasValue(d.L4, k) && qc.ELV(k, 0) > mask && qc.ELV(k, 1) > mask)
+            return true;
+    }
+    return false;
+}
+
+// Warns that phases were asked for and no arc of a processed system was
+// kept, so that the solution holds none; screened holds the arcs of the
+// screens before the a-priori test.
+void WarnNoPhaseArcs(const QuorelC& qc, const std::vector<AmbArcRecord>& screened)
+{
+    const long double mask = static_cast<long double>(qc.MinElevation) * kPi / 180.0L;
+    bool anyScreened = false;
+    for (const AmbArcRecord& a : screened) anyScreened = anyScreened || IsProcessed(qc, a.sat);
+    std::string cause;
+    if (anyScreened)
+        cause = "NO C1 CODE FOR THE A-PRIORI AMBIGUITIES";
+    else if (HasScreenablePhase(qc, mask))
+        cause = "EVERY ARC SHORTER THAN " + std::to_string(qc.MinObsAmb) + " EPOCHS";
+    else
+        cause = "NO SATELLITE HAS PHASES OF BOTH CARRIERS ABOVE THE ELEVATION MASK";
+    ProgramWarning("Quorel", "PHASES SET [-l option] BUT NO AMBIGUITY ARC KEPT - THE SOLUTION HOLDS NO PHASE "
+                             "OBSERVATIONS: " + cause + "!");
+}
+
 }  // namespace
 
 void PrintAmbTableRule(const QuorelC& qc)
@@ -227,26 +259,17 @@ long ScreenAmbArcs(QuorelC& qc)
     return n;
 }
 
-void SetAmbiguities(QuorelC& qc)
+namespace {
+
+// An arc that the a-priori test kept, with its values [m] of L1, L2, L3.
+struct AcceptedArc {
+    AmbArcRecord arc;
+    long double x[3];
+};
+
+// The arcs of the scratch file must belong to the records of the run.
+void CheckArcRecords(const PhsDiffData& d, const std::vector<AmbArcRecord>& arcs)
 {
-    if (!(qc.ifL3 || qc.ifL1 || qc.ifL2)) return;
-    PhsDiffData& d = qc.sdd;
-    PhsDiffHeader& h = qc.sdh;
-    const char* tag = "Quorel::SetAmbiguities():         ";
-
-    if (qc.verbose)
-        std::cerr << "Quorel" << "::SetAmbiguities(): SETTING AMBIGUITIES FOR PHASE OBSERVATIONS!" << std::endl;
-    ProgramSubSubTitle("DETERMINING PHASE AMBIGUITIES:", 0);
-
-    const long n = ScreenAmbArcs(qc);
-
-    // Final arcs of the screens.
-    const std::vector<AmbArcRecord> arcs = ReadAmbFile(d.AmbFile, n);
-    qc.nAmbL1 = qc.nAmbL2 = qc.nAmbL3 = n;
-    if (qc.verbose) std::cerr << tag << "Testing ambiguities!" << std::endl;
-    std::cout << "  Testing all ambiguities - # of OK   : ";
-
-    // First record of every epoch: the arcs must belong to these records.
     std::vector<long> first(static_cast<std::size_t>(d.neph > 0 ? d.neph : 0) + 1, 0);
     for (long e = 0; e < d.neph; ++e)
         first[static_cast<std::size_t>(e) + 1] = first[static_cast<std::size_t>(e)] + d.nsat(e);
@@ -255,17 +278,17 @@ void SetAmbiguities(QuorelC& qc)
             a.firstRec != first[static_cast<std::size_t>(a.start)])
             ArcFileError("AMBIGUITY SCRATCH FILE HOLDS AN ARC OUTSIDE THE OBSERVATIONS", d.AmbFile);
     }
+}
 
-    struct Accepted {
-        AmbArcRecord arc;
-        long double x[3];
-    };
-    std::vector<Accepted> ok;
+// The arcs that get an a-priori value of at least one used phase type.
+std::vector<AcceptedArc> TestArcs(QuorelC& qc, const std::vector<AmbArcRecord>& arcs)
+{
+    std::vector<AcceptedArc> ok;
     for (const AmbArcRecord& a : arcs) {
         if (a.sat >= 300 || a.sat < 1) continue;
         const AmbPairSums p = SumAmbPairs(qc, a.sat, a.start, a.firstRec, a.end);
         if (p.count[0] == 0 && p.count[1] == 0 && p.count[2] == 0) continue;
-        Accepted acc{a, {0.0L, 0.0L, 0.0L}};
+        AcceptedArc acc{a, {0.0L, 0.0L, 0.0L}};
         // The count is that of the last type, in the order L1, L2, L3, with pairs.
         for (int t = 0; t < 3; ++t) {
             if (p.count[t] > 0) {
@@ -275,9 +298,13 @@ void SetAmbiguities(QuorelC& qc)
         }
         ok.push_back(acc);
     }
+    return ok;
+}
 
+// The arc table of the run from the kept arcs.
+void StoreArcTable(QuorelC& qc, const std::vector<AcceptedArc>& ok)
+{
     const long N = static_cast<long>(ok.size());
-    std::cout << std::setw(4) << N << std::endl << std::endl;
     // Every type's count stays within the table: a type that is not used
     // would otherwise count arcs that were dropped.
     qc.nAmbL1 = qc.nAmbL2 = qc.nAmbL3 = N;
@@ -288,7 +315,7 @@ void SetAmbiguities(QuorelC& qc)
     qc.AmbIndex = matrix<long>(rows, 4, 0L);
     qc.AmbSat = matrix<short>(rows, 1, static_cast<short>(-1));
     for (long a = 0; a < N; ++a) {
-        const Accepted& acc = ok[static_cast<std::size_t>(a)];
+        const AcceptedArc& acc = ok[static_cast<std::size_t>(a)];
         qc.AmbSat(a) = acc.arc.sat;
         qc.AmbIndex(a, 0) = acc.arc.start;
         qc.AmbIndex(a, 1) = acc.arc.firstRec;
@@ -298,20 +325,14 @@ void SetAmbiguities(QuorelC& qc)
         qc.xAmbL2(a) = acc.x[1];
         qc.xAmbL3(a) = acc.x[2];
     }
+}
 
-    ProgramSubSubSubTitle("A-PRIORI VALUES OF AMBIGUITIES:", 2);
-    PrintAmbTable(qc, false);
-    if (qc.verbose) std::cerr << tag << "#of ambiguities: " << N << std::endl;
-    PrintAmbTableRule(qc);
-    std::cout << std::endl;
-
-    if (!RemoveScratchFile(d.AmbFile)) {
-        const std::string msg = std::string("CAN NOT REMOVE AMBIGUITY SCRATCH FILE [") + d.AmbFile + "]!";
-        ProgramWarning("Quorel", msg.c_str());
-    }
-
-    // From here on every phase value that is not null lies inside an arc.
-    std::cout << "  Removing unusable phase observations: ";
+// Nulls every phase of a processed system that lies outside the arcs and
+// returns the number of L1 values nulled.
+long NullPhasesOutsideArcs(QuorelC& qc)
+{
+    PhsDiffData& d = qc.sdd;
+    const PhsDiffHeader& h = qc.sdh;
     long removed = 0;
     long k = 0;
     for (long e = 0; e < d.neph; ++e) {
@@ -336,5 +357,50 @@ void SetAmbiguities(QuorelC& qc)
             if (h.iMW && k < d.MW.Length()) d.MW(k).obs = 0.0L;
         }
     }
+    return removed;
+}
+
+}  // namespace
+
+void SetAmbiguities(QuorelC& qc)
+{
+    if (!(qc.ifL3 || qc.ifL1 || qc.ifL2)) return;
+    PhsDiffData& d = qc.sdd;
+    const char* tag = "Quorel::SetAmbiguities():         ";
+
+    if (qc.verbose)
+        std::cerr << "Quorel" << "::SetAmbiguities(): SETTING AMBIGUITIES FOR PHASE OBSERVATIONS!" << std::endl;
+    ProgramSubSubTitle("DETERMINING PHASE AMBIGUITIES:", 0);
+
+    const long n = ScreenAmbArcs(qc);
+
+    // Final arcs of the screens.
+    const std::vector<AmbArcRecord> arcs = ReadAmbFile(d.AmbFile, n);
+    qc.nAmbL1 = qc.nAmbL2 = qc.nAmbL3 = n;
+    if (qc.verbose) std::cerr << tag << "Testing ambiguities!" << std::endl;
+    std::cout << "  Testing all ambiguities - # of OK   : ";
+    CheckArcRecords(d, arcs);
+    const std::vector<AcceptedArc> ok = TestArcs(qc, arcs);
+    const long N = static_cast<long>(ok.size());
+    std::cout << std::setw(4) << N << std::endl << std::endl;
+    long kept = 0;
+    for (const AcceptedArc& acc : ok) kept += IsProcessed(qc, acc.arc.sat) ? 1 : 0;
+    if (kept == 0) WarnNoPhaseArcs(qc, arcs);
+    StoreArcTable(qc, ok);
+
+    ProgramSubSubSubTitle("A-PRIORI VALUES OF AMBIGUITIES:", 2);
+    PrintAmbTable(qc, false);
+    if (qc.verbose) std::cerr << tag << "#of ambiguities: " << N << std::endl;
+    PrintAmbTableRule(qc);
+    std::cout << std::endl;
+
+    if (!RemoveScratchFile(d.AmbFile)) {
+        const std::string msg = std::string("CAN NOT REMOVE AMBIGUITY SCRATCH FILE [") + d.AmbFile + "]!";
+        ProgramWarning("Quorel", msg.c_str());
+    }
+
+    // From here on every phase value that is not null lies inside an arc.
+    std::cout << "  Removing unusable phase observations: ";
+    const long removed = NullPhasesOutsideArcs(qc);
     std::cout << std::setw(6) << removed << std::endl << std::endl << std::endl;
 }

@@ -530,7 +530,10 @@ TEST(Run, RobustFixturesOfTheListReadersRunTogether)
                                    "-gf" + path("channels.gfc"), "-ct" + path("receivers.lst")},
                                   dir.path());
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err, "");
+    // The fixture has no L2, so its L1 phases form no arc.
+    EXPECT_EQ(r.err, qtest::WarningFrame("PHASES SET [-l option] BUT NO AMBIGUITY ARC KEPT - THE SOLUTION HOLDS NO "
+                                         "PHASE OBSERVATIONS: NO SATELLITE HAS PHASES OF BOTH CARRIERS ABOVE THE "
+                                         "ELEVATION MASK!"));
     EXPECT_TRUE(Contains(r.out, "  SAT:    5    #OBS:      2    #PHS: 2    #COD: 0\n"
                                 "  SAT:   21    #OBS:      1    #PHS: 0    #COD: 1\n"))
         << r.out;

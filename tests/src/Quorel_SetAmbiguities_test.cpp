@@ -258,6 +258,26 @@ TEST(SetAmbiguities, NoArcNullsEveryProcessedPhase) {
     for (long k = 0; k < q.sdd.nobs; ++k) EXPECT_TRUE(q.sdd.L1(k).IsNull());
 }
 
+// Only arcs of processed systems give the solution phases: a Galileo arc
+// kept while Galileo is not processed leaves GPS without any, and the
+// warning names the missing C1.
+TEST(SetAmbiguities, ArcOfAnUnprocessedSystemKeepsNoPhase) {
+    qtest::TestQuorel q;
+    Sat noC1{5, 0, 39, 1000, 990};
+    noC1.hasC1 = false;
+    Build(q, 40, 30.0, {noC1, Sat{211, 0, 39, 500, 480}});
+    q.isGAL = false;
+    qtest::TempDir dir;
+    std::string out, err;
+    ambfix::RunIn(dir.path(), out, err, [&] {
+        SetLinearCombinations(q);
+        SetAmbiguities(q);
+    });
+    ASSERT_EQ(q.AmbSat.NRow(), 1);
+    EXPECT_EQ(err, qtest::WarningFrame("PHASES SET [-l option] BUT NO AMBIGUITY ARC KEPT - THE SOLUTION HOLDS NO "
+                                       "PHASE OBSERVATIONS: NO C1 CODE FOR THE A-PRIORI AMBIGUITIES!"));
+}
+
 TEST(SetAmbiguities, NothingWithoutPhase) {
     qtest::TestQuorel q;
     Build(q, 10, 30.0, {Sat{5, 0, 9, 1000, 990}});
