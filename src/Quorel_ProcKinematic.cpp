@@ -162,25 +162,55 @@ bool KinematicSolver::Solve(long i, long firstRec, KinematicEpoch& r)
 
 namespace {
 
+// Satellites and systems with usable observations in the busiest epoch, and
+// the number of epochs whose satellites were enough for their unknowns.
+struct EpochCensus {
+    long most = 0, systems = 0, enough = 0;
+};
+
+void CountEpoch(const KinematicEpoch& r, EpochCensus& c)
+{
+    long systems = 0;
+    for (int a = 1; a <= 3; ++a) systems += r.nobs[a] > 0 ? 1 : 0;
+    if (r.nsats > 0 && r.nsats >= 3 + systems) ++c.enough;
+    if (r.nsats > c.most || (r.nsats == c.most && systems < c.systems)) {
+        c.most = r.nsats;
+        c.systems = systems;
+    }
+}
+
+// Why no epoch was solved: the observations of one satellite share one
+// direction, so an epoch needs a satellite per unknown (3 coordinates and a
+// clock per system), however many types each gives; with enough satellites
+// only a singular normal matrix leaves an epoch unsolved.
+std::string NoEpochCause(const EpochCensus& c)
+{
+    const std::string most = "MOST SATELLITES IN ONE EPOCH: " + std::to_string(c.most);
+    const std::string unknowns = "(3 COORDINATES AND ONE CLOCK PER SYSTEM)";
+    if (c.most == 0) return most + ", WHERE AT LEAST 4 ARE NEEDED " + unknowns;
+    const std::string of =
+        most + " OF " + std::to_string(c.systems) + (c.systems == 1 ? " SYSTEM" : " SYSTEMS");
+    if (c.enough > 0)
+        return of + "; " + std::to_string(c.enough) + (c.enough == 1 ? " EPOCH HAD" : " EPOCHS HAD") +
+               " ONE SATELLITE PER UNKNOWN " + unknowns + " BUT A SINGULAR NORMAL MATRIX";
+    return of + ", WHERE " + std::to_string(3 + c.systems) + " ARE NEEDED: ONE SATELLITE PER UNKNOWN " + unknowns;
+}
+
 // Ends the run before the kinematic table and file when no epoch has a
-// solution, naming the most satellites with usable observations that one
-// epoch had: the observations of one satellite share one direction, so an
-// epoch needs a satellite per unknown, however many types each gives.
+// solution, saying why.
 void RequireSolvableEpoch(QuorelC& qc)
 {
     PhsDiffData& d = qc.sdd;
     const long E = d.GetNEpoch();
     KinematicSolver solver(qc);
-    long most = 0;
+    EpochCensus census;
     for (long i = 0, k = 0; i < E; k += d.nsat(i), ++i) {
         KinematicEpoch r;
         if (solver.Solve(i, k, r)) return;
-        most = std::max(most, r.nsats);
+        CountEpoch(r, census);
     }
-    ProgramError("Quorel", "KINEMATIC SOLUTION SOLVES NONE OF THE " + std::to_string(E) +
-                               " EPOCHS: MOST SATELLITES IN ONE EPOCH: " + std::to_string(most) +
-                               " (AN EPOCH NEEDS ONE SATELLITE PER UNKNOWN: 3 COORDINATES AND ONE CLOCK PER "
-                               "SYSTEM, SO AT LEAST 4)!");
+    ProgramError("Quorel", "KINEMATIC SOLUTION SOLVES NONE OF THE " + std::to_string(E) + " EPOCHS: " +
+                               NoEpochCause(census) + "!");
 }
 
 }  // namespace

@@ -28,11 +28,15 @@ bool Contains(const std::string& s, const std::string& part) { return s.find(par
 
 const char* const kNoCoordinates = "STATIC SOLUTION LEAVES THE ROVER COORDINATES [X, Y, Z] UNDETERMINED: ";
 
-// The frame of a kinematic solution without an epoch, whose most satellites
-// in one epoch were 3.
-const char* const kNoKinematicEpoch =
-    "KINEMATIC SOLUTION SOLVES NONE OF THE 120 EPOCHS: MOST SATELLITES IN ONE EPOCH: 3 (AN EPOCH NEEDS ONE "
-    "SATELLITE PER UNKNOWN: 3 COORDINATES AND ONE CLOCK PER SYSTEM, SO AT LEAST 4)!";
+// The frame of a kinematic solution without an epoch whose busiest epoch
+// had `sats` satellites of `systems` systems.
+std::string NoKinematicEpoch(int sats, int systems)
+{
+    return "KINEMATIC SOLUTION SOLVES NONE OF THE 120 EPOCHS: MOST SATELLITES IN ONE EPOCH: " + std::to_string(sats) +
+           " OF " + std::to_string(systems) + (systems == 1 ? " SYSTEM" : " SYSTEMS") + ", WHERE " +
+           std::to_string(3 + systems) +
+           " ARE NEEDED: ONE SATELLITE PER UNKNOWN (3 COORDINATES AND ONE CLOCK PER SYSTEM)!";
+}
 
 // The bundled example (120 epochs of GPS) with options that leave no rover
 // solution: an 89 degree mask leaves no observation; with a 60 degree mask
@@ -77,32 +81,46 @@ TEST(NoSolution, ExampleRunsWithoutRoverCoordinates)
     }
 }
 
-// Three GPS satellites per epoch and C1 alone: the static solution
-// determines the rover from 120 epochs, but no epoch has the 4 observations
-// a kinematic solution needs. The static files are written; the kinematic
-// file is not.
+// C1 alone and too few satellites in every epoch for a kinematic solution:
+// three of GPS, which need 4 (3 coordinates and a clock), or two of GPS and
+// two of GLONASS, which need 5 (two clocks). The static solution determines
+// the rover from 120 epochs and writes its file; the kinematic file is not
+// written.
 TEST(NoSolution, KinematicSolutionOfNoEpochEndsTheRun)
 {
-    qtest::TempDir dir;
-    synth::Options o;
-    o.hours = 1.0;
-    o.maxSats = 3;
-    synth::NavSet nav;
-    nav.Write(dir.path(), o);
-    const std::string sdf = dir.file("synth.sdf");
-    synth::SdFile(sdf, nav.orbits(), o,
-                  xyz(4194423.4391L - 1500.1234L + 0.8L, 1162702.4957L + 2500.5678L - 0.5L,
-                      4647245.2291L + 1200.9876L + 1.1L));
-    std::vector<std::string> args = {"-r" + sdf, "-csG", "-lC1", "-xSTA,KIN", "-gps" + dir.file("s.gp"),
-                                     "-gpk" + dir.file("k.gp")};
-    for (const std::string& a : nav.Args()) args.push_back(a);
-    const RunResult r = qtest::RunQuorel(args, dir.path(), 60);
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(EndsWith(r.err, ErrorFrame(kNoKinematicEpoch))) << r.err;
-    EXPECT_TRUE(Contains(r.out, "    Estimated baseline length:      3153.6615 m"));
-    EXPECT_TRUE(qtest::FileExists(dir.file("s.gp")));
-    EXPECT_FALSE(qtest::FileExists(dir.file("k.gp")));
-    EXPECT_FALSE(Contains(r.out, "KINEMATIC SOLUTION:"));
+    const struct {
+        const char* what;
+        bool glonass;
+        int maxSats, maxPerSystem, sats, systems;
+    } cases[] = {
+        {"3 GPS", false, 3, 0, 3, 1},
+        {"2 GPS + 2 GLONASS", true, 0, 2, 4, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qtest::TempDir dir;
+        synth::Options o;
+        o.hours = 1.0;
+        o.glonass = c.glonass;
+        o.maxSats = c.maxSats;
+        o.maxPerSystem = c.maxPerSystem;
+        synth::NavSet nav;
+        nav.Write(dir.path(), o);
+        const std::string sdf = dir.file("synth.sdf");
+        synth::SdFile(sdf, nav.orbits(), o,
+                      xyz(4194423.4391L - 1500.1234L + 0.8L, 1162702.4957L + 2500.5678L - 0.5L,
+                          4647245.2291L + 1200.9876L + 1.1L));
+        std::vector<std::string> args = {"-r" + sdf, c.glonass ? "-csGR" : "-csG", "-lC1", "-xSTA,KIN",
+                                         "-gps" + dir.file("s.gp"), "-gpk" + dir.file("k.gp")};
+        for (const std::string& a : nav.Args()) args.push_back(a);
+        const RunResult r = qtest::RunQuorel(args, dir.path(), 60);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(EndsWith(r.err, ErrorFrame(NoKinematicEpoch(c.sats, c.systems)))) << r.err;
+        EXPECT_TRUE(Contains(r.out, "    Estimated baseline length:      3153.6615 m"));
+        EXPECT_TRUE(qtest::FileExists(dir.file("s.gp")));
+        EXPECT_FALSE(qtest::FileExists(dir.file("k.gp")));
+        EXPECT_FALSE(Contains(r.out, "KINEMATIC SOLUTION:"));
+    }
 }
 
 // A 52 degree mask leaves the example three satellites per epoch, each with
@@ -115,7 +133,7 @@ TEST(NoSolution, KinematicFrameCountsSatellitesNotObservations)
                                           "-lC1,L1,L2", "-xSTA,KIN", "-me52"},
                                          dir.path(), 60);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(EndsWith(r.err, ErrorFrame(kNoKinematicEpoch))) << r.err;
+    EXPECT_TRUE(EndsWith(r.err, ErrorFrame(NoKinematicEpoch(3, 1)))) << r.err;
 }
 
 }  // namespace

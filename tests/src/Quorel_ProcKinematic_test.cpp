@@ -158,6 +158,29 @@ TEST(ProcKinematic, TableAndFileRows)
     EXPECT_FALSE(std::getline(fs, l3));  // one row only
 }
 
+// Four GPS satellites at one elevation are enough for the 4 unknowns, but
+// their directions and the clock column are dependent; two GPS and two
+// Galileo satellites are too few for 5. The frame names the singular matrix
+// and the busiest epoch with the fewer systems.
+TEST(ProcKinematic, NoSolvedEpochNamesTheSingularMatrix)
+{
+    auto qc = Build({
+        {{1, {1, 0, 0.5}, true, true},
+         {2, {0, 1, 0.5}, true, true},
+         {3, {-1, 0, 0.5}, true, true},
+         {4, {0, -1, 0.5}, true, true}},
+        {{1, {1, 0, 0.5}, true, false},
+         {2, {0, 1, 0.6}, true, false},
+         {201, {0.5, 0.5, 0.5}, true, false},
+         {202, {-0.5, 0.4, 0.6}, true, false}},
+    });
+    const auto r = qtest::RunChild([&] { ProcKinematic(*qc); });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, qtest::ErrorFrame("KINEMATIC SOLUTION SOLVES NONE OF THE 2 EPOCHS: MOST SATELLITES IN ONE "
+                                       "EPOCH: 4 OF 1 SYSTEM; 1 EPOCH HAD ONE SATELLITE PER UNKNOWN (3 "
+                                       "COORDINATES AND ONE CLOCK PER SYSTEM) BUT A SINGULAR NORMAL MATRIX!"));
+}
+
 TEST(ProcKinematic, NothingWithoutKinematicEstimation)
 {
     auto qc = Build(Epochs());

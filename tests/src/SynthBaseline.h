@@ -59,6 +59,7 @@ struct Options {
     double blunder = 0.0;        // [m]
     double elevMin = 15.0;       // degrees, at both receivers
     int maxSats = 0;             // at most this many satellites per epoch (0: all in view)
+    int maxPerSystem = 0;        // at most this many of each system per epoch (0: all in view)
     bool codeBias = false;       // GPS C1 carries the bias 0.1 * (prn % 5 - 2) m
     // Rover wet zenith delay [m] at nodes every tropoInterval s from startSod,
     // linear between them, mapped with 1 / sin(elevation at the a-priori
@@ -411,6 +412,7 @@ inline Truth SdFile(const std::string& path, const Orbits& orb, const Options& o
         tr.roverAt.push_back(rov);
         lines.clear();
         std::vector<char> now(300, 0);
+        int perSystem[3] = {0, 0, 0};
         for (int s : sats) {
             xyzt sB, sR;
             const long double rB = SatState(orb, s, tB, tB, tr.base, sB);
@@ -420,6 +422,9 @@ inline Truth SdFile(const std::string& path, const Orbits& orb, const Options& o
             SatelliteAzimuthElevation(rov, sR, ell, &eR, &aR);
             if (!(eB > mask && eR > mask)) continue;
             if (o.maxSats > 0 && static_cast<int>(lines.size()) >= o.maxSats) continue;
+            const int sys = s / 100;
+            if (o.maxPerSystem > 0 && perSystem[sys] >= o.maxPerSystem) continue;
+            ++perSystem[sys];
             now[s] = 1;
             if (!inView[s]) ++pass[s];
             const long double magB = std::sqrt(sB.x * sB.x + sB.y * sB.y + sB.z * sB.z);
