@@ -8,9 +8,9 @@ the build. It needs Python 3 and nothing beyond its standard library.
 
 Layout of the output: see "The single-differences file" in the README.
 
-Per common epoch (the two time tags no more than --pair seconds apart) it
-writes one epoch line and one record line per GPS satellite observed by both
-receivers:
+Each base epoch is paired with the nearest rover epoch within --pair
+seconds (each rover epoch with at most one base epoch); per pair it writes one
+epoch line and one record line per GPS satellite observed by both receivers:
 
 - epoch      the base's time tag (GPS time, as MJD and seconds of day);
 - dtR_B      rover time tag minus base time tag, microseconds;
@@ -29,15 +29,25 @@ Where either receiver flags a loss of lock of a satellite (bit 0 of the
 loss-of-lock digit of L1 or L2, or an epoch flagged 1, power failure) since
 the satellite's previous record, its next record has L1 and L2 written
 missing, so that a new ambiguity arc starts there. An epoch whose time tag
-is not later than the one before it (a repeated epoch, or files joined with
-an overlap) is skipped, with one line on the standard error per file.
+is not later than the last epoch kept from its file (a repeated epoch, or
+files joined with an overlap) is skipped, with one line on the standard
+error per file. Epochs left out for any other reason (no partner epoch, no
+receiver clock, no common satellite) are counted on the standard error too,
+naming the file at fault. A header record inside the data (event flag 4)
+that lists new observation types changes the columns from the next epoch
+on; a file of more than one occupation (event flag 2 or 3) is refused.
+
+The output is written to a scratch file beside it and renamed when whole,
+so a failed run leaves an earlier file at its path untouched.
 """
 
 import argparse
 import math
 import os
+import re
 import stat
 import sys
+import tempfile
 
 C = 299792458.0            # speed of light [m/s]
 GM = 3.986005e14           # GPS value of the Earth's gravitational constant [m^3/s^2]
@@ -147,12 +157,19 @@ def joined_pair(argv):
 
 
 def read_lines(path):
-    """The lines of a text file; a file that can't be read or is empty ends the run."""
+    """The lines of a text file; a file that can't be read or is empty ends the run.
+
+    Every byte is one character (a byte outside ASCII becomes U+FFFD), so the
+    columns of a line are its byte columns; lines end at LF, CR LF or CR only.
+    """
     try:
-        with open(path, "r", encoding="ascii", errors="replace") as f:
-            lines = f.read().splitlines()
+        with open(path, "rb") as f:
+            text = f.read().decode("ascii", errors="replace")
     except OSError as e:
         fail(path, "can't be read (%s)" % (e.strerror or e))
+    lines = re.split(r"\r\n|\n|\r", text)
+    if lines and lines[-1] == "":
+        lines.pop()
     if not any(line.strip() for line in lines):
         fail(path, "empty file")
     return lines
@@ -162,6 +179,8 @@ def check_rinex2(path, lines, kind, name):
     """The header's RINEX VERSION / TYPE line must give version 2 and file type `kind`."""
     for line in lines:
         label = line[60:].strip()
+        if label.startswith("CRINEX VERS"):
+            fail(path, "a compact (Hatanaka) RINEX file: decompress it first (CRX2RNX)")
         if label == "RINEX VERSION / TYPE":
             version = line[:9].strip()
             if not version.startswith("2"):
@@ -183,26 +202,53 @@ def header_end(path, lines):
     fail(path, "no END OF HEADER line")
 
 
-# ---------------------------------------------------------------- RINEX 2 observation file
+class BadLine(Exception):
+    """A line of an input that can't be used: its index and what is wrong."""
 
-def _num(field):
+    def __init__(self, index, what):
+        Exception.__init__(self, what)
+        self.index = index
+        self.what = what
+
+
+def finite_value(field, index, name):
+    """The number in `field` (line `index`), None when blank; a value that is
+    not a finite number (nan, inf, an overflowing exponent) raises BadLine."""
     field = field.strip()
-    return float(field) if field else None
+    if not field:
+        return None
+    value = float(field)
+    if not math.isfinite(value):
+        raise BadLine(index, "%s value %s is not a finite number" % (name, field))
+    return value
 
+
+# ---------------------------------------------------------------- RINEX 2 observation file
 
 def read_obs(path):
     """Header and epochs of a RINEX 2 GPS observation file.
 
     Returns (header, epochs); header is a dict, epochs a list of
     (Epoch, {prn: {type: value}}, {prn flagged with a loss of lock}) in time
-    order. Only GPS satellites and epochs with flag 0 or 1 are kept; an epoch
-    not later than the last one kept is skipped (counted on the standard
-    error), its loss-of-lock flags going to the next epoch kept. A file that
-    can't be read ends the run.
+    order. Only GPS satellites (system letter G, g or blank) and epochs with
+    flag 0 or 1 are kept; an epoch not later than the last one kept is
+    skipped (counted on the standard error), its loss-of-lock flags going to
+    the next epoch kept. A file that can't be read ends the run.
     """
     lines = read_lines(path)
     check_rinex2(path, lines, "O", "RINEX observation file")
     end = header_end(path, lines)
+    hdr = read_obs_header(path, lines, end)
+    epochs = read_obs_epochs(path, lines, end, hdr)
+    if not any("C1" in vals for _, obs, _ in epochs for vals in obs.values()):
+        fail(path, "no C1 value for a GPS satellite in any epoch (C1 is among"
+             " # / TYPES OF OBSERV but never given): the single differences need C1")
+    return hdr, epochs
+
+
+def read_obs_header(path, lines, end):
+    """The header fields that the output uses; a header without observation
+    types, C1 or a position ends the run."""
     hdr = {"marker": "", "number": "", "receiver": "", "antenna": "",
            "xyz": None, "hen": (0.0, 0.0, 0.0), "types": []}
     ntypes = None
@@ -224,14 +270,22 @@ def read_obs(path):
         fail(path, "no APPROX POSITION XYZ in the header (the receiver clock needs the position)")
     if hdr["xyz"] == (0.0, 0.0, 0.0):
         fail(path, "APPROX POSITION XYZ is 0, 0, 0 (the receiver clock needs the position)")
+    return hdr
 
+
+def read_obs_epochs(path, lines, end, hdr):
+    """The epochs after the header (see read_obs); the observation types are
+    those of the header until an event record (flag 4) lists new ones."""
     epochs = []
     skipped = 0
     carried = set()  # flags of skipped epochs, for the next epoch kept
+    state = {"types": list(hdr["types"]), "hen": hdr["hen"]}
     i = end
     while i < len(lines):
         try:
-            i_next, epoch = read_obs_epoch(lines, i, hdr["types"])
+            i_next, epoch = read_obs_epoch(lines, i, state)
+        except BadLine as e:
+            fail(path, "line %d: %s" % (e.index + 1, e.what))
         except (ValueError, IndexError):
             fail(path, "line %d: epoch record can't be read (damaged or cut short)" % (i + 1))
         i = i_next
@@ -250,7 +304,7 @@ def read_obs(path):
         sys.stderr.write("%s: %d epoch%s skipped: not later than the last epoch kept"
                          " (a repeated epoch, or files joined with an overlap)\n"
                          % (path, skipped, "" if skipped == 1 else "s"))
-    return hdr, epochs
+    return epochs
 
 
 def read_obs_header_line(hdr, label, line):
@@ -274,26 +328,72 @@ def read_obs_header_line(hdr, label, line):
         hdr["types"] += line[6:60].split()
 
 
-def read_obs_epoch(lines, i, types):
+# Event flags that end what one output file can hold: the user splits the
+# file at that record.
+MOVING = {2: "event flag 2 (the antenna starts moving)",
+          3: "event flag 3 (a new site occupation)"}
+
+
+def read_obs_epoch(lines, i, state):
     """The epoch record starting at line i: (index after it, epoch or None).
 
     The epoch is (Epoch, {prn: {type: value}}, {prn}), the last set holding
     the GPS satellites whose L1 or L2 has bit 0 of its loss-of-lock digit
     set, or all of the epoch's satellites after a power failure (flag 1).
     None for a blank line and for an event record (flag above 1), whose
-    lines are skipped. A damaged or cut record raises ValueError or IndexError.
+    lines are skipped; a header record (flag 4) that lists observation types
+    sets state["types"]. A file of more than one occupation (flag 2 or 3) or
+    a bad value raises BadLine; a damaged or cut record ValueError or IndexError.
     """
     line = lines[i].ljust(80)
+    first = i
     i += 1
     if not line.strip():
         return i, None
     flag = int(line[26:29].strip() or 0)
     nsat = int(line[29:32])
-    nlines = (len(types) + 4) // 5  # observation lines per satellite
-    if flag > 1 and flag != 6:  # special records: nsat lines of text
+    if flag in MOVING:
+        raise BadLine(first, "%s: one output holds one occupation of a fixed antenna;"
+                      " split the file before this line" % MOVING[flag])
+    if 1 < flag < 6:  # special records: nsat lines of text
         if i + nsat > len(lines):
             raise IndexError("event record cut short")
+        if flag == 4:
+            read_header_record(lines, i, nsat, state)
         return i + nsat, None
+    types = state["types"]
+    nlines = (len(types) + 4) // 5  # observation lines per satellite
+    prns, i = read_sat_list(lines, i, line, nsat)
+    if flag == 6:
+        # Cycle slips found and repaired by the receiver: the records have the
+        # observations' layout, and the phases that follow are already repaired.
+        if i + nsat * nlines > len(lines):
+            raise IndexError("cycle-slip record cut short")
+        return i + nsat * nlines, None
+    if flag != 0 and flag != 1:
+        raise ValueError("unknown event flag")
+    seconds = float(line[15:26])
+    if not math.isfinite(seconds):
+        raise ValueError("epoch seconds")
+    year = full_year(int(line[1:3]))
+    ep = Epoch(mjd_of(year, int(line[4:6]), int(line[7:9])),
+               int(line[10:12]) * 3600.0 + int(line[13:15]) * 60.0 + seconds)
+    obs = {}
+    lli = set()
+    for s in prns:
+        vals, lost = read_sat_obs(lines, i, types)
+        i += nlines
+        sysch = s[0].upper() if s[0] != " " else "G"
+        if sysch == "G":
+            obs[int(s[1:])] = vals
+            if lost or flag == 1:
+                lli.add(int(s[1:]))
+    return i, (ep, obs, lli)
+
+
+def read_sat_list(lines, i, line, nsat):
+    """The nsat satellites of the epoch line `line`, continued on the lines
+    from i on: (satellites, index after the list)."""
     prns = []
     cont = line
     while True:
@@ -302,41 +402,54 @@ def read_obs_epoch(lines, i, types):
             if s.strip():
                 prns.append(s)
             if len(prns) == nsat:
-                break
-        if len(prns) == nsat:
-            break
+                return prns, i
         cont = lines[i].ljust(80)
         i += 1
-    if flag == 6:
-        # Cycle slips found and repaired by the receiver: the records have the
-        # observations' layout, and the phases that follow are already repaired.
-        if i + nsat * nlines > len(lines):
-            raise IndexError("cycle-slip record cut short")
-        return i + nsat * nlines, None
-    year = full_year(int(line[1:3]))
-    ep = Epoch(mjd_of(year, int(line[4:6]), int(line[7:9])),
-               int(line[10:12]) * 3600.0 + int(line[13:15]) * 60.0 + float(line[15:26]))
-    obs = {}
-    lli = set()
-    for s in prns:
-        vals = {}
-        lost = flag == 1
-        text = ""
-        for _ in range(nlines):
-            text += lines[i][:80].ljust(80)
-            i += 1
-        for k, t in enumerate(types):
-            v = _num(text[16 * k:16 * k + 14])
-            if v is not None and v != 0.0:
-                vals[t] = v
-            if t in ("L1", "L2") and text[16 * k + 14] in "13579":
-                lost = True
-        sysch = s[0] if s[0] != " " else "G"
-        if sysch == "G":
-            obs[int(s[1:])] = vals
-            if lost:
-                lli.add(int(s[1:]))
-    return i, (ep, obs, lli)
+
+
+def read_sat_obs(lines, i, types):
+    """One satellite's values from line i on: ({type: value}, loss of lock
+    flagged on L1 or L2). Blank and zero values are missing."""
+    vals = {}
+    lost = False
+    for k, t in enumerate(types):
+        row = i + k // 5
+        text = lines[row][:80].ljust(80)
+        col = 16 * (k % 5)
+        v = finite_value(text[col:col + 14], row, t)
+        if v is not None and v != 0.0:
+            vals[t] = v
+        if t in ("L1", "L2") and text[col + 14] in "13579":
+            lost = True
+    return vals, lost
+
+
+def read_header_record(lines, i, n, state):
+    """The n header lines of an event record (flag 4) from line i on: a
+    # / TYPES OF OBSERV list (with its continuation lines) replaces the
+    observation types; a changed ANTENNA: DELTA H/E/N raises BadLine."""
+    types = None
+    count = 0
+    for row in range(i, i + n):
+        line = lines[row].ljust(80)
+        label = line[60:].strip()
+        if label == "# / TYPES OF OBSERV":
+            if line[:6].strip():
+                types, count = [], int(line[:6])
+            elif types is None:
+                raise BadLine(row, "# / TYPES OF OBSERV can't be read (a continuation"
+                              " line without its first line)")
+            types += line[6:60].split()
+        elif label == "ANTENNA: DELTA H/E/N":
+            hen = tuple(float(line[k:k + 14]) for k in (0, 14, 28))
+            if hen != state["hen"]:
+                raise BadLine(row, "ANTENNA: DELTA H/E/N changes inside the file: one output"
+                              " holds one antenna height; split the file before this record")
+    if types is not None:
+        if len(types) != count or count == 0:
+            raise BadLine(i, "# / TYPES OF OBSERV can't be read (%d types listed of %d)"
+                          % (len(types), count))
+        state["types"] = types
 
 
 # ---------------------------------------------------------------- RINEX 2 GPS navigation file
@@ -357,7 +470,9 @@ def read_nav(path):
         if i + 8 > len(lines):
             fail(path, "line %d: navigation record cut short" % (i + 1))
         try:
-            prn, eph = read_nav_record(lines[i:i + 8])
+            prn, eph = read_nav_record(lines, i)
+        except BadLine as e:
+            fail(path, "line %d: %s" % (e.index + 1, e.what))
         except ValueError:
             fail(path, "line %d: navigation record can't be read" % (i + 1))
         nav.setdefault(prn, []).append(eph)
@@ -393,23 +508,36 @@ def nav_number(field):
     return float(field)
 
 
-def read_nav_record(record):
-    """Satellite and ephemeris of one record of eight lines; ValueError if damaged."""
-    block = [l.ljust(80) for l in record]
+def read_nav_record(lines, i):
+    """Satellite and ephemeris of the record of eight lines from line i on;
+    ValueError if damaged, BadLine for a value that is not a finite number.
+
+    Besides the fields of NAV_FIELDS the ephemeris holds toc (Epoch), line
+    (index of its first line) and toe_full, the full GPS time of toe: the
+    time of that second of the week nearest to toc, so that the record of
+    another week is never taken for this week's."""
+    block = [l.ljust(80) for l in lines[i:i + 8]]
     first = block[0]
     prn = int(first[0:2])
     year = full_year(int(first[3:5]))
+    seconds = float(first[17:22])
+    if not math.isfinite(seconds):
+        raise ValueError("toc seconds")
     toc = Epoch(mjd_of(year, int(first[6:8]), int(first[9:11])),
-                int(first[12:14]) * 3600.0 + int(first[15:17]) * 60.0 + float(first[17:22]))
-    eph = {"toc": toc}
+                int(first[12:14]) * 3600.0 + int(first[15:17]) * 60.0 + seconds)
+    eph = {"toc": toc, "line": i}
     for name, (row, k) in NAV_FIELDS.items():
         start = (22 if row == 0 else 3) + 19 * k
         field = block[row][start:start + 19]
         if row == 0 and not field.strip():
             raise ValueError("no clock value")
         eph[name] = nav_number(field)
+        if not math.isfinite(eph[name]):
+            raise BadLine(i + row, "navigation value %s is not a finite number" % field.strip())
     if not (eph["sqrta"] > 0.0 and 0.0 <= eph["e"] < 1.0):
         raise ValueError("not an orbit")
+    dt = _dt_week(eph["toe"], toc.gps_week_seconds())
+    eph["toe_full"] = Epoch(toc.day, toc.sec + dt)
     return prn, eph
 
 
@@ -424,13 +552,13 @@ def _dt_week(t, ref):
 
 
 def select_eph(nav, prn, t):
-    """Healthy ephemeris of the satellite with toe nearest to t (GPS time)."""
+    """Healthy ephemeris of the satellite with toe nearest to t (GPS time),
+    within 2 hours of it."""
     best = None
-    tow = t.gps_week_seconds()
     for eph in nav.get(prn, []):
         if eph["health"] != 0:
             continue
-        d = abs(_dt_week(tow, eph["toe"]))
+        d = abs(t.minus(eph["toe_full"]))
         if d <= 7200.0 and (best is None or d < best[0]):
             best = (d, eph)
     return best[1] if best else None
@@ -472,67 +600,234 @@ def receiver_clock(nav, pos, tag, obs):
 
     The mean over the satellites of (C1 - range)/c + satellite clock, with the
     range at the reception time, from the receiver's known position; satellites
-    more than 1 microsecond from the median are left out.
+    more than 1 microsecond from the median are left out. Returns (offset,
+    None), or (None, NO_C1) when no satellite has a C1 (or P1) value, (None,
+    NO_ORBIT) when none of those has a healthy orbit within 2 hours. A record
+    whose orbit can't be computed raises BadLine naming its first line.
     """
     clk = 0.0
     for _ in range(3):  # the reception time depends on the clock itself
         values = []
+        coded = False
         for prn, vals in obs.items():
             code = vals.get("C1") or vals.get("P1")
             if code is None:
                 continue
+            coded = True
             trx = Epoch(tag.day, tag.sec - clk)
             eph = select_eph(nav, prn, trx)
-            if eph is None:
-                continue
-            tau = code / C
-            for _ in range(3):  # light time
-                ttx = Epoch(trx.day, trx.sec - tau)
-                (x, y, z), dts = sat_pos_clock(eph, ttx)
-                rot = OMEGA_E * tau  # Earth rotation during the signal's travel
-                xr = x * math.cos(rot) + y * math.sin(rot)
-                yr = -x * math.sin(rot) + y * math.cos(rot)
-                rho = math.sqrt((xr - pos[0]) ** 2 + (yr - pos[1]) ** 2 + (z - pos[2]) ** 2)
-                tau = rho / C
-            values.append((code - rho) / C + dts)
+            if eph is not None:
+                values.append(clock_term(eph, trx, code, pos))
         if not values:
-            return None
+            return None, (NO_ORBIT if coded else NO_C1)
         values.sort()
         med = values[len(values) // 2]
         kept = [v for v in values if abs(v - med) < 1e-6]
         clk = sum(kept) / len(kept)
-    return clk
+    return clk, None
+
+
+def clock_term(eph, trx, code, pos):
+    """(C1 - range)/c + satellite clock [s] of one satellite received at trx."""
+    try:
+        tau = code / C
+        for _ in range(3):  # light time
+            ttx = Epoch(trx.day, trx.sec - tau)
+            (x, y, z), dts = sat_pos_clock(eph, ttx)
+            rot = OMEGA_E * tau  # Earth rotation during the signal's travel
+            xr = x * math.cos(rot) + y * math.sin(rot)
+            yr = -x * math.sin(rot) + y * math.cos(rot)
+            rho = math.sqrt((xr - pos[0]) ** 2 + (yr - pos[1]) ** 2 + (z - pos[2]) ** 2)
+            tau = rho / C
+        term = (code - rho) / C + dts
+    except (ArithmeticError, ValueError):
+        term = math.nan
+    if not math.isfinite(term):
+        raise BadLine(eph["line"], "navigation record gives no orbit (a value out of range)")
+    return term
+
+
+# ---------------------------------------------------------------- pairing the epochs
+
+def nearest_indices(a, b):
+    """For each epoch of `a`, the index of the nearest epoch of `b` (the
+    earlier on a tie); both lists of Epoch in time order, `b` not empty."""
+    out = []
+    k = 0
+    for ep in a:
+        while k + 1 < len(b) and abs(b[k + 1].minus(ep)) < abs(b[k].minus(ep)):
+            k += 1
+        out.append(k)
+    return out
+
+
+def pair_epochs(btimes, rtimes, pair):
+    """Pairs (base index, rover index) in time order: each base epoch with
+    its nearest rover epoch when it is no more than `pair` seconds away and
+    that rover epoch has no nearer base epoch, so that no rover epoch is
+    used twice."""
+    to_rover = nearest_indices(btimes, rtimes)
+    to_base = nearest_indices(rtimes, btimes)
+    return [(i, k) for i, k in enumerate(to_rover)
+            if to_base[k] == i and abs(rtimes[k].minus(btimes[i])) <= pair]
+
+
+# Why an epoch of the base has no record in the output.
+UNPAIRED, NO_C1, NO_ORBIT, NO_COMMON = range(4)
+
+
+class LeftOut:
+    """Epochs of the base left out, counted by cause and by the file blamed."""
+
+    def __init__(self, args):
+        self.args = args
+        self.counts = {}  # (cause, file blamed): epochs
+
+    def add(self, cause, path, n=1):
+        if n:
+            self.counts[(cause, path)] = self.counts.get((cause, path), 0) + n
+
+    def why(self, cause):
+        """The cause as the standard error's count line gives it."""
+        a = self.args
+        return ["no epoch here within %g s of an epoch of %s" % (a.pair, a.base),
+                "no GPS satellite with a C1 value in the epoch",
+                "no healthy orbit within 2 hours of the epoch for a satellite with C1",
+                "no satellite observed together with %s" % a.base][cause]
+
+    def refusal(self, cause, path):
+        """The cause as the one-line refusal gives it when nothing is left."""
+        a = self.args
+        other = a.rover if path == a.base else a.base
+        return ["no epoch within %g s of an epoch of %s" % (a.pair, a.base),
+                "no GPS satellite with a C1 value in any epoch paired with %s" % other,
+                "no healthy orbit within 2 hours of the observations",
+                "no satellite observed together with %s" % a.base][cause]
+
+    def ordered(self):
+        files = (self.args.base, self.args.rover, self.args.nav)
+        return sorted(self.counts, key=lambda c: (c[0], files.index(c[1])))
+
+    def report(self):
+        for cause, path in self.ordered():
+            n = self.counts[(cause, path)]
+            sys.stderr.write("%s: %d epoch%s left out: %s\n"
+                             % (path, n, "" if n == 1 else "s", self.why(cause)))
+
+    def refuse(self):
+        """Ends the run naming the cause that left out the most epochs."""
+        cause, path = max(self.ordered(), key=lambda c: self.counts[c])
+        fail(path, self.refusal(cause, path))
+
+
+def difference(bobs, robs, lost):
+    """Records (prn, {type: rover - base}) of the satellites of both epochs;
+    the phases of a satellite in `lost` are left out, and it leaves `lost`
+    with its record."""
+    sats = []
+    for prn in sorted(set(bobs) & set(robs)):
+        b, r = bobs[prn], robs[prn]
+        vals = {t: r[t] - b[t] for t in SD_TYPES if t in b and t in r}
+        if prn in lost:
+            vals.pop("L1", None)
+            vals.pop("L2", None)
+        if vals:
+            lost.discard(prn)
+            sats.append((prn, vals))
+    return sats
+
+
+def convert(args, bhdr, bepochs, rhdr, repochs, nav):
+    """The output's records (epoch, dtR_B, clkErB, clkErR, records) and the
+    epochs left out."""
+    left = LeftOut(args)
+    pairs = pair_epochs([e[0] for e in bepochs], [e[0] for e in repochs], args.pair)
+    left.add(UNPAIRED, args.rover, len(bepochs) - len(pairs))
+    records = []
+    # Satellites flagged with a loss of lock at an epoch of either file since
+    # their last record: their next record has its phases missing. Flags of
+    # epochs without a record (unpaired, or the satellite not in both files)
+    # wait here, so that no slip falls between two records unmarked.
+    lost = set()
+    bseen = rseen = 0  # epochs of each file whose flags are in `lost`
+    for i, k in pairs:
+        for _, _, lli in bepochs[bseen:i + 1]:
+            lost |= lli
+        for _, _, lli in repochs[rseen:k + 1]:
+            lost |= lli
+        bseen, rseen = i + 1, k + 1
+        (bep, bobs, _), (rep, robs, _) = bepochs[i], repochs[k]
+        clkb, cause = receiver_clock(nav, bhdr["xyz"], bep, bobs)
+        if clkb is None:
+            left.add(cause, args.base if cause == NO_C1 else args.nav)
+            continue
+        clkr, cause = receiver_clock(nav, rhdr["xyz"], rep, robs)
+        if clkr is None:
+            left.add(cause, args.rover if cause == NO_C1 else args.nav)
+            continue
+        sats = difference(bobs, robs, lost)
+        if sats:
+            records.append((bep, rep.minus(bep), clkb, clkr, sats))
+        else:
+            left.add(NO_COMMON, args.rover)
+    return records, left
 
 
 # ---------------------------------------------------------------- single-differences file
 
+def printable(text):
+    """Header text as written: a character outside printable ASCII (a byte
+    outside ASCII in the input, a control character) becomes '?'."""
+    return "".join(c if " " <= c <= "~" else "?" for c in text)
+
+
 def pair_text(label, base, rover):
+    base, rover = printable(base), printable(rover)
     return "%-16s:%3d %s%3d %s" % (label, len(base), base, len(rover), rover)
 
 
-def write_sdf(path, bhdr, rhdr, records):
-    with open(path, "w", encoding="ascii", newline="\n") as f:
-        f.write("SINGLE_DIFFERENCES\n")
-        f.write(pair_text("MARKER NAME", bhdr["marker"], rhdr["marker"]) + "\n")
-        f.write(pair_text("MARKER NUMBER", bhdr["number"], rhdr["number"]) + "\n")
-        f.write(pair_text("RECEIVER TYPE", bhdr["receiver"], rhdr["receiver"]) + "\n")
-        f.write(pair_text("ANTENNA TYPE", bhdr["antenna"], rhdr["antenna"]) + "\n")
-        f.write(pair_text("ANTENNA SERIAL", "", "") + "\n")
-        f.write("XYZ POSITION    :" + "".join("%14.4f" % v for v in bhdr["xyz"]) + "  "
-                + "".join("%14.4f" % v for v in rhdr["xyz"]) + "\n")
-        # RINEX gives height, east, north; this file north, east, up.
-        neu = lambda h: (h[2], h[1], h[0])
-        f.write("DELTA N/E/U     :" + "".join("%12.4f" % v for v in neu(bhdr["hen"]))
-                + "".join("%12.4f" % v for v in neu(rhdr["hen"])) + "\n")
-        f.write("# & TYPES OF OBS:%4d" % len(SD_TYPES) + "".join(" " + t for t in SD_TYPES) + "\n")
-        f.write("DIFFERENCE LEVEL:   1\n")
-        f.write("END OF HEADER 1\n")
-        for ep, dtrb, clkb, clkr, sats in records:
-            f.write("%3d %6d %13.7f %12.6f %12.6f %12.6f\n"
-                    % (len(sats), ep.day, ep.sec, dtrb * 1e6, clkb * 1e6, clkr * 1e6))
-            for prn, vals in sats:
-                f.write("%3d" % prn + "".join(
-                    ("%17.3f" % vals[t]) if t in vals else "%17s" % MISSING for t in SD_TYPES) + "\n")
+def sdf_text(bhdr, rhdr, records):
+    """The whole single-differences file."""
+    out = ["SINGLE_DIFFERENCES",
+           pair_text("MARKER NAME", bhdr["marker"], rhdr["marker"]),
+           pair_text("MARKER NUMBER", bhdr["number"], rhdr["number"]),
+           pair_text("RECEIVER TYPE", bhdr["receiver"], rhdr["receiver"]),
+           pair_text("ANTENNA TYPE", bhdr["antenna"], rhdr["antenna"]),
+           pair_text("ANTENNA SERIAL", "", ""),
+           "XYZ POSITION    :" + "".join("%14.4f" % v for v in bhdr["xyz"]) + "  "
+           + "".join("%14.4f" % v for v in rhdr["xyz"])]
+    # RINEX gives height, east, north; this file north, east, up.
+    neu = lambda h: (h[2], h[1], h[0])
+    out += ["DELTA N/E/U     :" + "".join("%12.4f" % v for v in neu(bhdr["hen"]))
+            + "".join("%12.4f" % v for v in neu(rhdr["hen"])),
+            "# & TYPES OF OBS:%4d" % len(SD_TYPES) + "".join(" " + t for t in SD_TYPES),
+            "DIFFERENCE LEVEL:   1",
+            "END OF HEADER 1"]
+    for ep, dtrb, clkb, clkr, sats in records:
+        out.append("%3d %6d %13.7f %12.6f %12.6f %12.6f"
+                   % (len(sats), ep.day, ep.sec, dtrb * 1e6, clkb * 1e6, clkr * 1e6))
+        for prn, vals in sats:
+            out.append("%3d" % prn + "".join(
+                ("%17.3f" % vals[t]) if t in vals else "%17s" % MISSING for t in SD_TYPES))
+    return "".join(line + "\n" for line in out)
+
+
+def write_whole(path, text):
+    """Writes `text` to a scratch file beside `path` (the file a link leads
+    to) and renames it to that file only when whole, so that a failed run
+    leaves an earlier file there as it was. OSError if it can't be written."""
+    target = os.path.realpath(path)
+    fd, scratch = tempfile.mkstemp(prefix=".rinex2sdf-", dir=os.path.dirname(target))
+    try:
+        with os.fdopen(fd, "w", encoding="ascii", newline="\n") as f:
+            f.write(text)
+        umask = os.umask(0)
+        os.umask(umask)
+        os.chmod(scratch, 0o666 & ~umask)
+        os.replace(scratch, target)
+    except BaseException:
+        os.unlink(scratch)
+        raise
 
 
 def main():
@@ -556,51 +851,15 @@ def main():
     bhdr, bepochs = read_obs(args.base)
     rhdr, repochs = read_obs(args.rover)
     nav = read_nav(args.nav)
-
-    records = []
-    paired = clocked = 0
-    # Satellites flagged with a loss of lock at an epoch of either file since
-    # their last record: their next record has its phases missing. Flags of
-    # epochs without a record (unpaired, or the satellite not in both files)
-    # wait here, so that no slip falls between two records unmarked.
-    lost = set()
-    j = seen = 0  # rover epoch paired next; rover epochs whose flags are in `lost`
-    for bep, bobs, blli in bepochs:
-        lost |= blli
-        while j < len(repochs) and repochs[j][0].minus(bep) < -args.pair:
-            j += 1
-        while seen < min(j + 1, len(repochs)):
-            lost |= repochs[seen][2]
-            seen += 1
-        if j == len(repochs) or abs(repochs[j][0].minus(bep)) > args.pair:
-            continue
-        paired += 1
-        rep, robs, _ = repochs[j]
-        clkb = receiver_clock(nav, bhdr["xyz"], bep, bobs)
-        clkr = receiver_clock(nav, rhdr["xyz"], rep, robs)
-        if clkb is None or clkr is None:
-            continue
-        clocked += 1
-        sats = []
-        for prn in sorted(set(bobs) & set(robs)):
-            b, r = bobs[prn], robs[prn]
-            vals = {t: r[t] - b[t] for t in SD_TYPES if t in b and t in r}
-            if prn in lost:
-                vals.pop("L1", None)
-                vals.pop("L2", None)
-            if vals:
-                lost.discard(prn)
-                sats.append((prn, vals))
-        if sats:
-            records.append((bep, rep.minus(bep), clkb, clkr, sats))
-    if not paired:
-        fail(args.rover, "no epoch within %g s of an epoch of %s" % (args.pair, args.base))
-    if not clocked:
-        fail(args.nav, "no healthy orbit within 2 hours of the observations")
-    if not records:
-        fail(args.rover, "no satellite observed together with %s" % args.base)
     try:
-        write_sdf(args.out, bhdr, rhdr, records)
+        records, left = convert(args, bhdr, bepochs, rhdr, repochs, nav)
+    except BadLine as e:
+        fail(args.nav, "line %d: %s" % (e.index + 1, e.what))
+    if not records:
+        left.refuse()
+    left.report()
+    try:
+        write_whole(args.out, sdf_text(bhdr, rhdr, records))
     except OSError as e:
         fail(args.out, "can't be written (%s)" % (e.strerror or e))
     print("%s: %d epochs, %d records" % (args.out, len(records), sum(len(r[4]) for r in records)))

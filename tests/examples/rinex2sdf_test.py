@@ -5,6 +5,7 @@ file or the option value for every input, output or value it can't use.
     rinex2sdf_test.py [path/to/rinex2sdf.py]
 """
 
+import datetime
 import errno
 import os
 import shutil
@@ -44,7 +45,8 @@ def with_lli(line, k, digit):
 L1, L2 = 2, 3
 
 
-class Rinex2Sdf(unittest.TestCase):
+class Case(unittest.TestCase):
+    """A scratch folder for the inputs and the output of each test."""
 
     def setUp(self):
         self.tmp = tempfile.TemporaryDirectory()
@@ -59,6 +61,14 @@ class Rinex2Sdf(unittest.TestCase):
         with open(path, "w") as f:
             f.write("".join(line + "\n" for line in lines))
         return path
+
+    def clean_output(self):
+        r = run(BASE, ROVER, NAV, self.out)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        return lines_of(self.out)
+
+
+class Rinex2Sdf(Case):
 
     def test_writes_rover_minus_base_per_common_epoch(self):
         r = run(BASE, ROVER, NAV, self.out)
@@ -79,11 +89,6 @@ class Rinex2Sdf(unittest.TestCase):
         self.assertEqual(sdf[13], "  7           50.000           50.000"
                                   "          250.000          200.000")
         self.assertEqual([l[:3] for l in sdf[16:]], ["  7", "  8"])
-
-    def clean_output(self):
-        r = run(BASE, ROVER, NAV, self.out)
-        self.assertEqual(r.returncode, 0, r.stderr)
-        return lines_of(self.out)
 
     def test_epochs_not_later_than_the_last_kept_are_skipped(self):
         clean = self.clean_output()
@@ -288,6 +293,256 @@ class Rinex2Sdf(unittest.TestCase):
                 self.assertFalse(os.path.exists(self.out))
         for copy, original in ((base_copy, BASE), (nav_copy, NAV)):
             self.assertEqual(lines_of(copy), lines_of(original))
+
+
+def at_second(line, sec):
+    """An epoch line with its seconds field set to `sec`."""
+    return line[:15] + "%11.7f" % sec + line[26:]
+
+
+def block_at(lines, sec, hour=0):
+    """The fixture's first epoch (its epoch line and three satellites) at
+    `hour` h and `sec` s."""
+    epoch = at_second(lines[8], sec)
+    return [epoch[:10] + "%2d" % hour + epoch[12:]] + lines[9:12]
+
+
+def values(line, n):
+    """The n 16-character fields of an observation line."""
+    return [line.ljust(16 * n)[16 * k:16 * k + 16] for k in range(n)]
+
+
+def retyped(block, old, new):
+    """An epoch record whose satellites' fields (in the order `old`) are
+    written in the order `new`, five fields a line, new types blank."""
+    out = [block[0]]
+    for line in block[1:]:
+        fields = dict(zip(old, values(line, len(old))))
+        row = [fields.get(t, " " * 16) for t in new]
+        out += ["".join(row[k:k + 5]).rstrip() for k in range(0, len(row), 5)]
+    return out
+
+
+def nav_number_text(value):
+    """A navigation field (D19.12) holding `value`."""
+    mantissa, exponent = ("%.11E" % (value * 10)).split("E")
+    return " %sD%+03d" % ("0." + mantissa.replace(".", ""), int(exponent)) if value else " 0.000000000000D+00"
+
+
+def nav_shifted(lines, days):
+    """Navigation records `days` days later: toc, toe and the week with it."""
+    out = []
+    for i, line in enumerate(lines):
+        row = (i - 12) % 8 if i >= 12 else None
+        if row == 0:
+            d = datetime.date(2000 + int(line[3:5]), int(line[6:8]), int(line[9:11]))
+            d += datetime.timedelta(days=days)
+            line = line[:3] + "%2d %2d %2d" % (d.year % 100, d.month, d.day) + line[11:]
+        elif row == 3:
+            toe = float(line[3:22].replace("D", "E")) + days * 86400
+            weeks, toe = divmod(toe, 604800)
+            line = line[:3] + nav_number_text(toe) + line[22:]
+        elif row == 5:
+            week = float(line[41:60].replace("D", "E")) + weeks
+            line = line[:41] + nav_number_text(week) + line[60:]
+        out.append(line)
+    return out
+
+
+def obs_mapped(lines, f):
+    """A fixture with f applied to each observation line (not the header or epoch lines)."""
+    return lines[:8] + [l if l.startswith(" 05") else f(l) for l in lines[8:]]
+
+
+class Rinex2SdfData(Case):
+    """What receivers write: high rates, header records and events inside the
+    data, navigation files of other days and weeks, odd values and text."""
+
+    def run_ok(self, base, rover, nav=NAV, stderr=""):
+        files = [self.write(n, l) if isinstance(l, list) else l
+                 for n, l in (("b.05o", base), ("r.05o", rover), ("n.05n", nav))]
+        r = run(*files, self.out)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stderr, stderr % {"b": files[0], "r": files[1], "n": files[2]})
+        return lines_of(self.out)
+
+    def refused(self, base, rover, nav, named, what):
+        files = [self.write(n, l) if isinstance(l, list) else l
+                 for n, l in (("b.05o", base), ("r.05o", rover), ("n.05n", nav))]
+        r = run(*files, self.out)
+        names = {"b": files[0], "r": files[1], "n": files[2]}
+        if os.path.exists(self.out):
+            os.remove(self.out)
+        self.assertEqual(r.returncode, 1)
+        self.assertEqual(r.stderr, "%s: %s\n" % (names[named], what % names))
+        self.assertFalse(os.path.exists(self.out))
+
+    def test_each_base_epoch_pairs_with_the_nearest_rover_epoch_once(self):
+        base, rover = lines_of(BASE), lines_of(ROVER)
+        left = "%(r)s: 1 epoch left out: no epoch here within 0.5 s of an epoch of %(b)s\n"
+        cases = [
+            # (what, base seconds, rover seconds, base seconds written, stderr)
+            ("5 Hz", [0.0, 0.2, 0.4, 0.6], [0.002, 0.202, 0.402, 0.602], [0.0, 0.2, 0.4, 0.6], ""),
+            ("2 Hz", [0.0, 0.5, 1.0], [0.002, 0.502, 1.002], [0.0, 0.5, 1.0], ""),
+            # The rover lacks 0.2 s: the rover epoch nearest to it (at 0 s) is
+            # taken by the base epoch at 0 s, so 0.2 s is left out, not paired
+            # with 0.4 s, which goes to the base epoch at 0.4 s.
+            ("5 Hz, one rover epoch missing", [0.0, 0.2, 0.4], [0.002, 0.402], [0.0, 0.4], left),
+        ]
+        for what, bsec, rsec, written, stderr in cases:
+            with self.subTest(what):
+                b = base[:8] + sum((block_at(base, t) for t in bsec), [])
+                r_ = rover[:8] + sum((block_at(rover, t) for t in rsec), [])
+                sdf = self.run_ok(b, r_, stderr=stderr)
+                epochs = [l.split() for l in sdf[11:] if len(l.split()) == 6]
+                self.assertEqual([float(e[2]) for e in epochs], written)
+                self.assertEqual({e[3] for e in epochs}, {"2000.000000"})
+
+    def test_epochs_left_out_are_counted_naming_the_file_at_fault(self):
+        clean = self.clean_output()
+        base, rover, nav = lines_of(BASE), lines_of(ROVER), lines_of(NAV)
+        # Records of the first two hours only (toc at 0 h): an epoch at 3 h has none.
+        early = nav[:12] + sum((nav[i:i + 8] for i in range(12, len(nav), 8)
+                                if nav[i][12:14] == " 0"), [])
+        late = block_at(base, 0.0, hour=3), block_at(rover, 0.002, hour=3)
+        no_c1 = obs_mapped(rover, lambda l: " " * 16 + l[16:])[12:]
+        cases = [
+            # (what, base, rover, navigation, standard error, lines written)
+            ("no orbit within 2 h", base + late[0], rover + late[1], early,
+             "%(n)s: 1 epoch left out: no healthy orbit within 2 hours of the epoch"
+             " for a satellite with C1\n", clean),
+            ("no C1 in one rover epoch", base, rover[:12] + no_c1, NAV,
+             "%(r)s: 1 epoch left out: no GPS satellite with a C1 value in the epoch\n",
+             clean[:15]),
+        ]
+        for what, b, r_, n, stderr, written in cases:
+            with self.subTest(what):
+                self.assertEqual(self.run_ok(b, r_, n, stderr), written)
+
+    def test_when_nothing_is_left_the_refusal_names_the_real_cause(self):
+        base, rover, nav = lines_of(BASE), lines_of(ROVER), lines_of(NAV)
+        no_c1 = obs_mapped(rover, lambda l: " " * 16 + l[16:])
+        zero_c1 = obs_mapped(rover, lambda l: "         0.000" + l[14:])
+        # The rover's C1 only at 60 s, an epoch the base lacks.
+        c1_unpaired = no_c1 + block_at(rover, 60.002)
+        # The file's records of 2005-04-02 only (one of G03 is of the next day).
+        this_day = nav[:12] + sum((nav[i:i + 8] for i in range(12, len(nav), 8)
+                                   if nav[i][6:11] == " 4  2"), [])
+        never = ("no C1 value for a GPS satellite in any epoch (C1 is among # / TYPES OF"
+                 " OBSERV but never given): the single differences need C1")
+        cases = [
+            ("C1 never given", base, no_c1, NAV, "r", never),
+            ("C1 always 0", base, zero_c1, NAV, "r", never),
+            ("C1 only in unpaired epochs", base, c1_unpaired, NAV, "r",
+             "no GPS satellite with a C1 value in any epoch paired with %(b)s"),
+            ("navigation file of the day before", base, rover, nav_shifted(this_day, -1), "n",
+             "no healthy orbit within 2 hours of the observations"),
+            ("navigation file of the week before", base, rover, nav_shifted(nav, -7), "n",
+             "no healthy orbit within 2 hours of the observations"),
+        ]
+        for what, b, r_, n, named, text in cases:
+            with self.subTest(what):
+                self.refused(b, r_, n, named, text)
+
+    def test_satellite_letters_and_records_of_other_weeks(self):
+        clean = self.clean_output()
+        nav = lines_of(NAV)
+        lower = [l.replace("G0", "g0").replace("G11", "g11") if l.startswith(" 05") else l
+                 for l in lines_of(ROVER)]
+        joined = nav_shifted(nav, -7) + nav[12:]
+        for what, rover, n in (("lower-case letters", lower, NAV),
+                               ("last week's records, then this week's", ROVER, joined)):
+            with self.subTest(what):
+                self.assertEqual(self.run_ok(BASE, rover, n), clean)
+
+    def test_a_header_record_with_types_changes_the_columns(self):
+        clean = self.clean_output()
+        base = lines_of(BASE)
+        old = ["C1", "P2", "L1", "L2"]
+        new = ["L2", "L1", "P2", "C1", "S1", "S2", "D1", "D2", "P1", "C2"]
+        header = [" " * 26 + "  4  3",
+                  "     4    C1    P2    L1    L2".ljust(60) + "COMMENT",
+                  ("    10" + "".join("%6s" % t for t in new[:9])).ljust(60) + "# / TYPES OF OBSERV",
+                  ("      " + "%6s" % new[9]).ljust(60) + "# / TYPES OF OBSERV"]
+        b = base[:12] + header + retyped(base[12:], old, new)
+        self.assertEqual(self.run_ok(b, ROVER), clean)
+
+    def test_a_file_of_more_than_one_occupation_is_refused_at_its_event(self):
+        base = lines_of(BASE)
+        split = "split the file before this line"
+        events = [
+            ("flag 2", [" 05  4  2  0  0 15.0000000  2  0"],
+             "line 13: event flag 2 (the antenna starts moving): one output holds one"
+             " occupation of a fixed antenna; " + split),
+            ("flag 3", [" 05  4  2  0  0 15.0000000  3  1", "NEW".ljust(60) + "MARKER NAME"],
+             "line 13: event flag 3 (a new site occupation): one output holds one"
+             " occupation of a fixed antenna; " + split),
+            ("flag 4 with a new antenna height", [" " * 26 + "  4  1",
+             "        1.5000        0.0000        0.0000".ljust(60) + "ANTENNA: DELTA H/E/N"],
+             "line 14: ANTENNA: DELTA H/E/N changes inside the file: one output holds one"
+             " antenna height; split the file before this record"),
+        ]
+        for what, record, text in events:
+            with self.subTest(what):
+                self.refused(base[:12] + record + base[12:], ROVER, NAV, "b", text)
+        # An external event (flag 5) and a header record repeating the height are skipped.
+        clean = self.clean_output()
+        kept = [" 05  4  2  0  0 15.0000000  5  0", " " * 26 + "  4  1",
+                "        0.0000        0.0000        0.0000".ljust(60) + "ANTENNA: DELTA H/E/N"]
+        self.assertEqual(self.run_ok(base[:12] + kept + base[12:], ROVER), clean)
+
+    def test_values_that_are_not_finite_numbers_are_refused_naming_the_line(self):
+        base, rover, nav = lines_of(BASE), lines_of(ROVER), lines_of(NAV)
+
+        def field(lines, index, k, text):
+            line = lines[index].ljust(16 * k + 16)
+            return lines[:index] + [line[:16 * k] + text.rjust(14) + line[16 * k + 14:]] + lines[index + 1:]
+
+        def nav_field(index, k, text):
+            start = (22 if (index - 12) % 8 == 0 else 3) + 19 * k
+            line = nav[index]
+            return nav[:index] + [line[:start] + text.rjust(19) + line[start + 19:]] + nav[index + 1:]
+
+        g03 = 20  # first line of the record of G03 at 0 h (index)
+        self.assertTrue(nav[g03].startswith(" 3 05  4  2  0  0  0.0"))
+        cases = [
+            (base, field(rover, 10, L1, "nan"), NAV, "r", "line 11: L1 value nan is not a finite number"),
+            (field(base, 9, 0, "1e999"), rover, NAV, "b", "line 10: C1 value 1e999 is not a finite number"),
+            (base, field(rover, 11, 1, "-inf"), NAV, "r", "line 12: P2 value -inf is not a finite number"),
+            (base, rover, nav_field(12, 1, "nan"), "n", "line 13: navigation value nan is not a finite number"),
+            (base, rover, nav_field(g03 + 2, 0, "1.0D+999"), "n",
+             "line 23: navigation value 1.0D+999 is not a finite number"),
+            # Finite, but no orbit can be computed from it (sqrt(a) of 1e200 m^1/2).
+            (base, rover, nav_field(g03 + 2, 3, "1.0D+200"), "n",
+             "line 21: navigation record gives no orbit (a value out of range)"),
+        ]
+        for b, r_, n, named, text in cases:
+            with self.subTest(text):
+                self.refused(b, r_, n, named, text)
+
+    def test_odd_header_text_and_compact_files(self):
+        base = lines_of(BASE)
+        name = os.path.join(self.dir, "b.05o")
+        with open(name, "wb") as f:
+            f.write("".join(l + "\n" for l in base).replace("3040 ", "Z\u00dcR\tICH").encode("utf-8"))
+        r = run(name, ROVER, NAV, self.out)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        # Each byte outside printable ASCII is one '?'.
+        self.assertEqual(lines_of(self.out)[1], "MARKER NAME     :  8 Z??R?ICH  4 0759")
+
+        # A failed run leaves an earlier output as it was.
+        with open(self.out, "w") as f:
+            f.write("earlier\n")
+        r = run(BASE, self.write("nan.05o", lines_of(ROVER)[:9] + ["           nan"]
+                                 + lines_of(ROVER)[10:]), NAV, self.out)
+        self.assertEqual(r.returncode, 1)
+        self.assertEqual(lines_of(self.out), ["earlier"])
+
+        crx = self.write("b.05d", ["1.0                 COMPACT RINEX FORMAT".ljust(60) + "CRINEX VERS   / TYPE"]
+                         + base)
+        r = run(crx, ROVER, NAV, self.out)
+        self.assertEqual(r.returncode, 1)
+        self.assertEqual(r.stderr, crx + ": a compact (Hatanaka) RINEX file: decompress it first (CRX2RNX)\n")
 
 
 if __name__ == "__main__":
