@@ -293,25 +293,57 @@ TEST(Products, IonexMapsOfAnotherDayWarnOnce)
     EXPECT_EQ(LengthLine(before.out), LengthLine(same.out));
 }
 
+// robust/synth.clk (2024-03-05 10:45-11:15, 5 min) with every clock
+// drifting by (prn % 5 + 1) * 1e-5 s/s from 11:00, at most 0.045 s: the
+// single differences take the clock at the base's and the rover's
+// transmission times, some microseconds apart, so the drift reaches them
+// (up to 15 cm) while a common offset would cancel.
+std::string DriftingClocks()
+{
+    std::string out;
+    for (std::string line : qtest::Lines(qtest::ReadAll(qtest::DataPath("robust/synth.clk")))) {
+        int prn = 0, h = 0, m = 0;
+        if (line.size() > 19 && std::sscanf(line.c_str(), "AS %*c%d %*d %*d %*d %d %d", &prn, &h, &m) == 3) {
+            const double dt = (h - 11) * 3600.0 + m * 60.0;
+            const double v = std::atof(line.c_str() + line.size() - 19) + (prn % 5 + 1) * 1e-5 * dt;
+            char value[32];
+            std::snprintf(value, sizeof value, "%19.12e", v);
+            line.replace(line.size() - 19, 19, value);
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
 // Only the precise orbits ask a clock file for clocks: with broadcast orbits
-// a clock file, even one of another year, is named in a warning and the
+// a clock file that serves the run's epochs, and whose clocks move the
+// solution where precise orbits use them, is named in a warning and the
 // solution is the one without it.
 TEST(Products, ClockFileWithoutPreciseOrbitsIsNamedAsUnused)
 {
     qtest::TempDir dir;
     const std::string sd = dir.write("synth.sdf", qtest::ReadAll(qtest::DataPath("robust/synth.sdf")));
     const std::string nav = dir.write("synth.24n", qtest::ReadAll(qtest::DataPath("robust/synth.24n")));
-    std::string text = qtest::ReadAll(qtest::DataPath("robust/synth.clk"));
-    text = ReplaceAll(text, " 2024 ", " 2019 ");
-    const std::string clk = dir.write("old.clk", text);
-    const std::vector<std::string> args = {"-r" + sd, "-eg" + nav, "-csG", "-lC1", "-xSTA"};
-    const RunResult plain = RunQuorel(args, dir.path());
+    const std::string sp3 = qtest::DataPath("robust/synth.sp3");
+    const std::string clk = dir.write("drift.clk", DriftingClocks());
+    const auto run = [&](const std::vector<std::string>& extra) {
+        std::vector<std::string> args = {"-r" + sd, "-csG", "-lC1", "-xSTA"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunQuorel(args, dir.path());
+    };
+
+    // With precise orbits the drifting clocks are used and move the result.
+    const RunResult sp3True = run({"-ep" + sp3, "-ec" + qtest::DataPath("robust/synth.clk")});
+    const RunResult sp3Drift = run({"-ep" + sp3, "-ec" + clk});
+    ASSERT_EQ(sp3True.exitCode, 0) << sp3True.err;
+    ASSERT_EQ(sp3Drift.exitCode, 0) << sp3Drift.err;
+    ASSERT_FALSE(LengthLine(sp3Drift.out).empty());
+    ASSERT_NE(LengthLine(sp3Drift.out), LengthLine(sp3True.out));
+
+    const RunResult plain = run({"-eg" + nav});
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     ASSERT_EQ(plain.err, "");
-
-    std::vector<std::string> withClock = args;
-    withClock.push_back("-ec" + clk);
-    const RunResult r = RunQuorel(withClock, dir.path());
+    const RunResult r = run({"-eg" + nav, "-ec" + clk});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, WarningFrame("PRECISE MULTI-GNSS SATELLITE CLOCK FILE [" + clk +
                                   "] IS NOT USED WITHOUT A PRECISE EPHEMERIS FILE (-ep)!"));
