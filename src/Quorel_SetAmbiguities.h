@@ -20,7 +20,8 @@ class QuorelC;
 // exist; creates, reads and removes the scratch arc file (in the working
 // directory, or in the temporary folder when that can't be written; removed
 // also when the run ends with an error meanwhile). Does nothing unless a
-// phase type (L1, L2 or L3) is used.
+// phase type (L1, L2 or L3) is used; warns once, naming the cause, when no
+// arc of a processed system is kept.
 void SetAmbiguities(QuorelC& qc);
 
 // Arc thresholds from the observation interval I [s]: the largest epoch
