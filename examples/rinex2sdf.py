@@ -307,6 +307,11 @@ def read_obs_epochs(path, lines, end, hdr):
     return epochs
 
 
+def header_xyz(line):
+    """The three F14.4 values of an APPROX POSITION XYZ or ANTENNA: DELTA H/E/N line."""
+    return tuple(float(line[k:k + 14]) for k in (0, 14, 28))
+
+
 def read_obs_header_line(hdr, label, line):
     """Takes one header line (padded to 80 characters) into hdr."""
     if label == "MARKER NAME":
@@ -321,9 +326,9 @@ def read_obs_header_line(hdr, label, line):
         model, radome = line[20:36].rstrip(), line[36:40].strip()
         hdr["antenna"] = "%-16s%s" % (model, radome or "NONE") if model else ""
     elif label == "APPROX POSITION XYZ":
-        hdr["xyz"] = tuple(float(line[k:k + 14]) for k in (0, 14, 28))
+        hdr["xyz"] = header_xyz(line)
     elif label == "ANTENNA: DELTA H/E/N":
-        hdr["hen"] = tuple(float(line[k:k + 14]) for k in (0, 14, 28))
+        hdr["hen"] = header_xyz(line)
     elif label == "# / TYPES OF OBSERV":
         hdr["types"] += line[6:60].split()
 
@@ -441,7 +446,7 @@ def read_header_record(lines, i, n, state):
                               " line without its first line)")
             types += line[6:60].split()
         elif label == "ANTENNA: DELTA H/E/N":
-            hen = tuple(float(line[k:k + 14]) for k in (0, 14, 28))
+            hen = header_xyz(line)
             if hen != state["hen"]:
                 raise BadLine(row, "ANTENNA: DELTA H/E/N changes inside the file: one output"
                               " holds one antenna height; split the file before this record")

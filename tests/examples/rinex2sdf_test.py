@@ -358,21 +358,23 @@ class Rinex2SdfData(Case):
     """What receivers write: high rates, header records and events inside the
     data, navigation files of other days and weeks, odd values and text."""
 
-    def run_ok(self, base, rover, nav=NAV, stderr=""):
+    def convert(self, base, rover, nav):
+        """Runs the converter on the three inputs (a path, or lines written to
+        a file first): (result, {"b", "r", "n": the inputs' paths})."""
         files = [self.write(n, l) if isinstance(l, list) else l
                  for n, l in (("b.05o", base), ("r.05o", rover), ("n.05n", nav))]
-        r = run(*files, self.out)
+        return run(*files, self.out), dict(zip("brn", files))
+
+    def run_ok(self, base, rover, nav=NAV, stderr=""):
+        r, names = self.convert(base, rover, nav)
         self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertEqual(r.stderr, stderr % {"b": files[0], "r": files[1], "n": files[2]})
+        self.assertEqual(r.stderr, stderr % names)
         return lines_of(self.out)
 
     def refused(self, base, rover, nav, named, what):
-        files = [self.write(n, l) if isinstance(l, list) else l
-                 for n, l in (("b.05o", base), ("r.05o", rover), ("n.05n", nav))]
-        r = run(*files, self.out)
-        names = {"b": files[0], "r": files[1], "n": files[2]}
         if os.path.exists(self.out):
-            os.remove(self.out)
+            os.remove(self.out)  # left by an earlier case
+        r, names = self.convert(base, rover, nav)
         self.assertEqual(r.returncode, 1)
         self.assertEqual(r.stderr, "%s: %s\n" % (names[named], what % names))
         self.assertFalse(os.path.exists(self.out))
