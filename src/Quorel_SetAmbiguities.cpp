@@ -55,19 +55,50 @@ bool HasScreenablePhase(const QuorelC& qc, long double mask)
     return false;
 }
 
+// Whether a processed satellite has a pass (epochs in a row with its L4
+// above the mask, at most the largest arc gap apart, as the L4 screen finds
+// them) of at least the least number of epochs of an arc: the screens keep
+// such a pass whole unless they find cycle slips in it (L4 bends or
+// wide-lane jumps), so when no arc is left of one, slips cut it.
+bool HasLongPass(QuorelC& qc, long double mask)
+{
+    PhsDiffData& d = qc.sdd;
+    if (d.L4.Length() < d.nobs || qc.ELV.NRow() < d.nobs || qc.ELV.NCol() < 2) return false;
+    for (long i = 0; i < d.satList.Length(); ++i) {
+        short s = d.satList(i);
+        if (!IsProcessed(qc, s)) continue;
+        long iS = 0, ioS = 0;
+        while (d.FirstSatObsL4(s, iS, ioS, qc.ELV, mask)) {
+            long iL = 0, ioL = 0;
+            d.LastSatObsL4(s, iS, ioS, iL, ioL, qc.ELV, mask, qc.MaxAmbTimeGap);
+            if (iL - iS + 1 >= qc.MinObsAmb) return true;
+            if (iL >= d.neph - 1) break;
+            iS = iL + 1;
+            ioS = ioL + d.nsat(iL);
+        }
+    }
+    return false;
+}
+
 // Warns that phases were asked for and no arc of a processed system was
 // kept, so that the solution holds none; screened holds the arcs of the
-// screens before the a-priori test.
-void WarnNoPhaseArcs(const QuorelC& qc, const std::vector<AmbArcRecord>& screened)
+// screens before the a-priori test. Arcs that are too short are put down to
+// cycle slips when any processed satellite had a pass long enough for an arc
+// (the slips cost the solution its phases; shorter passes could give none),
+// and to the data themselves (gaps, few epochs) when every pass was shorter.
+void WarnNoPhaseArcs(QuorelC& qc, const std::vector<AmbArcRecord>& screened)
 {
     const long double mask = static_cast<long double>(qc.MinElevation) * kPi / 180.0L;
     bool anyScreened = false;
     for (const AmbArcRecord& a : screened) anyScreened = anyScreened || IsProcessed(qc, a.sat);
+    const std::string least = std::to_string(qc.MinObsAmb) + " EPOCHS";
     std::string cause;
     if (anyScreened)
         cause = "NO C1 CODE FOR THE A-PRIORI AMBIGUITIES";
+    else if (HasLongPass(qc, mask))
+        cause = "EVERY ARC CUT SHORTER THAN " + least + " BY CYCLE SLIPS";
     else if (HasScreenablePhase(qc, mask))
-        cause = "EVERY ARC SHORTER THAN " + std::to_string(qc.MinObsAmb) + " EPOCHS";
+        cause = "EVERY ARC SHORTER THAN " + least;
     else
         cause = "NO SATELLITE HAS PHASES OF BOTH CARRIERS ABOVE THE ELEVATION MASK";
     ProgramWarning("Quorel", "PHASES SET [-l option] BUT NO AMBIGUITY ARC KEPT - THE SOLUTION HOLDS NO PHASE "
