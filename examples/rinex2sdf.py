@@ -9,8 +9,9 @@ the build. It needs Python 3 and nothing beyond its standard library.
 Layout of the output: see "The single-differences file" in the README.
 
 Each base epoch is paired with the nearest rover epoch within --pair
-seconds (each rover epoch with at most one base epoch); per pair it writes one
-epoch line and one record line per GPS satellite observed by both receivers:
+seconds (each rover epoch with at most one base epoch; of two equally near,
+the rover epoch before); per pair it writes one epoch line and one record
+line per GPS satellite observed by both receivers:
 
 - epoch      the base's time tag (GPS time, as MJD and seconds of day);
 - dtR_B      rover time tag minus base time tag, microseconds;
@@ -33,18 +34,30 @@ is not later than the last epoch kept from its file (a repeated epoch, or
 files joined with an overlap) is skipped, with one line on the standard
 error per file. Epochs left out for any other reason (no partner epoch, no
 receiver clock, no common satellite) are counted on the standard error too,
-naming the file at fault. A header record inside the data (event flag 4)
-that lists new observation types changes the columns from the next epoch
+naming whose epochs they are. A header record inside the data (event flag
+4) that lists new observation types changes the columns from the next epoch
 on; a file of more than one occupation (event flag 2 or 3) is refused.
 
-The output is written to a scratch file beside it and renamed when whole,
-so a failed run leaves an earlier file at its path untouched.
+Every field is read in its RINEX 2 layout and range, and every value is
+checked against the limits of the single-differences file that the program
+reads, so that the converter writes no file the program refuses.
+
+A regular file is written to a scratch file beside it and renamed when
+whole, keeping the permission bits of the file it replaces, so that a
+failed or stopped run leaves an earlier file at its path untouched (a file
+that no scratch file can replace is written in place); a FIFO, a device or
+the standard output is written directly. The records are written as they
+are made.
 """
 
 import argparse
+import contextlib
+import datetime
+import errno
 import math
 import os
 import re
+import signal
 import stat
 import sys
 import tempfile
@@ -56,6 +69,24 @@ F_REL = -4.442807633e-10   # relativistic clock constant [s/m^(1/2)]
 
 SD_TYPES = ("C1", "P2", "L1", "L2")  # types written, in this order
 MISSING = "*.***"
+
+# Limits of the single-differences file as the program reads it: a value
+# beyond them makes the program refuse the whole file.
+MAX_CODE = 1e8           # code single difference [m]
+MAX_PHASE = 2e10         # phase single difference [cycles]
+MAX_CLOCK = 1.0          # receiver clock offset [s]
+MAX_TAG_DIFF = 86400.0   # rover time tag minus base time tag [s]
+MIN_MJD = 44244          # 1980-01-06, the start of GPS time
+MIN_GEOCENTRIC = 6.3e6   # marker distance from the geocentre [m] (or 0: not given)
+MAX_GEOCENTRIC = 6.5e6
+MAX_ECC = 100.0          # antenna eccentricity [m]
+
+# Two time differences closer than this are equal [s]: far below any
+# interval and the tags' 0.1 us, far above the rounding of seconds of day.
+TIME_EPS = 1e-8
+
+# Satellite system letters of RINEX 2 (blank is GPS).
+RINEX_SYSTEMS = "GRESJCI"
 
 
 # ---------------------------------------------------------------- time
@@ -71,6 +102,31 @@ def mjd_of(year, month, day):
 
 def full_year(yy):
     return yy + (2000 if yy < 80 else 1900) if yy < 100 else yy
+
+
+def days_in_month(year, month):
+    if month == 2:
+        return 29 if (year % 4 == 0 and year % 100 != 0) or year % 400 == 0 else 28
+    return 30 if month in (4, 6, 9, 11) else 31
+
+
+def calendar_fault(year, month, day, hour, minute, seconds):
+    """What is out of range in a calendar date and time, or None."""
+    if not 1 <= month <= 12:
+        return "month %d out of range (1-12)" % month
+    last = days_in_month(year, month)
+    if not 1 <= day <= last:
+        return "day %d out of range (1-%d)" % (day, last)
+    if not 0 <= hour <= 23:
+        return "hour %d out of range (0-23)" % hour
+    if not 0 <= minute <= 59:
+        return "minute %d out of range (0-59)" % minute
+    if not 0.0 <= seconds < 60.0:
+        return "seconds %s out of range (0 to below 60)" % ("%.7f" % seconds)
+    return None
+
+
+MJD0 = datetime.date(1858, 11, 17)
 
 
 class Epoch:
@@ -89,6 +145,31 @@ class Epoch:
     def gps_week_seconds(self):
         """Seconds of the GPS week (the week starts at MJD 44244, 1980-01-06)."""
         return ((self.day - 44244) % 7) * 86400.0 + self.sec
+
+    def key(self):
+        """Seconds since MJD 0, for ordering."""
+        return self.day * 86400.0 + self.sec
+
+    def text(self):
+        """Date and time, e.g. 2005-04-02 00:59:30 (seconds cut to whole ones)."""
+        days, sec = divmod(int(math.floor(self.sec)), 86400)
+        return "%s %02d:%02d:%02d" % (MJD0 + datetime.timedelta(days=self.day + days),
+                                       sec // 3600, sec // 60 % 60, sec % 60)
+
+
+def calendar_epoch(line, index, col, end, what):
+    """The epoch of line `index` whose two-digit year is in columns col and
+    col + 1, followed by month, day, hour and minute, two columns each one
+    column apart, and the seconds up to column `end`. A field that can't be
+    read raises ValueError, a date or time out of range BadLine naming
+    `what`."""
+    year = full_year(int(line[col:col + 2]))
+    month, day, hour, minute = (int(line[col + k:col + k + 2]) for k in (3, 6, 9, 12))
+    seconds = float(line[col + 14:end])
+    fault = calendar_fault(year, month, day, hour, minute, seconds)
+    if fault:
+        raise BadLine(index, "%s %s" % (what, fault))
+    return Epoch(mjd_of(year, month, day), hour * 3600.0 + minute * 60.0 + seconds)
 
 
 # ---------------------------------------------------------------- input and output errors
@@ -114,9 +195,18 @@ def check_inputs(paths):
     return found
 
 
+def check_names(args):
+    """Each file name must be given: an empty one names no file."""
+    for role, name in (("base", args.base), ("rover", args.rover),
+                       ("navigation file", args.nav), ("output", args.out)):
+        if not name:
+            fail("%s ''" % role, "empty file name")
+
+
 def check_output(out, inputs, found):
     """The output must not be one of the inputs (same path, link or not):
-    writing it would destroy the input."""
+    writing it would destroy the input; a regular file there must be one the
+    user may write."""
     try:
         st = os.stat(out)
     except OSError:
@@ -124,6 +214,8 @@ def check_output(out, inputs, found):
     for path, inp in zip(inputs, found):
         if (st.st_dev, st.st_ino) == (inp.st_dev, inp.st_ino):
             fail(out, "same file as the input %s (an input is never overwritten)" % path)
+    if stat.S_ISREG(st.st_mode) and not os.access(out, os.W_OK):
+        fail(out, "can't be written (%s)" % os.strerror(errno.EACCES))
 
 
 def pair_seconds(text):
@@ -211,27 +303,55 @@ class BadLine(Exception):
         self.what = what
 
 
-def finite_value(field, index, name):
-    """The number in `field` (line `index`), None when blank; a value that is
-    not a finite number (nan, inf, an overflowing exponent) raises BadLine."""
-    field = field.strip()
-    if not field:
+# An observation value in its RINEX 2 layout, F14.3: blanks, a sign, the
+# digits and the decimal point in the field's 11th column, then 3 decimals.
+F14_3 = re.compile(r" *-?[0-9]*\.[0-9]{3}\Z")
+
+
+def obs_value(field, index, name):
+    """The number in the 14-character observation field `field` (line
+    `index`), None when blank. A value that is not a finite number (nan,
+    inf, an overflowing exponent) or not in the F14.3 layout (a field cut
+    short or shifted) raises BadLine."""
+    if not field.strip():
         return None
-    value = float(field)
-    if not math.isfinite(value):
-        raise BadLine(index, "%s value %s is not a finite number" % (name, field))
+    try:
+        value = float(field)
+    except ValueError:
+        value = None
+    if value is not None and not math.isfinite(value):
+        raise BadLine(index, "%s value %s is not a finite number" % (name, field.strip()))
+    if value is None or not F14_3.match(field):
+        raise BadLine(index, "%s value '%s' is not in the RINEX 2 layout F14.3 (the decimal"
+                      " point in the field's 11th column, 3 decimals)" % (name, field))
     return value
 
 
 # ---------------------------------------------------------------- RINEX 2 observation file
 
+class ObsEpoch:
+    """One epoch of an observation file: its time tag, {prn: {type: value}},
+    the satellites flagged with a loss of lock, the index of its epoch line,
+    {prn: index of the satellite's first observation line} and the
+    observation types of its columns."""
+
+    __slots__ = ("time", "obs", "lli", "line", "satline", "types")
+
+    def __init__(self, time, obs, lli, line, satline, types):
+        self.time, self.obs, self.lli = time, obs, lli
+        self.line, self.satline, self.types = line, satline, types
+
+    def value_line(self, prn, t):
+        """Index of the line that holds type t of satellite prn."""
+        return self.satline[prn] + self.types.index(t) // 5
+
+
 def read_obs(path):
     """Header and epochs of a RINEX 2 GPS observation file.
 
-    Returns (header, epochs); header is a dict, epochs a list of
-    (Epoch, {prn: {type: value}}, {prn flagged with a loss of lock}) in time
-    order. Only GPS satellites (system letter G, g or blank) and epochs with
-    flag 0 or 1 are kept; an epoch not later than the last one kept is
+    Returns (header, epochs); header is a dict, epochs a list of ObsEpoch in
+    time order. Only GPS satellites (system letter G, g or blank) and epochs
+    with flag 0 or 1 are kept; an epoch not later than the last one kept is
     skipped (counted on the standard error), its loss-of-lock flags going to
     the next epoch kept. A file that can't be read ends the run.
     """
@@ -240,7 +360,7 @@ def read_obs(path):
     end = header_end(path, lines)
     hdr = read_obs_header(path, lines, end)
     epochs = read_obs_epochs(path, lines, end, hdr)
-    if not any("C1" in vals for _, obs, _ in epochs for vals in obs.values()):
+    if not any("C1" in vals for e in epochs for vals in e.obs.values()):
         fail(path, "no C1 value for a GPS satellite in any epoch (C1 is among"
              " # / TYPES OF OBSERV but never given): the single differences need C1")
     return hdr, epochs
@@ -248,9 +368,10 @@ def read_obs(path):
 
 def read_obs_header(path, lines, end):
     """The header fields that the output uses; a header without observation
-    types, C1 or a position ends the run."""
+    types, C1 or a position, or with a number the output can't hold, ends
+    the run."""
     hdr = {"marker": "", "number": "", "receiver": "", "antenna": "",
-           "xyz": None, "hen": (0.0, 0.0, 0.0), "types": []}
+           "xyz": None, "hen": (0.0, 0.0, 0.0), "types": [], "line": {}}
     ntypes = None
     for i in range(end):
         line = lines[i].ljust(80)
@@ -258,9 +379,11 @@ def read_obs_header(path, lines, end):
         try:
             if label == "# / TYPES OF OBSERV" and ntypes is None:
                 ntypes = int(line[:6])
-            read_obs_header_line(hdr, label, line)
+            read_obs_header_line(hdr, label, line, i)
         except ValueError:
             fail(path, "line %d: %s can't be read" % (i + 1, label))
+        except BadLine as e:
+            fail(path, "line %d: %s" % (e.index + 1, e.what))
     if ntypes is None or len(hdr["types"]) != ntypes:
         fail(path, "no valid # / TYPES OF OBSERV")
     if "C1" not in hdr["types"]:
@@ -270,7 +393,23 @@ def read_obs_header(path, lines, end):
         fail(path, "no APPROX POSITION XYZ in the header (the receiver clock needs the position)")
     if hdr["xyz"] == (0.0, 0.0, 0.0):
         fail(path, "APPROX POSITION XYZ is 0, 0, 0 (the receiver clock needs the position)")
+    check_header_limits(path, hdr)
     return hdr
+
+
+def check_header_limits(path, hdr):
+    """The position and the antenna eccentricity, as written to the output,
+    must lie within the program's limits."""
+    xyz = [float("%.4f" % v) for v in hdr["xyz"]]
+    r = math.sqrt(sum(v * v for v in xyz))
+    if not MIN_GEOCENTRIC <= r <= MAX_GEOCENTRIC:
+        fail(path, "line %d: APPROX POSITION XYZ lies %.3f km from the geocentre: the program"
+             " takes marker positions 6300-6500 km from it"
+             % (hdr["line"]["APPROX POSITION XYZ"] + 1, r / 1000.0))
+    for v in hdr["hen"]:
+        if abs(float("%.4f" % v)) > MAX_ECC:
+            fail(path, "line %d: ANTENNA: DELTA H/E/N value %.4f m: the program takes antenna"
+                 " eccentricities within 100 m" % (hdr["line"]["ANTENNA: DELTA H/E/N"] + 1, v))
 
 
 def read_obs_epochs(path, lines, end, hdr):
@@ -279,7 +418,8 @@ def read_obs_epochs(path, lines, end, hdr):
     epochs = []
     skipped = 0
     carried = set()  # flags of skipped epochs, for the next epoch kept
-    state = {"types": list(hdr["types"]), "hen": hdr["hen"]}
+    state = {"types": list(hdr["types"]), "hen": hdr["hen"], "started": False,
+             "unknown": {}}
     i = end
     while i < len(lines):
         try:
@@ -291,12 +431,12 @@ def read_obs_epochs(path, lines, end, hdr):
         i = i_next
         if epoch is None:
             continue
-        ep, obs, lli = epoch
-        if epochs and ep.minus(epochs[-1][0]) <= 0.0:
+        if epochs and epoch.time.minus(epochs[-1].time) <= 0.0:
             skipped += 1
-            carried |= lli
+            carried |= epoch.lli
             continue
-        epochs.append((ep, obs, lli | carried))
+        epoch.lli |= carried
+        epochs.append(epoch)
         carried = set()
     if not epochs:
         fail(path, "no observation epochs")
@@ -304,15 +444,46 @@ def read_obs_epochs(path, lines, end, hdr):
         sys.stderr.write("%s: %d epoch%s skipped: not later than the last epoch kept"
                          " (a repeated epoch, or files joined with an overlap)\n"
                          % (path, skipped, "" if skipped == 1 else "s"))
+    report_unknown_systems(path, state["unknown"])
     return epochs
 
 
-def header_xyz(line):
-    """The three F14.4 values of an APPROX POSITION XYZ or ANTENNA: DELTA H/E/N line."""
-    return tuple(float(line[k:k + 14]) for k in (0, 14, 28))
+def report_unknown_systems(path, unknown):
+    """One line on the standard error counting the satellite records whose
+    system letter is of no RINEX system ({letter: records})."""
+    n = sum(unknown.values())
+    if n:
+        letters = ", ".join(sorted(unknown))
+        sys.stderr.write("%s: %d satellite record%s left out: system letter%s %s of no RINEX"
+                         " system (G, R, E, S, J, C, I or blank)\n"
+                         % (path, n, "" if n == 1 else "s", "" if len(unknown) == 1 else "s",
+                            letters))
 
 
-def read_obs_header_line(hdr, label, line):
+def header_numbers(line, index, label):
+    """The three F14.4 values of an APPROX POSITION XYZ or ANTENNA: DELTA
+    H/E/N line (index `index`); ValueError if one can't be read, BadLine if
+    one is not a finite number."""
+    values = []
+    for k in (0, 14, 28):
+        v = float(line[k:k + 14])
+        if not math.isfinite(v):
+            raise BadLine(index, "%s value %s is not a finite number"
+                          % (label, line[k:k + 14].strip()))
+        values.append(v)
+    return tuple(values)
+
+
+def add_types(types, new, index):
+    """Appends the observation types `new` of line `index` to `types`; a type
+    listed twice raises BadLine."""
+    for t in new:
+        if t in types:
+            raise BadLine(index, "# / TYPES OF OBSERV lists %s twice" % t)
+        types.append(t)
+
+
+def read_obs_header_line(hdr, label, line, index):
     """Takes one header line (padded to 80 characters) into hdr."""
     if label == "MARKER NAME":
         hdr["marker"] = line[:60].strip()
@@ -326,29 +497,55 @@ def read_obs_header_line(hdr, label, line):
         model, radome = line[20:36].rstrip(), line[36:40].strip()
         hdr["antenna"] = "%-16s%s" % (model, radome or "NONE") if model else ""
     elif label == "APPROX POSITION XYZ":
-        hdr["xyz"] = header_xyz(line)
+        hdr["xyz"] = header_numbers(line, index, label)
+        hdr["line"][label] = index
     elif label == "ANTENNA: DELTA H/E/N":
-        hdr["hen"] = header_xyz(line)
+        hdr["hen"] = header_numbers(line, index, label)
+        hdr["line"][label] = index
     elif label == "# / TYPES OF OBSERV":
-        hdr["types"] += line[6:60].split()
+        add_types(hdr["types"], line[6:60].split(), index)
 
 
 # Event flags that end what one output file can hold: the user splits the
-# file at that record.
+# file at that record, or, before the first epoch, mends its header.
 MOVING = {2: "event flag 2 (the antenna starts moving)",
           3: "event flag 3 (a new site occupation)"}
+MOVING_FIRST = {
+    2: "no epoch of the file is of a fixed antenna (one output holds one occupation of a"
+       " fixed antenna)",
+    3: "one output holds the occupation that the file's header describes; move this"
+       " record's header lines into the header and remove the record"}
+
+
+def moving_record(flag, started):
+    """What is wrong with an event record of flag 2 or 3."""
+    if started:
+        return ("%s: one output holds one occupation of a fixed antenna; split the file"
+                " before this line" % MOVING[flag])
+    return "%s before the first epoch: %s" % (MOVING[flag], MOVING_FIRST[flag])
+
+
+def read_epoch_time(line, first):
+    """The time tag of the epoch line `line` (index `first`); a date or time
+    out of range raises BadLine, a field that can't be read ValueError."""
+    ep = calendar_epoch(line, first, 1, 26, "epoch")
+    if ep.day < MIN_MJD:
+        raise BadLine(first, "epoch %s before GPS time began (1980-01-06)" % ep.text())
+    return ep
 
 
 def read_obs_epoch(lines, i, state):
-    """The epoch record starting at line i: (index after it, epoch or None).
+    """The epoch record starting at line i: (index after it, ObsEpoch or None).
 
-    The epoch is (Epoch, {prn: {type: value}}, {prn}), the last set holding
-    the GPS satellites whose L1 or L2 has bit 0 of its loss-of-lock digit
-    set, or all of the epoch's satellites after a power failure (flag 1).
-    None for a blank line and for an event record (flag above 1), whose
-    lines are skipped; a header record (flag 4) that lists observation types
-    sets state["types"]. A file of more than one occupation (flag 2 or 3) or
-    a bad value raises BadLine; a damaged or cut record ValueError or IndexError.
+    The epoch's loss-of-lock set holds the GPS satellites whose L1 or L2 has
+    bit 0 of its loss-of-lock digit set, or all of the epoch's satellites
+    after a power failure (flag 1). None for a blank line and for an event
+    record (flag above 1), whose lines are skipped; a header record (flag 4)
+    that lists observation types sets state["types"]. A file of more than
+    one occupation (flag 2 or 3), a field out of its layout or range or a
+    bad value raises BadLine; a damaged or cut record ValueError or
+    IndexError. Satellites of no RINEX system are counted in
+    state["unknown"].
     """
     line = lines[i].ljust(80)
     first = i
@@ -358,8 +555,7 @@ def read_obs_epoch(lines, i, state):
     flag = int(line[26:29].strip() or 0)
     nsat = int(line[29:32])
     if flag in MOVING:
-        raise BadLine(first, "%s: one output holds one occupation of a fixed antenna;"
-                      " split the file before this line" % MOVING[flag])
+        raise BadLine(first, moving_record(flag, state["started"]))
     if 1 < flag < 6:  # special records: nsat lines of text
         if i + nsat > len(lines):
             raise IndexError("event record cut short")
@@ -377,23 +573,22 @@ def read_obs_epoch(lines, i, state):
         return i + nsat * nlines, None
     if flag != 0 and flag != 1:
         raise ValueError("unknown event flag")
-    seconds = float(line[15:26])
-    if not math.isfinite(seconds):
-        raise ValueError("epoch seconds")
-    year = full_year(int(line[1:3]))
-    ep = Epoch(mjd_of(year, int(line[4:6]), int(line[7:9])),
-               int(line[10:12]) * 3600.0 + int(line[13:15]) * 60.0 + seconds)
-    obs = {}
-    lli = set()
+    ep = read_epoch_time(line, first)
+    state["started"] = True
+    epoch = ObsEpoch(ep, {}, set(), first, {}, types)
     for s in prns:
         vals, lost = read_sat_obs(lines, i, types)
-        i += nlines
         sysch = s[0].upper() if s[0] != " " else "G"
         if sysch == "G":
-            obs[int(s[1:])] = vals
+            prn = int(s[1:])
+            epoch.obs[prn] = vals
+            epoch.satline[prn] = i
             if lost or flag == 1:
-                lli.add(int(s[1:]))
-    return i, (ep, obs, lli)
+                epoch.lli.add(prn)
+        elif sysch not in RINEX_SYSTEMS:
+            state["unknown"][sysch] = state["unknown"].get(sysch, 0) + 1
+        i += nlines
+    return i, epoch
 
 
 def read_sat_list(lines, i, line, nsat):
@@ -421,7 +616,7 @@ def read_sat_obs(lines, i, types):
         row = i + k // 5
         text = lines[row][:80].ljust(80)
         col = 16 * (k % 5)
-        v = finite_value(text[col:col + 14], row, t)
+        v = obs_value(text[col:col + 14], row, t)
         if v is not None and v != 0.0:
             vals[t] = v
         if t in ("L1", "L2") and text[col + 14] in "13579":
@@ -444,9 +639,9 @@ def read_header_record(lines, i, n, state):
             elif types is None:
                 raise BadLine(row, "# / TYPES OF OBSERV can't be read (a continuation"
                               " line without its first line)")
-            types += line[6:60].split()
+            add_types(types, line[6:60].split(), row)
         elif label == "ANTENNA: DELTA H/E/N":
-            hen = header_xyz(line)
+            hen = header_numbers(line, row, label)
             if hen != state["hen"]:
                 raise BadLine(row, "ANTENNA: DELTA H/E/N changes inside the file: one output"
                               " holds one antenna height; split the file before this record")
@@ -515,7 +710,8 @@ def nav_number(field):
 
 def read_nav_record(lines, i):
     """Satellite and ephemeris of the record of eight lines from line i on;
-    ValueError if damaged, BadLine for a value that is not a finite number.
+    ValueError if damaged, BadLine for a value that is not a finite number
+    or a toc out of range.
 
     Besides the fields of NAV_FIELDS the ephemeris holds toc (Epoch), line
     (index of its first line) and toe_full, the full GPS time of toe: the
@@ -524,12 +720,7 @@ def read_nav_record(lines, i):
     block = [l.ljust(80) for l in lines[i:i + 8]]
     first = block[0]
     prn = int(first[0:2])
-    year = full_year(int(first[3:5]))
-    seconds = float(first[17:22])
-    if not math.isfinite(seconds):
-        raise ValueError("toc seconds")
-    toc = Epoch(mjd_of(year, int(first[6:8]), int(first[9:11])),
-                int(first[12:14]) * 3600.0 + int(first[15:17]) * 60.0 + seconds)
+    toc = calendar_epoch(first, i, 3, 22, "toc")
     eph = {"toc": toc, "line": i}
     for name, (row, k) in NAV_FIELDS.items():
         start = (22 if row == 0 else 3) + 19 * k
@@ -654,14 +845,19 @@ def clock_term(eph, trx, code, pos):
 
 # ---------------------------------------------------------------- pairing the epochs
 
-def nearest_indices(a, b):
-    """For each epoch of `a`, the index of the nearest epoch of `b` (the
-    earlier on a tie); both lists of Epoch in time order, `b` not empty."""
+def nearest_indices(a, b, later):
+    """For each epoch of `a`, the index of the nearest epoch of `b`; of two
+    equidistant ones (within TIME_EPS) the later when `later` is true, else
+    the earlier. Both lists of Epoch in time order, `b` not empty."""
     out = []
     k = 0
     for ep in a:
-        while k + 1 < len(b) and abs(b[k + 1].minus(ep)) < abs(b[k].minus(ep)):
-            k += 1
+        while k + 1 < len(b):
+            step = abs(b[k + 1].minus(ep)) - abs(b[k].minus(ep))
+            if step < -TIME_EPS or (later and step <= TIME_EPS):
+                k += 1
+            else:
+                break
         out.append(k)
     return out
 
@@ -670,44 +866,52 @@ def pair_epochs(btimes, rtimes, pair):
     """Pairs (base index, rover index) in time order: each base epoch with
     its nearest rover epoch when it is no more than `pair` seconds away and
     that rover epoch has no nearer base epoch, so that no rover epoch is
-    used twice."""
-    to_rover = nearest_indices(btimes, rtimes)
-    to_base = nearest_indices(rtimes, btimes)
+    used twice. A tie is broken the same way from both sides (a base epoch
+    takes the earlier of two rover epochs, a rover epoch the later of two
+    base epochs), so that tags half an interval apart pair."""
+    to_rover = nearest_indices(btimes, rtimes, later=False)
+    to_base = nearest_indices(rtimes, btimes, later=True)
     return [(i, k) for i, k in enumerate(to_rover)
-            if to_base[k] == i and abs(rtimes[k].minus(btimes[i])) <= pair]
+            if to_base[k] == i and abs(rtimes[k].minus(btimes[i])) <= pair + TIME_EPS]
 
 
-# Why an epoch of the base has no record in the output.
+# Why epochs have no record in the output, in the order the epochs reach
+# the steps: a partner epoch, a receiver clock (C1, then an orbit), a common
+# satellite.
 UNPAIRED, NO_C1, NO_ORBIT, NO_COMMON = range(4)
 
 
 class LeftOut:
-    """Epochs of the base left out, counted by cause and by the file blamed."""
+    """Epochs left out, counted by cause and by file: the file whose epochs
+    found no partner, or the file at fault for a pair of epochs."""
 
-    def __init__(self, args):
+    def __init__(self, args, nav):
         self.args = args
-        self.counts = {}  # (cause, file blamed): epochs
+        self.nav = nav
+        self.counts = {}  # (cause, file): epochs
+        self.orbitless = None  # first and last (base, rover) epochs without an orbit
 
     def add(self, cause, path, n=1):
         if n:
             self.counts[(cause, path)] = self.counts.get((cause, path), 0) + n
 
-    def why(self, cause):
-        """The cause as the standard error's count line gives it."""
-        a = self.args
-        return ["no epoch here within %g s of an epoch of %s" % (a.pair, a.base),
-                "no GPS satellite with a C1 value in the epoch",
-                "no healthy orbit within 2 hours of the epoch for a satellite with C1",
-                "no satellite observed together with %s" % a.base][cause]
+    def add_orbitless(self, bep, rep):
+        """Counts a pair of epochs (base, rover Epoch) without an orbit."""
+        self.add(NO_ORBIT, self.args.nav)
+        first = self.orbitless[0] if self.orbitless else (bep, rep)
+        self.orbitless = (first, (bep, rep))
 
-    def refusal(self, cause, path):
-        """The cause as the one-line refusal gives it when nothing is left."""
+    def why(self, cause, path, n):
+        """The count line's text after the file's name."""
         a = self.args
         other = a.rover if path == a.base else a.base
-        return ["no epoch within %g s of an epoch of %s" % (a.pair, a.base),
-                "no GPS satellite with a C1 value in any epoch paired with %s" % other,
-                "no healthy orbit within 2 hours of the observations",
-                "no satellite observed together with %s" % a.base][cause]
+        epochs = "%d epoch%s" % (n, "" if n == 1 else "s")
+        pairs = "%d epoch pair%s" % (n, "" if n == 1 else "s")
+        return ["%s left out: no epoch of %s within %g s" % (epochs, other, a.pair),
+                "%s left out: no GPS satellite with a C1 value in the epoch" % epochs,
+                "%s left out: no healthy orbit within 2 hours of the epoch for a satellite"
+                " with C1" % pairs,
+                "%s left out: no satellite observed together with %s" % (pairs, a.base)][cause]
 
     def ordered(self):
         files = (self.args.base, self.args.rover, self.args.nav)
@@ -715,40 +919,112 @@ class LeftOut:
 
     def report(self):
         for cause, path in self.ordered():
-            n = self.counts[(cause, path)]
-            sys.stderr.write("%s: %d epoch%s left out: %s\n"
-                             % (path, n, "" if n == 1 else "s", self.why(cause)))
+            sys.stderr.write("%s: %s\n" % (path, self.why(cause, path, self.counts[(cause, path)])))
 
     def refuse(self):
-        """Ends the run naming the cause that left out the most epochs."""
-        cause, path = max(self.ordered(), key=lambda c: self.counts[c])
-        fail(path, self.refusal(cause, path))
+        """Ends the run naming the cause of the epochs that got farthest
+        (of that cause, the file that left out the most)."""
+        a = self.args
+        farthest = max(cause for cause, _ in self.counts)
+        path = max((p for c, p in self.ordered() if c == farthest),
+                   key=lambda p: self.counts[(farthest, p)])
+        other = a.rover if path == a.base else a.base
+        if farthest == UNPAIRED:
+            fail(a.rover, "no epoch within %g s of an epoch of %s" % (a.pair, a.base))
+        if farthest == NO_C1:
+            fail(path, "no GPS satellite with a C1 value in any epoch paired with %s" % other)
+        if farthest == NO_ORBIT:
+            fail(path, "no healthy orbit within 2 hours of the observations %s"
+                 % self.orbit_spans())
+        fail(path, "no satellite observed together with %s" % a.base)
+
+    def orbit_spans(self):
+        """The time spans of the observations without an orbit and of the
+        navigation file's records (their toe), as full dates."""
+        a = self.args
+        (b0, r0), (b1, r1) = self.orbitless
+        if b0.text()[:10] == r0.text()[:10]:
+            seen = "of %s to %s" % (b0.text(), b1.text())
+        else:
+            seen = "(%s of %s to %s, %s of %s to %s)" % (
+                a.base, b0.text(), b1.text(), a.rover, r0.text(), r1.text())
+        toes = [e["toe_full"] for recs in self.nav.values() for e in recs]
+        first, last = min(toes, key=Epoch.key), max(toes, key=Epoch.key)
+        return "%s; the file's records are of %s to %s" % (seen, first.text(), last.text())
 
 
-def difference(bobs, robs, lost):
+# ---------------------------------------------------------------- the records
+
+def check_clock(path, epoch, clk):
+    """A receiver clock offset [s], as written, must lie within the program's
+    limit; else the run ends naming the epoch's line."""
+    if abs(float("%.6f" % (clk * 1e6))) > MAX_CLOCK * 1e6:
+        fail(path, "line %d: receiver clock offset %.6f s from the C1 codes of this epoch: the"
+             " program takes offsets within 1 s" % (epoch.line + 1, clk))
+
+
+def check_values(vals, b, r, prn, paths):
+    """The single differences `vals` of satellite prn, as written, must lie
+    within the program's limits; else the run ends naming the line of the
+    larger of the two values (base epoch b, rover epoch r)."""
+    for t, d in vals.items():
+        limit, unit, text = ((MAX_PHASE, "cycles", "2e10 cycles") if t[0] == "L"
+                             else (MAX_CODE, "m", "1e8 m"))
+        if abs(float("%.3f" % d)) <= limit:
+            continue
+        bv, rv = b.obs[prn][t], r.obs[prn][t]
+        (e, v, path), other = ((r, rv, paths[1]), paths[0]) if abs(rv) >= abs(bv) \
+            else ((b, bv, paths[0]), paths[1])
+        fail(path, "line %d: %s value %.3f of G%02d lies %.3f %s from that of %s: the program"
+             " takes single differences within %s"
+             % (e.value_line(prn, t) + 1, t, v, prn, abs(d), unit, other, text))
+
+
+def difference(b, r, lost, paths):
     """Records (prn, {type: rover - base}) of the satellites of both epochs;
     the phases of a satellite in `lost` are left out, and it leaves `lost`
     with its record."""
     sats = []
-    for prn in sorted(set(bobs) & set(robs)):
-        b, r = bobs[prn], robs[prn]
-        vals = {t: r[t] - b[t] for t in SD_TYPES if t in b and t in r}
+    for prn in sorted(set(b.obs) & set(r.obs)):
+        bv, rv = b.obs[prn], r.obs[prn]
+        vals = {t: rv[t] - bv[t] for t in SD_TYPES if t in bv and t in rv}
         if prn in lost:
             vals.pop("L1", None)
             vals.pop("L2", None)
         if vals:
+            check_values(vals, b, r, prn, paths)
             lost.discard(prn)
             sats.append((prn, vals))
     return sats
 
 
-def convert(args, bhdr, bepochs, rhdr, repochs, nav):
-    """The output's records (epoch, dtR_B, clkErB, clkErR, records) and the
-    epochs left out."""
-    left = LeftOut(args)
-    pairs = pair_epochs([e[0] for e in bepochs], [e[0] for e in repochs], args.pair)
-    left.add(UNPAIRED, args.rover, len(bepochs) - len(pairs))
-    records = []
+def pair_clocks(args, nav, *receivers, left):
+    """The receiver clock offsets [s] of a pair of epochs, each receiver
+    given as (ObsEpoch, header, path); None, counted in `left`, when one
+    can't be found."""
+    clocks = []
+    for epoch, hdr, path in receivers:
+        clk, cause = receiver_clock(nav, hdr["xyz"], epoch.time, epoch.obs)
+        if clk is None:
+            if cause == NO_C1:
+                left.add(NO_C1, path)
+            else:
+                left.add_orbitless(receivers[0][0].time, receivers[1][0].time)
+            return None
+        check_clock(path, epoch, clk)
+        clocks.append(clk)
+    return clocks
+
+
+def convert(args, bhdr, base, rhdr, rover, nav, left):
+    """Yields the output's records (epoch, dtR_B, clkErB, clkErR, records)
+    in time order, as they are made, and counts the epochs left out in
+    `left`. A value beyond the program's limits ends the run naming its
+    file and line; a navigation record whose orbit can't be computed raises
+    BadLine."""
+    pairs = pair_epochs([e.time for e in base], [e.time for e in rover], args.pair)
+    left.add(UNPAIRED, args.base, len(base) - len(pairs))
+    left.add(UNPAIRED, args.rover, len(rover) - len(pairs))
     # Satellites flagged with a loss of lock at an epoch of either file since
     # their last record: their next record has its phases missing. Flags of
     # epochs without a record (unpaired, or the satellite not in both files)
@@ -756,26 +1032,24 @@ def convert(args, bhdr, bepochs, rhdr, repochs, nav):
     lost = set()
     bseen = rseen = 0  # epochs of each file whose flags are in `lost`
     for i, k in pairs:
-        for _, _, lli in bepochs[bseen:i + 1]:
-            lost |= lli
-        for _, _, lli in repochs[rseen:k + 1]:
-            lost |= lli
+        for e in base[bseen:i + 1]:
+            lost |= e.lli
+        for e in rover[rseen:k + 1]:
+            lost |= e.lli
         bseen, rseen = i + 1, k + 1
-        (bep, bobs, _), (rep, robs, _) = bepochs[i], repochs[k]
-        clkb, cause = receiver_clock(nav, bhdr["xyz"], bep, bobs)
-        if clkb is None:
-            left.add(cause, args.base if cause == NO_C1 else args.nav)
+        b, r = base[i], rover[k]
+        clocks = pair_clocks(args, nav, (b, bhdr, args.base), (r, rhdr, args.rover), left=left)
+        if clocks is None:
             continue
-        clkr, cause = receiver_clock(nav, rhdr["xyz"], rep, robs)
-        if clkr is None:
-            left.add(cause, args.rover if cause == NO_C1 else args.nav)
-            continue
-        sats = difference(bobs, robs, lost)
+        dt = r.time.minus(b.time)
+        if abs(dt) > MAX_TAG_DIFF:
+            fail(args.rover, "line %d: epoch %.3f s from the epoch of %s it is paired with: the"
+                 " program takes time tags within a day of each other" % (r.line + 1, dt, args.base))
+        sats = difference(b, r, lost, (args.base, args.rover))
         if sats:
-            records.append((bep, rep.minus(bep), clkb, clkr, sats))
+            yield b.time, dt, clocks[0], clocks[1], sats
         else:
             left.add(NO_COMMON, args.rover)
-    return records, left
 
 
 # ---------------------------------------------------------------- single-differences file
@@ -791,8 +1065,8 @@ def pair_text(label, base, rover):
     return "%-16s:%3d %s%3d %s" % (label, len(base), base, len(rover), rover)
 
 
-def sdf_text(bhdr, rhdr, records):
-    """The whole single-differences file."""
+def header_text(bhdr, rhdr):
+    """The header of the single-differences file."""
     out = ["SINGLE_DIFFERENCES",
            pair_text("MARKER NAME", bhdr["marker"], rhdr["marker"]),
            pair_text("MARKER NUMBER", bhdr["number"], rhdr["number"]),
@@ -808,34 +1082,183 @@ def sdf_text(bhdr, rhdr, records):
             "# & TYPES OF OBS:%4d" % len(SD_TYPES) + "".join(" " + t for t in SD_TYPES),
             "DIFFERENCE LEVEL:   1",
             "END OF HEADER 1"]
-    for ep, dtrb, clkb, clkr, sats in records:
-        out.append("%3d %6d %13.7f %12.6f %12.6f %12.6f"
-                   % (len(sats), ep.day, ep.sec, dtrb * 1e6, clkb * 1e6, clkr * 1e6))
-        for prn, vals in sats:
-            out.append("%3d" % prn + "".join(
-                ("%17.3f" % vals[t]) if t in vals else "%17s" % MISSING for t in SD_TYPES))
     return "".join(line + "\n" for line in out)
 
 
-def write_whole(path, text):
-    """Writes `text` to a scratch file beside `path` (the file a link leads
-    to) and renames it to that file only when whole, so that a failed run
-    leaves an earlier file there as it was. OSError if it can't be written."""
-    target = os.path.realpath(path)
-    fd, scratch = tempfile.mkstemp(prefix=".rinex2sdf-", dir=os.path.dirname(target))
+def record_text(record):
+    """One epoch line and its record lines."""
+    ep, dtrb, clkb, clkr, sats = record
+    out = ["%3d %6d %13.7f %12.6f %12.6f %12.6f"
+           % (len(sats), ep.day, ep.sec, dtrb * 1e6, clkb * 1e6, clkr * 1e6)]
+    for prn, vals in sats:
+        out.append("%3d" % prn + "".join(
+            ("%17.3f" % vals[t]) if t in vals else "%17s" % MISSING for t in SD_TYPES))
+    return "".join(line + "\n" for line in out)
+
+
+# ---------------------------------------------------------------- writing and stopping
+
+STOP_SIGNALS = (signal.SIGTERM, signal.SIGHUP, signal.SIGINT)
+
+
+class Stopped(BaseException):
+    """A stop signal (SIGTERM, SIGHUP, SIGINT) arrived."""
+
+    def __init__(self, signum):
+        BaseException.__init__(self, signum)
+        self.signum = signum
+
+
+def on_stop_signal(signum, frame):
+    raise Stopped(signum)
+
+
+@contextlib.contextmanager
+def signals_held():
+    """Holds the stop signals back while a scratch file is made or renamed,
+    so that none is left behind unnamed."""
+    old = signal.pthread_sigmask(signal.SIG_BLOCK, STOP_SIGNALS)
     try:
-        with os.fdopen(fd, "w", encoding="ascii", newline="\n") as f:
-            f.write(text)
-        umask = os.umask(0)
-        os.umask(umask)
-        os.chmod(scratch, 0o666 & ~umask)
-        os.replace(scratch, target)
-    except BaseException:
-        os.unlink(scratch)
-        raise
+        yield
+    finally:
+        signal.pthread_sigmask(signal.SIG_SETMASK, old)
 
 
-def main():
+def same_file(path, fd):
+    try:
+        a, b = os.stat(path), os.fstat(fd)
+    except OSError:
+        return False
+    return (a.st_dev, a.st_ino) == (b.st_dev, b.st_ino)
+
+
+class Output:
+    """The single-differences file, opened with its first record.
+
+    A new file, or a regular file of the user's own, is written to a scratch
+    file beside it (beside the file a link leads to) and renamed to it when
+    whole, with the permission bits (and, for root, the owner and group) of
+    the file it replaces: a run that fails or is stopped leaves an earlier
+    file as it was. A regular file that can't be so replaced (one of another
+    user or of a group not the user's, one with other links, one in a folder
+    where no scratch file can be made) is written in place. Anything else (a
+    FIFO, a device, the standard output) is written directly."""
+
+    def __init__(self, path):
+        self.path = path
+        self.target = os.path.realpath(path)
+        self.stdout = same_file(path, 1)
+        try:
+            self.st = os.stat(self.target)
+        except OSError:
+            self.st = None
+        self.f = None
+        self.scratch = None
+        self.in_place = False  # written in place or directly: a stop leaves a part
+        self.whole = False
+
+    def replaceable(self):
+        st = self.st
+        if st is None:
+            return True
+        if not stat.S_ISREG(st.st_mode) or st.st_nlink > 1:
+            return False
+        if os.geteuid() == 0:
+            return True
+        return st.st_uid == os.geteuid() and (st.st_gid == os.getegid()
+                                              or st.st_gid in os.getgroups())
+
+    def open(self):
+        """Opens the file or its scratch file; OSError if it can't be."""
+        if self.stdout:
+            self.in_place = True
+            self.f = os.fdopen(os.dup(1), "w", encoding="ascii", newline="\n")
+            return
+        if self.replaceable():
+            with signals_held():
+                try:
+                    fd, self.scratch = tempfile.mkstemp(prefix=".rinex2sdf-",
+                                                        dir=os.path.dirname(self.target))
+                except OSError as e:
+                    if e.errno in (errno.ENOENT, errno.ENOTDIR):
+                        raise
+                    fd = None  # no scratch file can be made there: written in place
+            if fd is not None:
+                self.f = os.fdopen(fd, "w", encoding="ascii", newline="\n")
+                return
+        self.in_place = True
+        self.f = open(self.target if self.st is not None and stat.S_ISREG(self.st.st_mode)
+                      else self.path, "w", encoding="ascii", newline="\n")
+
+    def keep_protection(self, fd):
+        """Gives the scratch file the permission bits of the file it replaces
+        (of a new file, those the umask leaves), and its owner and group
+        where the user may."""
+        if self.st is None:
+            umask = os.umask(0)
+            os.umask(umask)
+            os.fchmod(fd, 0o666 & ~umask)
+            return
+        now = os.fstat(fd)
+        if os.geteuid() == 0 and (now.st_uid, now.st_gid) != (self.st.st_uid, self.st.st_gid):
+            os.fchown(fd, self.st.st_uid, self.st.st_gid)
+        elif now.st_gid != self.st.st_gid:
+            os.fchown(fd, -1, self.st.st_gid)
+        os.fchmod(fd, stat.S_IMODE(self.st.st_mode))
+
+    def commit(self):
+        """Closes the file; a scratch file takes the place of the file."""
+        if self.scratch is not None:
+            self.f.flush()
+            self.keep_protection(self.f.fileno())
+        self.f.close()
+        if self.scratch is not None:
+            with signals_held():
+                os.replace(self.scratch, self.target)
+                self.scratch = None
+        self.whole = True
+
+    def discard(self):
+        """Closes the file and removes a scratch file."""
+        if self.f is not None and not self.whole:
+            try:
+                self.f.close()
+            except OSError:
+                pass
+        if self.scratch is not None:
+            try:
+                os.unlink(self.scratch)
+            except OSError:
+                pass
+            self.scratch = None
+
+    def stop_text(self, signum):
+        """What a stop signal left of the output."""
+        name = signal.Signals(signum).name
+        if self.whole:
+            return "stopped by %s after the output was written" % name
+        if self.f is not None and self.in_place:
+            return "stopped by %s; written in part" % name
+        return "stopped by %s; nothing written" % name
+
+
+def write_sdf(out, bhdr, rhdr, records):
+    """Writes the header and the records as they are made: (epochs,
+    records); with no record nothing is opened."""
+    epochs = nrec = 0
+    for record in records:
+        if epochs == 0:
+            out.open()
+            out.f.write(header_text(bhdr, rhdr))
+        out.f.write(record_text(record))
+        epochs += 1
+        nrec += len(record[4])
+    if epochs:
+        out.commit()
+    return epochs, nrec
+
+
+def arguments():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("base", help="RINEX 2 observation file of the base")
     ap.add_argument("rover", help="RINEX 2 observation file of the rover")
@@ -846,6 +1269,11 @@ def main():
                          " 0 pairs identical time tags only")
     args = ap.parse_args(joined_pair(sys.argv[1:]))
     args.pair = pair_seconds(args.pair)
+    check_names(args)
+    return args
+
+
+def run(args, out):
     inputs = (args.base, args.rover, args.nav)
     found = check_inputs(inputs)
     check_output(args.out, inputs, found)
@@ -856,18 +1284,46 @@ def main():
     bhdr, bepochs = read_obs(args.base)
     rhdr, repochs = read_obs(args.rover)
     nav = read_nav(args.nav)
+    left = LeftOut(args, nav)
     try:
-        records, left = convert(args, bhdr, bepochs, rhdr, repochs, nav)
+        epochs, nrec = write_sdf(out, bhdr, rhdr,
+                                 convert(args, bhdr, bepochs, rhdr, repochs, nav, left))
     except BadLine as e:
+        out.discard()
         fail(args.nav, "line %d: %s" % (e.index + 1, e.what))
-    if not records:
+    except OSError as e:
+        out.discard()
+        fail(args.out, "can't be written (%s)" % (e.strerror or e))
+    except BaseException:
+        out.discard()
+        raise
+    if not epochs:
         left.refuse()
     left.report()
+    # With the output on the standard output the summary goes to the
+    # standard error, so that it never lands in the data.
+    print("%s: %d epochs, %d records" % (args.out, epochs, nrec),
+          file=sys.stderr if out.stdout else sys.stdout)
+
+
+def main():
+    for signum in STOP_SIGNALS:
+        signal.signal(signum, on_stop_signal)
+    out = None
     try:
-        write_whole(args.out, sdf_text(bhdr, rhdr, records))
-    except OSError as e:
-        fail(args.out, "can't be written (%s)" % (e.strerror or e))
-    print("%s: %d epochs, %d records" % (args.out, len(records), sum(len(r[4]) for r in records)))
+        args = arguments()
+        out = Output(args.out)
+        run(args, out)
+    except Stopped as e:
+        if out is None:
+            sys.stderr.write("rinex2sdf: stopped by %s\n" % signal.Signals(e.signum).name)
+        else:
+            out.discard()
+            sys.stderr.write("%s: %s\n" % (out.path, out.stop_text(e.signum)))
+        sys.stderr.flush()
+        # Ends with the signal's own status, as if it had not been caught.
+        signal.signal(e.signum, signal.SIG_DFL)
+        os.kill(os.getpid(), e.signum)
 
 
 if __name__ == "__main__":

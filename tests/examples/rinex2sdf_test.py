@@ -7,11 +7,16 @@ file or the option value for every input, output or value it can't use.
 
 import datetime
 import errno
+import glob
 import os
+import resource
 import shutil
+import signal
+import stat
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -23,10 +28,11 @@ ROVER = os.path.join(DATA, "rover.05o")
 NAV = os.path.join(ROOT, "examples", "30400920.05n")
 
 
-def run(base, rover, nav, out, *options):
+def run(base, rover, nav, out, *options, **how):
     # The timeout ends a converter that waits on a FIFO instead of refusing it.
-    return subprocess.run([sys.executable, CONVERTER, base, rover, nav, out, *options],
-                          capture_output=True, text=True, timeout=60)
+    how.setdefault("python", sys.executable)
+    return subprocess.run([how.pop("python"), CONVERTER, base, rover, nav, out, *options],
+                          capture_output=True, text=True, timeout=60, **how)
 
 
 def lines_of(path):
@@ -269,8 +275,11 @@ class Rinex2Sdf(Case):
              "line 9: epoch record can't be read (damaged or cut short)"),
             ((BASE, ROVER, cut_nav, self.out), cut_nav, "line 13: navigation record cut short"),
             ((BASE, ROVER, bad_nav, self.out), bad_nav, "line 13: navigation record can't be read"),
+            # The file's records have toc from 2005-04-01 23:59:44 to 2005-04-03 0:00.
             ((self.write("late.05o", other_day), self.write("late2.05o", other_day), NAV, self.out),
-             NAV, "no healthy orbit within 2 hours of the observations"),
+             NAV, "no healthy orbit within 2 hours of the observations of 2005-04-05 00:00:00"
+             " to 2005-04-05 00:00:30; the file's records are of 2005-04-01 23:59:44 to"
+             " 2005-04-03 00:00:00"),
             ((BASE, self.write("day.05o", other_day), NAV, self.out),
              os.path.join(self.dir, "day.05o"), "no epoch within 0.5 s of an epoch of " + BASE),
             ((BASE, ROVER, NAV, os.path.join(self.dir, "nodir", "out.sdf")),
@@ -300,11 +309,11 @@ def at_second(line, sec):
     return line[:15] + "%11.7f" % sec + line[26:]
 
 
-def block_at(lines, sec, hour=0):
+def block_at(lines, sec, hour=0, minute=0):
     """The fixture's first epoch (its epoch line and three satellites) at
-    `hour` h and `sec` s."""
+    `hour` h `minute` min and `sec` s."""
     epoch = at_second(lines[8], sec)
-    return [epoch[:10] + "%2d" % hour + epoch[12:]] + lines[9:12]
+    return [epoch[:10] + "%2d %2d" % (hour, minute) + epoch[15:]] + lines[9:12]
 
 
 def values(line, n):
@@ -381,24 +390,39 @@ class Rinex2SdfData(Case):
 
     def test_each_base_epoch_pairs_with_the_nearest_rover_epoch_once(self):
         base, rover = lines_of(BASE), lines_of(ROVER)
-        left = "%(r)s: 1 epoch left out: no epoch here within 0.5 s of an epoch of %(b)s\n"
+        unpaired = "%%(%s)s: 1 epoch left out: no epoch of %%(%s)s within 0.5 s\n"
+        b_left, r_left = unpaired % ("b", "r"), unpaired % ("r", "b")
         cases = [
-            # (what, base seconds, rover seconds, base seconds written, stderr)
-            ("5 Hz", [0.0, 0.2, 0.4, 0.6], [0.002, 0.202, 0.402, 0.602], [0.0, 0.2, 0.4, 0.6], ""),
-            ("2 Hz", [0.0, 0.5, 1.0], [0.002, 0.502, 1.002], [0.0, 0.5, 1.0], ""),
+            # (what, hour, base seconds, rover seconds, base seconds written,
+            # dtR_B [us], stderr)
+            ("5 Hz", 0, [0.0, 0.2, 0.4, 0.6], [0.002, 0.202, 0.402, 0.602], [0.0, 0.2, 0.4, 0.6],
+             2000.0, ""),
+            ("2 Hz", 0, [0.0, 0.5, 1.0], [0.002, 0.502, 1.002], [0.0, 0.5, 1.0], 2000.0, ""),
             # The rover lacks 0.2 s: the rover epoch nearest to it (at 0 s) is
             # taken by the base epoch at 0 s, so 0.2 s is left out, not paired
             # with 0.4 s, which goes to the base epoch at 0.4 s.
-            ("5 Hz, one rover epoch missing", [0.0, 0.2, 0.4], [0.002, 0.402], [0.0, 0.4], left),
+            ("5 Hz, one rover epoch missing", 0, [0.0, 0.2, 0.4], [0.002, 0.402], [0.0, 0.4],
+             2000.0, b_left),
+            # Ties: a base epoch takes the earlier of two rover epochs, a rover
+            # epoch the later of two base epochs, so that every base epoch but
+            # one at an end pairs, with the rover epoch half an interval before.
+            ("1 s, rover tags 0.5 s before", 0, [1.0, 2.0, 3.0], [0.5, 1.5, 2.5], [1.0, 2.0, 3.0],
+             -500000.0, ""),
+            ("1 s, rover tags 0.5 s after", 0, [1.0, 2.0, 3.0], [1.5, 2.5, 3.5], [2.0, 3.0],
+             -500000.0, b_left + r_left),
+            # 0.1 s apart only up to the rounding of seconds of day near 36000.
+            ("5 Hz, rover tags 0.1 s after", 10, [0.0, 0.2, 0.4, 0.6], [0.1, 0.3, 0.5, 0.7],
+             [0.2, 0.4, 0.6], -100000.0, b_left + r_left),
         ]
-        for what, bsec, rsec, written, stderr in cases:
+        for what, hour, bsec, rsec, written, dt, stderr in cases:
             with self.subTest(what):
-                b = base[:8] + sum((block_at(base, t) for t in bsec), [])
-                r_ = rover[:8] + sum((block_at(rover, t) for t in rsec), [])
+                b = base[:8] + sum((block_at(base, t, hour) for t in bsec), [])
+                r_ = rover[:8] + sum((block_at(rover, t, hour) for t in rsec), [])
                 sdf = self.run_ok(b, r_, stderr=stderr)
                 epochs = [l.split() for l in sdf[11:] if len(l.split()) == 6]
-                self.assertEqual([float(e[2]) for e in epochs], written)
-                self.assertEqual({e[3] for e in epochs}, {"2000.000000"})
+                self.assertEqual([e[2] for e in epochs], ["%.7f" % (3600 * hour + t) for t in written])
+                for e in epochs:  # to a ns: seconds of day near 36000 differ by their rounding
+                    self.assertAlmostEqual(float(e[3]), dt, places=3)
 
     def test_epochs_left_out_are_counted_naming_the_file_at_fault(self):
         clean = self.clean_output()
@@ -411,7 +435,7 @@ class Rinex2SdfData(Case):
         cases = [
             # (what, base, rover, navigation, standard error, lines written)
             ("no orbit within 2 h", base + late[0], rover + late[1], early,
-             "%(n)s: 1 epoch left out: no healthy orbit within 2 hours of the epoch"
+             "%(n)s: 1 epoch pair left out: no healthy orbit within 2 hours of the epoch"
              " for a satellite with C1\n", clean),
             ("no C1 in one rover epoch", base, rover[:12] + no_c1, NAV,
              "%(r)s: 1 epoch left out: no GPS satellite with a C1 value in the epoch\n",
@@ -426,7 +450,7 @@ class Rinex2SdfData(Case):
         no_c1 = obs_mapped(rover, lambda l: " " * 16 + l[16:])
         zero_c1 = obs_mapped(rover, lambda l: "         0.000" + l[14:])
         # The rover's C1 only at 60 s, an epoch the base lacks.
-        c1_unpaired = no_c1 + block_at(rover, 60.002)
+        c1_unpaired = no_c1 + block_at(rover, 0.002, minute=1)
         # The file's records of 2005-04-02 only (one of G03 is of the next day).
         this_day = nav[:12] + sum((nav[i:i + 8] for i in range(12, len(nav), 8)
                                    if nav[i][6:11] == " 4  2"), [])
@@ -438,9 +462,21 @@ class Rinex2SdfData(Case):
             ("C1 only in unpaired epochs", base, c1_unpaired, NAV, "r",
              "no GPS satellite with a C1 value in any epoch paired with %(b)s"),
             ("navigation file of the day before", base, rover, nav_shifted(this_day, -1), "n",
-             "no healthy orbit within 2 hours of the observations"),
+             "no healthy orbit within 2 hours of the observations of 2005-04-02 00:00:00 to"
+             " 2005-04-02 00:00:30; the file's records are of 2005-04-01 00:00:00 to"
+             " 2005-04-01 23:59:44"),
             ("navigation file of the week before", base, rover, nav_shifted(nav, -7), "n",
-             "no healthy orbit within 2 hours of the observations"),
+             "no healthy orbit within 2 hours of the observations of 2005-04-02 00:00:00 to"
+             " 2005-04-02 00:00:30; the file's records are of 2005-03-25 23:59:44 to"
+             " 2005-03-27 00:00:00"),
+            # 1 s base, the rover's epochs at 0 and 30 s only: three base epochs
+            # find no rover epoch, the two pairs no orbit, which is named.
+            ("unpaired epochs outnumber those without an orbit",
+             base[:12] + sum((block_at(base, t) for t in (1.0, 2.0, 3.0)), []) + base[12:],
+             rover, nav_shifted(nav, -7), "n",
+             "no healthy orbit within 2 hours of the observations of 2005-04-02 00:00:00 to"
+             " 2005-04-02 00:00:30; the file's records are of 2005-03-25 23:59:44 to"
+             " 2005-03-27 00:00:00"),
         ]
         for what, b, r_, n, named, text in cases:
             with self.subTest(what):
@@ -452,10 +488,18 @@ class Rinex2SdfData(Case):
         lower = [l.replace("G0", "g0").replace("G11", "g11") if l.startswith(" 05") else l
                  for l in lines_of(ROVER)]
         joined = nav_shifted(nav, -7) + nav[12:]
-        for what, rover, n in (("lower-case letters", lower, NAV),
-                               ("last week's records, then this week's", ROVER, joined)):
+        rover = lines_of(ROVER)
+        # A satellite of no RINEX system (X) is counted; one of GLONASS (R)
+        # is left out without a word, as the output holds GPS only.
+        other = rover[:8] + [rover[8].replace("  3G03G07G08", "  5G03G07G08X09R10")] \
+            + rover[9:12] + [rover[11], rover[11]] + rover[12:]
+        unknown = ("%(r)s: 1 satellite record left out: system letter X of no RINEX system"
+                   " (G, R, E, S, J, C, I or blank)\n")
+        for what, rover, n, stderr in (("lower-case letters", lower, NAV, ""),
+                                       ("last week's records, then this week's", ROVER, joined, ""),
+                                       ("other systems", other, NAV, unknown)):
             with self.subTest(what):
-                self.assertEqual(self.run_ok(BASE, rover, n), clean)
+                self.assertEqual(self.run_ok(BASE, rover, n, stderr), clean)
 
     def test_a_header_record_with_types_changes_the_columns(self):
         clean = self.clean_output()
@@ -487,6 +531,12 @@ class Rinex2SdfData(Case):
         for what, record, text in events:
             with self.subTest(what):
                 self.refused(base[:12] + record + base[12:], ROVER, NAV, "b", text)
+        # Before the first epoch nothing comes before the record to split off.
+        first = [" 05  4  2  0  0  0.0000000  3  1", "NEW".ljust(60) + "MARKER NAME"]
+        self.refused(base[:8] + first + base[8:], ROVER, NAV, "b",
+                     "line 9: event flag 3 (a new site occupation) before the first epoch: one"
+                     " output holds the occupation that the file's header describes; move this"
+                     " record's header lines into the header and remove the record")
         # An external event (flag 5) and a header record repeating the height are skipped.
         clean = self.clean_output()
         kept = [" 05  4  2  0  0 15.0000000  5  0", " " * 26 + "  4  1",
@@ -522,6 +572,57 @@ class Rinex2SdfData(Case):
             with self.subTest(text):
                 self.refused(b, r_, n, named, text)
 
+    def test_fields_out_of_their_layout_or_range_are_refused_naming_the_line(self):
+        base, rover = lines_of(BASE), lines_of(ROVER)
+
+        def at(lines, index, line):
+            return lines[:index] + [line] + lines[index + 1:]
+
+        def header(lines, index, numbers):
+            return at(lines, index, numbers.ljust(60) + lines[index][60:])
+
+        def epoch(lines, index, column, text):
+            line = lines[index]
+            return at(lines, index, line[:column] + text + line[column + len(text):])
+
+        layout = ("value '%s' is not in the RINEX 2 layout F14.3 (the decimal point in the"
+                  " field's 11th column, 3 decimals)")
+        cases = [
+            # Header numbers that are not finite, or beyond the program's limits.
+            (base, header(rover, 4, "           nan  3382372.5671  3652512.9849"), "r",
+             "line 5: APPROX POSITION XYZ value nan is not a finite number"),
+            (base, header(rover, 4, "         1e999  3382372.5671  3652512.9849"), "r",
+             "line 5: APPROX POSITION XYZ value 1e999 is not a finite number"),
+            (header(base, 5, "           inf        0.0000        0.0000"), rover, "b",
+             "line 6: ANTENNA: DELTA H/E/N value inf is not a finite number"),
+            (base, header(rover, 5, "      150.0000        0.0000        0.0000"), "r",
+             "line 6: ANTENNA: DELTA H/E/N value 150.0000 m: the program takes antenna"
+             " eccentricities within 100 m"),
+            (base, header(rover, 4, "  1000000.0000        0.0000        0.0000"), "r",
+             "line 5: APPROX POSITION XYZ lies 1000.000 km from the geocentre: the program"
+             " takes marker positions 6300-6500 km from it"),
+            # A code single difference beyond 1e8 m: 999999999.999 - 21000000.000.
+            (base, at(rover, 9, " 999999999.999" + rover[9][14:]), "r",
+             "line 10: C1 value 999999999.999 of G03 lies 978999999.999 m from that of %(b)s:"
+             " the program takes single differences within 1e8 m"),
+            # Epoch fields out of range.
+            (base, epoch(rover, 12, 3, " 13"), "r", "line 13: epoch month 13 out of range (1-12)"),
+            (epoch(base, 8, 6, " 31"), rover, "b", "line 9: epoch day 31 out of range (1-30)"),
+            (base, epoch(rover, 12, 12, " 60"), "r", "line 13: epoch minute 60 out of range (0-59)"),
+            (epoch(base, 8, 1, "80  1  5"), rover, "b",
+             "line 9: epoch 1980-01-05 00:00:00 before GPS time began (1980-01-06)"),
+            # A line that lost four bytes, and one cut short at the end of the file.
+            (base, at(rover, 9, "  00100.250" + rover[9][14:]), "r",
+             "line 10: C1 " + layout % "  00100.250   "),
+            (base, rover[:-1] + [rover[-1][:28]], "r", "line 16: P2 " + layout % "  24000001.0  "),
+            # A type listed twice.
+            ([l.replace("    C1    P2    L1    L2", "    L1    C1    L2    L1") for l in base],
+             rover, "b", "line 7: # / TYPES OF OBSERV lists L1 twice"),
+        ]
+        for b, r_, named, text in cases:
+            with self.subTest(text):
+                self.refused(b, r_, NAV, named, text)
+
     def test_odd_header_text_and_compact_files(self):
         base = lines_of(BASE)
         name = os.path.join(self.dir, "b.05o")
@@ -532,19 +633,146 @@ class Rinex2SdfData(Case):
         # Each byte outside printable ASCII is one '?'.
         self.assertEqual(lines_of(self.out)[1], "MARKER NAME     :  8 Z??R?ICH  4 0759")
 
-        # A failed run leaves an earlier output as it was.
-        with open(self.out, "w") as f:
-            f.write("earlier\n")
-        r = run(BASE, self.write("nan.05o", lines_of(ROVER)[:9] + ["           nan"]
-                                 + lines_of(ROVER)[10:]), NAV, self.out)
-        self.assertEqual(r.returncode, 1)
-        self.assertEqual(lines_of(self.out), ["earlier"])
-
         crx = self.write("b.05d", ["1.0                 COMPACT RINEX FORMAT".ljust(60) + "CRINEX VERS   / TYPE"]
                          + base)
         r = run(crx, ROVER, NAV, self.out)
         self.assertEqual(r.returncode, 1)
         self.assertEqual(r.stderr, crx + ": a compact (Hatanaka) RINEX file: decompress it first (CRX2RNX)\n")
+
+
+def epochs_1s(lines, n, offset):
+    """The fixture's header and n copies of its first epoch, 1 s apart, the
+    k-th at k + offset seconds."""
+    out = lines[:8]
+    for k in range(n):
+        t = k + offset
+        out += block_at(lines, t % 60, int(t // 3600), int(t % 3600 // 60))
+    return out
+
+
+def as_nobody():
+    """Runs a child as the user nobody."""
+    os.setgroups([])
+    os.setgid(65534)
+    os.setuid(65534)
+
+
+def limit_file_size():
+    """Lets a child write files of 500 bytes at most."""
+    resource.setrlimit(resource.RLIMIT_FSIZE, (500, 500))
+
+
+class Rinex2SdfOutput(Case):
+    """Where the output goes: regular files replaced whole with their
+    protection, FIFOs and the standard output written directly, and nothing
+    left behind by a failed or stopped run."""
+
+    def scratch_files(self):
+        return glob.glob(os.path.join(self.dir, ".rinex2sdf-*"))
+
+    def test_a_fifo_and_the_standard_output_are_written_directly(self):
+        clean = "".join(l + "\n" for l in self.clean_output())
+        fifo = os.path.join(self.dir, "fifo.sdf")
+        os.mkfifo(fifo)
+        reader = subprocess.Popen(["cat", fifo], stdout=subprocess.PIPE, text=True)
+        try:
+            r = run(BASE, ROVER, NAV, fifo)
+            data = reader.communicate(timeout=30)[0]
+        finally:
+            reader.kill()
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(data, clean)
+        self.assertTrue(stat.S_ISFIFO(os.stat(fifo).st_mode))
+        # The summary goes to the standard error, out of the data.
+        r = run(BASE, ROVER, NAV, "/dev/stdout")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stdout, clean)
+        self.assertEqual(r.stderr, "/dev/stdout: 2 epochs, 5 records\n")
+
+    def test_a_file_written_over_keeps_its_mode(self):
+        clean = self.clean_output()
+        with open(self.out, "w") as f:
+            f.write("earlier\n")
+        os.chmod(self.out, 0o640)
+        r = run(BASE, ROVER, NAV, self.out)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(lines_of(self.out), clean)
+        self.assertEqual(stat.S_IMODE(os.stat(self.out).st_mode), 0o640)
+
+    def test_a_failed_write_leaves_an_earlier_file_and_no_scratch_file(self):
+        with open(self.out, "w") as f:
+            f.write("earlier\n")
+        # The output (975 bytes) outgrows a file-size limit of 500 bytes.
+        r = run(BASE, ROVER, NAV, self.out, preexec_fn=limit_file_size)
+        self.assertEqual(r.returncode, 1)
+        self.assertEqual(r.stderr, "%s: can't be written (%s)\n" % (self.out, os.strerror(errno.EFBIG)))
+        self.assertEqual(lines_of(self.out), ["earlier"])
+        self.assertEqual(self.scratch_files(), [])
+
+    def test_a_stop_signal_removes_the_scratch_file(self):
+        base = self.write("b.05o", epochs_1s(lines_of(BASE), 2000, 0.0))
+        rover = self.write("r.05o", epochs_1s(lines_of(ROVER), 2000, 0.002))
+        for signum in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+            with self.subTest(signal.Signals(signum).name):
+                with open(self.out, "w") as f:
+                    f.write("earlier\n")
+                p = subprocess.Popen([sys.executable, CONVERTER, base, rover, NAV, self.out],
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                deadline = time.monotonic() + 30
+                while not self.scratch_files() and p.poll() is None and time.monotonic() < deadline:
+                    time.sleep(0.001)
+                self.assertNotEqual(self.scratch_files(), [], "no scratch file while converting")
+                p.send_signal(signum)
+                out, err = p.communicate(timeout=30)
+                self.assertEqual(p.returncode, -signum)
+                self.assertEqual(err, "%s: stopped by %s; nothing written\n"
+                                 % (self.out, signal.Signals(signum).name))
+                self.assertEqual(lines_of(self.out), ["earlier"])
+                self.assertEqual(self.scratch_files(), [])
+
+    def test_what_the_user_may_not_write(self):
+        # As root any file may be written: the converter runs as nobody then,
+        # with an interpreter and inputs that nobody can reach.
+        python = sys.executable
+        how = {}
+        if os.geteuid() == 0:
+            python = "/usr/bin/python3"
+            if not os.access(python, os.X_OK):
+                self.skipTest("no interpreter for the user nobody")
+            how = {"preexec_fn": as_nobody}
+            os.chmod(self.dir, 0o777)
+        inputs = [shutil.copy(f, self.dir) for f in (BASE, ROVER, NAV, CONVERTER)]
+        converter, clean = inputs.pop(), self.clean_output()
+        folder = os.path.join(self.dir, "folder")
+        os.mkdir(folder)
+        readonly, inplace = self.out, os.path.join(folder, "w.sdf")
+        for path, mode in ((readonly, 0o444), (inplace, 0o666)):
+            with open(path, "w") as f:
+                f.write("earlier\n")
+            os.chmod(path, mode)
+        for path in (folder, inplace, readonly):
+            os.chown(path, 65534, 65534) if how else None
+        os.chmod(folder, 0o555)
+
+        def convert(out):
+            return subprocess.run([python, converter, *inputs, out], capture_output=True,
+                                  text=True, timeout=60, **how)
+        # A read-only file is refused and left as it was.
+        r = convert(readonly)
+        self.assertEqual(r.returncode, 1)
+        self.assertEqual(r.stderr, "%s: can't be written (%s)\n" % (readonly, os.strerror(errno.EACCES)))
+        self.assertEqual(lines_of(readonly), ["earlier"])
+        # A writable file in a folder where no scratch file can be made is
+        # written in place.
+        r = convert(inplace)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(lines_of(inplace), clean)
+        os.chmod(folder, 0o755)
+
+    def test_an_empty_file_name_is_named(self):
+        r = run(BASE, ROVER, NAV, "")
+        self.assertEqual(r.returncode, 1)
+        self.assertEqual(r.stderr, "output '': empty file name\n")
 
 
 if __name__ == "__main__":
