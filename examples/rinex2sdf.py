@@ -998,7 +998,7 @@ def difference(b, r, lost, paths):
     return sats
 
 
-def pair_clocks(args, nav, *receivers, left):
+def pair_clocks(nav, *receivers, left):
     """The receiver clock offsets [s] of a pair of epochs, each receiver
     given as (ObsEpoch, header, path); None, counted in `left`, when one
     can't be found."""
@@ -1038,7 +1038,7 @@ def convert(args, bhdr, base, rhdr, rover, nav, left):
             lost |= e.lli
         bseen, rseen = i + 1, k + 1
         b, r = base[i], rover[k]
-        clocks = pair_clocks(args, nav, (b, bhdr, args.base), (r, rhdr, args.rover), left=left)
+        clocks = pair_clocks(nav, (b, bhdr, args.base), (r, rhdr, args.rover), left=left)
         if clocks is None:
             continue
         dt = r.time.minus(b.time)
@@ -1187,8 +1187,7 @@ class Output:
                 self.f = os.fdopen(fd, "w", encoding="ascii", newline="\n")
                 return
         self.in_place = True
-        self.f = open(self.target if self.st is not None and stat.S_ISREG(self.st.st_mode)
-                      else self.path, "w", encoding="ascii", newline="\n")
+        self.f = open(self.path, "w", encoding="ascii", newline="\n")
 
     def keep_protection(self, fd):
         """Gives the scratch file the permission bits of the file it replaces

@@ -1,6 +1,7 @@
 // Ambiguity arcs.
 #include "src/Quorel_SetAmbiguities.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <iostream>
@@ -42,28 +43,16 @@ bool IsProcessed(const QuorelC& qc, short s) {
     return false;
 }
 
-// A record of a processed system whose geometry-free phase lies above the
-// mask at both receivers: something the arc screen could cut into arcs.
-bool HasScreenablePhase(const QuorelC& qc, long double mask)
-{
-    const PhsDiffData& d = qc.sdd;
-    if (d.L4.Length() < d.nobs || qc.ELV.NRow() < d.nobs || qc.ELV.NCol() < 2) return false;
-    for (long k = 0; k < d.nobs; ++k) {
-        if (IsProcessed(qc, d.sat(k)) && HasValue(d.L4, k) && qc.ELV(k, 0) > mask && qc.ELV(k, 1) > mask)
-            return true;
-    }
-    return false;
-}
-
-// Whether a processed satellite has a pass (epochs in a row with its L4
-// above the mask, at most the largest arc gap apart, as the L4 screen finds
-// them) of at least the least number of epochs of an arc: the screens keep
-// such a pass whole unless they find cycle slips in it (L4 bends or
-// wide-lane jumps), so when no arc is left of one, slips cut it.
-bool HasLongPass(QuorelC& qc, long double mask)
+// The most epochs in one pass of a processed satellite (epochs in a row
+// with its L4 above the mask at both receivers, at most the largest arc gap
+// apart, as the L4 screen finds them); 0 when no record has such an L4.
+// The screens keep a pass of at least the least number of epochs of an arc
+// whole unless they find cycle slips in it (L4 bends or wide-lane jumps).
+long LongestPass(QuorelC& qc, long double mask)
 {
     PhsDiffData& d = qc.sdd;
-    if (d.L4.Length() < d.nobs || qc.ELV.NRow() < d.nobs || qc.ELV.NCol() < 2) return false;
+    if (d.L4.Length() < d.nobs || qc.ELV.NRow() < d.nobs || qc.ELV.NCol() < 2) return 0;
+    long longest = 0;
     for (long i = 0; i < d.satList.Length(); ++i) {
         short s = d.satList(i);
         if (!IsProcessed(qc, s)) continue;
@@ -71,13 +60,13 @@ bool HasLongPass(QuorelC& qc, long double mask)
         while (d.FirstSatObsL4(s, iS, ioS, qc.ELV, mask)) {
             long iL = 0, ioL = 0;
             d.LastSatObsL4(s, iS, ioS, iL, ioL, qc.ELV, mask, qc.MaxAmbTimeGap);
-            if (iL - iS + 1 >= qc.MinObsAmb) return true;
+            longest = std::max(longest, iL - iS + 1);
             if (iL >= d.neph - 1) break;
             iS = iL + 1;
             ioS = ioL + d.nsat(iL);
         }
     }
-    return false;
+    return longest;
 }
 
 // Warns that phases were asked for and no arc of a processed system was
@@ -92,12 +81,13 @@ void WarnNoPhaseArcs(QuorelC& qc, const std::vector<AmbArcRecord>& screened)
     bool anyScreened = false;
     for (const AmbArcRecord& a : screened) anyScreened = anyScreened || IsProcessed(qc, a.sat);
     const std::string least = std::to_string(qc.MinObsAmb) + " EPOCHS";
+    const long longest = LongestPass(qc, mask);
     std::string cause;
     if (anyScreened)
         cause = "NO C1 CODE FOR THE A-PRIORI AMBIGUITIES";
-    else if (HasLongPass(qc, mask))
+    else if (longest >= qc.MinObsAmb)
         cause = "EVERY ARC CUT SHORTER THAN " + least + " BY CYCLE SLIPS";
-    else if (HasScreenablePhase(qc, mask))
+    else if (longest > 0)
         cause = "EVERY ARC SHORTER THAN " + least;
     else
         cause = "NO SATELLITE HAS PHASES OF BOTH CARRIERS ABOVE THE ELEVATION MASK";
