@@ -69,6 +69,7 @@ int main(int argc, char** argv)
 
         PrintStatic(qc);
         RequireRoverSolution(qc);
+        WarnAprioriHeight(qc);
         PrintResStatic(qc);
         ProcKinematic(qc);
     }

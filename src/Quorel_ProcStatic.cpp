@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iomanip>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -301,6 +302,33 @@ void RequireRoverSolution(const QuorelC& qc)
                                std::to_string(qc.NObs) + " OBSERVATIONS USED IN " + std::to_string(u.epochs) +
                                " OF " + std::to_string(qc.sdd.GetNEpoch()) + " EPOCHS, MOST SATELLITES IN ONE EPOCH: " +
                                std::to_string(u.maxSatellites) + " - NO BASELINE ESTIMATED!");
+}
+
+namespace {
+
+std::string PositionText(const xyz& p)
+{
+    std::ostringstream o;
+    o << std::fixed << std::setprecision(4) << '[' << p.GetX() << ", " << p.GetY() << ", " << p.GetZ() << ']';
+    return o.str();
+}
+
+}  // namespace
+
+void WarnAprioriHeight(const QuorelC& qc)
+{
+    if (!qc.isTrpModel || !RoverDetermined(qc)) return;
+    const long double up = qc.RecPosCorrG.u;  // estimate minus a-priori
+    if (!(std::fabs(up) > AprioriHeightLimit)) return;
+    std::ostringstream d;
+    d << std::fixed << std::setprecision(3) << std::fabs(up);
+    const std::string name = qc.sdh.mname[1];
+    ProgramWarning("Quorel", "ROVER " + (name.empty() ? std::string() : name + " ") + "A-PRIORI POSITION " +
+                                 PositionText(qc.RecPos0_ROVER) + " LIES " + d.str() + " M " +
+                                 (up < 0.0L ? "ABOVE" : "BELOW") + " ITS STATIC ESTIMATE " +
+                                 PositionText(qc.RecPosEst) +
+                                 " IN HEIGHT - THE TROPOSPHERE MODEL [-tm option] WAS COMPUTED AT THE A-PRIORI "
+                                 "POSITION: RUN AGAIN WITH THE ESTIMATE IN AN A-PRIORI COORDINATE FILE [-ac option]!");
 }
 
 bool SatelliteState(QuorelC& qc, short prn, int sys, const mjd& t, const mjd& tB, const xyz& rcv, xyzt& st,

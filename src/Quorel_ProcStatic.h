@@ -151,6 +151,22 @@ bool RoverDetermined(const QuorelC& qc);
 // the solution has and writes no result file in that case.
 void RequireRoverSolution(const QuorelC& qc);
 
+// Largest height [m] by which the static solution may move the rover from its
+// a-priori position before WarnAprioriHeight speaks: a model's zenith delay
+// changes by about 0.3 mm per metre of height, which moves the estimated
+// height by about 1.7 mm per metre of a-priori height error (1 mm at 0.5 m).
+constexpr long double AprioriHeightLimit = 0.5L;
+
+// With a troposphere model (-tm), warns once (standard error) when the static
+// solution puts the rover marker more than AprioriHeightLimit in height from
+// its a-priori position: the model delays were computed once, at the a-priori
+// positions, and keep the height error in the estimate. The warning names the
+// a-priori and the estimated position (Earth-centred X, Y, Z [m]) and the
+// height difference, and says to run again with the estimate in an a-priori
+// coordinate file (-ac). Nothing else changes. Call after
+// RequireRoverSolution.
+void WarnAprioriHeight(const QuorelC& qc);
+
 // Arcs of the arc table (AmbSat, AmbIndex) split by satellite, so that the
 // lookup of a record's arc scans only the arcs of its satellite. Find gives
 // the answer of GetAmbIndex on the whole table: the first row < namb of the

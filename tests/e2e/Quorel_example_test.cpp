@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -178,6 +179,113 @@ TEST(Example, PerTypeSigmasUseTheTypesOwnRedundancy)
     const double outliers = NumberAfter(b.out, "   # of All residual outliers         : ");
     EXPECT_GE(outliers, 0.0);
     EXPECT_LE(outliers, 10.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The example's single-differences file with the rover's a-priori position
+// moved `up` metres along its geocentric radius (the height changes by
+// `up` to 5 ppm), written to dir; pos gets the new rover X, Y, Z.
+std::string ExampleRoverMoved(const qtest::TempDir& dir, double up, double pos[3])
+{
+    std::istringstream in(qtest::ReadAll(ExamplePath("0759-3040.sdf")));
+    std::string text, line;
+    while (std::getline(in, line)) {
+        if (line.rfind("XYZ POSITION", 0) == 0) {
+            double r = 0.0;
+            for (int k = 0; k < 3; ++k) {
+                pos[k] = std::strtod(line.substr(61 + 14 * k, 14).c_str(), nullptr);
+                r += pos[k] * pos[k];
+            }
+            r = std::sqrt(r);
+            char moved[64];
+            std::string rover;
+            for (int k = 0; k < 3; ++k) {
+                pos[k] = std::round((pos[k] * (1.0 + up / r)) * 1e4) / 1e4;
+                std::snprintf(moved, sizeof moved, "%14.4f", pos[k]);
+                rover += moved;
+            }
+            line = line.substr(0, 61) + rover;
+        }
+        text += line + "\n";
+    }
+    return dir.write("moved.sdf", text);
+}
+
+std::string PositionText(const double p[3])
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "[%.4f, %.4f, %.4f]", p[0], p[1], p[2]);
+    return text;
+}
+
+// The troposphere model is computed once, at the a-priori positions: a
+// rover 30 m too high moves the estimated height by about 5 cm (1.7 mm per
+// metre) with -tm, and the run says so, naming both positions, while the
+// example as it is (0.13 m from its estimate) and a run without -tm stay
+// silent. Running again from the estimate (-ac) gives the example's
+// baseline back.
+TEST(Example, RoverAprioriHeightFarFromTheEstimateIsWarnedOfWithATroposphereModel)
+{
+    qtest::TempDir dir;
+    double apriori[3];
+    const std::string moved = ExampleRoverMoved(dir, 30.0, apriori);
+    const std::string nav = "-eg" + ExamplePath("30400920.05n");
+    const std::vector<std::string> common{nav, "-csG", "-xSTA", "-lC1,L1,L2"};
+    auto run = [&](const std::string& sdf, std::vector<std::string> extra) {
+        std::vector<std::string> args{"-r" + sdf};
+        args.insert(args.end(), common.begin(), common.end());
+        args.insert(args.end(), extra.begin(), extra.end());
+        return qtest::RunQuorel(args, dir.path());
+    };
+    const std::string label = "    Estimated baseline length:";
+
+    const qtest::RunResult asIs = run(ExamplePath("0759-3040.sdf"), {"-tmSAAST,NIELL"});
+    ASSERT_EQ(asIs.exitCode, 0) << asIs.err;
+    EXPECT_EQ(asIs.err, "");
+    const qtest::RunResult noModel = run(moved, {});
+    ASSERT_EQ(noModel.exitCode, 0) << noModel.err;
+    EXPECT_EQ(noModel.err, "");
+
+    const qtest::RunResult far = run(moved, {"-tmSAAST,NIELL"});
+    ASSERT_EQ(far.exitCode, 0) << far.err;
+    const std::string head = "\n#### Quorel: Warning -> ROVER 0759 A-PRIORI POSITION " + PositionText(apriori) + " LIES ";
+    const std::string tail =
+        "] IN HEIGHT - THE TROPOSPHERE MODEL [-tm option] WAS COMPUTED AT THE A-PRIORI POSITION: RUN AGAIN WITH THE "
+        "ESTIMATE IN AN A-PRIORI COORDINATE FILE [-ac option]! ####\n     Continuing Quorel ... \n\n";
+    ASSERT_EQ(far.err.substr(0, head.size()), head) << far.err;
+    ASSERT_GE(far.err.size(), tail.size());
+    EXPECT_EQ(far.err.substr(far.err.size() - tail.size()), tail);
+    // 30 m less the example's own 0.13 m and the 5 cm that the model moves
+    // the estimate.
+    char* end = nullptr;
+    EXPECT_NEAR(std::strtod(far.err.c_str() + head.size(), &end), 29.82, 0.02);
+    const std::string middle = " M ABOVE ITS STATIC ESTIMATE [";
+    ASSERT_EQ(std::string(end, middle.size()), middle) << far.err;
+    double estimate[3];
+    const char* p = end + middle.size();
+    for (double& v : estimate) {
+        v = std::strtod(p, &end);
+        p = end + 1;  // the comma or the bracket
+    }
+    EXPECT_NEAR(std::hypot(std::hypot(estimate[0] - apriori[0], estimate[1] - apriori[1]), estimate[2] - apriori[2]),
+                29.82, 0.03);
+    // The report is that of a run without the warning: 5 cm off in height,
+    // 1.7 cm in length.
+    EXPECT_NEAR(NumberAfter(far.out, label), NumberAfter(asIs.out, label) - 0.017, 0.003);
+
+    // From the estimate, via a coordinate file of both stations.
+    char rows[512];
+    std::snprintf(rows, sizeof rows, "%4d %-20s %-60s %14.4f %14.4f %14.4f\n%4d %-20s %-60s %14.4f %14.4f %14.4f\n", 1,
+                  "3040", "", -3978242.4348, 3382841.1715, 3649902.7667, 2, "0759", "", estimate[0], estimate[1],
+                  estimate[2]);
+    dir.write("apriori.crd", rows);
+    const qtest::RunResult again = run(moved, {"-tmSAAST,NIELL", "-acapriori.crd"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.err, "");
+    EXPECT_NEAR(NumberAfter(again.out, label), NumberAfter(asIs.out, label), 0.0005);
 }
 
 }  // namespace

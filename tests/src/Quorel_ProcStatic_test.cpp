@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "QuorelTestObject.h"
+#include "frames.h"
 #include "src/Quorel_ProcStatic.h"
 #include "testutil.h"
 
@@ -334,6 +339,49 @@ TEST(ProcStaticElimination, EpochClockBelowTheWeightLimitIsResetToZero)
     // correction (t2 - N21 x) / N22 = (-2 + 0.2) / 2 = -0.9; vtpv -= 4 / 2.
     EXPECT_NEAR(static_cast<double>(dtAll(1)), 7.0 - 0.9, 1e-15);
     EXPECT_NEAR(static_cast<double>(vtpv), 8.0, 1e-15);
+}
+
+}  // namespace
+
+namespace {
+
+// The a-priori height warning: only with a troposphere model, only for a
+// height correction beyond 0.5 m either way, and only for a solved rover.
+TEST(AprioriHeight, WarnsBeyondHalfAMetreWithATroposphereModel)
+{
+    const std::string tail =
+        " IN HEIGHT - THE TROPOSPHERE MODEL [-tm option] WAS COMPUTED AT THE A-PRIORI POSITION: RUN AGAIN WITH THE "
+        "ESTIMATE IN AN A-PRIORI COORDINATE FILE [-ac option]!";
+    const struct {
+        bool model, solved;
+        long double up;  // estimate minus a-priori [m]
+        std::string warning;
+    } cases[] = {
+        {true, true, 0.49L, ""},
+        {true, true, -0.49L, ""},
+        {false, true, -30.0L, ""},
+        {true, false, -30.0L, ""},
+        {true, true, 0.51L,
+         "ROVER ROVR A-PRIORI POSITION [1000.0000, 2000.0000, 6300000.0000] LIES 0.510 M BELOW ITS STATIC ESTIMATE "
+         "[1000.0000, 2000.0000, 6300000.5100]"},
+        {true, true, -29.8184L,
+         "ROVER ROVR A-PRIORI POSITION [1000.0000, 2000.0000, 6300000.0000] LIES 29.818 M ABOVE ITS STATIC ESTIMATE "
+         "[1000.0000, 2000.0000, 6299970.1816]"},
+    };
+    for (const auto& c : cases) {
+        auto qc = std::make_unique<qtest::TestQuorel>();
+        std::strcpy(qc->sdh.mname[1], "ROVR");
+        qc->isTrpModel = c.model;
+        qc->ixX = 0, qc->ixY = 1, qc->ixZ = 2;
+        qc->IsUnkOK.Resize(3, 1, c.solved);
+        qc->RecPos0_ROVER.Set(1000.0L, 2000.0L, 6300000.0L);
+        qc->RecPosCorrG.Set(0.0L, 0.0L, c.up);
+        qc->RecPosEst.Set(1000.0L, 2000.0L, 6300000.0L + c.up);  // at the pole, up is Z
+        const qtest::RunResult r = qtest::RunChild([&] { WarnAprioriHeight(*qc); });
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.warning.empty() ? "" : qtest::WarningFrame(c.warning + tail)) << c.up;
+    }
 }
 
 }  // namespace
