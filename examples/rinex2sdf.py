@@ -38,16 +38,25 @@ naming whose epochs they are. A header record inside the data (event flag
 4) that lists new observation types changes the columns from the next epoch
 on; a file of more than one occupation (event flag 2 or 3) is refused.
 
-Every field is read in its RINEX 2 layout and range, and every value is
-checked against the limits of the single-differences file that the program
-reads, so that the converter writes no file the program refuses.
+Files joined with cat are read as one: the header of each file after the
+first is read past, and must be of RINEX 2 and the same file type; an
+observation file's must also give the first's MARKER NAME, receiver type,
+antenna type and ANTENNA: DELTA H/E/N (the first's position is kept), and
+its observation types set the columns from there on.
+
+Every field is read in its RINEX 2 layout and range (a satellite listed
+twice in one epoch is refused), and every value is checked against the
+limits of the single-differences file that the program reads, so that the
+converter writes no file the program refuses.
 
 A regular file is written to a scratch file beside it and renamed when
 whole, keeping the permission bits of the file it replaces, so that a
 failed or stopped run leaves an earlier file at its path untouched (a file
-that no scratch file can replace is written in place); a FIFO, a device or
-the standard output is written directly. The records are written as they
-are made.
+that no scratch file can replace, or in a folder where the user may make
+none, is written in place); a FIFO, a pipe (/dev/fd/N), a device or the
+standard output is written directly. The records are written as they are
+made. SIGTERM, SIGHUP and SIGINT stop the run and remove the scratch file;
+one ignored when the run starts (under nohup) stays ignored.
 """
 
 import argparse
@@ -215,7 +224,8 @@ def check_output(out, inputs, found):
         if (st.st_dev, st.st_ino) == (inp.st_dev, inp.st_ino):
             fail(out, "same file as the input %s (an input is never overwritten)" % path)
     if stat.S_ISREG(st.st_mode) and not os.access(out, os.W_OK):
-        fail(out, "can't be written (%s)" % os.strerror(errno.EACCES))
+        fail(out, "can't be written (%s)" % os.strerror(
+            errno.EROFS if os.statvfs(out).f_flag & os.ST_RDONLY else errno.EACCES))
 
 
 def pair_seconds(text):
@@ -308,13 +318,16 @@ class BadLine(Exception):
 F14_3 = re.compile(r" *-?[0-9]*\.[0-9]{3}\Z")
 
 
-def obs_value(field, index, name):
+def obs_value(field, index, col, name):
     """The number in the 14-character observation field `field` (line
-    `index`), None when blank. A value that is not a finite number (nan,
-    inf, an overflowing exponent) or not in the F14.3 layout (a field cut
-    short or shifted) raises BadLine."""
+    `index`, from column `col` on, 0-based), None when blank. A tab in it, a
+    value that is not a finite number (nan, inf, an overflowing exponent) or
+    not in the F14.3 layout (a field cut short or shifted) raises BadLine."""
     if not field.strip():
         return None
+    if "\t" in field:
+        raise BadLine(index, "%s value holds a tab in column %d: RINEX 2 fields are padded"
+                      " with blanks" % (name, col + field.index("\t") + 1))
     try:
         value = float(field)
     except ValueError:
@@ -347,7 +360,8 @@ class ObsEpoch:
 
 
 def read_obs(path):
-    """Header and epochs of a RINEX 2 GPS observation file.
+    """Header and epochs of a RINEX 2 GPS observation file (or of such files
+    of one receiver joined with cat, see read_joined_header).
 
     Returns (header, epochs); header is a dict, epochs a list of ObsEpoch in
     time order. Only GPS satellites (system letter G, g or blank) and epochs
@@ -370,21 +384,8 @@ def read_obs_header(path, lines, end):
     """The header fields that the output uses; a header without observation
     types, C1 or a position, or with a number the output can't hold, ends
     the run."""
-    hdr = {"marker": "", "number": "", "receiver": "", "antenna": "",
-           "xyz": None, "hen": (0.0, 0.0, 0.0), "types": [], "line": {}}
-    ntypes = None
-    for i in range(end):
-        line = lines[i].ljust(80)
-        label = line[60:].strip()
-        try:
-            if label == "# / TYPES OF OBSERV" and ntypes is None:
-                ntypes = int(line[:6])
-            read_obs_header_line(hdr, label, line, i)
-        except ValueError:
-            fail(path, "line %d: %s can't be read" % (i + 1, label))
-        except BadLine as e:
-            fail(path, "line %d: %s" % (e.index + 1, e.what))
-    if ntypes is None or len(hdr["types"]) != ntypes:
+    hdr, typed = parse_obs_header(path, lines, 0, end)
+    if not typed:
         fail(path, "no valid # / TYPES OF OBSERV")
     if "C1" not in hdr["types"]:
         fail(path, "no C1 among # / TYPES OF OBSERV (%s): the single differences need C1"
@@ -395,6 +396,28 @@ def read_obs_header(path, lines, end):
         fail(path, "APPROX POSITION XYZ is 0, 0, 0 (the receiver clock needs the position)")
     check_header_limits(path, hdr)
     return hdr
+
+
+def parse_obs_header(path, lines, start, end):
+    """The header lines from index start to end: (hdr, whether its
+    # / TYPES OF OBSERV gives as many types as it counts). A line that
+    can't be read ends the run naming it."""
+    hdr = {"marker": "", "number": "", "receiver": "", "antenna": "",
+           "xyz": None, "hen": (0.0, 0.0, 0.0), "types": [], "line": {}}
+    ntypes = None
+    for i in range(start, end):
+        line = lines[i].ljust(80)
+        label = line[60:].strip()
+        try:
+            if label == "# / TYPES OF OBSERV" and ntypes is None:
+                ntypes = int(line[:6])
+            read_obs_header_line(hdr, label, line, i)
+        except ValueError:
+            fail(path, "line %d: %s can't be read" % (i + 1, label))
+        except BadLine as e:
+            fail(path, "line %d: %s" % (e.index + 1, e.what))
+        hdr["line"][label] = i
+    return hdr, ntypes is not None and len(hdr["types"]) == ntypes
 
 
 def check_header_limits(path, hdr):
@@ -414,7 +437,8 @@ def check_header_limits(path, hdr):
 
 def read_obs_epochs(path, lines, end, hdr):
     """The epochs after the header (see read_obs); the observation types are
-    those of the header until an event record (flag 4) lists new ones."""
+    those of the header until an event record (flag 4) or the header of a
+    file joined to it lists new ones."""
     epochs = []
     skipped = 0
     carried = set()  # flags of skipped epochs, for the next epoch kept
@@ -422,6 +446,10 @@ def read_obs_epochs(path, lines, end, hdr):
              "unknown": {}}
     i = end
     while i < len(lines):
+        label = lines[i][60:].strip()
+        if label == "RINEX VERSION / TYPE" or label.startswith("CRINEX VERS"):
+            i, state["types"] = read_joined_header(path, lines, i, hdr)
+            continue
         try:
             i_next, epoch = read_obs_epoch(lines, i, state)
         except BadLine as e:
@@ -446,6 +474,63 @@ def read_obs_epochs(path, lines, end, hdr):
                          % (path, skipped, "" if skipped == 1 else "s"))
     report_unknown_systems(path, state["unknown"])
     return epochs
+
+
+def joined_header_end(path, lines, i, kind, files):
+    """Index after the END OF HEADER of the header that starts at line i,
+    that of a file joined to the first (with cat). It must be of RINEX 2
+    and file type `kind` (`files` names such files), else the run ends
+    naming its line."""
+    line = lines[i].ljust(80)
+    version, got = line[:9].strip(), line[20:21].strip()
+    if not version.startswith("2") or got != kind:
+        fail(path, "line %d: header of a joined file, of version %s, file type %s: only"
+             " RINEX 2 %s (type %s) can be joined"
+             % (i + 1, version or "blank", got or "blank", files, kind))
+    for k in range(i + 1, len(lines)):
+        if lines[k][60:].strip() == "END OF HEADER":
+            return k + 1
+    fail(path, "line %d: header of a joined file without END OF HEADER" % (i + 1))
+
+
+# What the header of a file joined to the first must repeat: (key of hdr,
+# header label, name of the value).
+JOINED_FIELDS = (("marker", "MARKER NAME", "MARKER NAME"),
+                 ("receiver", "REC # / TYPE / VERS", "receiver type"),
+                 ("antenna", "ANT # / TYPE", "antenna type"),
+                 ("hen", "ANTENNA: DELTA H/E/N", "ANTENNA: DELTA H/E/N"))
+
+
+def header_value_text(value):
+    """A header value as a refusal names it: numbers to 0.1 mm, text quoted."""
+    if isinstance(value, tuple):
+        return " ".join("%.4f" % v for v in value)
+    return "'%s'" % printable(" ".join(value.split()))
+
+
+def read_joined_header(path, lines, i, first):
+    """The header of an observation file joined to the first (with cat),
+    from line i on: (index after it, its observation types). It must be of
+    a RINEX 2 observation file of the station, receiver type, antenna type
+    and antenna height of the first header `first`, whose position is kept;
+    else the run ends naming its line."""
+    if lines[i][60:].strip().startswith("CRINEX VERS"):
+        fail(path, "line %d: header of a joined compact (Hatanaka) RINEX file: decompress"
+             " that file first (CRX2RNX), then join" % (i + 1))
+    end = joined_header_end(path, lines, i, "O", "observation files")
+    hdr, typed = parse_obs_header(path, lines, i, end)
+    if not typed:
+        fail(path, "line %d: header of a joined file without a valid # / TYPES OF OBSERV"
+             % (i + 1))
+    for key, label, name in JOINED_FIELDS:
+        if hdr[key] == first[key]:
+            continue
+        given = ("%s %s" % (name, header_value_text(hdr[key])) if label in hdr["line"]
+                 else "no " + name)
+        fail(path, "line %d: header of a joined file gives %s, the first header %s:"
+             " convert each file on its own"
+             % (hdr["line"].get(label, i) + 1, given, header_value_text(first[key])))
+    return end, hdr["types"]
 
 
 def report_unknown_systems(path, unknown):
@@ -498,10 +583,8 @@ def read_obs_header_line(hdr, label, line, index):
         hdr["antenna"] = "%-16s%s" % (model, radome or "NONE") if model else ""
     elif label == "APPROX POSITION XYZ":
         hdr["xyz"] = header_numbers(line, index, label)
-        hdr["line"][label] = index
     elif label == "ANTENNA: DELTA H/E/N":
         hdr["hen"] = header_numbers(line, index, label)
-        hdr["line"][label] = index
     elif label == "# / TYPES OF OBSERV":
         add_types(hdr["types"], line[6:60].split(), index)
 
@@ -574,6 +657,7 @@ def read_obs_epoch(lines, i, state):
     if flag != 0 and flag != 1:
         raise ValueError("unknown event flag")
     ep = read_epoch_time(line, first)
+    check_sat_list(prns, first)
     state["started"] = True
     epoch = ObsEpoch(ep, {}, set(), first, {}, types)
     for s in prns:
@@ -589,6 +673,28 @@ def read_obs_epoch(lines, i, state):
             state["unknown"][sysch] = state["unknown"].get(sysch, 0) + 1
         i += nlines
     return i, epoch
+
+
+def sat_name(s):
+    """A satellite of an epoch's list as one name: system letter in upper
+    case (blank is G) and two-digit number, so that " 3", "G03" and "g 3"
+    are all G03."""
+    sysch = s[0].upper() if s[0] != " " else "G"
+    try:
+        return "%s%02d" % (sysch, int(s[1:]))
+    except ValueError:
+        return sysch + s[1:]
+
+
+def check_sat_list(prns, index):
+    """A satellite listed twice in the epoch of line `index` raises BadLine:
+    the list is damaged, and the records can't be told apart."""
+    seen = set()
+    for s in prns:
+        name = sat_name(s)
+        if name in seen:
+            raise BadLine(index, "satellite %s listed twice in the epoch" % printable(name))
+        seen.add(name)
 
 
 def read_sat_list(lines, i, line, nsat):
@@ -616,7 +722,7 @@ def read_sat_obs(lines, i, types):
         row = i + k // 5
         text = lines[row][:80].ljust(80)
         col = 16 * (k % 5)
-        v = obs_value(text[col:col + 14], row, t)
+        v = obs_value(text[col:col + 14], row, col, t)
         if v is not None and v != 0.0:
             vals[t] = v
         if t in ("L1", "L2") and text[col + 14] in "13579":
@@ -657,7 +763,8 @@ def read_header_record(lines, i, n, state):
 def read_nav(path):
     """Broadcast ephemerides of a RINEX 2 GPS navigation file: {prn: [eph]}.
 
-    A file that can't be read, or holds no complete record, ends the run.
+    The header of a file joined to it (with cat) is skipped. A file that
+    can't be read, or holds no complete record, ends the run.
     """
     lines = read_lines(path)
     check_rinex2(path, lines, "N", "RINEX GPS navigation file")
@@ -666,6 +773,9 @@ def read_nav(path):
     while i < len(lines):
         if not lines[i].strip():
             i += 1
+            continue
+        if lines[i][60:].strip() == "RINEX VERSION / TYPE":
+            i = joined_header_end(path, lines, i, "N", "GPS navigation files")
             continue
         if i + 8 > len(lines):
             fail(path, "line %d: navigation record cut short" % (i + 1))
@@ -1141,15 +1251,18 @@ class Output:
     the file it replaces: a run that fails or is stopped leaves an earlier
     file as it was. A regular file that can't be so replaced (one of another
     user or of a group not the user's, one with other links, one in a folder
-    where no scratch file can be made) is written in place. Anything else (a
-    FIFO, a device, the standard output) is written directly."""
+    where the user may make no scratch file) is written in place. Anything
+    else (a FIFO, a pipe, a device) is written directly, opened by the name
+    given, and the standard output through its descriptor. What a name is
+    is told by the stat of the name itself: the resolved name of a pipe
+    named by /dev/fd/N (pipe:[N]) names no file."""
 
     def __init__(self, path):
         self.path = path
-        self.target = os.path.realpath(path)
+        self.target = os.path.realpath(path)  # for a regular or new file only
         self.stdout = same_file(path, 1)
         try:
-            self.st = os.stat(self.target)
+            self.st = os.stat(path)
         except OSError:
             self.st = None
         self.f = None
@@ -1180,9 +1293,12 @@ class Output:
                     fd, self.scratch = tempfile.mkstemp(prefix=".rinex2sdf-",
                                                         dir=os.path.dirname(self.target))
                 except OSError as e:
-                    if e.errno in (errno.ENOENT, errno.ENOTDIR):
+                    # Only a folder the user may not write is worked around
+                    # by writing in place: on a full or read-only file system
+                    # that fails too, and can leave the earlier file cut short.
+                    if e.errno not in (errno.EACCES, errno.EPERM):
                         raise
-                    fd = None  # no scratch file can be made there: written in place
+                    fd = None
             if fd is not None:
                 self.f = os.fdopen(fd, "w", encoding="ascii", newline="\n")
                 return
@@ -1306,8 +1422,11 @@ def run(args, out):
 
 
 def main():
+    # A signal ignored when the run starts (SIGHUP under nohup, SIGINT in a
+    # background job of a script) stays ignored.
     for signum in STOP_SIGNALS:
-        signal.signal(signum, on_stop_signal)
+        if signal.getsignal(signum) != signal.SIG_IGN:
+            signal.signal(signum, on_stop_signal)
     out = None
     try:
         args = arguments()

@@ -410,8 +410,10 @@ class Rinex2SdfData(Case):
              -500000.0, ""),
             ("1 s, rover tags 0.5 s after", 0, [1.0, 2.0, 3.0], [1.5, 2.5, 3.5], [2.0, 3.0],
              -500000.0, b_left + r_left),
-            # 0.1 s apart only up to the rounding of seconds of day near 36000.
-            ("5 Hz, rover tags 0.1 s after", 10, [0.0, 0.2, 0.4, 0.6], [0.1, 0.3, 0.5, 0.7],
+            # 0.1 s apart only up to the rounding of seconds of day: near 18000
+            # s each tie's two time differences differ by 3.6e-12 s, the wrong
+            # way from both sides.
+            ("5 Hz, rover tags 0.1 s after", 5, [0.0, 0.2, 0.4, 0.6], [0.1, 0.3, 0.5, 0.7],
              [0.2, 0.4, 0.6], -100000.0, b_left + r_left),
         ]
         for what, hour, bsec, rsec, written, dt, stderr in cases:
@@ -421,7 +423,7 @@ class Rinex2SdfData(Case):
                 sdf = self.run_ok(b, r_, stderr=stderr)
                 epochs = [l.split() for l in sdf[11:] if len(l.split()) == 6]
                 self.assertEqual([e[2] for e in epochs], ["%.7f" % (3600 * hour + t) for t in written])
-                for e in epochs:  # to a ns: seconds of day near 36000 differ by their rounding
+                for e in epochs:  # to a ns: seconds of day near 18000 differ by their rounding
                     self.assertAlmostEqual(float(e[3]), dt, places=3)
 
     def test_epochs_left_out_are_counted_naming_the_file_at_fault(self):
@@ -615,13 +617,77 @@ class Rinex2SdfData(Case):
             (base, at(rover, 9, "  00100.250" + rover[9][14:]), "r",
              "line 10: C1 " + layout % "  00100.250   "),
             (base, rover[:-1] + [rover[-1][:28]], "r", "line 16: P2 " + layout % "  24000001.0  "),
-            # A type listed twice.
+            # A type listed twice; a satellite listed twice (" 3" is G03, r is R).
             ([l.replace("    C1    P2    L1    L2", "    L1    C1    L2    L1") for l in base],
              rover, "b", "line 7: # / TYPES OF OBSERV lists L1 twice"),
+            (base, at(rover, 8, rover[8].replace("G03G07G08", "G03G 3G08")), "r",
+             "line 9: satellite G03 listed twice in the epoch"),
+            (base, rover[:8] + [rover[8].replace("  3G03G07G08", "  5G03G07G08R05r 5")]
+             + rover[9:12] + [rover[11], rover[11]] + rover[12:], "r",
+             "line 9: satellite R05 listed twice in the epoch"),
+            # A tab in the P2 field (columns 17-30), in the line's 18th column.
+            (base, at(rover, 10, rover[10][:17] + "\t" + rover[10][18:]), "r",
+             "line 11: P2 value holds a tab in column 18: RINEX 2 fields are padded with blanks"),
         ]
         for b, r_, named, text in cases:
             with self.subTest(text):
                 self.refused(b, r_, NAV, named, text)
+
+    def test_files_joined_with_cat_are_read_as_one(self):
+        clean = self.clean_output()
+        base, rover, nav = lines_of(BASE), lines_of(ROVER), lines_of(NAV)
+        old, new = ["C1", "P2", "L1", "L2"], ["L2", "C1", "S1", "L1", "P2", "D1"]
+        # The rover's second file lists other types (two lines a satellite)
+        # and another position, which is not used: the first file's is kept.
+        header = []
+        for l in rover[:8]:
+            if "TYPES OF OBSERV" in l:
+                l = ("     6" + "".join("%6s" % t for t in new)).ljust(60) + "# / TYPES OF OBSERV"
+            elif "APPROX POSITION XYZ" in l:
+                l = " -3976200.0000  3382300.0000  3652500.0000".ljust(60) + "APPROX POSITION XYZ"
+            header.append(l)
+        # The base's second file begins with an epoch of the first (an overlap).
+        b = base[:12] + base[:8] + base[8:]
+        r_ = rover[:12] + header + retyped(rover[12:], old, new)
+        n = nav[:12 + 8 * 20] + nav[:12] + nav[12 + 8 * 20:]
+        skipped = ("%(b)s: 1 epoch skipped: not later than the last epoch kept (a repeated"
+                   " epoch, or files joined with an overlap)\n")
+        self.assertEqual(self.run_ok(b, r_, n, skipped), clean)
+
+    def test_a_joined_file_of_another_kind_or_receiver_is_refused(self):
+        base, rover, nav = lines_of(BASE), lines_of(ROVER), lines_of(NAV)
+
+        def joined(lines, label, text):
+            """The file joined to itself, the second header's line `label` now `text`."""
+            second = [text.ljust(60) + label if label in l else l for l in lines[:8]]
+            return lines + second + lines[8:]
+
+        glonass = ["     2.10           G: GLONASS NAV DATA".ljust(60) + "RINEX VERSION / TYPE",
+                   " " * 60 + "END OF HEADER"]
+        # The rover has 16 lines, the base 15: the second header's first line is
+        # line 17 of the rover, line 16 of the base.
+        cases = [
+            (base, joined(rover, "MARKER NAME", "0760"), NAV, "r",
+             "line 18: header of a joined file gives MARKER NAME '0760', the first header"
+             " '0759': convert each file on its own"),
+            (joined(base, "ANTENNA: DELTA H/E/N", "        1.5000        0.0000        0.0000"),
+             rover, NAV, "b", "line 21: header of a joined file gives ANTENNA: DELTA H/E/N"
+             " 1.5000 0.0000 0.0000, the first header 0.0000 0.0000 0.0000: convert each file"
+             " on its own"),
+            (base, joined(rover, "RINEX VERSION / TYPE", "     3.04           OBSERVATION DATA    G"),
+             NAV, "r", "line 17: header of a joined file, of version 3.04, file type O: only"
+             " RINEX 2 observation files (type O) can be joined"),
+            (base, rover + ["1.0                 COMPACT RINEX FORMAT".ljust(60)
+                            + "CRINEX VERS   / TYPE"] + rover, NAV, "r",
+             "line 17: header of a joined compact (Hatanaka) RINEX file: decompress that file"
+             " first (CRX2RNX), then join"),
+            (base, rover, nav + glonass, "n", "line %d: header of a joined file, of version"
+             " 2.10, file type G: only RINEX 2 GPS navigation files (type N) can be joined"
+             % (len(nav) + 1)),
+        ]
+        for b, r_, n, named, text in cases:
+            with self.subTest(text):
+                self.refused(b, r_, n, named, text)
 
     def test_odd_header_text_and_compact_files(self):
         base = lines_of(BASE)
@@ -670,7 +736,7 @@ class Rinex2SdfOutput(Case):
     def scratch_files(self):
         return glob.glob(os.path.join(self.dir, ".rinex2sdf-*"))
 
-    def test_a_fifo_and_the_standard_output_are_written_directly(self):
+    def test_a_fifo_a_pipe_and_the_standard_output_are_written_directly(self):
         clean = "".join(l + "\n" for l in self.clean_output())
         fifo = os.path.join(self.dir, "fifo.sdf")
         os.mkfifo(fifo)
@@ -683,6 +749,16 @@ class Rinex2SdfOutput(Case):
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(data, clean)
         self.assertTrue(stat.S_ISFIFO(os.stat(fifo).st_mode))
+        # A pipe named by /dev/fd/N, as a shell's >(...) passes it; its
+        # resolved name (pipe:[N]) is no file.
+        end, pipe = os.pipe()
+        with os.fdopen(end) as f:
+            try:
+                r = run(BASE, ROVER, NAV, "/dev/fd/%d" % pipe, pass_fds=(pipe,))
+            finally:
+                os.close(pipe)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertEqual(f.read(), clean)
         # The summary goes to the standard error, out of the data.
         r = run(BASE, ROVER, NAV, "/dev/stdout")
         self.assertEqual(r.returncode, 0, r.stderr)
@@ -709,19 +785,24 @@ class Rinex2SdfOutput(Case):
         self.assertEqual(lines_of(self.out), ["earlier"])
         self.assertEqual(self.scratch_files(), [])
 
-    def test_a_stop_signal_removes_the_scratch_file(self):
+    def converting(self, **how):
+        """A run on 2000 epochs at 1 s that has made its scratch file."""
         base = self.write("b.05o", epochs_1s(lines_of(BASE), 2000, 0.0))
         rover = self.write("r.05o", epochs_1s(lines_of(ROVER), 2000, 0.002))
+        p = subprocess.Popen([sys.executable, CONVERTER, base, rover, NAV, self.out],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, **how)
+        deadline = time.monotonic() + 30
+        while not self.scratch_files() and p.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.001)
+        self.assertNotEqual(self.scratch_files(), [], "no scratch file while converting")
+        return p
+
+    def test_a_stop_signal_removes_the_scratch_file(self):
         for signum in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
             with self.subTest(signal.Signals(signum).name):
                 with open(self.out, "w") as f:
                     f.write("earlier\n")
-                p = subprocess.Popen([sys.executable, CONVERTER, base, rover, NAV, self.out],
-                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-                deadline = time.monotonic() + 30
-                while not self.scratch_files() and p.poll() is None and time.monotonic() < deadline:
-                    time.sleep(0.001)
-                self.assertNotEqual(self.scratch_files(), [], "no scratch file while converting")
+                p = self.converting()
                 p.send_signal(signum)
                 out, err = p.communicate(timeout=30)
                 self.assertEqual(p.returncode, -signum)
@@ -729,6 +810,49 @@ class Rinex2SdfOutput(Case):
                                  % (self.out, signal.Signals(signum).name))
                 self.assertEqual(lines_of(self.out), ["earlier"])
                 self.assertEqual(self.scratch_files(), [])
+
+    def test_a_signal_ignored_at_the_start_stays_ignored(self):
+        # As under nohup (SIGHUP) or in a script's background job (SIGINT).
+        for signum in (signal.SIGHUP, signal.SIGINT):
+            with self.subTest(signal.Signals(signum).name):
+                p = self.converting(preexec_fn=lambda: signal.signal(signum, signal.SIG_IGN))
+                p.send_signal(signum)
+                out, err = p.communicate(timeout=60)
+                self.assertEqual(p.returncode, 0, err)
+                self.assertEqual(out, "%s: 2000 epochs, 6000 records\n" % self.out)
+                sdf = lines_of(self.out)
+                self.assertEqual(len(sdf), 11 + 2000 * 4)
+                self.assertEqual(sdf[-4].split()[2], "1999.0000000")
+
+    def test_a_full_or_read_only_file_system_keeps_the_earlier_file(self):
+        # With no free inode the earlier file is there but no scratch file
+        # can be made: the run is refused, not written in place, where
+        # running out of space would cut the earlier file short. Each file
+        # system is mounted in a mount namespace of its own, which ends with
+        # the run.
+        if os.geteuid() != 0 or not shutil.which("unshare") or \
+                subprocess.run(["unshare", "-m", "true"], capture_output=True).returncode:
+            self.skipTest("mounting a file system needs root and unshare")
+        script = ('m=$1 options=$2 after=$3; shift 3\n'
+                  'mount -t tmpfs -o "$options" tmpfs "$m" || exit 99\n'
+                  'echo earlier > "$m/out.sdf" && $after "$m" || exit 99\n'
+                  '"$@" "$m/out.sdf"; rc=$?; cp "$m/out.sdf" "$m.kept"; exit $rc\n')
+        for what, options, after, cause in (
+                ("no free inode", "size=1m,nr_inodes=2", "true", errno.ENOSPC),
+                ("space for the earlier file only", "size=4k", "true", errno.ENOSPC),
+                ("read-only", "size=1m", "mount -o remount,ro", errno.EROFS)):
+            with self.subTest(what):
+                fs = os.path.join(self.dir, what)
+                os.mkdir(fs)
+                r = subprocess.run(["unshare", "-m", "sh", "-c", script, "sh", fs, options, after,
+                                    sys.executable, CONVERTER, BASE, ROVER, NAV],
+                                   capture_output=True, text=True, timeout=60)
+                if r.returncode == 99:
+                    self.skipTest("no such tmpfs can be mounted here: " + r.stderr)
+                self.assertEqual(r.returncode, 1)
+                self.assertEqual(r.stderr, "%s/out.sdf: can't be written (%s)\n"
+                                 % (fs, os.strerror(cause)))
+                self.assertEqual(lines_of(fs + ".kept"), ["earlier"])
 
     def test_what_the_user_may_not_write(self):
         # As root any file may be written: the converter runs as nobody then,
