@@ -284,24 +284,38 @@ def check_rinex2(path, lines, kind, name):
         if label.startswith("CRINEX VERS"):
             fail(path, "a compact (Hatanaka) RINEX file: decompress it first (CRX2RNX)")
         if label == "RINEX VERSION / TYPE":
-            version = line[:9].strip()
+            version, got = version_and_type(line)
             if not version.startswith("2"):
                 fail(path, "not a RINEX 2 file (version %s)" % (version or "blank"))
-            if line[20:21] != kind:
+            if got != kind:
                 fail(path, "not a %s (file type %s in RINEX VERSION / TYPE)"
-                     % (name, line[20:21].strip() or "blank"))
+                     % (name, got or "blank"))
             return
         if label == "END OF HEADER":
             break
     fail(path, "not a RINEX file (no RINEX VERSION / TYPE line)")
 
 
+def version_and_type(line):
+    """Version and file type of a RINEX VERSION / TYPE line ('' when blank)."""
+    return line[:9].strip(), line[20:21].strip()
+
+
+def end_of_header(lines, start=0):
+    """Index after the first END OF HEADER line from index `start` on, None
+    when there is none."""
+    for i in range(start, len(lines)):
+        if lines[i][60:].strip() == "END OF HEADER":
+            return i + 1
+    return None
+
+
 def header_end(path, lines):
     """Index of the first line after END OF HEADER."""
-    for i, line in enumerate(lines):
-        if line[60:].strip() == "END OF HEADER":
-            return i + 1
-    fail(path, "no END OF HEADER line")
+    end = end_of_header(lines)
+    if end is None:
+        fail(path, "no END OF HEADER line")
+    return end
 
 
 class BadLine(Exception):
@@ -481,16 +495,15 @@ def joined_header_end(path, lines, i, kind, files):
     that of a file joined to the first (with cat). It must be of RINEX 2
     and file type `kind` (`files` names such files), else the run ends
     naming its line."""
-    line = lines[i].ljust(80)
-    version, got = line[:9].strip(), line[20:21].strip()
+    version, got = version_and_type(lines[i])
     if not version.startswith("2") or got != kind:
         fail(path, "line %d: header of a joined file, of version %s, file type %s: only"
              " RINEX 2 %s (type %s) can be joined"
              % (i + 1, version or "blank", got or "blank", files, kind))
-    for k in range(i + 1, len(lines)):
-        if lines[k][60:].strip() == "END OF HEADER":
-            return k + 1
-    fail(path, "line %d: header of a joined file without END OF HEADER" % (i + 1))
+    end = end_of_header(lines, i + 1)
+    if end is None:
+        fail(path, "line %d: header of a joined file without END OF HEADER" % (i + 1))
+    return end
 
 
 # What the header of a file joined to the first must repeat: (key of hdr,
