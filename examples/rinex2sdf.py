@@ -42,7 +42,10 @@ Files joined with cat are read as one: the header of each file after the
 first is read past, and must be of RINEX 2 and the same file type; an
 observation file's must also give the first's MARKER NAME, receiver type,
 antenna type and ANTENNA: DELTA H/E/N (the first's position is kept), and
-its observation types set the columns from there on.
+its observation types set the columns from there on. Observation files
+must be joined in time order: a file that begins before the first epoch of
+the file it follows is refused (one that begins inside it, an overlap, is
+read as above).
 
 Every field is read in its RINEX 2 layout and range (a satellite listed
 twice in one epoch is refused), and every value is checked against the
@@ -164,6 +167,15 @@ class Epoch:
         days, sec = divmod(int(math.floor(self.sec)), 86400)
         return "%s %02d:%02d:%02d" % (MJD0 + datetime.timedelta(days=self.day + days),
                                        sec // 3600, sec // 60 % 60, sec % 60)
+
+    def exact_text(self):
+        """Date and time to 0.1 us, the fraction only where there is one:
+        2005-04-02 00:59:30, 2005-04-02 00:59:30.2."""
+        days, units = divmod(int(round(self.sec * 1e7)), 864000000000)
+        sec, frac = divmod(units, 10000000)
+        text = "%s %02d:%02d:%02d" % (MJD0 + datetime.timedelta(days=self.day + days),
+                                      sec // 3600, sec // 60 % 60, sec % 60)
+        return text + ("%.7f" % (frac / 1e7))[1:].rstrip("0") if frac else text
 
 
 def calendar_epoch(line, index, col, end, what):
@@ -381,7 +393,8 @@ def read_obs(path):
     time order. Only GPS satellites (system letter G, g or blank) and epochs
     with flag 0 or 1 are kept; an epoch not later than the last one kept is
     skipped (counted on the standard error), its loss-of-lock flags going to
-    the next epoch kept. A file that can't be read ends the run.
+    the next epoch kept. A file that can't be read, or a joined file out of
+    time order (see JoinOrder), ends the run.
     """
     lines = read_lines(path)
     check_rinex2(path, lines, "O", "RINEX observation file")
@@ -458,10 +471,12 @@ def read_obs_epochs(path, lines, end, hdr):
     carried = set()  # flags of skipped epochs, for the next epoch kept
     state = {"types": list(hdr["types"]), "hen": hdr["hen"], "started": False,
              "unknown": {}}
+    order = JoinOrder()
     i = end
     while i < len(lines):
         label = lines[i][60:].strip()
         if label == "RINEX VERSION / TYPE" or label.startswith("CRINEX VERS"):
+            order.joined_at = i
             i, state["types"] = read_joined_header(path, lines, i, hdr)
             continue
         try:
@@ -473,6 +488,7 @@ def read_obs_epochs(path, lines, end, hdr):
         i = i_next
         if epoch is None:
             continue
+        order.check(path, epoch.time)
         if epochs and epoch.time.minus(epochs[-1].time) <= 0.0:
             skipped += 1
             carried |= epoch.lli
@@ -488,6 +504,30 @@ def read_obs_epochs(path, lines, end, hdr):
                          % (path, skipped, "" if skipped == 1 else "s"))
     report_unknown_systems(path, state["unknown"])
     return epochs
+
+
+class JoinOrder:
+    """The time order of files joined with cat: each must begin at or after
+    the first epoch of the file before it (an overlap is read as one file,
+    see read_obs_epochs); one that begins before it, joined out of time
+    order, ends the run, since every epoch of it would be skipped."""
+
+    def __init__(self):
+        self.first = None      # first epoch of the last file with epochs
+        self.joined_at = None  # index of the header of a joined file, until its first epoch
+
+    def check(self, path, time):
+        """Takes the next epoch read, at `time`."""
+        if self.first is not None and self.joined_at is None:
+            return
+        if self.first is not None and time.minus(self.first) < 0.0:
+            # Whole seconds, as elsewhere, unless they would show one time twice.
+            begins, follows = time.text(), self.first.text()
+            if begins == follows:
+                begins, follows = time.exact_text(), self.first.exact_text()
+            fail(path, "line %d: the joined file begins %s, before the file it follows (%s):"
+                 " join the files in time order" % (self.joined_at + 1, begins, follows))
+        self.first, self.joined_at = time, None
 
 
 def joined_header_end(path, lines, i, kind, files):

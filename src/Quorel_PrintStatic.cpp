@@ -203,12 +203,7 @@ struct BaselinePrecision {
 
 BaselinePrecision GetBaselinePrecision(const QuorelC& qc)
 {
-    matrix<long double> Q(3, 3);
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) Q(i, j) = qc.QxxAll(i, j);
-    matrix<long double> Qneu;
-    g2lg(Q, qc.RecPosFCG_ROVER, Qneu);
-
+    const matrix<long double> Qneu = RoverLocalCofactors(qc);
     BaselinePrecision bp{};
     bp.qN = Qneu(0, 0);
     bp.qE = Qneu(1, 1);
@@ -219,7 +214,7 @@ BaselinePrecision GetBaselinePrecision(const QuorelC& qc)
     if (bp.length > 0.0L) {
         const long double J[3] = {b.x / bp.length, b.y / bp.length, b.z / bp.length};
         for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) q += J[i] * Q(i, j) * J[j];
+            for (int j = 0; j < 3; ++j) q += J[i] * qc.QxxAll(i, j) * J[j];
     }
     bp.sigLength = RootOr0(qc.s0apost * q);
     return bp;

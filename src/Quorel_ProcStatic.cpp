@@ -315,11 +315,31 @@ std::string PositionText(const xyz& p)
 
 }  // namespace
 
+matrix<long double> RoverLocalCofactors(const QuorelC& qc)
+{
+    matrix<long double> Q(3, 3, 0.0L);
+    for (int i = 0; i < 3 && i < qc.QxxAll.NRow(); ++i)
+        for (int j = 0; j < 3 && j < qc.QxxAll.NCol(); ++j) Q(i, j) = qc.QxxAll(i, j);
+    matrix<long double> Qneu;
+    g2lg(Q, qc.RecPosFCG_ROVER, Qneu);
+    return Qneu;
+}
+
+bool TroposphereModelGaveDelays(const QuorelC& qc)
+{
+    if (!qc.isTrpModel) return false;
+    for (long k = 0; k < qc.TROP.Length(); ++k)
+        if (qc.TROP(k) != 0.0L) return true;
+    return false;
+}
+
 void WarnAprioriHeight(const QuorelC& qc)
 {
-    if (!qc.isTrpModel || !RoverDetermined(qc)) return;
+    if (!TroposphereModelGaveDelays(qc) || !RoverDetermined(qc)) return;
     const long double up = qc.RecPosCorrG.u;  // estimate minus a-priori
-    if (!(std::fabs(up) > AprioriHeightLimit)) return;
+    const long double qU = RoverLocalCofactors(qc)(2, 2);
+    const long double sigmaU = qc.s0apost * qU > 0.0L ? std::sqrt(qc.s0apost * qU) : 0.0L;
+    if (!(std::fabs(up) > AprioriHeightLimit && std::fabs(up) > AprioriHeightSigmas * sigmaU)) return;
     std::ostringstream d;
     d << std::fixed << std::setprecision(3) << std::fabs(up);
     const std::string name = qc.sdh.mname[1];

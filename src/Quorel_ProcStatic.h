@@ -151,20 +151,37 @@ bool RoverDetermined(const QuorelC& qc);
 // the solution has and writes no result file in that case.
 void RequireRoverSolution(const QuorelC& qc);
 
+// Cofactors of the rover coordinates in north, east, up (3 x 3; times the
+// variance of unit weight s0apost they give [m^2]) at the rover's a-priori
+// position, from the first three rows and columns of QxxAll (zero where
+// QxxAll is smaller). Call after ProcStatic.
+matrix<long double> RoverLocalCofactors(const QuorelC& qc);
+
+// True when the troposphere model (-tm) gave a delay to any observation (a
+// model without its data, VMF1 without a site file, gives none). Call after
+// ApplyCorrections.
+bool TroposphereModelGaveDelays(const QuorelC& qc);
+
 // Largest height [m] by which the static solution may move the rover from its
 // a-priori position before WarnAprioriHeight speaks: a model's zenith delay
 // changes by about 0.3 mm per metre of height, which moves the estimated
 // height by about 1.7 mm per metre of a-priori height error (1 mm at 0.5 m).
 constexpr long double AprioriHeightLimit = 0.5L;
 
-// With a troposphere model (-tm), warns once (standard error) when the static
-// solution puts the rover marker more than AprioriHeightLimit in height from
-// its a-priori position: the model delays were computed once, at the a-priori
-// positions, and keep the height error in the estimate. The warning names the
-// a-priori and the estimated position (Earth-centred X, Y, Z [m]) and the
-// height difference, and says to run again with the estimate in an a-priori
-// coordinate file (-ac). Nothing else changes. Call after
-// RequireRoverSolution.
+// Standard deviations of the estimated height that the height correction
+// must exceed too before WarnAprioriHeight speaks: a correction within
+// them says more about the solution than about the a-priori height.
+constexpr long double AprioriHeightSigmas = 3.0L;
+
+// With a troposphere model (-tm) that gave delays, warns once (standard
+// error) when the static solution puts the rover marker more than
+// AprioriHeightLimit and more than AprioriHeightSigmas standard deviations of
+// the estimated height from its a-priori height: the model delays were
+// computed once, at the a-priori positions, and keep the height error in the
+// estimate. The warning names the a-priori and the estimated position
+// (Earth-centred X, Y, Z [m]) and the height difference, and says to run
+// again with the estimate in an a-priori coordinate file (-ac). Nothing else
+// changes. Call after RequireRoverSolution.
 void WarnAprioriHeight(const QuorelC& qc);
 
 // Arcs of the arc table (AmbSat, AmbIndex) split by satellite, so that the

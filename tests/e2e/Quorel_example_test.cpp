@@ -224,8 +224,9 @@ std::string PositionText(const double p[3])
 // The troposphere model is computed once, at the a-priori positions: a
 // rover 30 m too high moves the estimated height by about 5 cm (1.7 mm per
 // metre) with -tm, and the run says so, naming both positions, while the
-// example as it is (0.13 m from its estimate) and a run without -tm stay
-// silent. Running again from the estimate (-ac) gives the example's
+// example as it is (0.13 m from its estimate), a run without -tm, a model
+// that gave no delays and a height correction within three standard
+// deviations stay silent. Running again from the estimate (-ac) gives the example's
 // baseline back.
 TEST(Example, RoverAprioriHeightFarFromTheEstimateIsWarnedOfWithATroposphereModel)
 {
@@ -249,6 +250,29 @@ TEST(Example, RoverAprioriHeightFarFromTheEstimateIsWarnedOfWithATroposphereMode
     ASSERT_EQ(noModel.exitCode, 0) << noModel.err;
     EXPECT_EQ(noModel.err, "");
 
+    // Silent where the a-priori height can't have moved the answer: a model
+    // that gave no delays (VMF1 without its site file), and a code-only half
+    // hour whose height correction (0.56 m) lies within three of its
+    // standard deviations (0.29 m).
+    const qtest::RunResult noDelays = run(moved, {"-tmVIENNA,VMF1"});
+    ASSERT_EQ(noDelays.exitCode, 0) << noDelays.err;
+    EXPECT_EQ(noDelays.err.find("A-PRIORI POSITION"), std::string::npos) << noDelays.err;
+    EXPECT_EQ(NumberAfter(noDelays.out, label), NumberAfter(noModel.out, label));
+    const qtest::RunResult codeOnly = qtest::RunQuorel(
+        {"-r" + ExamplePath("0759-3040.sdf"), nav, "-csG", "-xSTA", "-lC1,P2", "-tmSAAST,NIELL", "-ti00:30:00"},
+        dir.path());
+    ASSERT_EQ(codeOnly.exitCode, 0) << codeOnly.err;
+    EXPECT_EQ(codeOnly.err.find("A-PRIORI POSITION"), std::string::npos) << codeOnly.err;
+    // Its row "    U: a-priori correction estimate precision" [m, mm, m, mm].
+    const std::string::size_type row =
+        codeOnly.out.find("\n    U: ", codeOnly.out.find("ROVER GEODETIC COORDINATES:"));
+    ASSERT_NE(row, std::string::npos) << codeOnly.out;
+    char* end = nullptr;
+    std::strtod(codeOnly.out.c_str() + row + 8, &end);
+    EXPECT_NEAR(std::strtod(end, &end), 564.1, 0.1);
+    std::strtod(end, &end);
+    EXPECT_NEAR(std::strtod(end, nullptr), 291.1, 0.1);
+
     const qtest::RunResult far = run(moved, {"-tmSAAST,NIELL"});
     ASSERT_EQ(far.exitCode, 0) << far.err;
     const std::string head = "\n#### Quorel: Warning -> ROVER 0759 A-PRIORI POSITION " + PositionText(apriori) + " LIES ";
@@ -260,7 +284,6 @@ TEST(Example, RoverAprioriHeightFarFromTheEstimateIsWarnedOfWithATroposphereMode
     EXPECT_EQ(far.err.substr(far.err.size() - tail.size()), tail);
     // 30 m less the example's own 0.13 m and the 5 cm that the model moves
     // the estimate.
-    char* end = nullptr;
     EXPECT_NEAR(std::strtod(far.err.c_str() + head.size(), &end), 29.82, 0.02);
     const std::string middle = " M ABOVE ITS STATIC ESTIMATE [";
     ASSERT_EQ(std::string(end, middle.size()), middle) << far.err;

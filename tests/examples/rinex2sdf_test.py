@@ -654,6 +654,37 @@ class Rinex2SdfData(Case):
                    " epoch, or files joined with an overlap)\n")
         self.assertEqual(self.run_ok(b, r_, n, skipped), clean)
 
+    def test_files_joined_out_of_time_order_are_refused(self):
+        clean = self.clean_output()
+        rover = lines_of(ROVER)
+        head, at0, at30 = rover[:8], rover[8:12], rover[12:16]
+        # A file that begins inside the one it follows (at 30 s, after its
+        # first epoch at 0 s) is an overlap: its epoch is skipped.
+        overlap = ("%(r)s: 1 epoch skipped: not later than the last epoch kept (a repeated"
+                   " epoch, or files joined with an overlap)\n")
+        self.assertEqual(self.run_ok(BASE, rover + head + at30, stderr=overlap), clean)
+
+        def tagged(block, seconds):
+            return [block[0].replace(" 0.0020000", seconds)] + block[1:]
+
+        # The second half first; at 5 Hz the seconds alone would show one time twice.
+        cases = [
+            (head + at30 + head + at0,
+             "line 13: the joined file begins 2005-04-02 00:00:00, before the file it follows"
+             " (2005-04-02 00:00:30): join the files in time order"),
+            (head + tagged(at0, " 0.6020000") + head + tagged(at0, " 0.2020000"),
+             "line 13: the joined file begins 2005-04-02 00:00:00.202, before the file it"
+             " follows (2005-04-02 00:00:00.602): join the files in time order"),
+        ]
+        for r_, text in cases:
+            with self.subTest(text):
+                with open(self.out, "w") as f:
+                    f.write("earlier\n")
+                r, names = self.convert(BASE, r_, NAV)
+                self.assertEqual(r.returncode, 1)
+                self.assertEqual(r.stderr, "%s: %s\n" % (names["r"], text))
+                self.assertEqual(lines_of(self.out), ["earlier"])
+
     def test_a_joined_file_of_another_kind_or_receiver_is_refused(self):
         base, rover, nav = lines_of(BASE), lines_of(ROVER), lines_of(NAV)
 

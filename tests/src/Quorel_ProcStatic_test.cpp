@@ -345,26 +345,37 @@ TEST(ProcStaticElimination, EpochClockBelowTheWeightLimitIsResetToZero)
 
 namespace {
 
-// The a-priori height warning: only with a troposphere model, only for a
-// height correction beyond 0.5 m either way, and only for a solved rover.
-TEST(AprioriHeight, WarnsBeyondHalfAMetreWithATroposphereModel)
+// The a-priori height warning: only with a troposphere model that gave
+// delays, only for a height correction beyond 0.5 m either way and beyond
+// three standard deviations of the estimated height, and only for a solved
+// rover.
+TEST(AprioriHeight, WarnsBeyondHalfAMetreAndThreeSigmasWithATroposphereModel)
 {
     const std::string tail =
         " IN HEIGHT - THE TROPOSPHERE MODEL [-tm option] WAS COMPUTED AT THE A-PRIORI POSITION: RUN AGAIN WITH THE "
         "ESTIMATE IN AN A-PRIORI COORDINATE FILE [-ac option]!";
+    const std::string at0564 =
+        "ROVER ROVR A-PRIORI POSITION [1000.0000, 2000.0000, 6300000.0000] LIES 0.564 M BELOW ITS STATIC ESTIMATE "
+        "[1000.0000, 2000.0000, 6300000.5640]";
     const struct {
-        bool model, solved;
-        long double up;  // estimate minus a-priori [m]
+        bool model, delays, solved;
+        long double up;     // estimate minus a-priori [m]
+        long double sigma;  // standard deviation of the estimated height [m]
         std::string warning;
     } cases[] = {
-        {true, true, 0.49L, ""},
-        {true, true, -0.49L, ""},
-        {false, true, -30.0L, ""},
-        {true, false, -30.0L, ""},
-        {true, true, 0.51L,
+        {true, true, true, 0.49L, 0.001L, ""},
+        {true, true, true, -0.49L, 0.001L, ""},
+        {false, false, true, -30.0L, 0.001L, ""},
+        {true, false, true, -30.0L, 0.001L, ""},  // a model without its data: no delays
+        {true, true, false, -30.0L, 0.001L, ""},
+        // A code-only half hour: 0.564 m within three sigmas of 0.291 m
+        // (0.873 m) is silent, beyond three of 0.18 m (0.54 m) warns.
+        {true, true, true, 0.564L, 0.291L, ""},
+        {true, true, true, 0.564L, 0.18L, at0564},
+        {true, true, true, 0.51L, 0.001L,
          "ROVER ROVR A-PRIORI POSITION [1000.0000, 2000.0000, 6300000.0000] LIES 0.510 M BELOW ITS STATIC ESTIMATE "
          "[1000.0000, 2000.0000, 6300000.5100]"},
-        {true, true, -29.8184L,
+        {true, true, true, -29.8184L, 0.001L,
          "ROVER ROVR A-PRIORI POSITION [1000.0000, 2000.0000, 6300000.0000] LIES 29.818 M ABOVE ITS STATIC ESTIMATE "
          "[1000.0000, 2000.0000, 6299970.1816]"},
     };
@@ -372,15 +383,22 @@ TEST(AprioriHeight, WarnsBeyondHalfAMetreWithATroposphereModel)
         auto qc = std::make_unique<qtest::TestQuorel>();
         std::strcpy(qc->sdh.mname[1], "ROVR");
         qc->isTrpModel = c.model;
+        qc->TROP.Resize(2, 2, 0.0L);
+        if (c.delays) qc->TROP(1, 1) = 2.4L;
         qc->ixX = 0, qc->ixY = 1, qc->ixZ = 2;
         qc->IsUnkOK.Resize(3, 1, c.solved);
+        // Equal cofactors in X, Y, Z: the height's variance whatever the
+        // local frame.
+        qc->s0apost = 4.0L;
+        qc->QxxAll.Resize(3, 3, 0.0L);
+        for (int k = 0; k < 3; ++k) qc->QxxAll(k, k) = c.sigma * c.sigma / 4.0L;
         qc->RecPos0_ROVER.Set(1000.0L, 2000.0L, 6300000.0L);
         qc->RecPosCorrG.Set(0.0L, 0.0L, c.up);
         qc->RecPosEst.Set(1000.0L, 2000.0L, 6300000.0L + c.up);  // at the pole, up is Z
         const qtest::RunResult r = qtest::RunChild([&] { WarnAprioriHeight(*qc); });
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, c.warning.empty() ? "" : qtest::WarningFrame(c.warning + tail)) << c.up;
+        EXPECT_EQ(r.err, c.warning.empty() ? "" : qtest::WarningFrame(c.warning + tail)) << c.up << " " << c.sigma;
     }
 }
 
