@@ -165,17 +165,21 @@ class Epoch:
     def text(self):
         """Date and time, e.g. 2005-04-02 00:59:30 (seconds cut to whole ones)."""
         days, sec = divmod(int(math.floor(self.sec)), 86400)
-        return "%s %02d:%02d:%02d" % (MJD0 + datetime.timedelta(days=self.day + days),
-                                       sec // 3600, sec // 60 % 60, sec % 60)
+        return date_time_text(self.day + days, sec)
 
     def exact_text(self):
         """Date and time to 0.1 us, the fraction only where there is one:
         2005-04-02 00:59:30, 2005-04-02 00:59:30.2."""
         days, units = divmod(int(round(self.sec * 1e7)), 864000000000)
         sec, frac = divmod(units, 10000000)
-        text = "%s %02d:%02d:%02d" % (MJD0 + datetime.timedelta(days=self.day + days),
-                                      sec // 3600, sec // 60 % 60, sec % 60)
+        text = date_time_text(self.day + days, sec)
         return text + ("%.7f" % (frac / 1e7))[1:].rstrip("0") if frac else text
+
+
+def date_time_text(day, sec):
+    """MJD `day` and whole seconds of day `sec` as 2005-04-02 00:59:30."""
+    return "%s %02d:%02d:%02d" % (MJD0 + datetime.timedelta(days=day),
+                                  sec // 3600, sec // 60 % 60, sec % 60)
 
 
 def calendar_epoch(line, index, col, end, what):
@@ -510,7 +514,8 @@ class JoinOrder:
     """The time order of files joined with cat: each must begin at or after
     the first epoch of the file before it (an overlap is read as one file,
     see read_obs_epochs); one that begins before it, joined out of time
-    order, ends the run, since every epoch of it would be skipped."""
+    order, ends the run, since its epochs up to the last one kept would be
+    skipped."""
 
     def __init__(self):
         self.first = None      # first epoch of the last file with epochs
