@@ -41,9 +41,14 @@ void gMF_VMF1::ReadData()
     vmf1ns::ReadRecords(file, npts, nrec, pt, label, ndata, ephs, data);
 }
 
+void gMF_VMF1::FindPoint(const char* name, long& h, long& w) const
+{
+    vmf1ns::SelectPoint(name, npts, pt, label, "ah", "AH", "aw", "AW", h, w);
+}
+
 void gMF_VMF1::SetPoint(const char* name)
 {
-    vmf1ns::SelectPoint(name, npts, pt, label, "ah", "AH", "aw", "AW", ixH, ixW);
+    FindPoint(name, ixH, ixW);
     if (ixH == -1)
         vmf1ns::WarnOnceOf(warned, std::string("HYDROSTATIC COEFFICINETS A FOR POINT ") + name + " NOT IN FILE " + file);
     if (ixW == -1)

@@ -50,6 +50,9 @@ public:
     // each missing series, once per run for each point (the modelling pass
     // selects the point for every observation).
     void SetPoint(const char* name);
+    // Records of the point's "ah"/"AH" and "aw"/"AW" series (h, w), -1
+    // where the file lacks one; neither warns nor changes the selection.
+    void FindPoint(const char* name, long& h, long& w) const;
     // Value of record iT at epoch t [MJD with fraction]; 0 when iT is -1.
     long double Interpolate(long double t, long iT) const;
 

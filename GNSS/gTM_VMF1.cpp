@@ -267,9 +267,14 @@ void gTM_VMF1::ReadData()
     vmf1ns::ReadRecords(file, npts, nrec, pt, label, ndata, ephs, data);
 }
 
+void gTM_VMF1::FindPoint(const char* name, long& h, long& w) const
+{
+    vmf1ns::SelectPoint(name, npts, pt, label, "zh", "ZH", "zw", "ZW", h, w);
+}
+
 void gTM_VMF1::SetPoint(const char* name)
 {
-    vmf1ns::SelectPoint(name, npts, pt, label, "zh", "ZH", "zw", "ZW", ixH, ixW);
+    FindPoint(name, ixH, ixW);
     if (ixH == -1)
         vmf1ns::WarnOnceOf(warned, std::string("ZENITH HYDROSTATIC DELAYS FOR POINT ") + name + " NOT IN FILE " + file);
     if (ixW == -1)

@@ -128,14 +128,31 @@ bool NavChannel(QuorelC& qc, short s, long double& k)
     return false;
 }
 
-// Channel of GLONASS satellite s from the channel list at epoch ref, or,
-// when the list lacks it, from the navigation file (with a warning); false
-// when neither knows it (warned unless the satellite is left out for want
-// of an orbit).
+// Warns when the navigation file gives GLONASS satellite s another channel
+// than k, the channel list's: one wrong channel spoils the whole solution.
+void WarnChannelContradiction(QuorelC& qc, short s, long double k)
+{
+    long double nav = 0.0L;
+    if (!qc.isGLNnav || !NavigationChannel(qc.glnnav, static_cast<short>(s - 100), nav) || nav == k) return;
+    char txt[240];
+    std::snprintf(txt, sizeof txt,
+                  "GLONASS SATELLITE %3d HAS FREQ. CHANNEL k = %.0Lf IN GLONASS FREQUENCY CHANNEL FILE BUT k = %.0Lf IN "
+                  "GLONASS BROADCAST EPHEMERIS FILE - USING k = %.0Lf OF THE CHANNEL FILE!",
+                  s, k, nav, k);
+    ProgramWarning("Quorel", txt);
+}
+
+// Channel of GLONASS satellite s from the channel list at epoch ref (with a
+// warning where the navigation file contradicts it), or, when the list
+// lacks it, from the navigation file (with a warning); false when neither
+// knows it (warned unless the satellite is left out for want of an orbit).
 bool ListChannel(QuorelC& qc, short s, const mjd& ref, long double& k)
 {
     k = qc.glnfc.GetFreqNum(s, ref);
-    if (qc.glnfc.GetIsGLNSat()) return true;
+    if (qc.glnfc.GetIsGLNSat()) {
+        WarnChannelContradiction(qc, s, k);
+        return true;
+    }
     const short slot = static_cast<short>(s - 100);
     char txt[200];
     if (qc.isGLNnav && NavigationChannel(qc.glnnav, slot, k)) {

@@ -1,8 +1,11 @@
-// Time spans of the precise products and the day of the IONEX maps.
+// Time spans of the precise products, the day of the IONEX maps and the
+// stations and spans of the VMF1 site file.
 #include "src/Quorel_InputSpans.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "GNSS/WarnText.h"
 #include "src/Quorel.h"
@@ -38,7 +41,103 @@ void RequireCoverage(const QuorelC& qc, const Product& product, ServesEpoch serv
                                SpanText(qc.sdd.epoch, n) + "]!");
 }
 
+// A series of the VMF1 site file that the run evaluates, at both stations.
+struct SiteSeries {
+    const char* what;                 // the series in messages
+    const char* file;                 // the site file
+    const matrix<long>* ndata;        // values per record
+    const matrix<long double>* ephs;  // epochs per record [MJD with fraction]
+    long ix[2];                       // record of the base's and the rover's series, -1 none
+};
+
+// The hydrostatic series of object v (gTM_VMF1 or gMF_VMF1) at both
+// stations, and the wet one when wet.
+template <class Vmf1>
+void AddSeries(std::vector<SiteSeries>& out, const QuorelC& qc, const Vmf1& v, const char* hWhat,
+               const char* wWhat, bool wet)
+{
+    long h[2], w[2];
+    for (int c = 0; c < 2; ++c) v.FindPoint(qc.sdh.mname[c], h[c], w[c]);
+    out.push_back({hWhat, v.file, &v.ndata, &v.ephs, {h[0], h[1]}});
+    if (wet) out.push_back({wWhat, v.file, &v.ndata, &v.ephs, {w[0], w[1]}});
+}
+
+std::vector<SiteSeries> EvaluatedSiteSeries(const QuorelC& qc)
+{
+    std::vector<SiteSeries> series;
+    if (!qc.isTrpModel) return series;
+    const gTropModel& m = qc.trpmodel;
+    // With -ti the wet zenith delay is estimated, not modelled; the wet
+    // mapping function still maps it.
+    if (m.TropM == gTMns::VMF1TM)
+        AddSeries(series, qc, m.tVmf1, "ZENITH HYDROSTATIC DELAYS (zh)", "ZENITH WET DELAYS (zw)", !qc.ifEstTropo);
+    if (m.MappF == gTMns::VMF1)
+        AddSeries(series, qc, m.mVmf1, "HYDROSTATIC COEFFICIENTS (ah)", "WET COEFFICIENTS (aw)", true);
+    return series;
+}
+
+// Epoch of a series value, MJD with fraction of day.
+mjd SeriesEpoch(long double e)
+{
+    const long double day = std::floor(e);
+    return mjd(static_cast<long long>(day), (e - day) * 86400.0L);
+}
+
+// First of the first n observation epochs that lies more than the spacing
+// of record ix before its first or after its last value; -1 when none.
+long FirstEpochOutside(const QuorelC& qc, long n, const SiteSeries& s, long ix)
+{
+    const long m = (*s.ndata)(ix);
+    const long double first = (*s.ephs)(ix, 0), last = (*s.ephs)(ix, m - 1);
+    const long double spacing = m > 1 ? (last - first) / (m - 1) : 0.0L;
+    const long double tol = 1.0L / 86400.0L;  // one second, in days
+    for (long i = 0; i < n; ++i) {
+        const long double t = qc.sdd.epoch(i).GetMJDDec();
+        if (t < first - spacing - tol || t > last + spacing + tol) return i;
+    }
+    return -1;
+}
+
 }  // namespace
+
+void CheckVmf1Stations(QuorelC& qc)
+{
+    const std::vector<SiteSeries> series = EvaluatedSiteSeries(qc);
+    for (int c = 0; c < 2; ++c) {
+        std::vector<const SiteSeries*> missing;
+        for (const SiteSeries& s : series)
+            if (s.ix[c] < 0 && s.ix[1 - c] >= 0) missing.push_back(&s);
+        if (missing.empty()) continue;
+        std::string what;
+        for (std::size_t k = 0; k < missing.size(); ++k)
+            what += (k == 0 ? "" : k + 1 == missing.size() ? " AND " : ", ") + std::string(missing[k]->what);
+        ProgramError("Quorel", what + " FOR POINT " + qc.sdh.mname[c] + " NOT IN VMF1 SITE FILE " +
+                                   missing[0]->file + ", WHICH GIVES THEM FOR POINT " + qc.sdh.mname[1 - c] +
+                                   ": A SERIES OF ONE STATION ALONE WOULD ENTER THE SINGLE DIFFERENCES WHOLE - GIVE "
+                                   "EACH SERIES FOR BOTH STATIONS OR NEITHER!");
+    }
+}
+
+void WarnVmf1Spans(QuorelC& qc)
+{
+    const long n = ObservationEpochs(qc);
+    if (n <= 0) return;
+    WarnOnce warned;  // two stations of one name are one point
+    for (const SiteSeries& s : EvaluatedSiteSeries(qc)) {
+        for (int c = 0; c < 2; ++c) {
+            const long ix = s.ix[c];
+            if (ix < 0 || !warned.First(std::string(s.what) + " " + qc.sdh.mname[c])) continue;
+            const long off = FirstEpochOutside(qc, n, s, ix);
+            if (off < 0) continue;
+            const long m = (*s.ndata)(ix);
+            ProgramWarning("Quorel", std::string(s.what) + " FOR POINT " + qc.sdh.mname[c] + " IN VMF1 SITE FILE " +
+                                         s.file + " SPAN " + EpochText(SeriesEpoch((*s.ephs)(ix, 0))) + " TO " +
+                                         EpochText(SeriesEpoch((*s.ephs)(ix, m - 1))) +
+                                         ": EPOCHS MORE THAN ITS SPACING OUTSIDE IT TAKE ITS END VALUE!" +
+                                         WarnAt(qc.sdd.epoch(off)));
+        }
+    }
+}
 
 long FirstEpochOffDay(const matrix<mjd>& epochs, long n, unsigned int day)
 {

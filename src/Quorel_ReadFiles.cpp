@@ -218,6 +218,8 @@ void ReadFiles(QuorelC& qc)
 
     ReadModelFiles(qc);
     WarnIonexDay(qc);
+    CheckVmf1Stations(qc);
+    WarnVmf1Spans(qc);
 
     // Systems with too little data in the single differences are dropped,
     // also when they were named on the command line.

@@ -251,9 +251,9 @@ TEST(Example, RoverAprioriHeightFarFromTheEstimateIsWarnedOfWithATroposphereMode
     EXPECT_EQ(noModel.err, "");
 
     // Silent where the a-priori height can't have moved the answer: a model
-    // that gave no delays (VMF1 without its site file), and a code-only half
-    // hour whose height correction (0.56 m) lies within three of its
-    // standard deviations (0.29 m).
+    // that gave no delays (VMF1 without its site file), and the whole hour
+    // with codes only and half-hourly zenith delays, whose height correction
+    // (0.56 m) lies within three of its standard deviations (0.29 m).
     const qtest::RunResult noDelays = run(moved, {"-tmVIENNA,VMF1"});
     ASSERT_EQ(noDelays.exitCode, 0) << noDelays.err;
     EXPECT_EQ(noDelays.err.find("A-PRIORI POSITION"), std::string::npos) << noDelays.err;

@@ -3,7 +3,9 @@
 // code-bias file is read without changing any result.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/src/ModelFilesFixture.h"
@@ -139,6 +141,152 @@ TEST(Models, CodeBiasFileIsReadAndChangesNoResult)
     ASSERT_TRUE(Contains(a.out, mark));
     ASSERT_TRUE(Contains(b.out, mark));
     EXPECT_EQ(a.out.substr(a.out.find(mark)), b.out.substr(b.out.find(mark)));
+}
+
+// A record of a VMF1 site file: point, label and (day, seconds, value)
+// triples.
+std::string Series(const std::string& point, const std::string& label,
+                   const std::vector<std::tuple<int, int, double>>& values)
+{
+    std::string r = point + " " + label + " " + std::to_string(values.size());
+    char t[64];
+    for (const auto& v : values) {
+        std::snprintf(t, sizeof t, " %d %d %.5f", std::get<0>(v), std::get<1>(v), std::get<2>(v));
+        r += t;
+    }
+    return r + "\n";
+}
+
+// Plausible values of each label over the observation day and the next.
+std::string Series(const std::string& point, const std::string& label)
+{
+    const double v = label == "zh" ? 2.30 : label == "zw" ? 0.15 : label == "ah" ? 0.00122 : 0.00055;
+    return Series(point, label, {{60374, 0, v}, {60375, 0, v}});
+}
+
+// A site file that gives a series the run evaluates to one station only is
+// refused before any estimate, naming the station without it; the wet delay
+// that -ti estimates is not evaluated. A file that lists both stations runs
+// silently; one that lists neither warns per point, as without a site file,
+// and the VIENNA model then gives no delays.
+TEST(Models, Vmf1SiteFileMustServeBothStationsOrNeither)
+{
+    Inputs in;
+    const std::vector<std::string> common = {"-r" + in.sd, "-eg" + in.nav, "-csG", "-lC1", "-xSTA,KIN"};
+    auto run = [&](const std::string& site, std::vector<std::string> extra) {
+        std::vector<std::string> args = common;
+        args.push_back("-g2" + in.dir.write("site.vmf", site));
+        args.insert(args.end(), extra.begin(), extra.end());
+        return qtest::RunQuorel(args, in.dir.path());
+    };
+    const std::string path = in.dir.path() + "/site.vmf";
+    const std::string all = Series("EQU0", "zh") + Series("EQU0", "zw") + Series("EQU0", "ah") +
+                            Series("EQU0", "aw") + Series("EQU1", "zh") + Series("EQU1", "zw") +
+                            Series("EQU1", "ah") + Series("EQU1", "aw");
+    auto without = [&all](const std::string& record) {
+        std::string s = all;
+        s.erase(s.find(record), s.find('\n', s.find(record)) + 1 - s.find(record));
+        return s;
+    };
+    const std::string why = ": A SERIES OF ONE STATION ALONE WOULD ENTER THE SINGLE DIFFERENCES WHOLE - GIVE EACH "
+                            "SERIES FOR BOTH STATIONS OR NEITHER!";
+    const struct {
+        const char* name;
+        std::string site;
+        std::vector<std::string> options;
+        std::string missing;  // empty: the run goes on
+    } cases[] = {
+        {"rover without zh", without("EQU1 zh"), {"-tmVIENNA,NIELL"},
+         "ZENITH HYDROSTATIC DELAYS (zh) FOR POINT EQU1 NOT IN VMF1 SITE FILE " + path + ", WHICH GIVES THEM FOR "
+         "POINT EQU0"},
+        {"base without zw", without("EQU0 zw"), {"-tmVIENNA,NIELL"},
+         "ZENITH WET DELAYS (zw) FOR POINT EQU0 NOT IN VMF1 SITE FILE " + path + ", WHICH GIVES THEM FOR POINT "
+         "EQU1"},
+        {"base without zw, wet delays estimated", without("EQU0 zw"), {"-tmVIENNA,NIELL", "-ti00:30:00"}, ""},
+        {"rover without ah", without("EQU1 ah"), {"-tmSAAST,VMF1"},
+         "HYDROSTATIC COEFFICIENTS (ah) FOR POINT EQU1 NOT IN VMF1 SITE FILE " + path + ", WHICH GIVES THEM FOR "
+         "POINT EQU0"},
+        {"rover without aw, wet delays estimated", without("EQU1 aw"), {"-tmSAAST,VMF1", "-ti00:30:00"},
+         "WET COEFFICIENTS (aw) FOR POINT EQU1 NOT IN VMF1 SITE FILE " + path + ", WHICH GIVES THEM FOR POINT "
+         "EQU0"},
+        {"the rover only", Series("EQU1", "zh") + Series("EQU1", "zw") + Series("EQU1", "ah") + Series("EQU1", "aw"),
+         {"-tmVIENNA,VMF1"},
+         "ZENITH HYDROSTATIC DELAYS (zh), ZENITH WET DELAYS (zw), HYDROSTATIC COEFFICIENTS (ah) AND WET "
+         "COEFFICIENTS (aw) FOR POINT EQU0 NOT IN VMF1 SITE FILE " + path + ", WHICH GIVES THEM FOR POINT EQU1"},
+        {"the rover's mapping series only, with Saastamoinen delays", Series("EQU0", "zh") + Series("EQU1", "ah") +
+         Series("EQU1", "aw"), {"-tmSAAST,VMF1"},
+         "HYDROSTATIC COEFFICIENTS (ah) AND WET COEFFICIENTS (aw) FOR POINT EQU0 NOT IN VMF1 SITE FILE " + path +
+         ", WHICH GIVES THEM FOR POINT EQU1"},
+        {"both stations", all, {"-tmVIENNA,VMF1"}, ""},
+    };
+    for (const auto& c : cases) {
+        const qtest::RunResult r = run(c.site, c.options);
+        if (c.missing.empty()) {
+            EXPECT_EQ(r.exitCode, 0) << c.name << r.err;
+            EXPECT_EQ(r.err.find("Error"), std::string::npos) << c.name << r.err;
+            EXPECT_TRUE(Contains(r.out, "KINEMATIC")) << c.name;
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_TRUE(qtest::EndsWith(r.err, qtest::ErrorFrame(c.missing + why))) << c.name << r.err;
+        EXPECT_EQ(qtest::CountOf(r.err, "Error"), 1u) << c.name;
+        // Refused while reading: no estimate, no result file.
+        EXPECT_FALSE(Contains(r.out, "PREPROCESSING")) << c.name;
+    }
+
+    // Neither station: today's per-point warnings, and no VIENNA delays at
+    // either station, as without a model.
+    const qtest::RunResult neither = run(Series("OTHR", "zh") + Series("OTHR", "zw"), {"-tmVIENNA,NIELL"});
+    ASSERT_EQ(neither.exitCode, 0) << neither.err;
+    EXPECT_EQ(neither.err, qtest::WarningFrame("ZENITH HYDROSTATIC DELAYS FOR POINT EQU0 NOT IN FILE " + path) +
+                               qtest::WarningFrame("ZENITH WETT DELAYS FOR POINT EQU0 NOT IN FILE " + path) +
+                               qtest::WarningFrame("ZENITH HYDROSTATIC DELAYS FOR POINT EQU1 NOT IN FILE " + path) +
+                               qtest::WarningFrame("ZENITH WETT DELAYS FOR POINT EQU1 NOT IN FILE " + path));
+    const qtest::RunResult none = qtest::RunQuorel(common, in.dir.path());
+    const std::string mark = "GNSS SINGLE DIFFERENCES PROCESSING RESULTS:";
+    ASSERT_TRUE(Contains(neither.out, mark));
+    ASSERT_TRUE(Contains(none.out, mark));
+    EXPECT_EQ(neither.out.substr(neither.out.find(mark)), none.out.substr(none.out.find(mark)));
+}
+
+// A VMF1 series that ends, or begins, more than its own spacing from an
+// observation epoch is warned of once per point and series, naming its span
+// and the first such epoch (the data: 2024-03-05 12:00:00 to 12:01:00); a
+// daily file of 00, 06, 12 and 18 h values, and a series whose spacing just
+// reaches the first epoch, are silent for it.
+TEST(Models, Vmf1SeriesThatDoesNotCoverTheRunIsWarnedOf)
+{
+    Inputs in;
+    const int day = 60374;
+    const struct {
+        const char* name;
+        std::vector<std::tuple<int, int, double>> rover;  // the rover's zh series
+        std::string warning;                              // empty: silent
+    } cases[] = {
+        {"daily", {{day, 0, 2.30}, {day, 21600, 2.31}, {day, 43200, 2.32}, {day, 64800, 2.31}}, ""},
+        {"a month before", {{day - 30, 0, 2.25}, {day - 29, 0, 2.25}},
+         "2024-02-04 00:00:00.0 TO 2024-02-05 00:00:00.0: EPOCHS MORE THAN ITS SPACING OUTSIDE IT TAKE ITS END "
+         "VALUE! [2024-03-05 12:00:00.0]"},
+        {"00 and 06 h: the first epoch at the spacing, the second beyond", {{day, 0, 2.30}, {day, 21600, 2.30}},
+         "2024-03-05 00:00:00.0 TO 2024-03-05 06:00:00.0: EPOCHS MORE THAN ITS SPACING OUTSIDE IT TAKE ITS END "
+         "VALUE! [2024-03-05 12:00:30.0]"},
+        {"the next day", {{day + 1, 0, 2.30}, {day + 1, 21600, 2.30}},
+         "2024-03-06 00:00:00.0 TO 2024-03-06 06:00:00.0: EPOCHS MORE THAN ITS SPACING OUTSIDE IT TAKE ITS END "
+         "VALUE! [2024-03-05 12:00:00.0]"},
+    };
+    const std::string site = in.dir.path() + "/site.vmf";
+    for (const auto& c : cases) {
+        const std::string text = Series("EQU0", "zh") + Series("EQU0", "zw") + Series("EQU1", "zh", c.rover) +
+                                 Series("EQU1", "zw");
+        in.dir.write("site.vmf", text);
+        const qtest::RunResult r = qtest::RunQuorel(
+            {"-r" + in.sd, "-eg" + in.nav, "-csG", "-lC1", "-xSTA", "-g2" + site, "-tmVIENNA,NIELL"}, in.dir.path());
+        ASSERT_EQ(r.exitCode, 0) << c.name << r.err;
+        EXPECT_EQ(r.err, c.warning.empty() ? ""
+                                           : qtest::WarningFrame("ZENITH HYDROSTATIC DELAYS (zh) FOR POINT EQU1 IN "
+                                                                 "VMF1 SITE FILE " + site + " SPAN " + c.warning))
+            << c.name;
+    }
 }
 
 }  // namespace

@@ -484,8 +484,9 @@ const long double kF1 = 1602e6L, kDf1 = 562500.0L;
 
 TEST(SetGlonassFrequency, ChannelListWinsOverTheNavigationFile)
 {
-    // 103 takes the list's channel, not the file's; 107, which the list
-    // lacks, takes the navigation file's with a warning.
+    // 103 takes the list's channel, not the file's, and the contradiction
+    // is warned of; 107, which the list lacks, takes the navigation file's
+    // with a warning.
     qtest::TempDir dir;
     const std::string list = dir.write("gln.frq", "# channels\n" + ChannelRec(3, 1) + ChannelRec(9, -7));
     const std::string nav = qtest::DataPath("inputs_glonass.24g");  // slot 3: -4, slot 7: 5
@@ -494,12 +495,31 @@ TEST(SetGlonassFrequency, ChannelListWinsOverTheNavigationFile)
                      "  GLONASS frequency channel source    : GLONASS frequency channel file [" + list + "]\n"
                      "    Satellite:  103    f. channel:        1.0\n"
                      "    Satellite:  107    f. channel:        5.0\n\n\n");
-    EXPECT_EQ(g.err, WarningFrame("GLONASS SATELLITE 107 NOT LISTED IN GLONASS FREQUENCY CHANNEL FILE - USING FREQ. "
-                                  "CHANNEL k = 5 OF GLONASS BROADCAST EPHEMERIS FILE!"));
+    EXPECT_EQ(g.err, WarningFrame("GLONASS SATELLITE 103 HAS FREQ. CHANNEL k = 1 IN GLONASS FREQUENCY CHANNEL FILE BUT "
+                                  "k = -4 IN GLONASS BROADCAST EPHEMERIS FILE - USING k = 1 OF THE CHANNEL FILE!") +
+                         WarningFrame("GLONASS SATELLITE 107 NOT LISTED IN GLONASS FREQUENCY CHANNEL FILE - USING FREQ. "
+                                      "CHANNEL k = 5 OF GLONASS BROADCAST EPHEMERIS FILE!"));
     EXPECT_EQ(GLONASSc::freq(2, 0), kF1 + kDf1);      // slot 3, channel 1
     EXPECT_EQ(GLONASSc::freq(6, 0), kF1 + 5 * kDf1);  // slot 7, channel 5
     EXPECT_EQ(GLONASSc::freq(8, 0), 0.0L);            // slot 9 is not in the data
     for (long k = 0; k < g.qc->sdd.nobs; ++k) EXPECT_EQ(g.qc->sdd.L1(k).obs, 1000.0L) << k;
+}
+
+TEST(SetGlonassFrequency, ChannelListThatAgreesWithTheNavigationFileIsSilent)
+{
+    // A lost sign (-4 written 4) is warned of; the list's channels that the
+    // file confirms, and a satellite of the list that the file lacks, are not.
+    qtest::TempDir dir;
+    const std::string nav = qtest::DataPath("inputs_glonass.24g");  // slot 3: -4, slot 7: 5
+    const std::string agree = dir.write("agree.frq", ChannelRec(3, -4) + ChannelRec(7, 5) + ChannelRec(9, 2));
+    const GlnRun g = RunChannels(dir, {103, 107, 109}, agree, nav);
+    EXPECT_EQ(g.err, "");
+
+    const std::string sign = dir.write("sign.frq", ChannelRec(3, 4) + ChannelRec(7, 5));
+    const GlnRun h = RunChannels(dir, {103, 107}, sign, nav);
+    EXPECT_EQ(h.err, WarningFrame("GLONASS SATELLITE 103 HAS FREQ. CHANNEL k = 4 IN GLONASS FREQUENCY CHANNEL FILE BUT "
+                                  "k = -4 IN GLONASS BROADCAST EPHEMERIS FILE - USING k = 4 OF THE CHANNEL FILE!"));
+    EXPECT_EQ(GLONASSc::freq(2, 0), kF1 + 4 * kDf1);  // the list's channel is used
 }
 
 TEST(SetGlonassFrequency, SatelliteWithoutAnyChannelKeepsToItsCodes)

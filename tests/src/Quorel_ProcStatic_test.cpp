@@ -368,8 +368,9 @@ TEST(AprioriHeight, WarnsBeyondHalfAMetreAndThreeSigmasWithATroposphereModel)
         {false, false, true, -30.0L, 0.001L, ""},
         {true, false, true, -30.0L, 0.001L, ""},  // a model without its data: no delays
         {true, true, false, -30.0L, 0.001L, ""},
-        // A code-only half hour: 0.564 m within three sigmas of 0.291 m
-        // (0.873 m) is silent, beyond three of 0.18 m (0.54 m) warns.
+        // The example's hour with codes only and half-hourly zenith delays:
+        // 0.564 m within three sigmas of 0.291 m (0.873 m) is silent, beyond
+        // three of 0.18 m (0.54 m) warns.
         {true, true, true, 0.564L, 0.291L, ""},
         {true, true, true, 0.564L, 0.18L, at0564},
         {true, true, true, 0.51L, 0.001L,
