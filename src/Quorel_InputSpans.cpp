@@ -3,7 +3,6 @@
 #include "src/Quorel_InputSpans.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -76,20 +75,18 @@ std::vector<SiteSeries> EvaluatedSiteSeries(const QuorelC& qc)
     return series;
 }
 
-// Epoch of a series value, MJD with fraction of day.
+// Epoch of a series value given as MJD with fraction of day.
 mjd SeriesEpoch(long double e)
 {
-    const long double day = std::floor(e);
-    return mjd(static_cast<long long>(day), (e - day) * 86400.0L);
+    mjd t;
+    t = e;
+    return t;
 }
 
-// First of the first n observation epochs that lies more than the spacing
-// of record ix before its first or after its last value; -1 when none.
-long FirstEpochOutside(const QuorelC& qc, long n, const SiteSeries& s, long ix)
+// First of the first n observation epochs that lies more than spacing
+// [d] before first or after last [MJD with fraction]; -1 when none.
+long FirstEpochOutside(const QuorelC& qc, long n, long double first, long double last, long double spacing)
 {
-    const long m = (*s.ndata)(ix);
-    const long double first = (*s.ephs)(ix, 0), last = (*s.ephs)(ix, m - 1);
-    const long double spacing = m > 1 ? (last - first) / (m - 1) : 0.0L;
     const long double tol = 1.0L / 86400.0L;  // one second, in days
     for (long i = 0; i < n; ++i) {
         const long double t = qc.sdd.epoch(i).GetMJDDec();
@@ -127,12 +124,13 @@ void WarnVmf1Spans(QuorelC& qc)
         for (int c = 0; c < 2; ++c) {
             const long ix = s.ix[c];
             if (ix < 0 || !warned.First(std::string(s.what) + " " + qc.sdh.mname[c])) continue;
-            const long off = FirstEpochOutside(qc, n, s, ix);
-            if (off < 0) continue;
             const long m = (*s.ndata)(ix);
+            const long double first = (*s.ephs)(ix, 0), last = (*s.ephs)(ix, m - 1);
+            const long off = FirstEpochOutside(qc, n, first, last, m > 1 ? (last - first) / (m - 1) : 0.0L);
+            if (off < 0) continue;
             ProgramWarning("Quorel", std::string(s.what) + " FOR POINT " + qc.sdh.mname[c] + " IN VMF1 SITE FILE " +
-                                         s.file + " SPAN " + EpochText(SeriesEpoch((*s.ephs)(ix, 0))) + " TO " +
-                                         EpochText(SeriesEpoch((*s.ephs)(ix, m - 1))) +
+                                         s.file + " SPAN " + EpochText(SeriesEpoch(first)) + " TO " +
+                                         EpochText(SeriesEpoch(last)) +
                                          ": EPOCHS MORE THAN ITS SPACING OUTSIDE IT TAKE ITS END VALUE!" +
                                          WarnAt(qc.sdd.epoch(off)));
         }
