@@ -44,6 +44,7 @@ ClkErr::ClkErr() : nepoch(0), RefSystem(' ') { clkfile[0] = '\0'; }
 void ClkErr::SetFile(const char* path) { CopyFileName(clkfile, path, sizeof(clkfile)); }
 
 void ClkErr::ReadFile() {
+    prgfield::ReadingFile reading(kKind, clkfile);
     CountClkData();
     if (nepoch > 0) {
         epoch.Resize(static_cast<int>(nepoch), 1);

@@ -70,6 +70,7 @@ void DCB::ParseValidDate() {
 }
 
 void DCB::ReadFile() {
+    prgfield::ReadingFile reading(kKind, file);
     ParseValidDate();
     std::string line;
     // First pass: count the satellite lines after the header.

@@ -1,8 +1,11 @@
 #include "GNSS/GLNSat.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "GNSS/TimeConverse.h"
 #include "PROGINC/prgfield.h"
@@ -35,6 +38,14 @@ bool IsRecord(const std::string& line) {
     return !line.empty() && line[0] != '#' && line[0] != ' ';
 }
 
+// A record names its slot as 'R' and two digits in columns 0-2: a line of
+// another system or a slot of one digit is refused, not read as a slot.
+void TestSlotName(const std::string& line, const FieldAt& at) {
+    const auto digit = [&line](std::size_t k) { return line.size() > k && line[k] >= '0' && line[k] <= '9'; };
+    if (line[0] != 'R' || !digit(1) || !digit(2))
+        prgfield::FieldError(at, "SLOT", "NOT R AND TWO DIGITS", line, 0, 3);
+}
+
 // Epoch of the date in the fields [col[k], end[k]); name labels the fields.
 mjd ReadEpoch(const std::string& line, const std::size_t col[6], const std::size_t end[6], const FieldAt& at,
               const std::string& name) {
@@ -65,6 +76,7 @@ void GLNSat::SetFile(const char* path) {
 }
 
 void GLNSat::ReadFile() {
+    prgfield::ReadingFile reading(kKind, file);
     CountGNSSats();
     ReadGLNFreqChan();
 }
@@ -81,6 +93,7 @@ void GLNSat::CountGNSSats() {
         sat.Resize(static_cast<int>(nsat), 1);
         eph.Resize(static_cast<int>(nsat), 2);
         FreqChannel.Resize(static_cast<int>(nsat), 1);
+        recLine.Resize(static_cast<int>(nsat), 1);
     }
 }
 
@@ -92,6 +105,8 @@ void GLNSat::ReadGLNFreqChan() {
     long i = 0;
     while (i < nsat && ReadTextLine(in, line, at)) {
         if (!IsRecord(line)) continue;
+        TestSlotName(line, at);
+        recLine(i) = at.line;
         sat(i) = static_cast<short>(100 + prgfield::IntField(line, 1, kFromCol[0], 1, kMaxSlot, at, "SLOT"));
         eph(i, FROM) = ReadEpoch(line, kFromCol, kFromEnd, at, "START OF VALIDITY");
         if (line.size() <= kToCol[0] || line[kToCol[0]] == ' ')
@@ -101,6 +116,45 @@ void GLNSat::ReadGLNFreqChan() {
         FreqChannel(i) = ReadChannel(line, at);
         ++i;
     }
+    TestContradictions();
+}
+
+// Records of each slot in the order of their starts; for every channel the
+// record seen so far that reaches furthest. A record whose start that reach
+// attains, for a channel other than its own, overlaps that record. Records
+// whose end lies before their start hold no epoch and are left out.
+void GLNSat::TestContradictions() const {
+    constexpr int kChannels = kMaxChannel - kMinChannel + 1;
+    std::vector<long> order;
+    for (long i = 0; i < nsat; ++i)
+        if (eph(i, FROM) <= eph(i, TO)) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [this](long a, long b) {
+        const mjd &fa = eph(a, FROM), &fb = eph(b, FROM);
+        if (sat(a) != sat(b)) return sat(a) < sat(b);
+        if (fa.GetMJDay() != fb.GetMJDay()) return fa.GetMJDay() < fb.GetMJDay();
+        return fa.GetSecond() < fb.GetSecond();
+    });
+    long reach[kChannels];
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const long r = order[k];
+        if (k == 0 || sat(order[k - 1]) != sat(r)) std::fill(reach, reach + kChannels, -1L);
+        const int own = static_cast<int>(FreqChannel(r)) - kMinChannel;
+        for (int c = 0; c < kChannels; ++c)
+            if (c != own && reach[c] >= 0 && eph(r, FROM) <= eph(reach[c], TO)) Contradiction(reach[c], r);
+        if (reach[own] < 0 || eph(reach[own], TO) < eph(r, TO)) reach[own] = r;
+    }
+}
+
+// Ends the run naming the later line of the two records and the earlier.
+void GLNSat::Contradiction(long a, long b) const {
+    const long first = recLine(a) < recLine(b) ? a : b, second = first == a ? b : a;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "SLOT R%02d HAS CHANNEL %ld HERE BUT CHANNEL %ld ON LINE %ld OVER AN OVERLAPPING TIME - "
+                  "ONE CHANNEL PER SLOT AT ANY EPOCH!",
+                  sat(second) - 100, static_cast<long>(FreqChannel(second)), static_cast<long>(FreqChannel(first)),
+                  recLine(first));
+    prgfield::ReaderError(FieldAt{kKind, file, recLine(second)}, text);
 }
 
 long double GLNSat::GetFreqNum(short satprn, const mjd& seph) {

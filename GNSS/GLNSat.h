@@ -7,10 +7,13 @@
 // seconds from 27; end year, month, day from 31, 36, 39, hour and minute from
 // 42, 45, seconds from 48 (a blank column 31 leaves the end open,
 // 2099-12-31 23:59:59); channel number from column 51. Epochs are on the time
-// scale of the observations. Each number fills its field: slot 1-99, dates
-// of the years 1980-2100 that exist, channel a whole number -7..13;
-// anything else ends the run with a frame naming the file, the line and the
-// field.
+// scale of the observations. A record's columns 0-2 are 'R' and the slot's
+// two digits; each number fills its field: slot 1-99, dates of the years
+// 1980-2100 that exist, channel a whole number -7..13; anything else ends
+// the run with a frame naming the file, the line and the field. Two records
+// of one slot whose intervals overlap (both ends included) with different
+// channels end the run naming the slot and both lines; overlapping records
+// of the same channel are harmless.
 #pragma once
 
 #include "GNSS/mjd.h"
@@ -30,11 +33,13 @@ public:
     void SetFile(const char* path);
     // CountGNSSats, then ReadGLNFreqChan. A record field outside the limits
     // above ends the run with an error frame naming the file, the line and
-    // the field.
+    // the field; two records that give one slot two channels at one epoch
+    // end it naming both lines.
     void ReadFile();
     // Opens the file, counts the records and sizes sat, eph and FreqChannel.
     void CountGNSSats();
-    // Second pass: reads the counted records in file order.
+    // Second pass: reads the counted records in file order, then tests them
+    // for contradictions.
     void ReadGLNFreqChan();
 
     // Channel number of satellite satprn (100 + slot) at epoch seph: the
@@ -49,6 +54,8 @@ public:
     short GetSat(long i) const { return sat(i); }
     mjd GetEph(long i, int col) const { return eph(i, col); }
     long double GetChannel(long i) const { return FreqChannel(i); }
+    // Line of the file (from 1) that holds record i.
+    long GetLine(long i) const { return recLine(i); }
 
 private:
     char file[256];
@@ -59,4 +66,12 @@ private:
     matrix<long double> FreqChannel;
     ymdhms dm;
     mjd lastEph;
+    matrix<long> recLine;  // line (from 1) of each record
+
+    // Ends the run when two records of one slot with different channels
+    // share an epoch; the records must have been read.
+    void TestContradictions() const;
+    // The error frame for records a and b: the later line, the slot, both
+    // channels and the earlier line.
+    [[noreturn]] void Contradiction(long a, long b) const;
 };

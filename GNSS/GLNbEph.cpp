@@ -261,6 +261,7 @@ void GLNbEph::CountNav() {
 }
 
 void GLNbEph::ReadFile() {
+    prgfield::ReadingFile reading(bEphRead::kKind, navig);
     ForgetStates();
     CountNav();
     if (nsatall <= 0) bEphRead::NoRecordsError(navig);

@@ -1,5 +1,6 @@
 #include "GNSS/GNSSpClk.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -92,6 +93,7 @@ bool GNSSpClk::NextLine(std::FILE* f, std::string& s) {
 }
 
 void GNSSpClk::ReadFile() {
+    prgfield::ReadingFile reading("RINEX CLOCK FILE", clkfile);
     std::FILE* f = OpenInputFile(clkfile, "rb");
     if (f == nullptr) CantOpen(clkfile);
     lineNo = 0;
@@ -100,7 +102,7 @@ void GNSSpClk::ReadFile() {
     if (nepoch < 4)
         prgfield::FileError(At(), std::to_string(nepoch) + " SATELLITE CLOCK EPOCHS, AT LEAST 4 ARE NEEDED");
     epoch.Resize(static_cast<int>(nepoch));
-    SatClk.Resize(static_cast<int>(nepoch), nsat, kNoValue);
+    clocks.assign(static_cast<std::size_t>(nsat > 0 ? nsat : 0), Series());
     std::fclose(f);
     f = OpenInputFile(clkfile, "rb");
     if (f == nullptr) CantOpen(clkfile);
@@ -241,7 +243,34 @@ void GNSSpClk::ReadRecord(const std::string& s, long ix, bool& warnedList, std::
         warnedClock[c] = 1;
         return;
     }
-    SatClk(ix, c) = bias;
+    // Epochs come in increasing order: a second record of the satellite in
+    // the same epoch replaces the first.
+    Series& sr = clocks[static_cast<std::size_t>(c)];
+    if (!sr.ix.empty() && sr.ix.back() == ix) {
+        sr.bias.back() = bias;
+    } else {
+        sr.ix.push_back(ix);
+        sr.bias.push_back(bias);
+    }
+}
+
+long double GNSSpClk::SatClk(long i, long c) const {
+    if (c < 0 || c >= static_cast<long>(clocks.size())) return kNoValue;
+    const Series& sr = clocks[static_cast<std::size_t>(c)];
+    const auto it = std::lower_bound(sr.ix.begin(), sr.ix.end(), i);
+    if (it == sr.ix.end() || *it != i) return kNoValue;
+    return sr.bias[static_cast<std::size_t>(it - sr.ix.begin())];
+}
+
+bool GNSSpClk::Window(long c, long w0, long double v[4]) const {
+    const Series& sr = clocks[static_cast<std::size_t>(c)];
+    const auto it = std::lower_bound(sr.ix.begin(), sr.ix.end(), w0);
+    std::size_t k = static_cast<std::size_t>(it - sr.ix.begin());
+    for (long j = 0; j < 4; ++j, ++k) {
+        if (k >= sr.ix.size() || sr.ix[k] != w0 + j) return false;
+        v[j] = sr.bias[k];
+    }
+    return true;
 }
 
 bool GNSSpClk::Serves(const mjd& t) const {
@@ -320,10 +349,9 @@ void GNSSpClk::GetSatelliteClock(const short& prn, const mjd& reph, long double&
         w0 = EpochIx - 1;
     else
         w0 = nepoch - 4;
-    for (int k = 0; k < 4; ++k) {
-        IxI[k] = w0 + k;
-        if (SatClk(IxI[k], c) > 999.0L) return;  // missing value
-    }
+    long double v[4];
+    for (int k = 0; k < 4; ++k) IxI[k] = w0 + k;
+    if (!Window(c, w0, v)) return;  // missing value
 
     // nodes in minutes from the window's first epoch; equally spaced nodes
     // use the stored denominators, a window over a gap its own
@@ -344,7 +372,7 @@ void GNSSpClk::GetSatelliteClock(const short& prn, const mjd& reph, long double&
             den *= x[k] - x[j];
         }
         T[k] = num;
-        sum += num / (equal ? Lfact[k] : den) * SatClk(IxI[k], c);
+        sum += num / (equal ? Lfact[k] : den) * v[k];
     }
     dt = sum;
     DTisOK = true;

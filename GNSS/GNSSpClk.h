@@ -9,7 +9,9 @@
 // with number -1 and their records skipped, so they never land on a GPS
 // number. Records of satellites missing from the header list are skipped
 // (one warning). Epochs must increase strictly and there must be at least
-// four of them; otherwise the run ends with an error frame.
+// four of them; otherwise the run ends with an error frame. The biases are
+// kept per listed satellite for the epochs that have one, so memory follows
+// the records of the file whatever the header's satellite count.
 //
 // Damaged files: a field that is not one whole finite number, an epoch that
 // does not exist, or a satellite number outside 1-99 ends the run with an
@@ -75,10 +77,12 @@ public:
     long nepoch;                // clock epochs
     short nsat;                 // satellites of the header list
     matrix<short> satList;      // satellite numbers in header order (-1: other system)
-    matrix<short> satIx;        // 700 entries: column in SatClk, -1 when not listed
+    matrix<short> satIx;        // 700 entries: list position (column of SatClk), -1 when not listed
     matrix<short> sat;          // not used
     matrix<mjd> epoch;          // clock epochs in file order
-    matrix<long double> SatClk;  // nepoch x nsat clock biases [s], 999.999 = no value
+    // Clock bias [s] of epoch i and list position c; 999.999 where the file
+    // gives none.
+    long double SatClk(long i, long c) const;
     long double interval;       // smallest epoch spacing [s]
     long double intervalUnit;   // the same [min]
     int nPtsInt;                // 2 points on each side
@@ -90,6 +94,18 @@ public:
     bool DTisOK;                // the last interpolation gave a clock
 
 private:
+    // The clock biases of one list position: the epochs that have one, in
+    // increasing order, and their values [s]. Memory follows the records of
+    // the file, not epochs x listed satellites.
+    struct Series {
+        std::vector<long> ix;
+        std::vector<long double> bias;
+    };
+    std::vector<Series> clocks;  // nsat entries
+    // The biases of list position c at the consecutive epochs w0 .. w0+3
+    // into v; false when one of them has none.
+    bool Window(long c, long w0, long double v[4]) const;
+
     int col;      // column shift of the record fields (5 for the 9-character name of 3.04)
     long lineNo;  // number of the line read last
     int outside;       // epoch of the last SetEpochIndex: -1 more than 300 s before the file, 1 after, else 0

@@ -173,6 +173,7 @@ GNSSpEph::GNSSpEph()
       DTisOK(true),
       PSisOK(true),
       nEpochLines(0),
+      nPosLines(0),
       lineNo(0) {
     sp3file[0] = '\0';
 }
@@ -187,6 +188,7 @@ bool GNSSpEph::NextLine(std::FILE* f, std::string& s) {
 }
 
 void GNSSpEph::ReadFile() {
+    prgfield::ReadingFile reading("SP3 FILE", sp3file);
     CountSomeLines();
     std::FILE* f = OpenInputFile(sp3file, "rb");
     if (f == nullptr) CantOpen(sp3file);
@@ -206,6 +208,7 @@ void GNSSpEph::CountSomeLines() {
     nSatListLines = 0;
     nComments = 0;
     nEpochLines = 0;
+    nPosLines = 0;
     std::FILE* f = OpenInputFile(sp3file, "rb");
     if (f == nullptr) CantOpen(sp3file);
     std::string s;
@@ -225,6 +228,7 @@ void GNSSpEph::CountSomeLines() {
         } else {
             if (s.compare(0, 3, "EOF") == 0) break;
             if (!s.empty() && s[0] == '*') ++nEpochLines;
+            if (!s.empty() && s[0] == 'P') ++nPosLines;
         }
     }
     std::fclose(f);
@@ -280,10 +284,11 @@ void GNSSpEph::ReadFileHeader(std::FILE* f) {
             if (satLine == 0) {
                 nsat = static_cast<short>(prgfield::IntField(s, 2, 6, 1, std::min<long>(17 * nSatListLines, SHRT_MAX),
                                                              At(), "NUMBER OF SATELLITES"));
-                satList.Resize(nsat, 1, 0);
-                satListSig.Resize(nsat, 1, 0);
                 if (static_cast<long>(nepoch) * nsat > INT_MAX)
                     Fail(At(), "TOO MANY RECORDS");
+                CheckRecordCount();
+                satList.Resize(nsat, 1, 0);
+                satListSig.Resize(nsat, 1, 0);
             }
             for (long j = 0; j < 17; ++j) {
                 const long k = 17 * satLine + j;
@@ -316,6 +321,20 @@ void GNSSpEph::ReadFileHeader(std::FILE* f) {
     }
     if (nsat <= 0 || static_cast<long>(keys.size()) < nsat)
         FailFile(At(), "UNSUCCESFUL READING (HEADER): SATELLITE LIST");
+}
+
+// The tables hold a record for every epoch and listed satellite; a record
+// left out stays a missing position, but a header that announces more than
+// twice the position records of the file is refused before they are sized.
+void GNSSpEph::CheckRecordCount() const {
+    const long announced = static_cast<long>(nepoch) * nsat;
+    if (2 * nPosLines >= announced) return;
+    char txt[200];
+    std::snprintf(txt, sizeof txt,
+                  "FEWER POSITION RECORDS (%ld) THAN HALF OF THE %ld ANNOUNCED IN THE HEADER (%ld EPOCHS x %d "
+                  "SATELLITES)",
+                  nPosLines, announced, nepoch, static_cast<int>(nsat));
+    prgfield::ReaderError(At(), txt);
 }
 
 void GNSSpEph::ReadFileData(std::FILE* f) {

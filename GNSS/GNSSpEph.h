@@ -15,6 +15,9 @@
 // and files that can't fill the 14-point window end the run with an error
 // frame. Velocity ('V') and correlation ('EP', 'EV') lines are skipped; a
 // satellite without a record in an epoch keeps a zero (missing) position.
+// The tables are sized by the header (epochs x listed satellites) only when
+// the file holds at least half of those position records: memory follows
+// what the file holds.
 //
 // Damaged files: a field that is not one finite number, an epoch that does
 // not exist, an epoch interval outside 0.001 s - 1 day or a satellite number
@@ -154,6 +157,7 @@ public:
 private:
     struct Tracks;     // per-satellite state of the record checks while reading
     long nEpochLines;  // epoch lines ('*') found while counting
+    long nPosLines;    // position record lines ('P') found while counting
     long lineNo;       // number of the line read last
 
     // Next line of f, its number in lineNo; false at the end of the file. A
@@ -163,6 +167,10 @@ private:
     void CountSomeLines();
     void ReadFileHeader(std::FILE* f);
     void ReadFirstLines(std::FILE* f);
+    // Ends the run at the satellite count's line when the file holds fewer
+    // than half of the nepoch x nsat position records that the header
+    // announces.
+    void CheckRecordCount() const;
     void ReadFileData(std::FILE* f);
     void ReadEpochLine(const std::string& s, long i, mjd& next);
     void ReadRecord(const std::string& s, long i, Tracks& tr);

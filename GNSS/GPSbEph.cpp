@@ -504,6 +504,7 @@ void GPSbEph::CountNav() {
 }
 
 void GPSbEph::ReadFile() {
+    prgfield::ReadingFile reading(bEphRead::kKind, navig);
     CountNav();
     if (nsatall == 0) bEphRead::NoRecordsError(navig);
     gdata.SetNRecords(nsatall);

@@ -39,6 +39,7 @@ void IONEX::CheckIFile() {
 }
 
 void IONEX::ReadFile() {
+    prgfield::ReadingFile reading("IONEX FILE", ifile);
     CheckIFile();
     ihead.source = ifile;
     std::ifstream in = OpenInput(ifile);

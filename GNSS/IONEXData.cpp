@@ -65,9 +65,11 @@ public:
         if (line.find(label) == std::string::npos)
             prgfield::ReaderError(at_, "\"" + std::string(label) + "\" EXPECTED FOR " + where + "!");
     }
-    // n integer values of one latitude row, over as many lines as needed.
-    void Values(long n, long* out, const std::string& where) {
+    // n integer values of one latitude row, over as many lines as needed;
+    // out holds as many values as were read.
+    void Values(long n, std::vector<long>& out, const std::string& where) {
         long k = 0;
+        out.clear();
         std::string line;
         while (k < n) {
             if (!Next(line)) prgfield::FileError(at_, "ENDS WITHIN " + where + "!");
@@ -80,7 +82,8 @@ public:
                 if (end == p || (*end != '\0' && *end != ' ' && *end != '\t'))
                     prgfield::ReaderError(at_, "WRONG MAP VALUE IN " + where + "!");
                 if (k >= n) prgfield::ReaderError(at_, "TOO MANY MAP VALUES IN " + where + "!");
-                out[k++] = v;
+                out.push_back(v);
+                ++k;
                 p = end;
             }
         }
@@ -127,9 +130,9 @@ long double MapValue(long raw, long double scale, bool rms, const MapReader& rd,
     return v;
 }
 
-// One TEC or RMS map (all heights and rows) into grid t at map index e;
-// its epoch, and where the epoch stands.
-void ReadMap(MapReader& rd, IONEXData& d, TEC& t, long e, const char* kind, mjd& epoch,
+// One TEC or RMS map (all heights and rows) into grid t at map index e, or
+// only checked when t is null; its epoch, and where the epoch stands.
+void ReadMap(MapReader& rd, const IONEXData& d, TEC* t, long e, const char* kind, mjd& epoch,
              prgfield::FieldAt& epochAt) {
     const IONEXHeader& h = d.ihead;
     const std::string startLabel = std::string("START OF ") + kind + " MAP";
@@ -142,7 +145,7 @@ void ReadMap(MapReader& rd, IONEXData& d, TEC& t, long e, const char* kind, mjd&
     epochAt = rd.At();
     epoch = IonexEpoch(line, epochAt, "EPOCH OF " + where);
     const long double scale = std::pow(10.0L, static_cast<long double>(h.exponent));
-    std::vector<long> row(static_cast<std::size_t>(d.nlon));
+    std::vector<long> row;  // grows with the values read, whatever nlon says
     for (long ih = 0; ih < d.nhgt; ++ih) {
         for (long b = d.nlat - 1; b >= 0; --b) {
             // The file gives rows from lat1 (north) southwards.
@@ -153,12 +156,50 @@ void ReadMap(MapReader& rd, IONEXData& d, TEC& t, long e, const char* kind, mjd&
             if (std::fabs(rowLat - lat) >= 0.5 * std::fabs(h.dlat))
                 prgfield::ReaderError(rd.At(), "LATITUDE " + Num(rowLat) + " WHERE " + Num(lat) + " EXPECTED IN " +
                                                    where + "!");
-            rd.Values(d.nlon, row.data(), rowWhere);
-            for (long l = 0; l < d.nlon; ++l)
-                t(e, ih, b, l) = MapValue(row[l], scale, rms, rd, rowWhere, l);
+            rd.Values(d.nlon, row, rowWhere);
+            for (long l = 0; l < d.nlon; ++l) {
+                const long double v = MapValue(row[l], scale, rms, rd, rowWhere, l);
+                if (t != nullptr) (*t)(e, ih, b, l) = v;
+            }
         }
     }
     rd.Expect(line, endLabel.c_str(), where);
+}
+
+// The TEC maps and the RMS maps that may follow, stored into d (its grids
+// sized) or, with store false, only checked: the first pass, which refuses
+// a file that holds less than its header announces before anything is
+// sized. True when the file holds RMS maps.
+bool ReadMapSets(MapReader& rd, IONEXData& d, bool store) {
+    prgfield::FieldAt epochAt = rd.At();
+    std::vector<mjd> eph;  // epochs of the TEC maps read so far
+    for (long e = 0; e < d.neph; ++e) {
+        mjd epoch;
+        ReadMap(rd, d, store ? &d.TECVAL : nullptr, e, "TEC", epoch, epochAt);
+        eph.push_back(epoch);
+        if (store) d.EPH(e) = epoch;
+        // Maps are spaced by the interval; the delay relies on it.
+        const long double off = epoch - eph[0];
+        if (std::fabs(off - static_cast<long double>(e) * d.ihead.interval) > 0.5L)
+            prgfield::ReaderError(epochAt, "EPOCH OF TEC MAP " + std::to_string(e + 1) + " (" + EpochText(epoch) +
+                                               ") NOT AT THE MAP INTERVAL!");
+    }
+    // A further TEC map means the map count of the header is wrong. RMS maps
+    // are optional: without them every RMS value is not available.
+    std::string line;
+    const bool more = rd.Peek(line);
+    if (more && line.find("START OF TEC MAP") != std::string::npos)
+        prgfield::ReaderError(prgfield::FieldAt{rd.At().kind, rd.At().file, rd.At().line + 1},
+                              "MORE TEC MAPS THAN \"# OF MAPS IN FILE\"!");
+    if (!more || line.find("START OF RMS MAP") == std::string::npos) return false;
+    for (long e = 0; e < d.neph; ++e) {
+        mjd epoch;
+        ReadMap(rd, d, store ? &d.TECRMS : nullptr, e, "RMS", epoch, epochAt);
+        if (std::fabs(epoch - eph[e]) > 0.5L)
+            prgfield::ReaderError(epochAt, "EPOCH OF RMS MAP " + std::to_string(e + 1) + " (" + EpochText(epoch) +
+                                               ") DIFFERS FROM ITS TEC MAP!");
+    }
+    return true;
 }
 
 }  // namespace
@@ -166,6 +207,11 @@ void ReadMap(MapReader& rd, IONEXData& d, TEC& t, long e, const char* kind, mjd&
 IONEXData::IONEXData(IONEXHeader& head) : neph(0), nhgt(0), nlat(0), nlon(0), ihead(head) {}
 
 void IONEXData::SetDimensions() {
+    CheckDimensions();
+    SizeGrids();
+}
+
+void IONEXData::CheckDimensions() {
     const IONEXHeader& h = ihead;
     if (h.nMaps < 2)
         Fail(h, "NEEDS AT LEAST TWO MAPS [# OF MAPS IN FILE: " + std::to_string(h.nMaps) + "]!");
@@ -185,41 +231,32 @@ void IONEXData::SetDimensions() {
     if (nlat < 2) Fail(ihead, "IONEX LATITUDE GRID NEEDS AT LEAST TWO ROWS [LAT1 / LAT2 / DLAT]!");
     if (nlon < 2) Fail(ihead, "IONEX LONGITUDE GRID NEEDS AT LEAST TWO POINTS [LON1 / LON2 / DLON]!");
     if (static_cast<double>(neph) * nhgt * nlat * nlon > kMaxGrid) Fail(ihead, "IONEX MAP GRID TOO LARGE!");
+}
+
+void IONEXData::SizeGrids() {
     EPH.Resize(static_cast<int>(neph), 1);
     TECVAL.Resize(neph, nhgt, nlat, nlon);
     TECRMS.Resize(neph, nhgt, nlat, nlon);
 }
 
 std::istream& operator>>(std::istream& is, IONEXData& d) {
-    d.SetDimensions();
+    d.CheckDimensions();
+    // The first pass checks every map without storing it, so that a header
+    // whose grid the file does not fill ends the run at the line where the
+    // maps fall short, before the grids are sized; the second pass reads the
+    // same lines into them.
+    const std::streampos start = is.tellg();
+    if (start == std::streampos(-1)) Fail(d.ihead, "MAPS CAN NOT BE READ TWICE (NOT A REGULAR FILE)!");
+    {
+        MapReader check(is, d.ihead);
+        ReadMapSets(check, d, false);
+    }
+    d.SizeGrids();
+    is.clear();
+    is.seekg(start);
     MapReader rd(is, d.ihead);
-    prgfield::FieldAt epochAt = rd.At();
-    for (long e = 0; e < d.neph; ++e) {
-        ReadMap(rd, d, d.TECVAL, e, "TEC", d.EPH(e), epochAt);
-        // Maps are spaced by the interval; the delay relies on it.
-        const long double off = d.EPH(e) - d.EPH(0);
-        if (std::fabs(off - static_cast<long double>(e) * d.ihead.interval) > 0.5L)
-            prgfield::ReaderError(epochAt, "EPOCH OF TEC MAP " + std::to_string(e + 1) + " (" + EpochText(d.EPH(e)) +
-                                               ") NOT AT THE MAP INTERVAL!");
-    }
-    // A further TEC map means the map count of the header is wrong. RMS maps
-    // are optional: without them every RMS value is not available.
-    std::string line;
-    const bool more = rd.Peek(line);
-    if (more && line.find("START OF TEC MAP") != std::string::npos)
-        prgfield::ReaderError(prgfield::FieldAt{rd.At().kind, rd.At().file, rd.At().line + 1},
-                              "MORE TEC MAPS THAN \"# OF MAPS IN FILE\"!");
-    if (!more || line.find("START OF RMS MAP") == std::string::npos) {
+    if (!ReadMapSets(rd, d, true))
         d.TECRMS.Resize(d.neph, d.nhgt, d.nlat, d.nlon, std::numeric_limits<long double>::quiet_NaN());
-        return is;
-    }
-    for (long e = 0; e < d.neph; ++e) {
-        mjd epoch;
-        ReadMap(rd, d, d.TECRMS, e, "RMS", epoch, epochAt);
-        if (std::fabs(epoch - d.EPH(e)) > 0.5L)
-            prgfield::ReaderError(epochAt, "EPOCH OF RMS MAP " + std::to_string(e + 1) + " (" + EpochText(epoch) +
-                                               ") DIFFERS FROM ITS TEC MAP!");
-    }
     return is;
 }
 

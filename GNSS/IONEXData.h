@@ -36,11 +36,15 @@ public:
 
     explicit IONEXData(IONEXHeader& head);
 
-    // Dimensions from the header; sizes EPH, TECVAL and TECRMS. A header
-    // that gives no usable grid (fewer than two maps, interval or steps of 0,
-    // fewer than two rows or longitudes, first latitude south of the last)
-    // ends the run with an error frame.
+    // CheckDimensions, then SizeGrids.
     void SetDimensions();
+    // Dimensions from the header (neph, nhgt, nlat, nlon), nothing sized. A
+    // header that gives no usable grid (fewer than two maps, interval or
+    // steps of 0, fewer than two rows or longitudes, first latitude south of
+    // the last, more than 2e7 values) ends the run with an error frame.
+    void CheckDimensions();
+    // Sizes EPH, TECVAL and TECRMS to the dimensions (values unset).
+    void SizeGrids();
 
     // Slant ionospheric delay.
     // secd: seconds of the day of the observation epoch [s];
@@ -70,7 +74,10 @@ private:
 };
 
 // Reads the TEC maps and then the RMS maps (the stream positioned after
-// "END OF HEADER"; line numbers go on from ihead.headLines). A missing or
+// "END OF HEADER"; line numbers go on from ihead.headLines). The maps are
+// read twice: checked first, and stored once the file has shown that it
+// fills the header's grid, so the grids are sized only by what the file
+// holds (the stream must be seekable). A missing or
 // wrong label line, a row with a wrong number of values, a TEC map beyond
 // the announced count, map epochs that are not spaced by the interval or
 // are no valid dates, a row latitude that is no number, a map value outside

@@ -97,6 +97,7 @@ void IonKlobuchar::GLNbEphHeaderWarning(const std::string& text) const {
 }
 
 std::istream& operator>>(std::istream& is, IonKlobuchar& ion) {
+    prgfield::ReadingFile reading(kKind, ion.source.c_str());
     std::string line;
     ion.lineNo = 0;
     ion.version = 0;  // set by the version line: RINEX 2 only

@@ -582,8 +582,10 @@ long CountStations(const char* file) {
 // Reads the block that follows its separator line: the name, its "$$"
 // lines (the position from the one with "lon/lat:", else the last one) and
 // the six data lines. A block without them ends the run as corrupted.
-void ReadStation(BlqLines& in, otlData& st) {
+// Returns the line of the name.
+long ReadStation(BlqLines& in, otlData& st) {
     if (!in.Next() || !IsName(in.line)) Corrupted(in);
+    const long nameLine = in.At().line;
     std::string name = in.line;
     std::vector<char> buf(name.begin(), name.end());
     buf.push_back('\0');
@@ -613,6 +615,7 @@ void ReadStation(BlqLines& in, otlData& st) {
         DataLine(in, k, v);
         StoreDataLine(st, k, v);
     }
+    return nameLine;
 }
 
 }  // namespace
@@ -638,8 +641,10 @@ void OceanTideLoading::SetFile(const char* name) {
 }
 
 void OceanTideLoading::ReadFile() {
+    prgfield::ReadingFile reading(kKind, file);
     nstation = CountStations(file);
     OTL.Resize(static_cast<int>(nstation), 1);
+    OTLLine.Resize(static_cast<int>(nstation), 1, 0L);
     ixOTide = -1;
     if (nstation == 0) return;
 
@@ -652,7 +657,7 @@ void OceanTideLoading::ReadFile() {
             Corrupted(in);
         }
         if (!IsComment(in.line)) Corrupted(in);
-        ReadStation(in, OTL(s));
+        OTLLine(s) = ReadStation(in, OTL(s));
     }
 }
 
@@ -661,12 +666,26 @@ void OceanTideLoading::SetStation(const char* name) {
     for (long s = 0; s < nstation; ++s) {
         if (std::strcmp(OTL(s).pt, name) == 0) {
             ixOTide = s;
+            WarnRepeated(s);
             return;
         }
     }
     const std::string msg = std::string("STATION NAME -") + name +
                             "- NOT LISTED IN BLQ FILE > SETTING ALL DISPLACEMENTS TO ZERO!";
     if (warned.First(msg)) ProgramWarning(kProg, msg.c_str());
+}
+
+// A later block of the selected station's name is never used: said once
+// per run for each station.
+void OceanTideLoading::WarnRepeated(long s) {
+    for (long t = s + 1; t < nstation; ++t) {
+        if (OTLLine(t) == 0 || std::strcmp(OTL(t).pt, OTL(s).pt) != 0) continue;
+        const std::string msg = std::string(kKind) + " " + file + ": STATION NAME -" + OTL(s).pt +
+                                "- LISTED ON LINES " + std::to_string(OTLLine(s)) + " AND " +
+                                std::to_string(OTLLine(t)) + " > USING THE FIRST BLOCK!";
+        if (warned.First(msg)) ProgramWarning(kProg, msg.c_str());
+        return;
+    }
 }
 
 void OceanTideLoading::SetDoodsonPhasFreq(mjd& epoch) {

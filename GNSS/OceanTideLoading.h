@@ -28,6 +28,7 @@ public:
     long nstation;          // stations counted in the file
     long ixOTide;           // index of the selected station, -1 when none
     matrix<otlData> OTL;    // the stations, in file order
+    matrix<long> OTLLine;   // line (from 1) of each station's name; 0 for none
     // Doodson multipliers of the 11 constituents in BLQ order M2, S2, N2, K2,
     // K1, O1, P1, Q1, Mf, Mm, Ssa (index: multiplier, then constituent).
     int IDT[6][11];
@@ -64,8 +65,11 @@ public:
     void ReadFile();
     long GetNStation() const { return nstation; }
     // Selects the first station whose name equals name exactly; else no
-    // station (-1) and a warning, once per run for each name (the modelling
-    // pass selects the stations at every epoch).
+    // station (-1) and a warning. A station whose name stands on a later
+    // block too is used from its first block, with a warning naming the
+    // file, the station and both name lines. Each warning is said once per
+    // run for each name (the modelling pass selects the stations at every
+    // epoch).
     void SetStation(const char* name);
     // Displacement of the selected station at epoch (taken as UTC): north,
     // east, up [m]; zero when no station is selected. Leaves the standard
@@ -89,4 +93,8 @@ public:
     // cosine / sine coefficients hc (nf x 2); scr is nf x 3 scratch.
     static void RECURS(matrix<long double>& x, int n, const matrix<long double>& hc, int nf,
                        const matrix<long double>& om, matrix<long double>& scr);
+
+private:
+    // The warning for station s when a later block bears its name.
+    void WarnRepeated(long s);
 };

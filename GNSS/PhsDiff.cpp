@@ -90,6 +90,7 @@ void PhsDiff::CountEpochs(std::istream& f, SdSource& src) {
 }
 
 void PhsDiff::ReadFile() {
+    prgfield::ReadingFile reading("SINGLE DIFFERENCES FILE", sdfile);
     CountRec();
     rdata.SetNRecords(nepoch, nobsall);
     std::ifstream f;

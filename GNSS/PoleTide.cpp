@@ -92,6 +92,7 @@ PoleTide::PoleTide()
 void PoleTide::SetFile(const char* name) { CopyFileName(file, name, sizeof file); }
 
 void PoleTide::ReadFile() {
+    prgfield::ReadingFile reading(kKind, file);
     CheckData();
     eph.Resize(static_cast<int>(neph), 1);
     VAL.Resize(static_cast<int>(neph), static_cast<int>(nPoleTideData), 0.0L);

@@ -41,6 +41,36 @@ bool IsRecord(const std::string& line) {
     return line.size() > 14 && (line[14] == '1' || line[14] == '2' || line[14] == '3');
 }
 
+// The satellite field (columns 1-12) holds one whole number.
+bool HoldsSatellite(const std::string& line) {
+    long v = 0;
+    return prgfield::IntWhole(prgfield::FieldText(line, 1, 12), v);
+}
+
+// The start fields hold a date that a record's reading would accept.
+bool HoldsStart(const std::string& line) {
+    const long lo[5] = {kMinYear, 1, 1, 0, 0}, hi[5] = {kMaxYear, 12, 31, 23, 59};
+    long f[5];
+    for (int k = 0; k < 5; ++k)
+        if (!prgfield::IntWhole(prgfield::FieldText(line, kFromCol[k], kFromEnd[k] - kFromCol[k]), f[k]) ||
+            f[k] < lo[k] || f[k] > hi[k])
+            return false;
+    double sec = 0;
+    if (!prgfield::RealWhole(prgfield::FieldText(line, kFromCol[5], kFromEnd[5] - kFromCol[5]), sec) || sec < 0 ||
+        sec > 60)
+        return false;
+    return ValidCalendarDate(f[0], f[1], f[2], f[3], f[4], sec);
+}
+
+// A line that is laid out as a record (a satellite and a start) but whose
+// column 14 holds no problem 1, 2 or 3 is skipped with a warning; headings,
+// rulers and remarks are skipped silently.
+void WarnIfLikeRecord(const std::string& line, const FieldAt& at) {
+    if (!HoldsSatellite(line) || !HoldsStart(line)) return;
+    ProgramWarning("Quorel", prgfield::Where(at) + ": NO PROBLEM 1, 2 OR 3 IN COLUMN 14 [" +
+                                 prgfield::FieldText(line, 14, 1) + "] - LINE SKIPPED!");
+}
+
 // Epoch of the date in the fields [col[k], end[k]); name labels the fields.
 mjd ReadEpoch(const std::string& line, const std::size_t col[6], const std::size_t end[6], const FieldAt& at,
               const std::string& name) {
@@ -57,6 +87,7 @@ void SatCRX::SetFile(const char* path) {
 }
 
 void SatCRX::ReadFile() {
+    prgfield::ReadingFile reading(kKind, file);
     CountGNSSats();
     ReadSatProblems();
 }
@@ -69,8 +100,12 @@ void SatCRX::CountGNSSats() {
     nsat = 0;
     for (int k = 0; k < kHeaderLines; ++k)
         if (!ReadTextLine(in, line, at)) break;
-    while (ReadTextLine(in, line, at) && !EndsList(line))
-        if (IsRecord(line)) ++nsat;
+    while (ReadTextLine(in, line, at) && !EndsList(line)) {
+        if (IsRecord(line))
+            ++nsat;
+        else
+            WarnIfLikeRecord(line, at);
+    }
     if (nsat > 0) {
         sat.Resize(static_cast<int>(nsat), 1);
         eph.Resize(static_cast<int>(nsat), 2);

@@ -2,12 +2,14 @@
 // validity interval, that its phase, its code or both are bad.
 //
 // Format (columns from 0): 6 header lines, then one line per record; a line
-// is a record when column 14 holds '1', '2' or '3', other lines are skipped,
-// and the list ends at the first line shorter than 5 characters after
-// trimming blanks. Fields: satellite number from column 1 (GPS 1-99, GLONASS
-// 101-199, Galileo 201-299), problem from column 13, action from column 21,
-// start year/month/day/hour/minute from columns 32, 37, 40, 43, 46 and
-// seconds from 49, end from columns 53, 58, 61, 64, 67 and 70. A blank or
+// is a record when column 14 holds '1', '2' or '3', other lines are skipped
+// (one that holds a satellite number and a start date where a record has
+// them, with a warning naming the file and the line), and the list ends at
+// the first line shorter than 5 characters after trimming blanks. Fields:
+// satellite number from column 1 (GPS 1-99, GLONASS 101-199, Galileo
+// 201-299), problem from column 13, action from column 21, start
+// year/month/day/hour/minute from columns 32, 37, 40, 43, 46 and seconds
+// from 49, end from columns 53, 58, 61, 64, 67 and 70. A blank or
 // missing end (column 53) leaves the interval open to 2099-12-31 23:59:59;
 // an end that is begun must be complete. Epochs are on the time scale of
 // the observations.
@@ -44,7 +46,8 @@ public:
     // above ends the run with an error frame naming the file, the line and
     // the field.
     void ReadFile();
-    // Opens the file, counts the records and sizes sat, eph and TypAct.
+    // Opens the file, counts the records and sizes sat, eph and TypAct;
+    // warns of each line laid out as a record without problem 1, 2 or 3.
     void CountGNSSats();
     // Second pass: reads the counted records.
     void ReadSatProblems();

@@ -79,6 +79,7 @@ void antex::SetFile(const char* path) {
 }
 
 void antex::ReadFile() {
+    prgfield::ReadingFile reading("ANTEX FILE", antfile);
     std::string line;
     line.reserve(512);
 

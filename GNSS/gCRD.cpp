@@ -57,6 +57,20 @@ std::string Trimmed(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// The record's name begins with name: the marker name compared from
+// column 5 over its own length.
+bool NameBegins(const std::string& line, const std::string& name) {
+    return line.size() >= kNameCol + name.size() && line.compare(kNameCol, name.size(), name) == 0;
+}
+
+// The record's name is name itself: it begins with name and the rest of the
+// name field is blank.
+bool IsWholeName(const std::string& line, const std::string& name) {
+    const std::size_t end = kNameCol + kNameLen;
+    const std::size_t from = kNameCol + name.size();
+    return NameBegins(line, name) && (from >= end || Trimmed(FieldText(line, from, end - from)).empty());
+}
+
 [[noreturn]] void RecordError(const FieldAt& at) { prgfield::ReaderError(at, "RECORD IS INCOMPLETE!"); }
 
 // Reference epoch of a record line that reaches column 181.
@@ -110,49 +124,96 @@ void gCRD::TestFileSet() const {
 
 xyz gCRD::GetCRD(const char* mname, const char* mnumber, const mjd& eph) {
     xyz vel;
-    return Lookup(mname, mnumber, &eph, vel);
+    return GetCRD(mname, mnumber, eph, vel);
 }
 
 xyz gCRD::GetCRD(const char* mname, const char* mnumber, const mjd& eph, xyz& vel) {
-    return Lookup(mname, mnumber, &eph, vel);
+    IsSiteB = false;
+    vel.Set(0, 0, 0);
+    const std::string name = mname ? mname : "";
+    std::ifstream in;
+    FieldAt at{kKind, file, 0};
+    std::string line;
+    if (!FirstRecordLine(name, in, at, line)) return xyz();
+    prgfield::ReadingFile reading(kKind, file);
+
+    // The first two records of the name itself and the first of a longer
+    // name that begins with it; a record too short for X, Y, Z is none.
+    const std::string number = Trimmed(mnumber ? mnumber : "");
+    Candidate whole[2], longer;
+    long nWhole = 0;
+    for (bool have = true; have && !EndsList(line); have = ReadTextLine(in, line, at)) {
+        if (!NameBegins(line, name) || line.size() < kMinPosLine) continue;
+        const std::string recNumber = Trimmed(FieldText(line, kNumberCol, kNumberLen));
+        if (!recNumber.empty() && recNumber != number) continue;
+        if (IsWholeName(line, name)) {
+            if (nWhole < 2) whole[nWhole] = Candidate{line, at.line};
+            ++nWhole;
+        } else if (longer.lineNo == 0) {
+            longer = Candidate{line, at.line};
+        }
+    }
+    const Candidate& use = nWhole > 0 ? whole[0] : longer;
+    if (use.lineNo == 0) return xyz();
+
+    xyz pos;
+    ParseRecord(use.text, FieldAt{kKind, file, use.lineNo}, pos, vel, dm);
+    if (nWhole > 1) WarnRepeated(name, whole[0].lineNo, whole[1].lineNo, nWhole);
+    if (nWhole == 0) WarnLongerName(name, use);
+    const long double dy = mjd2ymdhms(eph).GetYearDec() - dm.GetYearDec();
+    IsSiteB = true;
+    return pos + dy * vel;
+}
+
+// Opens the file and reads up to the first line after the leading comment
+// lines; false when name is empty (it would match every record), the file
+// can't be opened or holds nothing after its comments.
+bool gCRD::FirstRecordLine(const std::string& name, std::ifstream& in, FieldAt& at, std::string& line) const {
+    if (name.empty()) return false;
+    in = OpenInput(file);  // never a FIFO, at any lookup
+    if (!in) return false;
+    bool have = ReadTextLine(in, line, at);
+    while (have && !line.empty() && line[0] == '#') have = ReadTextLine(in, line, at);
+    return have;
+}
+
+// Said once per station: the lookup runs once for each receiver.
+void gCRD::WarnRepeated(const std::string& name, long first, long second, long count) {
+    std::string lines = std::to_string(first) + (count > 2 ? ", " : " AND ") + std::to_string(second);
+    if (count > 2) lines += " AND " + std::to_string(count - 2) + " MORE";
+    const std::string text = std::string(kKind) + " " + file + ": STATION " + name + " LISTED ON LINES " + lines +
+                             " - USING LINE " + std::to_string(first) + "!";
+    if (warned.First(text)) ProgramWarning("Quorel", text);
+}
+
+void gCRD::WarnLongerName(const std::string& name, const Candidate& used) {
+    const std::string text = prgfield::Where(FieldAt{kKind, file, used.lineNo}) + ": NO RECORD NAMED " + name +
+                             " - USING RECORD " + Trimmed(FieldText(used.text, kNameCol, kNameLen)) +
+                             ", WHOSE NAME BEGINS WITH IT!";
+    if (warned.First(text)) ProgramWarning("Quorel", text);
 }
 
 xyz gCRD::GetCRD(const char* mname) {
     xyz vel;
-    return Lookup(mname, nullptr, nullptr, vel);
+    return Lookup(mname, vel);
 }
 
-// Scans the record list for the station. With eph null the number is not
-// compared and the stored position is returned without propagation.
-xyz gCRD::Lookup(const char* mname, const char* mnumber, const mjd* eph, xyz& vel) {
+// The stored position of the first record whose name begins with mname,
+// without propagation; vel receives its velocity.
+xyz gCRD::Lookup(const char* mname, xyz& vel) {
     IsSiteB = false;
     vel.Set(0, 0, 0);
     const std::string name = mname ? mname : "";
-    if (name.empty()) return xyz();  // an empty name would match every record
-
-    std::ifstream in = OpenInput(file);  // never a FIFO, at any lookup
-    if (!in) return xyz();
-
-    const std::string number = Trimmed(mnumber ? mnumber : "");
+    std::ifstream in;
     FieldAt at{kKind, file, 0};
     std::string line;
-    bool have = ReadTextLine(in, line, at);
-    while (have && !line.empty() && line[0] == '#') have = ReadTextLine(in, line, at);
+    if (!FirstRecordLine(name, in, at, line)) return xyz();
+    prgfield::ReadingFile reading(kKind, file);
 
-    for (; have && !EndsList(line); have = ReadTextLine(in, line, at)) {
-        if (line.size() < kNameCol + name.size() ||
-            line.compare(kNameCol, name.size(), name) != 0)
-            continue;
-        if (eph != nullptr) {
-            const std::string recNumber = Trimmed(FieldText(line, kNumberCol, kNumberLen));
-            if (!recNumber.empty() && recNumber != number) continue;
-        }
+    for (bool have = true; have && !EndsList(line); have = ReadTextLine(in, line, at)) {
+        if (!NameBegins(line, name)) continue;
         xyz pos, v;
         if (!ParseRecord(line, at, pos, v, dm)) continue;  // incomplete record: not this station
-        if (eph != nullptr) {
-            const long double dy = mjd2ymdhms(*eph).GetYearDec() - dm.GetYearDec();
-            pos = pos + dy * v;
-        }
         vel = v;
         IsSiteB = true;
         return pos;

@@ -10,10 +10,13 @@
 // comments; the list ends at the end of the file, an empty line or a line
 // whose column 3 is blank. A record shorter than 161 characters has zero
 // velocities, one shorter than 182 characters the reference epoch
-// 2005-01-01 00:00:00. Each number read fills its field (blank velocities
-// read 0): a position within 6300-6500 km of the geocentre, velocities
-// within 1 m/yr, a reference epoch of the years 1950-2100; anything else
-// ends the run with a frame naming the file, the line and the field.
+// 2005-01-01 00:00:00. The run's lookup prefers a record of the marker name
+// itself to one whose name only begins with it, and warns of a name that
+// stands on several records. Each number read fills its field (blank
+// velocities read 0): a position within 6300-6500 km of the geocentre,
+// velocities within 1 m/yr, a reference epoch of the years 1950-2100;
+// anything else ends the run with a frame naming the file, the line and the
+// field.
 #pragma once
 
 #include <fstream>
@@ -22,6 +25,8 @@
 #include "GNSS/mjd.h"
 #include "GNSS/xyz.h"
 #include "GNSS/ymdhms.h"
+#include "PROGINC/prgfield.h"
+#include "PROGINC/prgutil.h"
 #include "matrix/matrix.h"
 
 class gCRD {
@@ -33,14 +38,20 @@ public:
     // "COORDINATE FILE DOES NOT EXIST [path]!".
     void SetFile(const char* path);
 
-    // Position [m] of the station at epoch eph: the first record whose name
-    // field begins with mname (an empty mname matches nothing) and whose
-    // number field is empty or equals mnumber, moved by its velocity over
-    // the decimal years from its reference epoch to eph. (0, 0, 0) when the
-    // station is not listed or its record ends before Z; IsSite() tells
-    // whether it was found.
+    // Position [m] of the station at epoch eph, the record moved by its
+    // velocity over the decimal years from its reference epoch to eph. The
+    // records that match have a number field that is empty or equals
+    // mnumber and reach Z; of them, the first whose name field is mname
+    // itself, or, when there is none, the first whose name begins with mname
+    // (with a warning naming that record and its line). Where mname itself
+    // stands on two or more such records the first is used, with a warning
+    // naming the station and the lines. Each warning is said once per run.
+    // An empty mname matches nothing. (0, 0, 0) when the station is not
+    // listed; IsSite() tells whether it was found. This is the lookup of the
+    // run.
     xyz GetCRD(const char* mname, const char* mnumber, const mjd& eph);
-    // As above; vel receives the record's velocity [m/year] (0 when not found).
+    // As above; vel receives the record's velocity [m/year] (0 when not
+    // found).
     xyz GetCRD(const char* mname, const char* mnumber, const mjd& eph, xyz& vel);
     // Stored position [m] of the first record whose name field begins with
     // mname and whose line is longer than 130 characters, without propagation.
@@ -89,8 +100,28 @@ private:
     std::ofstream CRDOutput;
     long icrd;
     ymdhms dm;
+    WarnOnce warned;  // lookup warnings said so far
 
-    xyz Lookup(const char* mname, const char* mnumber, const mjd* eph, xyz& vel);
+    // A record line and its number in the file (from 1; 0: none).
+    struct Candidate {
+        std::string text;
+        long lineNo = 0;
+    };
+    // Warning: name stands on count records, first and second the first two
+    // lines; the first is used.
+    void WarnRepeated(const std::string& name, long first, long second, long count);
+    // Warning: no record of name itself; used is the one whose name begins
+    // with it.
+    void WarnLongerName(const std::string& name, const Candidate& used);
+
+    // Opens the file into in and reads the first line after the leading
+    // comments into line; false when name is empty, the file can't be opened
+    // or holds no such line.
+    bool FirstRecordLine(const std::string& name, std::ifstream& in, prgfield::FieldAt& at,
+                         std::string& line) const;
+    // Stored position [m] of the first record whose name begins with mname,
+    // without propagation; vel its velocity [m/year].
+    xyz Lookup(const char* mname, xyz& vel);
     long ReadConst(matrix<std::string>& PT, matrix<long double>& SIG, const char* conStr,
                    int nname, int nsig, const int* sigCol, long double minSig);
     void TestFileSet() const;

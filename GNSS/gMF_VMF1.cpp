@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "GNSS/gMF_Chao.h"
+#include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
 namespace {
@@ -11,7 +12,7 @@ const long double PI = 3.141592653589793;
 }  // namespace
 
 gMF_VMF1::gMF_VMF1()
-    : npts(0), nrec(0), ixH(-1), ixW(-1),
+    : npts(0), nval(0), ixH(-1), ixW(-1),
       bh(0.0029L), c0h(0.062L), c11h(0.0L), c10h(0.0L), phh(0.0L),
       adht(2.53e-5L), bdht(5.49e-3L), cdht(1.14e-3L),
       bw(0.00146L), cw(0.04391L)
@@ -26,19 +27,25 @@ void gMF_VMF1::SetFile(const char* name)
 
 void gMF_VMF1::ReadFile()
 {
+    prgfield::ReadingFile reading("VMF1 SITE FILE", file);
     CheckData();
-    vmf1ns::SizeTables(npts, nrec, pt, label, ndata, ephs, data);
+    vmf1ns::SizeTables(TableRefs());
     ReadData();
 }
 
 void gMF_VMF1::CheckData()
 {
-    vmf1ns::CountRecords(file, npts, nrec);
+    vmf1ns::CountRecords(file, npts, nval);
 }
 
 void gMF_VMF1::ReadData()
 {
-    vmf1ns::ReadRecords(file, npts, nrec, pt, label, ndata, ephs, data);
+    vmf1ns::ReadRecords(file, TableRefs());
+}
+
+vmf1ns::Tables gMF_VMF1::TableRefs()
+{
+    return {npts, nval, pt, label, ndata, first, line, ephs, data};
 }
 
 void gMF_VMF1::FindPoint(const char* name, long& h, long& w) const
@@ -57,7 +64,7 @@ void gMF_VMF1::SetPoint(const char* name)
 
 long double gMF_VMF1::Interpolate(long double t, long iT) const
 {
-    return vmf1ns::Interpolate(t, iT, ndata, ephs, data);
+    return vmf1ns::Interpolate(t, iT, ndata, first, ephs, data);
 }
 
 void gMF_VMF1::GetMappFunction(gTropDelay& td, const flh& pos, const mjd& epoch, long double E)

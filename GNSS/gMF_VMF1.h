@@ -8,6 +8,11 @@
 // 111, B02406 (eq. 4 continued fraction, hydrostatic c from eq. 7 and table 2).
 // Height correction: Niell, A. E. (1996), J. Geophys. Res. 101(B2), eq. 6.
 //
+// The site file and its tables are those of gTM_VMF1 (gTM_VMF1.h), read by
+// the same reader: record lines that begin in the first column, continuation
+// lines that begin with a blank, counts that agree with the values, and each
+// of the series zh, zw, ah, aw at most once for a point.
+//
 // Call order: SetFile, ReadFile once; SetPoint before GetMappFunction.
 #pragma once
 
@@ -22,13 +27,15 @@
 class gMF_VMF1 {
 public:
     char file[1024];                // path of the site file
-    long npts;                      // records counted in the file
-    long nrec;                      // largest number of values of one record
+    long npts;                      // records of the file
+    long nval;                      // rows of ephs and data
     matrix<std::string> pt;         // point name of each record
     matrix<std::string> label;      // label of each record
     matrix<long> ndata;             // number of values of each record
-    matrix<long double> ephs;       // epochs, MJD with fraction of day
-    matrix<long double> data;       // coefficients
+    matrix<long> first;             // row of the first value of each record
+    matrix<long> line;              // line of each record in the file (from 1)
+    matrix<long double> ephs;       // epochs of all records, MJD with fraction of day
+    matrix<long double> data;       // coefficients of all records
     long ixH, ixW;                  // selected ah and aw records, -1 none
     WarnOnce warned;                // point warnings said so far
 
@@ -44,8 +51,12 @@ public:
     void SetFile(const char* name);
     // CheckData, sizes the tables, ReadData.
     void ReadFile();
+    // Counting pass (npts, nval).
     void CheckData();
+    // Reading pass into the sized tables.
     void ReadData();
+    // The tables, bound for the shared reader.
+    vmf1ns::Tables TableRefs();
     // Selects the "ah"/"AH" and "aw"/"AW" records of the point; warns for
     // each missing series, once per run for each point (the modelling pass
     // selects the point for every observation).

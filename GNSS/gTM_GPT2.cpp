@@ -187,6 +187,7 @@ void gTM_GPT2::SetFile(const char* name)
 
 void gTM_GPT2::ReadFile()
 {
+    prgfield::ReadingFile reading(kKind, file);
     CheckData();
     pG.Resize(nF, nL);
     tG.Resize(nF, nL);

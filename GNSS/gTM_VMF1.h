@@ -6,18 +6,25 @@
 // Medium-Range Weather Forecasts operational analysis data. J. Geophys. Res.
 // 111, B02406.
 //
-// Site file (text): a record begins at the start of a line with the point
-// name, the label and the number n of values, followed by n triples (modified
-// Julian day, seconds of day, value) on the same line or on continuation lines
-// that begin with a blank. '#' starts a comment line. The epochs of a record
-// must increase.
+// Site file (text): a line that begins in the first column with anything
+// but '#' begins a record: the point name, the label and the number n of
+// values, then n triples (modified Julian day, seconds of day, value) on the
+// same line or on continuation lines, which begin with a blank or a tab. A
+// '#' at the start of a field makes the rest of its line a comment; empty
+// lines are skipped. A record must hold exactly its n triples before the next
+// record line or the file's end, and its epochs must increase. A series of
+// the labels zh, zw, ah, aw ("zh" and "ZH" are one series) is given at most
+// once for a point.
 //
 // Every number must be a whole token, finite and plausible: the day 15020 to
 // 88068 (years 1900 to 2099), seconds 0 to 86400, and by label zh 0..3 m,
 // zw 0..1 m, ah 0.0005..0.003, aw 0.0001..0.003 (labels in either case);
 // values of other labels, pressure and temperature among them, only finite.
-// Anything else ends the run with a frame naming the file, the line and the
-// field.
+// Anything else ends the run with a frame naming the file and the line (and
+// the field of a number).
+//
+// The tables follow what the file holds: record i has ndata(i) values, in
+// rows first(i) to first(i) + ndata(i) - 1 of ephs and data.
 //
 // Call order: SetFile, ReadFile once; then SetPoint before GetZenithDelay.
 #pragma once
@@ -33,31 +40,43 @@
 // classes; a malformed file ends the run through ProgramError.
 namespace vmf1ns {
 
-// Counting pass: records whose first line converts as name, label, count, and
-// the largest count (bounded by the number of triples the file can hold).
-// A file that can't be opened counts no records.
-void CountRecords(const char* file, long& npts, long& nrec);
+// The tables of a site file, bound to the members of these names of a
+// gTM_VMF1 or gMF_VMF1 (see there) for the reader.
+struct Tables {
+    long& npts;
+    long& nval;
+    matrix<std::string>& pt;
+    matrix<std::string>& label;
+    matrix<long>& ndata;
+    matrix<long>& first;
+    matrix<long>& line;
+    matrix<long double>& ephs;
+    matrix<long double>& data;
+};
 
-// Sizes the tables for npts records of up to nrec values: pt, label, ndata
-// npts x 1, ephs and data npts x nrec.
-void SizeTables(long npts, long nrec, matrix<std::string>& pt, matrix<std::string>& label,
-                matrix<long>& ndata, matrix<long double>& ephs, matrix<long double>& data);
+// Counting pass: npts, the record lines of the file, and nval, the value
+// triples that their fields can hold (a third of each record's fields after
+// its header, rounded down): the tables never exceed what the file holds,
+// whatever a count says. A file that can't be opened counts no records.
+void CountRecords(const char* file, long& npts, long& nval);
 
-// Reading pass into tables sized npts x 1 (pt, label, ndata) and
-// npts x nrec (ephs [modified Julian date with fraction], data).
-void ReadRecords(const char* file, long npts, long nrec,
-                 matrix<std::string>& pt, matrix<std::string>& label,
-                 matrix<long>& ndata, matrix<long double>& ephs,
-                 matrix<long double>& data);
+// Sizes the tables for t.npts records and t.nval values: pt, label, ndata,
+// first, line t.npts x 1, ephs and data t.nval x 1. CountRecords first.
+void SizeTables(Tables t);
+
+// Reading pass into the tables that SizeTables sized; ends the run on a
+// record that is malformed, holds fewer or more values than its count, or
+// repeats a series of its point. Leaves t.npts the records read.
+void ReadRecords(const char* file, Tables t);
 
 // Value of record iT at epoch t [MJD]: 0 when iT < 0, the end values outside
 // the series, else linear (or cubic with gTMns::intType == CUBIC away from
 // the ends) interpolation.
-long double Interpolate(long double t, long iT, const matrix<long>& ndata,
+long double Interpolate(long double t, long iT, const matrix<long>& ndata, const matrix<long>& first,
                         const matrix<long double>& ephs, const matrix<long double>& data);
 
 // Records of point name with the hydrostatic and wet labels (each label in
-// the two given forms); -1 when absent, the last match wins.
+// the two given forms); -1 when absent (the reader admits one of each).
 void SelectPoint(const char* name, long npts, const matrix<std::string>& pt,
                  const matrix<std::string>& label, const char* hLower,
                  const char* hUpper, const char* wLower, const char* wUpper,
@@ -71,13 +90,15 @@ void WarnOnceOf(WarnOnce& warned, const std::string& text);
 class gTM_VMF1 {
 public:
     char file[1024];                // path of the site file
-    long npts;                      // records counted in the file
-    long nrec;                      // largest number of values of one record
+    long npts;                      // records of the file
+    long nval;                      // rows of ephs and data
     matrix<std::string> pt;         // point name of each record
     matrix<std::string> label;      // label of each record
     matrix<long> ndata;             // number of values of each record
-    matrix<long double> ephs;       // epochs, MJD with fraction of day
-    matrix<long double> data;       // values, m
+    matrix<long> first;             // row of the first value of each record
+    matrix<long> line;              // line of each record in the file (from 1)
+    matrix<long double> ephs;       // epochs of all records, MJD with fraction of day
+    matrix<long double> data;       // values of all records, m
     long ixH, ixW;                  // selected hydrostatic and wet records, -1 none
     WarnOnce warned;                // point warnings said so far
 
@@ -87,8 +108,12 @@ public:
     void SetFile(const char* name);
     // CheckData, sizes the tables, ReadData.
     void ReadFile();
+    // Counting pass (npts, nval).
     void CheckData();
+    // Reading pass into the sized tables.
     void ReadData();
+    // The tables, bound for the shared reader.
+    vmf1ns::Tables TableRefs();
     // Selects the "zh"/"ZH" and "zw"/"ZW" records of the point; warns for
     // each missing series, once per run for each point (the modelling pass
     // selects the point for every observation).

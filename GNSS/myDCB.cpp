@@ -41,6 +41,7 @@ myDCB::myDCB() : nsat(0), recP1C1(0), recP2C1(0), recP1C1rms(0), recP2C1rms(0) {
 void myDCB::SetFile(const char* name) { CopyFileName(file, name, sizeof file); }
 
 void myDCB::ReadFile() {
+    prgfield::ReadingFile reading(kKind, file);
     std::string line;
     // First pass: satellite lines and the reference epoch.
     long count = 0;

@@ -59,6 +59,7 @@ myIono::myIono() : neph(0), myIonoType(-1), IonoIx(-1), interval(-1), DeltaT(0) 
 void myIono::SetFile(const char* name) { CopyFileName(file, name, sizeof file); }
 
 void myIono::ReadFile() {
+    prgfield::ReadingFile reading(kKind, file);
     std::string line;
     // First pass: type and number of records.
     {

@@ -2,8 +2,10 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "PROGINC/prgutil.h"
 
@@ -236,6 +238,64 @@ void DateFields(const std::string& line, const std::size_t col[6], const std::si
     for (int k = 0; k < 5; ++k)
         f[k] = static_cast<int>(IntField(line, col[k], end[k], lo[k], hi[k], at, name + kPart[k]));
     sec = DoubleField(line, col[5], end[5], 0.0L, 60.0L, at, name + kPart[5]);
+}
+
+namespace {
+
+// What the run reads and does, for the frame of a failed allocation; set
+// and restored by ReadingFile only.
+struct MemoryState {
+    const char* kind = nullptr;  // kind of the file being read ("SP3 FILE")
+    const char* file = nullptr;  // its name
+};
+MemoryState memoryState;
+
+// Room the frame needs: its text, the standard error's writing and exit.
+constexpr std::size_t kReserveBytes = 256 * 1024;
+char* reserve = nullptr;
+bool inHandler = false;
+
+void OutOfMemory() {
+    delete[] reserve;
+    reserve = nullptr;
+    if (inHandler) {
+        // The frame itself found no memory: its fixed text, straight to the
+        // process's standard error (also when -we redirects the stream).
+        std::fputs("\n**** Quorel: Error -> OUT OF MEMORY! ****\n     Exiting Quorel ... \n\n", stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    inHandler = true;
+    static char text[1024];
+    OutOfMemoryText(text, sizeof text);
+    ProgramError("Quorel", text);
+}
+
+}  // namespace
+
+void InstallOutOfMemoryFrame() {
+    std::set_new_handler(OutOfMemory);
+    // Without room for the reserve the handler ends the run at once.
+    if (reserve == nullptr) reserve = new (std::nothrow) char[kReserveBytes];
+}
+
+ReadingFile::ReadingFile(const char* kind, const char* file) noexcept
+    : kind_(memoryState.kind), file_(memoryState.file) {
+    memoryState.kind = kind;
+    memoryState.file = file;
+}
+
+ReadingFile::~ReadingFile() {
+    memoryState.kind = kind_;
+    memoryState.file = file_;
+}
+
+void OutOfMemoryText(char* buf, std::size_t size) {
+    const MemoryState& m = memoryState;
+    if (m.kind != nullptr && m.file != nullptr)
+        std::snprintf(buf, size, "OUT OF MEMORY READING %s %s!", m.kind, m.file);
+    else
+        std::snprintf(buf, size, "OUT OF MEMORY!");
 }
 
 }  // namespace prgfield

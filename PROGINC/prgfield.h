@@ -133,4 +133,43 @@ std::size_t WordEnd(const std::string& line, std::size_t col);
 void DateFields(const std::string& line, const std::size_t col[6], const std::size_t end[6], int yearLo,
                 int yearHi, const FieldAt& at, const std::string& name, int f[5], double& sec);
 
+// Running out of memory. A failed allocation ends the run with the
+// program's error frame on the standard error and exit code 1:
+// "OUT OF MEMORY READING <kind> <file>!" while a reader's reading call holds
+// a ReadingFile, else "OUT OF MEMORY!".
+//
+// The kind and name of the file being read are the one piece of state that
+// the readers share: two pointers, set and restored only by the guard
+// below, read only by the handler.
+
+// Installs the handler of failed allocations (std::set_new_handler) that
+// writes that frame and ends the run, and keeps a reserve block that the
+// handler releases first, so that the frame itself can be written. Call once,
+// at the start of main. operator new calls the handler before it would
+// throw std::bad_alloc (std::vector, std::string), and new (std::nothrow)
+// before it would return nullptr: the matrix and TEC frames of a failed
+// allocation are then never reached.
+void InstallOutOfMemoryFrame();
+
+// Names the file that a reader reads while the guard lives; held by a
+// reader's reading call (ReadFile) only. kind as the reader's messages name
+// it ("SP3 FILE"), file its name; both must outlive the guard (a literal and
+// the reader's own path buffer). An inner guard names its file until it
+// ends, then the outer one is named again.
+class ReadingFile {
+public:
+    ReadingFile(const char* kind, const char* file) noexcept;
+    ~ReadingFile();
+    ReadingFile(const ReadingFile&) = delete;
+    ReadingFile& operator=(const ReadingFile&) = delete;
+
+private:
+    const char* kind_;  // the guard's outer file
+    const char* file_;
+};
+
+// The text of the frame for the present state, written into buf (size
+// bytes) without allocating; cut to fit.
+void OutOfMemoryText(char* buf, std::size_t size);
+
 }  // namespace prgfield

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "GNSSf2/ExcludeProblemSat.h"
+#include "PROGINC/prgfield.h"
 #include "src/Quorel.h"
 #include "src/Quorel_AntennaPhaseCenter.h"
 #include "src/Quorel_ApplyCorrections.h"
@@ -22,6 +23,10 @@
 
 int main(int argc, char** argv)
 {
+    // A failed allocation ends the run with the program's frame, naming the
+    // file being read.
+    prgfield::InstallOutOfMemoryFrame();
+
     // The containers of the run, in this order, then the settings-and-state
     // object on them; all are large and live on the heap for the whole run
     // (destroyed in the reverse order when main returns).

@@ -45,7 +45,8 @@ struct SiteSeries {
     const char* what;                 // the series in messages
     const char* file;                 // the site file
     const matrix<long>* ndata;        // values per record
-    const matrix<long double>* ephs;  // epochs per record [MJD with fraction]
+    const matrix<long>* first;        // row of each record's first value in ephs
+    const matrix<long double>* ephs;  // epochs of all records [MJD with fraction]
     long ix[2];                       // record of the base's and the rover's series, -1 none
 };
 
@@ -57,8 +58,8 @@ void AddSeries(std::vector<SiteSeries>& out, const QuorelC& qc, const Vmf1& v, c
 {
     long h[2], w[2];
     for (int c = 0; c < 2; ++c) v.FindPoint(qc.sdh.mname[c], h[c], w[c]);
-    out.push_back({hWhat, v.file, &v.ndata, &v.ephs, {h[0], h[1]}});
-    if (wet) out.push_back({wWhat, v.file, &v.ndata, &v.ephs, {w[0], w[1]}});
+    out.push_back({hWhat, v.file, &v.ndata, &v.first, &v.ephs, {h[0], h[1]}});
+    if (wet) out.push_back({wWhat, v.file, &v.ndata, &v.first, &v.ephs, {w[0], w[1]}});
 }
 
 std::vector<SiteSeries> EvaluatedSiteSeries(const QuorelC& qc)
@@ -124,8 +125,8 @@ void WarnVmf1Spans(QuorelC& qc)
         for (int c = 0; c < 2; ++c) {
             const long ix = s.ix[c];
             if (ix < 0 || !warned.First(std::string(s.what) + " " + qc.sdh.mname[c])) continue;
-            const long m = (*s.ndata)(ix);
-            const long double first = (*s.ephs)(ix, 0), last = (*s.ephs)(ix, m - 1);
+            const long m = (*s.ndata)(ix), k = (*s.first)(ix);
+            const long double first = (*s.ephs)(k), last = (*s.ephs)(k + m - 1);
             const long off = FirstEpochOutside(qc, n, first, last, m > 1 ? (last - first) / (m - 1) : 0.0L);
             if (off < 0) continue;
             ProgramWarning("Quorel", std::string(s.what) + " FOR POINT " + qc.sdh.mname[c] + " IN VMF1 SITE FILE " +

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "GNSS/TimeConverse.h"
 #include "frames.h"
@@ -94,7 +95,12 @@ TEST(GLNSat, MalformedFilesEndWithFrames) {
         {Rec(7, from.c_str(), "", 14), "FREQUENCY CHANNEL: OUT OF RANGE [14]"},
         {Rec(7, from.c_str(), "", -8), "FREQUENCY CHANNEL: OUT OF RANGE [-8]"},
         {Rec(7, from.c_str(), "", 3).replace(51, 3, "2.5"), "FREQUENCY CHANNEL: OUT OF RANGE [2.5]"},
-        {Rec(7, from.c_str(), "", 3).replace(1, 2, "-5"), "SLOT: OUT OF RANGE [-5]"},
+        {Rec(7, from.c_str(), "", 3).replace(1, 2, "-5"), "SLOT: NOT R AND TWO DIGITS [R-5]"},
+        {Rec(7, from.c_str(), "", 3).replace(0, 1, "G"), "SLOT: NOT R AND TWO DIGITS [G07]"},
+        {Rec(17, from.c_str(), "", 3).replace(0, 1, "1"), "SLOT: NOT R AND TWO DIGITS [117]"},
+        {Rec(7, from.c_str(), "", 3).replace(0, 3, "R7 "), "SLOT: NOT R AND TWO DIGITS [R7]"},
+        {"R7", "SLOT: NOT R AND TWO DIGITS [R7]"},
+        {Rec(0, from.c_str(), "", 3), "SLOT: OUT OF RANGE [00]"},
         {"R1000     " + from + std::string(20, ' ') + "  3", "SLOT: OUT OF RANGE [1000]"},
         {Rec(7, "2019 07 32 00 00  0.0", "", 3), "START OF VALIDITY DAY: OUT OF RANGE [32]"}, {Rec(7, "2019 06 31 00 00  0.0", "", 3), "START OF VALIDITY: NOT A VALID DATE [2019 06 31 00 00  0.0]"},
         {Rec(7, from.c_str(), "9999 12 31 00 00  0.0", 3), "END OF VALIDITY YEAR: OUT OF RANGE [9999]"},
@@ -119,4 +125,59 @@ TEST(GLNSat, MalformedFilesEndWithFrames) {
     EXPECT_EQ(g.GetChannel(0), -7.0L);
     EXPECT_EQ(g.GetSat(1), 199);
     EXPECT_EQ(g.GetChannel(1), 13.0L);
+}
+
+// Records of one slot whose intervals share an epoch must give one channel:
+// two channels end the run after reading, naming the later line, the slot
+// and the earlier line, whatever the order of the lines; records that only
+// follow each other, repeat a channel or belong to other slots are read.
+TEST(GLNSat, OverlappingRecordsOfOneSlotMustAgree) {
+    qtest::TempDir d;
+    const std::string open17 = Rec(17, "2019 01 01 00 00  0.0", "", -4);
+    const std::string upd17 = Rec(17, "2019 07 01 00 00  0.0", "", 4);
+    const std::string until17 = Rec(17, "2019 01 01 00 00  0.0", "2019 06 30 23 59 59", -4);
+    const std::string touch17 = Rec(17, "2019 01 01 00 00  0.0", "2019 07 01 00 00  0", -4);
+    const std::string other = Rec(3, "2019 01 01 00 00  0.0", "", 5);
+    const struct {
+        std::vector<std::string> lines;  // lines 2.. after a comment line
+        const char* msg;                 // "" when the list is read
+    } cases[] = {
+        {{open17, other, upd17}, "LINE 4: SLOT R17 HAS CHANNEL 4 HERE BUT CHANNEL -4 ON LINE 2"},
+        {{upd17, other, open17}, "LINE 4: SLOT R17 HAS CHANNEL -4 HERE BUT CHANNEL 4 ON LINE 2"},
+        // Both ends belong to the interval: a record ending where the next begins overlaps it.
+        {{touch17, upd17}, "LINE 3: SLOT R17 HAS CHANNEL 4 HERE BUT CHANNEL -4 ON LINE 2"},
+        // An open end reaches every later start.
+        {{Rec(17, "2030 01 01 00 00  0.0", "", 4), open17}, "LINE 3: SLOT R17 HAS CHANNEL -4 HERE BUT CHANNEL 4 ON LINE 2"},
+        {{until17, upd17, other}, ""},
+        {{open17, open17, upd17.substr(0, 10) + open17.substr(10)}, ""},
+        {{open17, Rec(18, "2019 07 01 00 00  0.0", "", 4), other}, ""},
+        // A record that ends before it begins holds no epoch.
+        {{open17, Rec(17, "2019 07 01 00 00  0.0", "2019 06 01 00 00  0", 4)}, ""},
+    };
+    for (const auto& c : cases) {
+        std::string text = "# channels\n";
+        for (const std::string& l : c.lines) text += l + "\n";
+        const std::string path = d.write("over.txt", text);
+        const qtest::RunResult r = qtest::RunChild([&] {
+            GLNSat g;
+            g.SetFile(path.c_str());
+            g.ReadFile();
+        });
+        if (*c.msg == '\0') {
+            EXPECT_EQ(r.exitCode, 0) << text << r.err;
+            EXPECT_EQ(r.err, "") << text;
+        } else {
+            EXPECT_EQ(r.exitCode, 1) << text;
+            EXPECT_EQ(r.err, ErrorFrame("GLONASS FREQUENCY CHANNEL FILE " + path + ", " + c.msg +
+                                        " OVER AN OVERLAPPING TIME - ONE CHANNEL PER SLOT AT ANY EPOCH!"))
+                << text;
+        }
+    }
+    // The lines of the records are kept.
+    GLNSat g;
+    g.SetFile(d.write("lines.txt", "# channels\n\n" + until17 + "\n" + upd17 + "\n").c_str());
+    g.ReadFile();
+    ASSERT_EQ(g.GetNSat(), 2);
+    EXPECT_EQ(g.GetLine(0), 3);
+    EXPECT_EQ(g.GetLine(1), 4);
 }

@@ -1,6 +1,7 @@
 #include "GNSS/GNSSpClk.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
@@ -245,6 +246,51 @@ TEST_F(ClkTest, MissingValuesAndUnknownSatellites) {
         EXPECT_FALSE(clk.DTisOK) << prn;
         EXPECT_EQ(dt, 12.0L);
     }
+}
+
+// Memory follows the records, not epochs x listed satellites: 999 listed
+// satellites and 40,000 epochs of 30 s with one record each read in 256 MB
+// of address space (a table of every epoch and listed satellite would take
+// 640 MB), and the records interpolate.
+TEST(ClkMemory, ManyListedSatellitesAndEpochsWithFewRecords) {
+    std::vector<std::string> ids;
+    for (char sys : {'G', 'R', 'E', 'C', 'J'})
+        for (int n = 1; n <= 99; ++n) ids.push_back(sys + std::string(n < 10 ? "0" : "") + std::to_string(n));
+    for (char sys : {'S', 'I', 'L', 'H', 'K', 'M'})
+        for (int n = 1; n <= 99 && ids.size() < 999; ++n)
+            ids.push_back(sys + std::string(n < 10 ? "0" : "") + std::to_string(n));
+    const int nEpochs = 40000;
+    std::vector<mjd> ep;
+    for (int k = 0; k < nEpochs; ++k) {
+        mjd t = At(0, 0, 0);
+        t += 30.0L * k;
+        ep.push_back(t);
+    }
+    std::string text = Header(ids);
+    for (int k = 0; k < nEpochs; ++k) text += AS("G07", ep[k], 1e-5L + 1e-12L * k);
+    qtest::TempDir dir;
+    const std::string path = dir.write("many.clk", text);
+    const qtest::RunResult r = qtest::RunChild([&] {
+        if (!qtest::kAddressSanitizer) {  // it reserves more address space than any such limit
+            const rlimit lim{std::size_t{256} << 20, std::size_t{256} << 20};
+            setrlimit(RLIMIT_AS, &lim);
+        }
+        GNSSpClk clk;
+        clk.SetFile(path.c_str());
+        clk.ReadFile();
+        mjd t = ep[20000];
+        t += 45.0L;
+        long double dt = 0;
+        clk.SetEpochIndex(t);
+        clk.GetSatelliteClock(7, t, dt);
+        std::printf("%d %ld %d %.3Lf\n", clk.GetNSatList(), clk.GetNEpoch(), clk.DTisOK ? 1 : 0,
+                    (dt - 1e-5L) * 1e12L);
+        clk.GetSatelliteClock(1, t, dt);
+        std::printf("%d\n", clk.DTisOK ? 1 : 0);
+    });
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    // 45 s after epoch 20000: 20001.5 ps above 10 us; G01 has no record
+    EXPECT_EQ(r.out, "999 40000 1 20001.500\n0\n");
 }
 
 TEST_F(ClkTest, Version304NameField) {

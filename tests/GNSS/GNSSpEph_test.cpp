@@ -276,6 +276,23 @@ TEST_F(Sp3Test, MissingPositionOrClockInTheWindow) {
     EXPECT_FALSE(eph.PSisOK);
 }
 
+// The tables are sized by the header once the file holds at least half of
+// the records it announces: a listed satellite without any record is read
+// as missing, and one record fewer than half ends the run (Sp3Errors).
+TEST_F(Sp3Test, HalfOfTheAnnouncedRecordsIsEnoughToSizeTheTables) {
+    Load(Sp3({"G01", "G02"}, Sp3Opt(), [](int i, const std::string& id) {
+        return id == "G01" ? PolyRecord(i, id) : std::string();
+    }));
+    EXPECT_EQ(eph.GetNSatList(), 2);
+    EXPECT_EQ(eph.GetNEpoch(), 16);
+    xyzt p, v;
+    eph.CalcSatPosition(1, At(5 * 900), p, v);
+    EXPECT_TRUE(eph.PSisOK);
+    EXPECT_NEAR(static_cast<double>(p.x), static_cast<double>(Xmm(5)) * 1e-3, 1e-6);
+    eph.CalcSatPosition(2, At(5 * 900), p, v);
+    EXPECT_FALSE(eph.PSisOK);
+}
+
 TEST_F(Sp3Test, LightTimeSolvesTheSignalPath) {
     Load(Sp3({"G01"}, Sp3Opt(), PolyRecord));
     const xyz rec(4194423.0, 1162702.0, 4647245.0);
@@ -521,6 +538,16 @@ TEST(Sp3Errors, MalformedFilesGiveFrames) {
          "EPOCH INTERVAL: OUT OF RANGE [31536000.00000]", 2},
         {"letters in the number of epochs", [] { return HeaderWith(1, 32, "     1x"); },
          "NUMBER OF EPOCHS: NOT A NUMBER [1x]", 1},
+        // Three listed satellites, records of one: 16 of the 48 that the
+        // header announces, fewer than half; named at the satellite count.
+        {"header announces more records than the file holds",
+         [] {
+             return Sp3({"G01", "G02", "G03"}, Sp3Opt(), [](int i, const std::string& id) {
+                 return id == "G01" ? PolyRecord(i, id) : std::string();
+             });
+         },
+         "FEWER POSITION RECORDS (16) THAN HALF OF THE 48 ANNOUNCED IN THE HEADER (16 EPOCHS x 3 SATELLITES)", 3,
+         false},
     };
     for (const BadCase& c : cases) {
         qtest::TempDir dir;

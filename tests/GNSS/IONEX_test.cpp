@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <string>
@@ -272,6 +273,28 @@ TEST_F(IONEXTest, MalformedFilesEndWithErrorFrameNamingFileAndLine) {
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("IONEX file can not be opened [" + dir.file("none.10i") + "]!!!"),
               std::string::npos);
+}
+
+// A header whose grid (2 maps x 17501 rows x 563 longitudes, 630 MB of TEC
+// and RMS values) the file does not fill ends the run where the maps fall
+// short, before the grids are sized: in 512 MB of address space too, and
+// never with the grid's own frame on the standard output.
+TEST_F(IONEXTest, GridThatTheFileDoesNotFillIsRefusedBeforeItIsSized) {
+    std::string text = Replace(File(), "    10.0 -10.0 -10.0", "    87.5 -87.5 -0.01");
+    text = Replace(text, "   -10.0  10.0  10.0", "  -180.0 180.0  0.64");
+    const std::string path = Write(text);
+    auto r = qtest::RunChild([&] {
+        if (!qtest::kAddressSanitizer) {  // it reserves more address space than any such limit
+            const rlimit lim{std::size_t{512} << 20, std::size_t{512} << 20};
+            setrlimit(RLIMIT_AS, &lim);
+        }
+        Ionex io(path);
+    });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(qtest::EndsWith(
+        r.err, qtest::ErrorFrame("IONEX FILE " + path + ", LINE 26: LATITUDE 10 WHERE 87.5 EXPECTED IN TEC MAP 1!")))
+        << r.err;
 }
 
 // Damaged values: each number fills its field and lies within its limits;

@@ -240,6 +240,17 @@ TEST(OceanTideLoading, ZeroStationAndSelection) {
     ASSERT_EQ(otl.GetNStation(), 4);
     EXPECT_STREQ(otl.OTL(2).pt, "ONSA X");
     EXPECT_STREQ(otl.OTL(3).pt, "ZERO");
+    // The second ZERO block is named once, with the lines of both names,
+    // though the station is selected at every epoch.
+    const qtest::RunResult twice = qtest::RunChild([&] {
+        for (int k = 0; k < 3; ++k) {
+            otl.SetStation("ZERO");
+            if (otl.ixOTide != 0) std::exit(3);
+        }
+    });
+    EXPECT_EQ(twice.exitCode, 0);
+    EXPECT_EQ(twice.err, qtest::WarningFrame("BLQ FILE " + p +
+                                             ": STATION NAME -ZERO- LISTED ON LINES 3 AND 36 > USING THE FIRST BLOCK!"));
     otl.SetStation("ZERO");
     EXPECT_EQ(otl.ixOTide, 0);
     for (int h = 0; h < 48; h += 7) {

@@ -164,3 +164,45 @@ TEST(SatCRX, MalformedFilesEndWithFrames) {
     EXPECT_EQ(s.GetEph(0, SatCRX::FROM), Epoch(1980, 1, 1, 0, 0, 0));
     EXPECT_EQ(s.GetEph(0, SatCRX::TO), Epoch(2100, 12, 31, 23, 59, 59.5));
 }
+
+// A line after the header that holds a satellite and a start date where a
+// record has them, but no problem 1, 2 or 3 in column 14, is skipped with a
+// warning naming the line; headings, rulers and remarks are skipped
+// silently.
+TEST(SatCRX, LinesLaidOutAsRecordsWithoutProblemAreWarnedOf) {
+    qtest::TempDir d;
+    const std::string from = Date(2019, 6, 1, 10, 0, 0);
+    std::string early = Rec(21, 2, from);
+    early.replace(13, 2, "2 ");  // the problem digit a column early
+    const struct {
+        std::string line;  // line 8, after the header and a record
+        const char* shown; // column 14 in the warning; nullptr: silent
+    } cases[] = {
+        {early, " "},
+        {Rec(21, 4, from), "4"},
+        {Rec(21, 0, from, Date(2019, 6, 1, 11, 0, 0)), "0"},
+        {Rec(21, 4, from).substr(0, 30), nullptr},  // no date
+        {Rec(21, 4, "2019 02 29 10 00  0.0"), nullptr},
+        {Rec(21, 4, "yyyy 06 01 10 00  0.0"), nullptr},
+        {"PRN          PR  ACT      FROM                 TO", nullptr},
+        {std::string(71, '-'), nullptr},
+        {" G21          4       0         " + from, nullptr},
+        {"   remark: the satellite was set unhealthy", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string path = d.write(
+            "w.crx", std::string(kHeader) + Rec(5, 1, from) + "\n" + c.line + "\n" + Rec(7, 3, from) + "\n");
+        const qtest::RunResult r = qtest::RunChild([&] {
+            SatCRX s;
+            s.SetFile(path.c_str());
+            s.ReadFile();
+            if (s.GetNSat() != 2 || s.GetSat(1) != 7) std::exit(3);
+        });
+        EXPECT_EQ(r.exitCode, 0) << c.line;
+        const std::string warning =
+            c.shown ? qtest::WarningFrame("SATELLITE PROBLEM FILE " + path + ", LINE 8: NO PROBLEM 1, 2 OR 3 IN COLUMN 14 [" +
+                                          c.shown + "] - LINE SKIPPED!")
+                    : "";
+        EXPECT_EQ(r.err, warning) << c.line;
+    }
+}

@@ -95,8 +95,8 @@ TEST(GCRD, NameMatchingAndListEnd) {
                                   "\n" + Rec(4, "AFTER", "", X0 + 10, Y0 + 11, Z0 + 12) + "\n"))
             .c_str());
     const mjd t = Epoch(2020, 1, 1);
-    // ABC finds ABCD because it comes first.
-    ExpectXYZ(c.GetCRD("ABC", "", t), X0 + 1, Y0 + 2, Z0 + 3);
+    // ABC finds its own record, though ABCD comes first.
+    ExpectXYZ(c.GetCRD("ABC", "", t), X0 + 4, Y0 + 5, Z0 + 6);
     // A record of 150 characters: no velocities, stored position unchanged.
     xyz vel(9, 9, 9);
     ExpectXYZ(c.GetCRD("SHORT", "", t, vel), X0 + 7, Y0 + 8, Z0 + 9);
@@ -104,9 +104,59 @@ TEST(GCRD, NameMatchingAndListEnd) {
     // The blank line ends the list.
     ExpectXYZ(c.GetCRD("AFTER", "", t), 0, 0, 0);
     EXPECT_FALSE(c.IsSite());
-    // Unpropagated lookup by name only.
+    // The form with the velocity chooses as the run's lookup; the stored
+    // position's lookup takes the first record whose name begins with the
+    // name.
+    ExpectXYZ(c.GetCRD("ABC", "", t, vel), X0 + 4, Y0 + 5, Z0 + 6);
     ExpectXYZ(c.GetCRD("ABC"), X0 + 1, Y0 + 2, Z0 + 3);
     EXPECT_TRUE(c.IsSite());
+}
+
+// The run's lookup: a record of the name itself wins over a longer name
+// that begins with it; a longer name is used only when the name itself is
+// missing, and a name on several records is used from the first: each with
+// one warning, however often the station is looked up. A record of another
+// marker number, or one that ends before Z, counts for neither.
+TEST(GCRD, LongerNamesAndRepeatedStationsAreWarnedOf) {
+    qtest::TempDir d;
+    const std::string path = d.write(
+        "a.crd", File(Rec(1, "EQU0X", "", X0 + 37, Y0, Z0) + "\n" +          // line 3
+                      Rec(2, "EQU0", "10001M001", X0, Y0, Z0) + "\n" +       // line 4
+                      Rec(3, "EQU0", "", X0 + 100, Y0, Z0) + "\n" +          // line 5
+                      Rec(4, "EQU1X", "", X0 + 1, Y0, Z0) + "\n" +           // line 6
+                      Rec(5, "EQU1Y", "", X0 + 2, Y0, Z0) + "\n" +           // line 7
+                      Rec(6, "EQU1", "", X0, Y0, Z0, 0, 0, 0, "", 120) + "\n" +  // line 8: no Z
+                      Rec(7, "EQU2", "", X0 + 3, Y0, Z0) + "\n" +            // line 9
+                      Rec(8, "EQU2", "OTHER", X0 + 4, Y0, Z0) + "\n" +       // line 10
+                      Rec(9, "EQU3", "", X0 + 5, Y0, Z0) + "\n" + Rec(10, "EQU3", "", X0 + 6, Y0, Z0) + "\n" +
+                      Rec(11, "EQU3", "", X0 + 7, Y0, Z0) + "\n"));              // lines 11-13
+    const std::string kind = "COORDINATE FILE " + path;
+    const mjd t = Epoch(2005, 1, 1);
+    const struct {
+        const char* name;
+        const char* number;
+        double dx;        // X - X0 of the record used
+        std::string err;  // the warning said once
+    } cases[] = {
+        {"EQU0", "10001M001", 0, kind + ": STATION EQU0 LISTED ON LINES 4 AND 5 - USING LINE 4!"},
+        {"EQU0", "OTHER", 100, ""},
+        {"EQU1", "", 1, kind + ", LINE 6: NO RECORD NAMED EQU1 - USING RECORD EQU1X, WHOSE NAME BEGINS WITH IT!"},
+        {"EQU2", "", 3, ""},
+        {"EQU3", "", 5, kind + ": STATION EQU3 LISTED ON LINES 11, 12 AND 1 MORE - USING LINE 11!"},
+        {"EQU", "", 37, kind + ", LINE 3: NO RECORD NAMED EQU - USING RECORD EQU0X, WHOSE NAME BEGINS WITH IT!"},
+    };
+    for (const auto& c : cases) {
+        const qtest::RunResult r = qtest::RunChild([&] {
+            gCRD crd;
+            crd.SetFile(path.c_str());
+            for (int k = 0; k < 2; ++k) {
+                const xyz p = crd.GetCRD(c.name, c.number, t);
+                if (!crd.IsSite() || p.x != static_cast<long double>(X0 + c.dx)) std::exit(3);
+            }
+        });
+        EXPECT_EQ(r.exitCode, 0) << c.name << " " << c.number;
+        EXPECT_EQ(r.err, c.err.empty() ? "" : qtest::WarningFrame(c.err)) << c.name << " " << c.number;
+    }
 }
 
 TEST(GCRD, EmptyNameAndIncompleteRecordsAreNotFound) {

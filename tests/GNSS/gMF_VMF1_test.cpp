@@ -80,6 +80,20 @@ TEST(gMF_VMF1, CoefficientsFromTheSiteFile) {
     });
     EXPECT_EQ(r.err, "\n#### Quorel: Warning -> HYDROSTATIC COEFFICINETS A FOR POINT ONSA NOT IN FILE " + path +
                          " ####\n     Continuing Quorel ... \n\n");
+
+    // The reader of the zenith delays reads the coefficients too: a series
+    // given twice, or more values than its count, ends the run.
+    for (const std::string& body : {std::string("WTZR ah 1 55055 0 0.0012\nWTZR AH 1 55056 0 0.0012\n"),
+                                    std::string("WTZR ah 1 55055 0 0.0012\n  55056 0 0.0012\n")}) {
+        const std::string bad = dir.write("bad.vmf", body);
+        const auto e = qtest::RunChild([&] {
+            gMF_VMF1 b;
+            b.SetFile(bad.c_str());
+            b.ReadFile();
+        });
+        EXPECT_EQ(e.exitCode, 1);
+        EXPECT_TRUE(e.err.find("VMF1 SITE FILE " + bad + ", LINE 2: ") != std::string::npos) << e.err;
+    }
 }
 
 }  // namespace

@@ -13,10 +13,15 @@ const char* SITE =
     "WTZR zh 3 55055 0 2.30 55055 43200 2.40\n"
     "  55056 0 2.20\n"
     "# a comment between two records\n"
-    "WTZR ZW 2 55055 0 0.10 55056 0 0.20\n"
+    "WTZR ZW 2 55055 0 0.10  # the first value\n"
+    "\n"
+    "\t55056 0 0.20\n"
     "WTZR Zh 1 55055 0 9.99\n"
     "ONSA zh 1 55055 0 2.25\n"
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789LONGNAME zw 1 55055 0 0.33\n";
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789LONGNAME zw 1 55055 0 0.33\n"
+    "# labels that are never selected may repeat\n"
+    "WTZR T 1 55055 0 20.5\n"
+    "WTZR T 1 55056 0 21.5\n";
 
 std::string Warn(const std::string& text)
 {
@@ -31,9 +36,13 @@ TEST(gTM_VMF1, ReadsRecordsAndSelectsLabels) {
     EXPECT_EQ(v.ixW, -1);
     v.SetFile(path.c_str());
     v.ReadFile();
-    EXPECT_EQ(v.npts, 5);
-    EXPECT_EQ(v.nrec, 3);
+    EXPECT_EQ(v.npts, 7);
+    EXPECT_EQ(v.nval, 10);  // the values held, one after the other
     EXPECT_EQ(v.pt(4), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789LONGNAME");
+    EXPECT_EQ(v.first(1), 3);
+    EXPECT_EQ(v.line(1), 5);
+    EXPECT_EQ(v.ndata(1), 2);
+    EXPECT_EQ(v.first(6), 9);
 
     v.SetPoint("WTZR");
     EXPECT_EQ(v.ixH, 0);  // "Zh" is not a hydrostatic label
@@ -113,21 +122,43 @@ TEST(gTM_VMF1, CubicInterpolationAwayFromTheEnds) {
     EXPECT_NEAR(static_cast<double>(v.Interpolate(55001.5L, 0)), 2.5, 1e-12);
 }
 
-// The frame names the file and the line of the record that can't be read.
+// The reader's text for a record that can't be read.
+std::string Reading(const char* what)
+{
+    return std::string("ERROR READING VMF1 TROPOSPHERE MODEL FILE (") + what + ")!";
+}
+
+// The frame names the file and the line of the record that can't be read: a
+// line that begins in the first column always begins a record, and a record
+// holds exactly the values that its count announces.
 TEST(gTM_VMF1, MalformedSiteFiles) {
     struct Case {
         const char* body;
         long line;
-        const char* what;
+        std::string text;  // after "VMF1 SITE FILE <path>, LINE <line>: "
     };
     const Case cases[] = {
-        {"WTZR zh 3 55055 0 2.3 55056 0 2.2\n", 1, "FEWER VALUES THAN ANNOUNCED"},
-        {"WTZR zh 3 55055 0 2.3\nONSA zh 1 55055 0 2.2\n", 1, "FEWER VALUES THAN ANNOUNCED"},
-        {"WTZR zh 1000000000 55055 0 2.3\n", 1, "FEWER VALUES THAN ANNOUNCED"},
-        {"# c\nWTZR zh 0\n", 2, "NUMBER OF VALUES NOT POSITIVE"},
-        {"WTZR zh -2 55055 0 2.3 55056 0 2.2\n", 1, "NUMBER OF VALUES NOT POSITIVE"},
-        {"WTZR zh 2 55055 0 2.3\n  55055 0 2.4\n", 2, "EPOCHS DO NOT INCREASE"},
-        {"WTZR zh 1 55055 0 2.3\n ONSA zh 1 55055 0 2.2\n", 2, "I>N"},
+        {"WTZR zh 3 55055 0 2.3 55056 0 2.2\n", 1, Reading("FEWER VALUES THAN ANNOUNCED")},
+        {"WTZR zh 3 55055 0 2.3\nONSA zh 1 55055 0 2.2\n", 1, Reading("FEWER VALUES THAN ANNOUNCED")},
+        {"WTZR zh 1000000000 55055 0 2.3\n", 1, Reading("FEWER VALUES THAN ANNOUNCED")},
+        // A short record before a name of digits, which reads as a number.
+        {"3040 T 2 53462 0 12.4 53462 17.1\n0759 zh 1 53462 0 2.2981\n", 1, Reading("FEWER VALUES THAN ANNOUNCED")},
+        {"WTZR zh 2 55055 0 2.3\n55056 0 2.4\n", 1, Reading("FEWER VALUES THAN ANNOUNCED")},
+        // The line that holds the first value, number or text, beyond the count.
+        {"0759 zh 2 53462 0 2.2981 53462 1800 2.3281 53462 3600 2.3981\n", 1, Reading("MORE VALUES THAN ANNOUNCED")},
+        {"WTZR zh 1 55055 0 2.3 x\n", 1, Reading("MORE VALUES THAN ANNOUNCED")},
+        {"WTZR zh 1 55055 0 2.3\n ONSA zh 1 55055 0 2.2\n", 2, Reading("MORE VALUES THAN ANNOUNCED")},
+        {"WTZR zh 1 55055 0 2.3\n# c\n\n  55056 # c\nONSA zh 1 55055 0 2.2\n", 4, Reading("MORE VALUES THAN ANNOUNCED")},
+        {"  55055 0 2.3\nWTZR zh 1 55055 0 2.3\n", 1, Reading("VALUES BEFORE THE FIRST RECORD")},
+        {"WTZR zh\n  1 55055 0 2.3\n", 1, Reading("INCOMPLETE RECORD HEADER")},
+        {"WTZR zh two 55055 0 2.3\n", 1, Reading("NUMBER OF VALUES NOT READABLE")},
+        {"# c\nWTZR zh 0\n", 2, Reading("NUMBER OF VALUES NOT POSITIVE")},
+        {"WTZR zh -2 55055 0 2.3 55056 0 2.2\n", 1, Reading("NUMBER OF VALUES NOT POSITIVE")},
+        {"WTZR zh 2 55055 0 2.3\n  55055 0 2.4\n", 2, Reading("EPOCHS DO NOT INCREASE")},
+        // A series that the classes select, in either form of its label.
+        {"P zh 1 55055 0 2.3\nP zw 1 55055 0 0.1\nQ zh 1 55055 0 2.3\nP ZH 1 55055 0 2.4\n", 4,
+         "SERIES ZH OF POINT P GIVEN TWICE (LINES 1 AND 4)!"},
+        {"P aw 1 55055 0 0.0006\n# c\nP aw 1 55056 0 0.0006\n", 3, "SERIES aw OF POINT P GIVEN TWICE (LINES 1 AND 3)!"},
     };
     qtest::TempDir dir;
     for (const Case& c : cases) {
@@ -138,8 +169,8 @@ TEST(gTM_VMF1, MalformedSiteFiles) {
             v.ReadFile();
         });
         EXPECT_EQ(r.exitCode, 1) << c.body;
-        EXPECT_EQ(r.err, qtest::ErrorFrame("VMF1 SITE FILE " + path + ", LINE " + std::to_string(c.line) +
-                                           ": ERROR READING VMF1 TROPOSPHERE MODEL FILE (" + c.what + ")!"))
+        EXPECT_EQ(r.err, qtest::ErrorFrame("VMF1 SITE FILE " + path + ", LINE " + std::to_string(c.line) + ": " +
+                                           c.text))
             << c.body;
     }
 }

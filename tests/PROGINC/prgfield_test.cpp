@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "PROGINC/prgfield.h"
+#include "matrix/matrix.h"
 #include "frames.h"
 #include "testutil.h"
 
@@ -298,4 +299,68 @@ TEST(PrgField, DoubleFieldReadsAsStrtodAndWordEndClosesAField) {
         {"G01      ", 3, 9},                 // only blanks
     };
     for (const Case& c : cases) EXPECT_EQ(WordEnd(c.line, c.col), c.end) << c.line;
+}
+
+// The frame names the innermost file being read, else nothing; a guard
+// that ends names the outer one again.
+TEST(OutOfMemory, TextNamesTheFileBeingRead) {
+    char text[256];
+    OutOfMemoryText(text, sizeof text);
+    EXPECT_STREQ(text, "OUT OF MEMORY!");
+    {
+        ReadingFile outer("SP3 FILE", "orb.sp3");
+        {
+            ReadingFile inner("IONEX FILE", "maps.inx");
+            OutOfMemoryText(text, sizeof text);
+            EXPECT_STREQ(text, "OUT OF MEMORY READING IONEX FILE maps.inx!");
+        }
+        OutOfMemoryText(text, sizeof text);
+        EXPECT_STREQ(text, "OUT OF MEMORY READING SP3 FILE orb.sp3!");
+        OutOfMemoryText(text, 24);  // cut to fit
+        EXPECT_STREQ(text, "OUT OF MEMORY READING S");
+    }
+    OutOfMemoryText(text, sizeof text);
+    EXPECT_STREQ(text, "OUT OF MEMORY!");
+}
+
+// Once installed, a failed allocation ends the run with the program's frame
+// on the standard error, exit code 1: from operator new (std::vector) and
+// from new (std::nothrow) (the matrix container, whose own frame on the
+// standard output is never reached). A child in 1 GB of address space asks
+// for 2 GB.
+TEST(OutOfMemory, FailedAllocationEndsWithTheProgramsFrame) {
+    if (qtest::kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer's allocator reports failed allocations itself";
+    const std::size_t kTwoGB = std::size_t{2} << 30;
+    struct Case {
+        std::function<void()> run;
+        const char* text;
+    };
+    const Case cases[] = {
+        {[&] {
+             ReadingFile reading("SP3 FILE", "orb.sp3");
+             std::vector<char> v(kTwoGB);
+             std::printf("%d\n", v[kTwoGB - 1]);
+         },
+         "OUT OF MEMORY READING SP3 FILE orb.sp3!"},
+        {[&] {
+             matrix<long double> m(16384, 16384);
+             std::printf("%d\n", m.NRow());
+         },
+         "OUT OF MEMORY!"},
+        {[&] {
+             std::string s(kTwoGB, 'x');
+             std::printf("%c\n", s[1]);
+         },
+         "OUT OF MEMORY!"},
+    };
+    for (const Case& c : cases) {
+        const qtest::RunResult r = qtest::RunChild([&] {
+            LimitChild();
+            InstallOutOfMemoryFrame();
+            c.run();
+        });
+        EXPECT_EQ(r.exitCode, 1) << c.text;
+        EXPECT_EQ(r.out, "") << c.text;
+        EXPECT_EQ(r.err, qtest::ErrorFrame(c.text)) << c.text;
+    }
 }

@@ -283,7 +283,7 @@ inline std::string GlonassChannelList()
     std::string s = "# slot   from                 to                  channel\n";
     for (int slot = 1; slot <= 24; ++slot) {
         char b[96];
-        std::snprintf(b, sizeof b, "R%2d       2024 01 01 00 00 %4.1f%20s%3d\n", slot, 0.0, "", GlonassChannel(slot));
+        std::snprintf(b, sizeof b, "R%02d       2024 01 01 00 00 %4.1f%20s%3d\n", slot, 0.0, "", GlonassChannel(slot));
         s += b;
     }
     return s;
