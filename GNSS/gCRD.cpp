@@ -131,7 +131,7 @@ xyz gCRD::GetCRD(const char* mname, const char* mnumber, const mjd& eph, xyz& ve
     IsSiteB = false;
     vel.Set(0, 0, 0);
     const std::string name = mname ? mname : "";
-    std::ifstream in;
+    std::ifstream in = OpenInput(file);  // never a FIFO, at any lookup
     FieldAt at{kKind, file, 0};
     std::string line;
     if (!FirstRecordLine(name, in, at, line)) return xyz();
@@ -165,13 +165,11 @@ xyz gCRD::GetCRD(const char* mname, const char* mnumber, const mjd& eph, xyz& ve
     return pos + dy * vel;
 }
 
-// Opens the file and reads up to the first line after the leading comment
+// Reads the opened file up to the first line after the leading comment
 // lines; false when name is empty (it would match every record), the file
-// can't be opened or holds nothing after its comments.
+// could not be opened or holds nothing after its comments.
 bool gCRD::FirstRecordLine(const std::string& name, std::ifstream& in, FieldAt& at, std::string& line) const {
-    if (name.empty()) return false;
-    in = OpenInput(file);  // never a FIFO, at any lookup
-    if (!in) return false;
+    if (name.empty() || !in) return false;
     bool have = ReadTextLine(in, line, at);
     while (have && !line.empty() && line[0] == '#') have = ReadTextLine(in, line, at);
     return have;
@@ -204,7 +202,7 @@ xyz gCRD::Lookup(const char* mname, xyz& vel) {
     IsSiteB = false;
     vel.Set(0, 0, 0);
     const std::string name = mname ? mname : "";
-    std::ifstream in;
+    std::ifstream in = OpenInput(file);  // never a FIFO, at any lookup
     FieldAt at{kKind, file, 0};
     std::string line;
     if (!FirstRecordLine(name, in, at, line)) return xyz();

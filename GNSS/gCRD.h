@@ -114,9 +114,9 @@ private:
     // with it.
     void WarnLongerName(const std::string& name, const Candidate& used);
 
-    // Opens the file into in and reads the first line after the leading
-    // comments into line; false when name is empty, the file can't be opened
-    // or holds no such line.
+    // Reads the first line after the leading comments of in, the file
+    // opened, into line; false when name is empty, the file could not be
+    // opened or holds no such line.
     bool FirstRecordLine(const std::string& name, std::ifstream& in, prgfield::FieldAt& at,
                          std::string& line) const;
     // Stored position [m] of the first record whose name begins with mname,
