@@ -1,11 +1,9 @@
 #include "GNSS/GLNSat.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "GNSS/TimeConverse.h"
 #include "PROGINC/prgfield.h"
@@ -119,42 +117,26 @@ void GLNSat::ReadGLNFreqChan() {
     TestContradictions();
 }
 
-// Records of each slot in the order of their starts; for every channel the
-// record seen so far that reaches furthest. A record whose start that reach
-// attains, for a channel other than its own, overlaps that record. Records
-// whose end lies before their start hold no epoch and are left out.
+// Pairs of records of one slot in file order; records whose end lies
+// before their start hold no epoch and are left out.
 void GLNSat::TestContradictions() const {
-    constexpr int kChannels = kMaxChannel - kMinChannel + 1;
-    std::vector<long> order;
-    for (long i = 0; i < nsat; ++i)
-        if (eph(i, FROM) <= eph(i, TO)) order.push_back(i);
-    std::stable_sort(order.begin(), order.end(), [this](long a, long b) {
-        const mjd &fa = eph(a, FROM), &fb = eph(b, FROM);
-        if (sat(a) != sat(b)) return sat(a) < sat(b);
-        if (fa.GetMJDay() != fb.GetMJDay()) return fa.GetMJDay() < fb.GetMJDay();
-        return fa.GetSecond() < fb.GetSecond();
-    });
-    long reach[kChannels];
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const long r = order[k];
-        if (k == 0 || sat(order[k - 1]) != sat(r)) std::fill(reach, reach + kChannels, -1L);
-        const int own = static_cast<int>(FreqChannel(r)) - kMinChannel;
-        for (int c = 0; c < kChannels; ++c)
-            if (c != own && reach[c] >= 0 && eph(r, FROM) <= eph(reach[c], TO)) Contradiction(reach[c], r);
-        if (reach[own] < 0 || eph(reach[own], TO) < eph(r, TO)) reach[own] = r;
-    }
+    const auto holds = [this](long i) { return eph(i, FROM) <= eph(i, TO); };
+    for (long j = 1; j < nsat; ++j)
+        for (long i = 0; i < j; ++i)
+            if (sat(i) == sat(j) && FreqChannel(i) != FreqChannel(j) && holds(i) && holds(j) &&
+                eph(i, FROM) <= eph(j, TO) && eph(j, FROM) <= eph(i, TO))
+                Contradiction(i, j);
 }
 
-// Ends the run naming the later line of the two records and the earlier.
-void GLNSat::Contradiction(long a, long b) const {
-    const long first = recLine(a) < recLine(b) ? a : b, second = first == a ? b : a;
+// Ends the run naming the later record's line, then the earlier one.
+void GLNSat::Contradiction(long earlier, long later) const {
     char text[200];
     std::snprintf(text, sizeof text,
                   "SLOT R%02d HAS CHANNEL %ld HERE BUT CHANNEL %ld ON LINE %ld OVER AN OVERLAPPING TIME - "
                   "ONE CHANNEL PER SLOT AT ANY EPOCH!",
-                  sat(second) - 100, static_cast<long>(FreqChannel(second)), static_cast<long>(FreqChannel(first)),
-                  recLine(first));
-    prgfield::ReaderError(FieldAt{kKind, file, recLine(second)}, text);
+                  sat(later) - 100, static_cast<long>(FreqChannel(later)), static_cast<long>(FreqChannel(earlier)),
+                  recLine(earlier));
+    prgfield::ReaderError(FieldAt{kKind, file, recLine(later)}, text);
 }
 
 long double GLNSat::GetFreqNum(short satprn, const mjd& seph) {

@@ -71,7 +71,7 @@ private:
     // Ends the run when two records of one slot with different channels
     // share an epoch; the records must have been read.
     void TestContradictions() const;
-    // The error frame for records a and b: the later line, the slot, both
-    // channels and the earlier line.
-    [[noreturn]] void Contradiction(long a, long b) const;
+    // The error frame for records earlier and later (in file order): the
+    // later line, the slot, both channels and the earlier line.
+    [[noreturn]] void Contradiction(long earlier, long later) const;
 };

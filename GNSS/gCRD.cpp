@@ -131,28 +131,24 @@ xyz gCRD::GetCRD(const char* mname, const char* mnumber, const mjd& eph, xyz& ve
     IsSiteB = false;
     vel.Set(0, 0, 0);
     const std::string name = mname ? mname : "";
-    std::ifstream in = OpenInput(file);  // never a FIFO, at any lookup
-    FieldAt at{kKind, file, 0};
-    std::string line;
-    if (!FirstRecordLine(name, in, at, line)) return xyz();
-    prgfield::ReadingFile reading(kKind, file);
+    const std::string number = Trimmed(mnumber ? mnumber : "");
 
     // The first two records of the name itself and the first of a longer
     // name that begins with it; a record too short for X, Y, Z is none.
-    const std::string number = Trimmed(mnumber ? mnumber : "");
     Candidate whole[2], longer;
     long nWhole = 0;
-    for (bool have = true; have && !EndsList(line); have = ReadTextLine(in, line, at)) {
-        if (!NameBegins(line, name) || line.size() < kMinPosLine) continue;
+    ScanRecords(name, [&](const std::string& line, const FieldAt& at) {
+        if (line.size() < kMinPosLine) return true;
         const std::string recNumber = Trimmed(FieldText(line, kNumberCol, kNumberLen));
-        if (!recNumber.empty() && recNumber != number) continue;
+        if (!recNumber.empty() && recNumber != number) return true;
         if (IsWholeName(line, name)) {
             if (nWhole < 2) whole[nWhole] = Candidate{line, at.line};
             ++nWhole;
         } else if (longer.lineNo == 0) {
             longer = Candidate{line, at.line};
         }
-    }
+        return true;
+    });
     const Candidate& use = nWhole > 0 ? whole[0] : longer;
     if (use.lineNo == 0) return xyz();
 
@@ -165,14 +161,20 @@ xyz gCRD::GetCRD(const char* mname, const char* mnumber, const mjd& eph, xyz& ve
     return pos + dy * vel;
 }
 
-// Reads the opened file up to the first line after the leading comment
-// lines; false when name is empty (it would match every record), the file
-// could not be opened or holds nothing after its comments.
-bool gCRD::FirstRecordLine(const std::string& name, std::ifstream& in, FieldAt& at, std::string& line) const {
-    if (name.empty() || !in) return false;
+// The file is opened at every lookup (never a FIFO); an empty name would
+// match every record and finds none.
+void gCRD::ScanRecords(const std::string& name,
+                       const std::function<bool(const std::string&, const FieldAt&)>& visit) const {
+    if (name.empty()) return;
+    std::ifstream in = OpenInput(file);
+    if (!in) return;
+    prgfield::ReadingFile reading(kKind, file);
+    FieldAt at{kKind, file, 0};
+    std::string line;
     bool have = ReadTextLine(in, line, at);
     while (have && !line.empty() && line[0] == '#') have = ReadTextLine(in, line, at);
-    return have;
+    for (; have && !EndsList(line); have = ReadTextLine(in, line, at))
+        if (NameBegins(line, name) && !visit(line, at)) return;
 }
 
 // Said once per station: the lookup runs once for each receiver.
@@ -201,22 +203,16 @@ xyz gCRD::GetCRD(const char* mname) {
 xyz gCRD::Lookup(const char* mname, xyz& vel) {
     IsSiteB = false;
     vel.Set(0, 0, 0);
-    const std::string name = mname ? mname : "";
-    std::ifstream in = OpenInput(file);  // never a FIFO, at any lookup
-    FieldAt at{kKind, file, 0};
-    std::string line;
-    if (!FirstRecordLine(name, in, at, line)) return xyz();
-    prgfield::ReadingFile reading(kKind, file);
-
-    for (bool have = true; have && !EndsList(line); have = ReadTextLine(in, line, at)) {
-        if (!NameBegins(line, name)) continue;
-        xyz pos, v;
-        if (!ParseRecord(line, at, pos, v, dm)) continue;  // incomplete record: not this station
+    xyz pos;
+    ScanRecords(mname ? mname : "", [&](const std::string& line, const FieldAt& at) {
+        xyz p, v;
+        if (!ParseRecord(line, at, p, v, dm)) return true;  // incomplete record: not this station
+        pos = p;
         vel = v;
         IsSiteB = true;
-        return pos;
-    }
-    return xyz();
+        return false;
+    });
+    return pos;
 }
 
 long gCRD::ReadCRDs(matrix<std::string>& PT, matrix<xyz>& pos, matrix<xyz>& vel,

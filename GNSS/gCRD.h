@@ -20,6 +20,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "GNSS/mjd.h"
@@ -114,11 +115,11 @@ private:
     // with it.
     void WarnLongerName(const std::string& name, const Candidate& used);
 
-    // Reads the first line after the leading comments of in, the file
-    // opened, into line; false when name is empty, the file could not be
-    // opened or holds no such line.
-    bool FirstRecordLine(const std::string& name, std::ifstream& in, prgfield::FieldAt& at,
-                         std::string& line) const;
+    // Calls visit with each record line of the list (after the leading
+    // comments, up to its end) whose name begins with name, and where that
+    // line stands, until visit returns false.
+    void ScanRecords(const std::string& name,
+                     const std::function<bool(const std::string&, const prgfield::FieldAt&)>& visit) const;
     // Stored position [m] of the first record whose name begins with mname,
     // without propagation; vel its velocity [m/year].
     xyz Lookup(const char* mname, xyz& vel);
