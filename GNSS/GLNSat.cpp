@@ -1,9 +1,11 @@
 #include "GNSS/GLNSat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "GNSS/TimeConverse.h"
 #include "PROGINC/prgfield.h"
@@ -36,12 +38,11 @@ bool IsRecord(const std::string& line) {
     return !line.empty() && line[0] != '#' && line[0] != ' ';
 }
 
-// A record names its slot as 'R' and two digits in columns 0-2: a line of
-// another system or a slot of one digit is refused, not read as a slot.
-void TestSlotName(const std::string& line, const FieldAt& at) {
-    const auto digit = [&line](std::size_t k) { return line.size() > k && line[k] >= '0' && line[k] <= '9'; };
-    if (line[0] != 'R' || !digit(1) || !digit(2))
-        prgfield::FieldError(at, "SLOT", "NOT R AND TWO DIGITS", line, 0, 3);
+// A record names its slot with 'R' (or 'r') in column 0 and the slot's
+// number up to the start date ("R03", "R 3", "R3"): a line of another
+// system or without the letter is refused, not read as a slot.
+void TestSlotLetter(const std::string& line, const FieldAt& at) {
+    if (line[0] != 'R' && line[0] != 'r') prgfield::FieldError(at, "SLOT", "NOT R AND A SLOT NUMBER", line, 0, 3);
 }
 
 // Epoch of the date in the fields [col[k], end[k]); name labels the fields.
@@ -103,7 +104,7 @@ void GLNSat::ReadGLNFreqChan() {
     long i = 0;
     while (i < nsat && ReadTextLine(in, line, at)) {
         if (!IsRecord(line)) continue;
-        TestSlotName(line, at);
+        TestSlotLetter(line, at);
         recLine(i) = at.line;
         sat(i) = static_cast<short>(100 + prgfield::IntField(line, 1, kFromCol[0], 1, kMaxSlot, at, "SLOT"));
         eph(i, FROM) = ReadEpoch(line, kFromCol, kFromEnd, at, "START OF VALIDITY");
@@ -111,21 +112,40 @@ void GLNSat::ReadGLNFreqChan() {
             eph(i, TO) = lastEph;
         else
             eph(i, TO) = ReadEpoch(line, kToCol, kToEnd, at, "END OF VALIDITY");
+        // A record that ends before it starts holds no epoch: its slot would
+        // silently lose the channel it was meant to give.
+        if (eph(i, TO) < eph(i, FROM))
+            prgfield::FieldError(at, "END OF VALIDITY", "BEFORE THE START OF VALIDITY", line, kToCol[0], kToEnd[5]);
         FreqChannel(i) = ReadChannel(line, at);
         ++i;
     }
     TestContradictions();
 }
 
-// Pairs of records of one slot in file order; records whose end lies
-// before their start hold no epoch and are left out.
+// The records sorted by slot and start; along a slot, the record of each
+// channel that reaches furthest is kept, and a record that starts before
+// another channel's furthest end contradicts it. Linear in the records for
+// each channel, so a long list of agreeing records costs no more than a sort.
 void GLNSat::TestContradictions() const {
-    const auto holds = [this](long i) { return eph(i, FROM) <= eph(i, TO); };
-    for (long j = 1; j < nsat; ++j)
-        for (long i = 0; i < j; ++i)
-            if (sat(i) == sat(j) && FreqChannel(i) != FreqChannel(j) && holds(i) && holds(j) &&
-                eph(i, FROM) <= eph(j, TO) && eph(j, FROM) <= eph(i, TO))
-                Contradiction(i, j);
+    constexpr int kChannels = kMaxChannel - kMinChannel + 1;
+    std::vector<long> order(static_cast<std::size_t>(nsat));
+    for (long i = 0; i < nsat; ++i) order[static_cast<std::size_t>(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [this](long a, long b) {
+        if (sat(a) != sat(b)) return sat(a) < sat(b);
+        const mjd &fa = eph(a, FROM), &fb = eph(b, FROM);
+        if (fa.GetMJDay() != fb.GetMJDay()) return fa.GetMJDay() < fb.GetMJDay();
+        return fa.GetSecond() < fb.GetSecond();
+    });
+    long reach[kChannels];
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const long r = order[k];
+        if (k == 0 || sat(order[k - 1]) != sat(r)) std::fill(reach, reach + kChannels, -1L);
+        const int own = static_cast<int>(FreqChannel(r)) - kMinChannel;
+        for (int c = 0; c < kChannels; ++c)
+            if (c != own && reach[c] >= 0 && eph(r, FROM) <= eph(reach[c], TO))
+                Contradiction(std::min(r, reach[c]), std::max(r, reach[c]));
+        if (reach[own] < 0 || eph(reach[own], TO) < eph(r, TO)) reach[own] = r;
+    }
 }
 
 // Ends the run naming the later record's line, then the earlier one.

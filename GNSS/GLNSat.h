@@ -7,13 +7,14 @@
 // seconds from 27; end year, month, day from 31, 36, 39, hour and minute from
 // 42, 45, seconds from 48 (a blank column 31 leaves the end open,
 // 2099-12-31 23:59:59); channel number from column 51. Epochs are on the time
-// scale of the observations. A record's columns 0-2 are 'R' and the slot's
-// two digits; each number fills its field: slot 1-99, dates of the years
-// 1980-2100 that exist, channel a whole number -7..13; anything else ends
-// the run with a frame naming the file, the line and the field. Two records
-// of one slot whose intervals overlap (both ends included) with different
-// channels end the run naming the slot and both lines; overlapping records
-// of the same channel are harmless.
+// scale of the observations. A record's column 0 is 'R' (or 'r') and its
+// slot the whole number that follows, up to column 9 ("R03", "R 3", "R3");
+// each number fills its field: slot 1-99, dates of the years 1980-2100 that
+// exist, an end not before the start, channel a whole number -7..13;
+// anything else ends the run with a frame naming the file, the line and the
+// field. Two records of one slot whose intervals overlap (both ends
+// included) with different channels end the run naming the slot and both
+// lines; overlapping records of the same channel are harmless.
 #pragma once
 
 #include "GNSS/mjd.h"

@@ -95,11 +95,12 @@ TEST(GLNSat, MalformedFilesEndWithFrames) {
         {Rec(7, from.c_str(), "", 14), "FREQUENCY CHANNEL: OUT OF RANGE [14]"},
         {Rec(7, from.c_str(), "", -8), "FREQUENCY CHANNEL: OUT OF RANGE [-8]"},
         {Rec(7, from.c_str(), "", 3).replace(51, 3, "2.5"), "FREQUENCY CHANNEL: OUT OF RANGE [2.5]"},
-        {Rec(7, from.c_str(), "", 3).replace(1, 2, "-5"), "SLOT: NOT R AND TWO DIGITS [R-5]"},
-        {Rec(7, from.c_str(), "", 3).replace(0, 1, "G"), "SLOT: NOT R AND TWO DIGITS [G07]"},
-        {Rec(17, from.c_str(), "", 3).replace(0, 1, "1"), "SLOT: NOT R AND TWO DIGITS [117]"},
-        {Rec(7, from.c_str(), "", 3).replace(0, 3, "R7 "), "SLOT: NOT R AND TWO DIGITS [R7]"},
-        {"R7", "SLOT: NOT R AND TWO DIGITS [R7]"},
+        {Rec(7, from.c_str(), "", 3).replace(1, 2, "-5"), "SLOT: OUT OF RANGE [-5]"},
+        {Rec(7, from.c_str(), "", 3).replace(0, 1, "G"), "SLOT: NOT R AND A SLOT NUMBER [G07]"},
+        {Rec(17, from.c_str(), "", 3).replace(0, 1, "1"), "SLOT: NOT R AND A SLOT NUMBER [117]"},
+        {"R", "SLOT: NOT A NUMBER []"},
+        {Rec(7, from.c_str(), "", 3).replace(1, 2, "7x"), "SLOT: NOT A NUMBER [7x]"},
+        {Rec(7, from.c_str(), "2019 06 30 23 59 59", 3), "END OF VALIDITY: BEFORE THE START OF VALIDITY [2019 06 30 23 59 59]"},
         {Rec(0, from.c_str(), "", 3), "SLOT: OUT OF RANGE [00]"},
         {"R1000     " + from + std::string(20, ' ') + "  3", "SLOT: OUT OF RANGE [1000]"},
         {Rec(7, "2019 07 32 00 00  0.0", "", 3), "START OF VALIDITY DAY: OUT OF RANGE [32]"}, {Rec(7, "2019 06 31 00 00  0.0", "", 3), "START OF VALIDITY: NOT A VALID DATE [2019 06 31 00 00  0.0]"},
@@ -116,15 +117,24 @@ TEST(GLNSat, MalformedFilesEndWithFrames) {
         EXPECT_EQ(r.err, ErrorFrame("GLONASS FREQUENCY CHANNEL FILE " + path + ", LINE 3, " + b.msg + "!"));
         EXPECT_EQ(r.out, "") << b.msg;
     }
-    // The channel limits, a remark after the channel and CRLF are read.
+    // The channel limits, a remark after the channel and CRLF are read; a
+    // slot is the number after the R, in any of the ways users write one
+    // digit, and a record may end on its start.
     GLNSat g;
-    g.SetFile(d.write("ok.txt", Rec(1, from.c_str(), "", -7) + " remark\r\n" + Rec(99, from.c_str(), "", 13) + "\r\n")
+    g.SetFile(d.write("ok.txt", Rec(1, from.c_str(), "", -7) + " remark\r\n" + Rec(99, from.c_str(), "", 13) +
+                                    "\r\n" + Rec(3, from.c_str(), "", 5).replace(0, 3, "R 3") + "\n" +
+                                    Rec(4, from.c_str(), "2019 07 01 00 00  0", 6).replace(0, 3, "R4 ") + "\n" +
+                                    Rec(5, from.c_str(), "", 1).replace(0, 1, "r") + "\n")
                   .c_str());
     g.ReadFile();
-    ASSERT_EQ(g.GetNSat(), 2);
+    ASSERT_EQ(g.GetNSat(), 5);
     EXPECT_EQ(g.GetChannel(0), -7.0L);
     EXPECT_EQ(g.GetSat(1), 199);
     EXPECT_EQ(g.GetChannel(1), 13.0L);
+    EXPECT_EQ(g.GetSat(2), 103);
+    EXPECT_EQ(g.GetSat(3), 104);
+    EXPECT_EQ(g.GetFreqNum(104, Epoch(2019, 7, 1)), 6.0L);
+    EXPECT_EQ(g.GetSat(4), 105);
 }
 
 // Records of one slot whose intervals share an epoch must give one channel:
@@ -151,8 +161,9 @@ TEST(GLNSat, OverlappingRecordsOfOneSlotMustAgree) {
         {{until17, upd17, other}, ""},
         {{open17, open17, upd17.substr(0, 10) + open17.substr(10)}, ""},
         {{open17, Rec(18, "2019 07 01 00 00  0.0", "", 4), other}, ""},
-        // A record that ends before it begins holds no epoch.
-        {{open17, Rec(17, "2019 07 01 00 00  0.0", "2019 06 01 00 00  0", 4)}, ""},
+        // The furthest end of a channel counts, not the last record's.
+        {{open17, until17, Rec(17, "2025 01 01 00 00  0.0", "", 4)},
+         "LINE 4: SLOT R17 HAS CHANNEL 4 HERE BUT CHANNEL -4 ON LINE 2"},
     };
     for (const auto& c : cases) {
         std::string text = "# channels\n";
