@@ -26,11 +26,15 @@ struct Token {
     long line = 0;
 };
 
-// True when the line begins a record: anything but white space or '#' in
-// the first column.
-bool IsRecordLine(const std::string& line)
+// True when the line, whose fields are given, begins a record: anything but
+// white space or '#' in the first column, and a second field that is no
+// number. A record's label is never a number, so a line of value triples
+// that begins in the first column continues the record before it.
+bool IsRecordLine(const std::string& line, const std::vector<std::string>& fields)
 {
-    return !line.empty() && line[0] != '#' && !std::isspace(static_cast<unsigned char>(line[0]));
+    if (line.empty() || line[0] == '#' || std::isspace(static_cast<unsigned char>(line[0]))) return false;
+    double v = 0;
+    return fields.size() < 2 || !prgfield::RealWhole(fields[1], v);
 }
 
 // The white-space separated fields of a line, up to a field that begins with
@@ -238,7 +242,7 @@ void CountRecords(const char* file, long& npts, long& nval)
     while (prgfield::ReadTextLine(in, line, at)) {
         Fields(line, fields);
         const long n = static_cast<long>(fields.size());
-        if (IsRecordLine(line)) {
+        if (IsRecordLine(line, fields)) {
             nval += nfield / 3;
             nfield = n > 3 ? n - 3 : 0;
             ++npts;
@@ -270,7 +274,7 @@ void ReadRecords(const char* file, Tables t)
     prgfield::FieldAt at{kKind, file, 0};
     while (prgfield::ReadTextLine(in, line, at)) {
         Fields(line, fields);
-        reader.Line(fields, at.line, IsRecordLine(line));
+        reader.Line(fields, at.line, IsRecordLine(line, fields));
     }
     t.npts = reader.End();
 }

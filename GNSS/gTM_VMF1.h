@@ -7,9 +7,11 @@
 // 111, B02406.
 //
 // Site file (text): a line that begins in the first column with anything
-// but '#' begins a record: the point name, the label and the number n of
-// values, then n triples (modified Julian day, seconds of day, value) on the
-// same line or on continuation lines, which begin with a blank or a tab. A
+// but '#', and whose second field is no number, begins a record: the point
+// name, the label and the number n of values, then n triples (modified
+// Julian day, seconds of day, value) on the same line or on continuation
+// lines, which begin with a blank or a tab, or are value triples from the
+// first column (their second field is a number; a label never is). A
 // '#' at the start of a field makes the rest of its line a comment; empty
 // lines are skipped. A record must hold exactly its n triples before the next
 // record line or the file's end, and its epochs must increase. A series of

@@ -129,8 +129,9 @@ std::string Reading(const char* what)
 }
 
 // The frame names the file and the line of the record that can't be read: a
-// line that begins in the first column always begins a record, and a record
-// holds exactly the values that its count announces.
+// line that begins in the first column begins a record unless its second
+// field is a number, and a record holds exactly the values that its count
+// announces.
 TEST(gTM_VMF1, MalformedSiteFiles) {
     struct Case {
         const char* body;
@@ -143,7 +144,8 @@ TEST(gTM_VMF1, MalformedSiteFiles) {
         {"WTZR zh 1000000000 55055 0 2.3\n", 1, Reading("FEWER VALUES THAN ANNOUNCED")},
         // A short record before a name of digits, which reads as a number.
         {"3040 T 2 53462 0 12.4 53462 17.1\n0759 zh 1 53462 0 2.2981\n", 1, Reading("FEWER VALUES THAN ANNOUNCED")},
-        {"WTZR zh 2 55055 0 2.3\n55056 0 2.4\n", 1, Reading("FEWER VALUES THAN ANNOUNCED")},
+        // A line in the first column whose second field is no number begins a record.
+        {"WTZR zh 2 55055 0 2.3\n55056 x 2.4\n", 1, Reading("FEWER VALUES THAN ANNOUNCED")},
         // The line that holds the first value, number or text, beyond the count.
         {"0759 zh 2 53462 0 2.2981 53462 1800 2.3281 53462 3600 2.3981\n", 1, Reading("MORE VALUES THAN ANNOUNCED")},
         {"WTZR zh 1 55055 0 2.3 x\n", 1, Reading("MORE VALUES THAN ANNOUNCED")},

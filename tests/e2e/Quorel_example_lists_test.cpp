@@ -143,8 +143,8 @@ TEST(ExampleLists, ProviderSiteFileRewrittenByTheManualsAwkCommand)
     // The provider's file itself is no site file.
     const qtest::RunResult raw = RunExample(dir, {"-tmVIENNA,VMF1", "-g2provider.vmf1"});
     EXPECT_EQ(raw.exitCode, 1);
-    EXPECT_NE(raw.err.find("VMF1 SITE FILE provider.vmf1, LINE 1: ERROR READING VMF1 TROPOSPHERE MODEL FILE (NUMBER "
-                           "OF VALUES NOT READABLE)!"),
+    EXPECT_NE(raw.err.find("VMF1 SITE FILE provider.vmf1, LINE 1: ERROR READING VMF1 TROPOSPHERE MODEL FILE (VALUES "
+                           "BEFORE THE FIRST RECORD)!"),
               std::string::npos)
         << raw.err;
 }

@@ -44,11 +44,11 @@ std::string Results(const std::string& out)
     return at == std::string::npos ? "" : out.substr(at);
 }
 
-// Values on continuation lines, comment lines and empty lines between the
-// records, and series of labels that are never selected (repeated, or in
-// mixed case) change nothing: every layout gives the baseline of the four
-// values of the rover's series, 3335.4224 m, where the first two alone give
-// another.
+// Values on continuation lines (indented or not), comment lines and empty
+// lines between the records, and series of labels that are never selected
+// (repeated, or in mixed case) change nothing: every layout gives the
+// baseline of the four values of the rover's series, 3335.4224 m, where the
+// first two alone give another.
 TEST(Vmf1File, LayoutsOfOneFileGiveOneReport)
 {
     ExampleRun run;
@@ -66,6 +66,12 @@ TEST(Vmf1File, LayoutsOfOneFileGiveOneReport)
             "  # the next values\n  53462 3600 2.3981 53462 5400 2.4481\n\n" + kRoverWet,
         "3040 T 2 53462 0 12.4 53462 3600 17.1\n3040 T 1 53462 0 12.4\n0759 Zh 1 53462 0 9.99\n" + oneLine +
             "0759 p 1 53462 0 1011.2\n",
+        // Value lines that begin in the first column: their second field is
+        // a number, which no label is.
+        std::string(kHourly) + kBaseWet +
+            "0759 zh 4\n53462 0 2.2981\n53462 1800 2.3281\n53462 3600 2.3981\n53462 5400 2.4481\n" + kRoverWet,
+        std::string(kHourly) + kBaseWet + "0759 zh 4 53462 0 2.2981 53462 1800 2.3281 53462 3600 2.3981\n" +
+            "53462 5400 2.4481\n" + kRoverWet,
     };
     for (const std::string& site : layouts) {
         const qtest::RunResult r = run(site);
