@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kHeaderLines = 6;
 const char* const kKind = "SATELLITE PROBLEM FILE";
+const char* const kSatField = "SATELLITE NUMBER";
 
 using prgfield::FieldAt;
 using prgfield::ReadTextLine;
@@ -20,6 +21,7 @@ using prgfield::ReadTextLine;
 // (year, month, day, hour, minute, seconds), each field reaching the next.
 // The end's seconds reach the first blank after column 70 (a remark may
 // follow).
+constexpr std::size_t kProblemCol = 14;
 constexpr std::size_t kFromCol[6] = {32, 37, 40, 43, 46, 49};
 constexpr std::size_t kFromEnd[6] = {37, 40, 43, 46, 49, 53};
 constexpr std::size_t kToCol[6] = {53, 58, 61, 64, 67, 70};
@@ -28,6 +30,9 @@ constexpr std::size_t kToCol[6] = {53, 58, 61, 64, 67, 70};
 // of the GNSS era.
 constexpr long kMaxSat = 699;
 constexpr int kMinYear = 1980, kMaxYear = 2100;
+// Characters of a line after the list's end that are kept to judge it:
+// more than the fields up to the start of validity that the tests read.
+constexpr std::size_t kTailWidth = 128;
 
 // The list ends at a line shorter than 5 characters without its blanks.
 bool EndsList(const std::string& line) {
@@ -37,8 +42,48 @@ bool EndsList(const std::string& line) {
     return e - b + 1 < 5;
 }
 
-bool IsRecord(const std::string& line) {
-    return line.size() > 14 && (line[14] == '1' || line[14] == '2' || line[14] == '3');
+bool HoldsProblem(const std::string& line) {
+    return line.size() > kProblemCol && line[kProblemCol] >= '1' && line[kProblemCol] <= '3';
+}
+
+bool IsComment(const std::string& line) { return !line.empty() && line[0] == '#'; }
+
+// A record holds problem 1, 2 or 3 in column 14 and is no comment.
+bool IsRecord(const std::string& line) { return !IsComment(line) && HoldsProblem(line); }
+
+// Offset of a system letter in the program's numbering; -1 for any other
+// character.
+int SystemOffset(char c) {
+    switch (c) {
+        case 'G': case 'g': return 0;
+        case 'R': case 'r': return 100;
+        case 'E': case 'e': return 200;
+        case 'C': case 'c': return 300;
+        case 'J': case 'j': return 500;
+        default: return -1;
+    }
+}
+
+// The text is a satellite number: 1-699, a system letter before it allowed.
+bool IsSatelliteText(const std::string& text) {
+    const std::size_t d = !text.empty() && SystemOffset(text[0]) >= 0 ? 1 : 0;
+    if (d == text.size()) return false;
+    long v = 0;
+    for (std::size_t k = d; k < text.size(); ++k) {
+        if (text[k] < '0' || text[k] > '9') return false;
+        if (v <= kMaxSat) v = 10 * v + (text[k] - '0');
+    }
+    return v >= 1 && v <= kMaxSat;
+}
+
+// The first field from column col (up to a blank or a tab) is a satellite
+// number that ends before the problem's column.
+bool BeginsWithSatellite(const std::string& line, std::size_t col) {
+    const std::size_t b = line.find_first_not_of(" \t", col);
+    if (b == std::string::npos) return false;
+    const std::size_t e = line.find_first_of(" \t", b);
+    const std::size_t end = e == std::string::npos ? line.size() : e;
+    return end <= kProblemCol && IsSatelliteText(line.substr(b, end - b));
 }
 
 // The satellite field (columns 1-12) holds one whole number.
@@ -62,19 +107,98 @@ bool HoldsStart(const std::string& line) {
     return ValidCalendarDate(f[0], f[1], f[2], f[3], f[4], sec);
 }
 
-// A line that is laid out as a record (a satellite and a start) but whose
-// column 14 holds no problem 1, 2 or 3 is skipped with a warning; headings,
-// rulers and remarks are skipped silently.
-void WarnIfLikeRecord(const std::string& line, const FieldAt& at) {
-    if (!HoldsSatellite(line) || !HoldsStart(line)) return;
-    ProgramWarning("Quorel", prgfield::Where(at) + ": NO PROBLEM 1, 2 OR 3 IN COLUMN 14 [" +
-                                 prgfield::FieldText(line, 14, 1) + "] - LINE SKIPPED!");
+// A line that a reader of the list would take for a record: its first field
+// is a satellite number, or it holds a satellite and a start where a record
+// has them.
+bool LooksLikeRecord(const std::string& line) {
+    return BeginsWithSatellite(line, 0) || (HoldsSatellite(line) && HoldsStart(line));
+}
+
+void Warn(const FieldAt& at, const std::string& text) {
+    ProgramWarning("Quorel", prgfield::Where(at) + ": " + text);
+}
+
+// A header line with a problem in column 14 that looks like a record is
+// probably a record of a list whose header is a line short.
+void WarnOfHeaderRecord(const std::string& line, const FieldAt& at) {
+    if (IsRecord(line) && LooksLikeRecord(line))
+        Warn(at, "A HEADER LINE LAID OUT AS A RECORD - SKIPPED (THE FIRST " + std::to_string(kHeaderLines) +
+                     " LINES ARE THE HEADER)!");
+}
+
+// A line of the list that is not read as a record: a record commented out
+// with '#', or one that looks like a record but holds no problem 1, 2 or 3
+// in column 14, is skipped with a warning; headings, rulers, remarks and
+// other comments silently.
+void WarnOfSkippedLine(const std::string& line, const FieldAt& at) {
+    if (IsComment(line) && HoldsProblem(line)) {
+        if (BeginsWithSatellite(line, 1)) Warn(at, "RECORD COMMENTED OUT WITH # IN COLUMN 0 - LINE SKIPPED!");
+        return;
+    }
+    if (LooksLikeRecord(line))
+        Warn(at, "NO PROBLEM 1, 2 OR 3 IN COLUMN 14 [" + prgfield::FieldText(line, kProblemCol, 1) +
+                     "] - LINE SKIPPED!");
+}
+
+// Next line after the list's end, cut to kTailWidth characters; false at
+// the end of the file or at a NUL character (what follows is no text).
+// Those lines are only looked at: a long line is cut, not refused.
+bool ReadTailLine(std::istream& in, std::string& line) {
+    line.clear();
+    int c = 0;
+    bool any = false;
+    while ((c = in.get()) != std::char_traits<char>::eof() && c != '\n') {
+        if (c == '\0') return false;
+        any = true;
+        if (line.size() < kTailWidth) line += static_cast<char>(c);
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return any || c == '\n';
+}
+
+// The list ended at line at.line; the first line after it that looks like
+// a record (no comment) is named in one warning, as records there are not
+// read.
+void WarnOfLinesAfterEnd(std::istream& in, const FieldAt& at) {
+    std::string line;
+    for (long n = at.line + 1; ReadTailLine(in, line); ++n) {
+        if (IsComment(line) || !LooksLikeRecord(line)) continue;
+        Warn(at, "THE LIST ENDS HERE - LINE " + std::to_string(n) + " AND ANY LINE AFTER IT NOT READ!");
+        return;
+    }
+}
+
+// Column 0 lies before the satellite field and is not read; a system letter
+// or a digit there means a satellite other than the one read from columns
+// 1-12 (R24 would be read as 24, G24). G with a GPS number is read.
+void CheckColumn0(const std::string& line, const FieldAt& at) {
+    if (line.empty()) return;
+    if (line[0] >= '0' && line[0] <= '9')
+        prgfield::FieldError(at, kSatField, "NUMBER BEGINS BEFORE COLUMN 1", line, 0, 13);
+    const int offset = SystemOffset(line[0]);
+    if (offset < 0) return;
+    long n = 0;
+    const bool number = prgfield::IntWhole(prgfield::FieldText(line, 1, 12), n);
+    if (offset == 0 && (!number || n < 100)) return;
+    std::string problem = "SYSTEM LETTER IN COLUMN 0";
+    if (number && n >= 1 && n <= 99) problem += " - WRITE THE PROGRAM'S NUMBER " + std::to_string(offset + n);
+    prgfield::FieldError(at, kSatField, problem, line, 0, 13);
 }
 
 // Epoch of the date in the fields [col[k], end[k]); name labels the fields.
 mjd ReadEpoch(const std::string& line, const std::size_t col[6], const std::size_t end[6], const FieldAt& at,
               const std::string& name) {
     return ymdhms2mjd(CheckedDate(line, col, end, kMinYear, kMaxYear, at, name));
+}
+
+// The end of validity written from column 53, not before from.
+mjd ReadEnd(const std::string& line, const FieldAt& at, const mjd& from) {
+    const std::size_t secEnd = line.find(' ', kToCol[5] + 1);
+    const std::size_t toEnd[6] = {58, 61, 64, 67, 70, secEnd == std::string::npos ? line.size() : secEnd};
+    const mjd to = ReadEpoch(line, kToCol, toEnd, at, "END OF VALIDITY");
+    if (to < from)
+        prgfield::FieldError(at, "END OF VALIDITY", "BEFORE THE START OF VALIDITY", line, kToCol[0], toEnd[5]);
+    return to;
 }
 
 }  // namespace
@@ -98,13 +222,16 @@ void SatCRX::CountGNSSats() {
     std::string line;
     FieldAt at{kKind, file, 0};
     nsat = 0;
-    for (int k = 0; k < kHeaderLines; ++k)
-        if (!ReadTextLine(in, line, at)) break;
-    while (ReadTextLine(in, line, at) && !EndsList(line)) {
+    for (int k = 0; k < kHeaderLines && ReadTextLine(in, line, at); ++k) WarnOfHeaderRecord(line, at);
+    while (ReadTextLine(in, line, at)) {
+        if (EndsList(line)) {
+            WarnOfLinesAfterEnd(in, at);
+            break;
+        }
         if (IsRecord(line))
             ++nsat;
         else
-            WarnIfLikeRecord(line, at);
+            WarnOfSkippedLine(line, at);
     }
     if (nsat > 0) {
         sat.Resize(static_cast<int>(nsat), 1);
@@ -130,17 +257,13 @@ void SatCRX::ReadSatProblems() {
 }
 
 void SatCRX::ReadRecord(const std::string& line, const FieldAt& at, long i) {
-    sat(i) = static_cast<short>(prgfield::IntField(line, 1, 13, 1, kMaxSat, at, "SATELLITE NUMBER"));
+    CheckColumn0(line, at);
+    sat(i) = static_cast<short>(prgfield::IntField(line, 1, 13, 1, kMaxSat, at, kSatField));
     TypAct(i, PROBLEM) = static_cast<short>(prgfield::IntField(line, 13, 21, 0, 99, at, "PROBLEM"));
     TypAct(i, ACTION) = static_cast<short>(prgfield::IntField(line, 21, 32, -9999, 9999, at, "ACTION"));
     eph(i, FROM) = ReadEpoch(line, kFromCol, kFromEnd, at, "START OF VALIDITY");
-    if (line.size() <= kToCol[0] || line[kToCol[0]] == ' ') {
-        eph(i, TO) = lastEph;
-        return;
-    }
-    const std::size_t secEnd = line.find(' ', kToCol[5] + 1);
-    const std::size_t toEnd[6] = {58, 61, 64, 67, 70, secEnd == std::string::npos ? line.size() : secEnd};
-    eph(i, TO) = ReadEpoch(line, kToCol, toEnd, at, "END OF VALIDITY");
+    const bool open = line.size() <= kToCol[0] || line[kToCol[0]] == ' ';
+    eph(i, TO) = open ? lastEph : ReadEnd(line, at, eph(i, FROM));
 }
 
 void SatCRX::GetSatelliteProblem(short prn, const mjd& meph, short& problem,

@@ -1,7 +1,8 @@
 // End-to-end runs of the list readers on the robustness fixtures, each with
 // one line changed: a GLONASS channel list (-gf) that gives a slot two
-// channels at once or names a slot otherwise than R and two digits ends the
-// run; a coordinate file (-ac), a BLQ file (-bq) and a problem list (-sx)
+// channels at once, names a slot without its R or holds a record that ends
+// before it starts ends the run, and one-digit slots read as two; a
+// coordinate file (-ac), a BLQ file (-bq) and a problem list (-sx)
 // that leave the user guessing which line counts are read with a warning.
 // Each changed file is run under the same name as its intact fixture, so
 // that a report that must not change compares byte for byte after the
@@ -112,10 +113,36 @@ const Row kRows[] = {
      0, "", ""},
     {"a slot of another system", "synth.gfc", "synth", "-gf",
      [](std::vector<std::string> l) { return Insert(l, 2, "G" + kR03.substr(1)); }, 1,
-     "GLONASS FREQUENCY CHANNEL FILE {file}, LINE 3, SLOT: NOT R AND TWO DIGITS [G03]!", ""},
+     "GLONASS FREQUENCY CHANNEL FILE {file}, LINE 3, SLOT: NOT R AND A SLOT NUMBER [G03]!", ""},
     {"a slot of three digits", "synth.gfc", "synth", "-gf",
      [](std::vector<std::string> l) { return Insert(l, 2, "1" + kR03.substr(1)); }, 1,
-     "GLONASS FREQUENCY CHANNEL FILE {file}, LINE 3, SLOT: NOT R AND TWO DIGITS [103]!", ""},
+     "GLONASS FREQUENCY CHANNEL FILE {file}, LINE 3, SLOT: NOT R AND A SLOT NUMBER [103]!", ""},
+    {"one-digit slots written as users write them", "synth.gfc", "synth", "-gf",
+     [](std::vector<std::string> l) {
+         l[1].replace(0, 3, "R 3");
+         l[2].replace(0, 3, "R4 ");
+         l[3].replace(0, 1, "r");
+         return l;
+     },
+     0, "", ""},
+    {"a one-digit slot with another channel than the navigation file's", "synth.gfc", "synth", "-gf",
+     [](std::vector<std::string> l) {
+         l[1] = "R 3" + kR03.substr(3, 50) + "7";
+         return l;
+     },
+     0,
+     "GLONASS SATELLITE 103 HAS FREQ. CHANNEL k = 7 IN GLONASS FREQUENCY CHANNEL FILE BUT k = 5 IN GLONASS "
+     "BROADCAST EPHEMERIS FILE - USING k = 7 OF THE CHANNEL FILE!",
+     "Satellite:  103    f. channel:        7.0\n"},
+    {"a slot's only line ending before it starts", "synth.gfc", "synth", "-gf",
+     [](std::vector<std::string> l) {
+         l[1] = "R03       2024 01 01 00 00  0.02023 12 31 23 59 59   5";
+         return l;
+     },
+     1,
+     "GLONASS FREQUENCY CHANNEL FILE {file}, LINE 2, END OF VALIDITY: BEFORE THE START OF VALIDITY "
+     "[2023 12 31 23 59 59]!",
+     ""},
     // EQU0X lies 37 m from EQU0: its name only begins with the marker name.
     {"a longer name before the station", "coord.crd", "sd", "-ac",
      [](std::vector<std::string> l) { return Insert(l, 2, Equ0At(l, "EQU0X", 37)); }, 0, "", ""},
@@ -153,6 +180,17 @@ const Row kRows[] = {
      },
      0, "SATELLITE PROBLEM FILE {file}, LINE 8: NO PROBLEM 1, 2 OR 3 IN COLUMN 14 [4] - LINE SKIPPED!",
      "  Number of problematic satellites    :      1\n"},
+    {"a problem record commented out", "problems.crx", "sd", "-sx",
+     [](std::vector<std::string> l) {
+         l[7][0] = '#';
+         return l;
+     },
+     0, "SATELLITE PROBLEM FILE {file}, LINE 8: RECORD COMMENTED OUT WITH # IN COLUMN 0 - LINE SKIPPED!",
+     "  Number of problematic satellites    :      1\n"},
+    {"an empty line before a problem record", "problems.crx", "sd", "-sx",
+     [](std::vector<std::string> l) { return Insert(l, 7, ""); }, 0,
+     "SATELLITE PROBLEM FILE {file}, LINE 8: THE LIST ENDS HERE - LINE 9 AND ANY LINE AFTER IT NOT READ!",
+     "  Number of problematic satellites    :      1\n"},
 };
 
 }  // namespace
@@ -171,7 +209,7 @@ TEST(ListReaders, ChangedLinesAgainstTheIntactRun) {
 
         EXPECT_EQ(after.exitCode, row.exitCode) << after.err;
         std::string message = row.message;
-        if (!message.empty()) message = Replaced(message, "{file}", file);
+        if (Contains(message, "{file}")) message = Replaced(message, "{file}", file);
         if (row.exitCode == 1) {
             EXPECT_TRUE(EndsWith(after.err, qtest::ErrorFrame(message))) << after.err;
             continue;
