@@ -63,6 +63,9 @@ bool ParseSatId(const std::string& id3, short& nr, int& key) {
 // Missing position: all three components (almost) zero.
 bool Missing(const xyzt& p) { return std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z) < 1.0L; }
 
+// Missing clock: the format's 999999.999999 [us], allowing for its rounding.
+bool NoClock(long double us) { return std::fabs(us - 999999.0L) < 2.0L; }
+
 // Geocentric radius of a plausible satellite position [km]: well above the
 // Earth's surface, well inside the Moon's orbit (GNSS orbits lie between
 // 20,000 and 46,000 km).
@@ -140,6 +143,8 @@ bool RecordValue(const std::string& s, std::size_t col, const prgfield::FieldAt&
     return true;
 }
 
+const char* const kOnce = ", LEFT OUT (NO FURTHER WARNING FOR THIS SATELLITE)";
+
 // The file can't be opened (a FIFO, a socket or a directory is not opened).
 [[noreturn]] void CantOpen(const char* sp3file) {
     ProgramError(kProg, std::string("SP3 FILE CAN NOT BE OPENED: ") + sp3file + NotRegularWords(sp3file));
@@ -149,12 +154,27 @@ bool RecordValue(const std::string& s, std::size_t col, const prgfield::FieldAt&
 
 // State of the record checks while reading.
 struct GNSSpEph::Tracks {
+    Tracks(const matrix<short>& satList, long nsat, long nepoch);
     std::vector<long> posOf;        // list position of every satellite number (0 .. 599)
     std::vector<char> seen;         // satellite already read in this epoch
-    std::vector<char> clockWarned;  // a clock of the satellite was left out
     std::vector<long> line;         // line of every record (0: none)
-    std::vector<std::string> ids;   // satellite id text of every list position
+    std::vector<char> leftOut;      // position of every record left out with its own warning
+    std::vector<Given> clock;       // clock of every record: given, missing or out of range
+    std::vector<long> epochLine;    // line of every epoch
+    std::vector<std::string> ids;   // satellite id text of every list position ("" before its first record)
 };
+
+GNSSpEph::Tracks::Tracks(const matrix<short>& satList, long nsat, long nepoch)
+    : posOf(600, -1),
+      seen(nsat, 0),
+      line(static_cast<std::size_t>(nepoch) * nsat, 0),
+      leftOut(static_cast<std::size_t>(nepoch) * nsat, 0),
+      clock(static_cast<std::size_t>(nepoch) * nsat, Given::None),
+      epochLine(static_cast<std::size_t>(nepoch), 0),
+      ids(nsat) {
+    for (long k = 0; k < nsat; ++k)
+        if (satList(k) >= 0 && satList(k) < 600) posOf[satList(k)] = k;
+}
 
 GNSSpEph::GNSSpEph()
     : version(' '),
@@ -338,14 +358,7 @@ void GNSSpEph::CheckRecordCount() const {
 }
 
 void GNSSpEph::ReadFileData(std::FILE* f) {
-    Tracks tr;
-    tr.posOf.assign(600, -1);
-    for (long k = 0; k < nsat; ++k)
-        if (satList(k) >= 0 && satList(k) < 600) tr.posOf[satList(k)] = k;
-    tr.seen.assign(nsat, 0);
-    tr.clockWarned.assign(nsat, 0);
-    tr.line.assign(static_cast<std::size_t>(nepoch) * nsat, 0);
-    tr.ids.assign(nsat, std::string());
+    Tracks tr(satList, nsat, nepoch);
     std::string s;
     long i = -1;
     mjd next = StartEpoch;
@@ -356,6 +369,7 @@ void GNSSpEph::ReadFileData(std::FILE* f) {
             ++i;
             if (i >= nepoch) Fail(At(), "MORE EPOCHS THAN ANNOUNCED IN THE HEADER (%ld)", nepoch);
             ReadEpochLine(s, i, next);
+            tr.epochLine[i] = lineNo;
             for (auto& c : tr.seen) c = 0;
             continue;
         }
@@ -364,6 +378,7 @@ void GNSSpEph::ReadFileData(std::FILE* f) {
     }
     if (i + 1 < nepoch)
         FailFile(At(), "FEWER EPOCHS (%ld) THAN ANNOUNCED IN THE HEADER (%ld)", i + 1, nepoch);
+    WarnMissing(tr);
     for (long j = 0; j < nsat; ++j) CheckOrbit(j, tr);
 }
 
@@ -396,20 +411,17 @@ void GNSSpEph::ReadRecord(const std::string& s, long i, Tracks& tr) {
     tr.seen[j] = 1;
     tr.ids[j] = id;
 
-    // x, y, z [km] and clock [us]; a clock left blank is missing
-    long double x = 0, yv = 0, z = 0, clk = kNoClockUs;
+    // x, y, z [km] and clock [us]
+    long double x = 0, yv = 0, z = 0;
     if (!RecordValue(s, 4, At(), "X OF " + id, x)) FieldError(At(), "X OF " + id, "NOT A NUMBER", s, 4, 18);
     if (!RecordValue(s, 18, At(), "Y OF " + id, yv)) FieldError(At(), "Y OF " + id, "NOT A NUMBER", s, 18, 32);
     if (!RecordValue(s, 32, At(), "Z OF " + id, z)) FieldError(At(), "Z OF " + id, "NOT A NUMBER", s, 32, 46);
+    // a clock left blank is missing; one out of range is left out
+    long double clk = kNoClockUs;
     RecordValue(s, 46, At(), "CLOCK OF " + id, clk);
-    if (std::fabs(clk - 999999.0L) >= 2.0L && std::fabs(clk) > kMaxClockUs) {
-        if (!tr.clockWarned[j])
-            prgfield::FieldWarning(At(), "CLOCK OF " + id,
-                                   "OUT OF RANGE, LEFT OUT (NO FURTHER WARNING FOR THIS SATELLITE)");
-        tr.clockWarned[j] = 1;
-        clk = kNoClockUs;
-    }
     const long ix = j + i * nsat;
+    tr.clock[ix] = NoClock(clk) ? Given::Missing : std::fabs(clk) > kMaxClockUs ? Given::OutOfRange : Given::Value;
+    if (tr.clock[ix] == Given::OutOfRange) clk = kNoClockUs;
     sat(ix) = nr;
     tr.line[ix] = lineNo;
     xyzt& p = sPos(ix);
@@ -419,7 +431,7 @@ void GNSSpEph::ReadRecord(const std::string& s, long i, Tracks& tr) {
     p.dt = clk * 1e-6L;
     if (s.size() > 60) {
         xyzt& sg = sPosSig(ix);
-        if (std::fabs(clk - 999999.0L) < 2.0L) {
+        if (NoClock(clk)) {
             p.dt = 999999.0L;
             sg = xyzt();
         } else {
@@ -437,6 +449,62 @@ void GNSSpEph::ReadRecord(const std::string& s, long i, Tracks& tr) {
         std::snprintf(txt, sizeof txt, "RADIUS OF %.6Lg KM OUT OF RANGE, LEFT OUT", r);
         prgfield::FieldWarning(At(), "POSITION OF " + id, txt);
         p.Set(0.0L, 0.0L, 0.0L, p.dt);
+        tr.leftOut[ix] = 1;
+    }
+}
+
+// Positions and clocks that the file lacks: a position of a record written
+// all zero or of no record, a clock written 999999.999999 or blank; and
+// clocks out of range. Positions the reader left out have warnings of their
+// own.
+void GNSSpEph::WarnMissing(const Tracks& tr) const {
+    WarnLacking("POSITION", [&](long ix) {
+        if (tr.leftOut[ix]) return Given::None;
+        return Missing(sPos(ix)) ? Given::Missing : Given::Value;
+    }, tr);
+    WarnLacking("CLOCK", [&](long ix) { return tr.clock[ix]; }, tr);
+}
+
+// Epochs at which every satellite that given judges lacks the value (a
+// product's last epoch without clocks, say) are said in one warning; then
+// each satellite of a numbered system that lacks it at another epoch, or
+// has it out of range, at the first such epoch.
+void GNSSpEph::WarnLacking(const char* what, const std::function<Given(long)>& given, const Tracks& tr) const {
+    std::vector<char> none(static_cast<std::size_t>(nepoch), 0);  // epochs without the value
+    long first = -1, last = -1, count = 0;
+    for (long i = 0; i < nepoch; ++i) {
+        long judged = 0, lacking = 0;
+        for (long j = 0; j < nsat; ++j) {
+            if (satList(j) < 0) continue;
+            const Given g = given(j + i * nsat);
+            judged += g != Given::None;
+            lacking += g == Given::Missing;
+        }
+        if (judged == 0 || lacking < judged) continue;
+        none[static_cast<std::size_t>(i)] = 1;
+        if (first < 0) first = i;
+        last = i;
+        ++count;
+    }
+    if (count > 0) {
+        const std::string when = count == 1 ? EpochText(epoch(first))
+                                            : std::to_string(count) + " EPOCHS FROM " + EpochText(epoch(first)) +
+                                                  " TO " + EpochText(epoch(last));
+        prgfield::FieldWarning(prgfield::FieldAt{"SP3 FILE", sp3file, tr.epochLine[first]}, std::string(what) + "S",
+                               "MISSING FOR EVERY SATELLITE AT " + when + ", LEFT OUT");
+    }
+    for (long j = 0; j < nsat; ++j) {
+        if (satList(j) < 0) continue;
+        for (long i = 0; i < nepoch; ++i) {
+            const long ix = j + i * nsat;
+            const Given g = given(ix);
+            if (none[static_cast<std::size_t>(i)] || g == Given::None || g == Given::Value) continue;
+            const std::string id = tr.ids[j].empty() ? SatelliteText(satList(j)) : tr.ids[j];
+            const std::string problem = g == Given::Missing ? "MISSING AT " + EpochText(epoch(i)) : "OUT OF RANGE";
+            prgfield::FieldWarning(prgfield::FieldAt{"SP3 FILE", sp3file, tr.line[ix]}, std::string(what) + " OF " + id,
+                                   problem + kOnce);
+            break;
+        }
     }
 }
 

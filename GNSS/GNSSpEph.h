@@ -15,6 +15,13 @@
 // and files that can't fill the 14-point window end the run with an error
 // frame. Velocity ('V') and correlation ('EP', 'EV') lines are skipped; a
 // satellite without a record in an epoch keeps a zero (missing) position.
+// Missing values are warned of once per satellite, at the first epoch
+// without one: a position (no record, named by the file alone, or a record
+// written all zero, named by its line) and a clock (999999.999999 or blank;
+// one warning with the clocks out of range below). Epochs at which every
+// satellite lacks its position, or every record its clock (a product's last
+// epoch often has no clocks), are said in one warning for the file instead.
+// Positions left out by the checks below are not warned of again as missing.
 // The tables are sized by the header (epochs x listed satellites) only when
 // the file holds at least half of those position records: memory follows
 // what the file holds.
@@ -48,6 +55,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -174,6 +182,11 @@ private:
     void ReadFileData(std::FILE* f);
     void ReadEpochLine(const std::string& s, long i, mjd& next);
     void ReadRecord(const std::string& s, long i, Tracks& tr);
+    // What a record gives of a value: nothing to judge, the value, a
+    // missing one, or one out of range.
+    enum class Given : char { None, Value, Missing, OutOfRange };
+    void WarnMissing(const Tracks& tr) const;
+    void WarnLacking(const char* what, const std::function<Given(long)>& given, const Tracks& tr) const;
     void CheckOrbit(long j, const Tracks& tr);
     void SetLfact();
     // Serves(t); when not, PSisOK and DTisOK are cleared and the warning

@@ -234,6 +234,7 @@ TEST_F(Sp3Test, MissingPositionOrClockInTheWindow) {
     // G03: missing clock (999999.999999) at epoch 3; velocity lines skipped
     Sp3Opt o;
     o.nepochHeader = o.nepochWritten = 20;
+    testing::internal::CaptureStderr();
     Load(Sp3({"G01", "G02", "G03"}, o, [](int i, const std::string& id) -> std::string {
         if (i == 3 && id == "G01") return PLine(id, 0, 0, 0, 999999.999999);
         if (i == 3 && id == "G02") return "";
@@ -242,6 +243,16 @@ TEST_F(Sp3Test, MissingPositionOrClockInTheWindow) {
                                     i == 3 ? 999999.999999 : 100.0, "  7  6  8 110");
         return l + "\nV" + id + "  12345.678901  12345.678901  12345.678901      0.000000";
     }));
+    // Epoch 3 (00:45) begins at line 21 + 3 * 7 = 42: G01 at 43, G03 at 44.
+    // G02 has no line to name; neither record of the epoch has a clock,
+    // which one warning names.
+    const std::string at = "SP3 FILE " + std::string(eph.sp3file);
+    const std::string once = ", LEFT OUT (NO FURTHER WARNING FOR THIS SATELLITE)!";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              qtest::WarningFrame(at + ", LINE 43, POSITION OF G01: MISSING AT 2010-07-01 00:45:00.0" + once) +
+                  qtest::WarningFrame(at + ", POSITION OF G02: MISSING AT 2010-07-01 00:45:00.0" + once) +
+                  qtest::WarningFrame(at + ", LINE 42, CLOCKS: MISSING FOR EVERY SATELLITE AT 2010-07-01 00:45:00.0, "
+                                           "LEFT OUT!"));
     const xyz rec(4000000, 1000000, 4800000);
     for (unsigned short prn : {1, 2}) {
         xyzt p(1, 2, 3, 4), v(5, 6, 7, 8);
@@ -572,16 +583,20 @@ TEST(Sp3Errors, MalformedFilesGiveFrames) {
     EXPECT_NE(r.err.find("SP3 FILE CAN NOT BE OPENED: /nonexistent/orb.sp3"), std::string::npos);
 }
 
-// Positions 20,000 km + 1 km per epoch in x, 10,000 km - 1 km per epoch in
-// z, clock 100 us; the record of G01 at epoch bad (0-based) is replaced by
-// what badRecord gives.
+// Record of epoch i: 20,000 km + 1 km per epoch in x, 10,000 km - 1 km per
+// epoch in z, clock 100 us.
+std::string MovingRecord(int i, const std::string& id) {
+    const long long km = 1000000;  // mm
+    return PLine(id, 20000 * km + i * km, -15000 * km, 10000 * km - i * km, 100.0);
+}
+
+// G01 and G02 moving so; the record of G01 at epoch bad (0-based) is
+// replaced by what badRecord gives.
 std::string Moving(int nEpochs, int bad, const std::function<std::string(const std::string&)>& badRecord) {
     Sp3Opt o;
     o.nepochHeader = o.nepochWritten = nEpochs;
     return Sp3({"G01", "G02"}, o, [=](int i, const std::string& id) {
-        if (i == bad && id == "G01") return badRecord(id);
-        const long long km = 1000000;  // mm
-        return PLine(id, 20000 * km + i * km, -15000 * km, 10000 * km - i * km, 100.0);
+        return i == bad && id == "G01" ? badRecord(id) : MovingRecord(i, id);
     });
 }
 
@@ -654,8 +669,10 @@ TEST_F(Sp3Test, ImpossiblePositionsAndClocksAreLeftOutWithAWarning) {
                 std::_Exit(10 + i);
     });
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err, qtest::WarningFrame("SP3 FILE " + path4 + ", LINE 36, POSITION OF E11: NOT ON ONE ORBIT WITH ITS " +
-                                         "NEIGHBOURS: 10 POSITIONS TO LINE 72 LEFT OUT!"));
+    EXPECT_EQ(r.err, qtest::WarningFrame("SP3 FILE " + path4 + ", LINE 59, CLOCK OF R07: MISSING AT 2024-06-24 02:15:00.0, LEFT OUT (NO FURTHER " +
+                                         "WARNING FOR THIS SATELLITE)!") +
+                         qtest::WarningFrame("SP3 FILE " + path4 + ", LINE 36, POSITION OF E11: NOT ON ONE ORBIT WITH " +
+                                             "ITS NEIGHBOURS: 10 POSITIONS TO LINE 72 LEFT OUT!"));
 
     // A clock of 0.5 s at epochs 3 and 4: left out, one warning for the satellite.
     Sp3Opt o;
@@ -678,9 +695,112 @@ TEST_F(Sp3Test, ImpossiblePositionsAndClocksAreLeftOutWithAWarning) {
                                          "FURTHER WARNING FOR THIS SATELLITE)!"));
 }
 
+// Missing values are left out as before, with one warning per satellite
+// for its positions and one for its clocks; epochs at which every
+// satellite lacks the value are said in one warning. The fixture: G01 and a second
+// satellite as in Moving over 20 epochs of 15 min from 2010-07-01 00:00,
+// with the records that the row changes (a record "" is none). With every
+// record there, epoch i begins at line 21 + 3 i, G01 at 22 + 3 i.
+TEST(Sp3Missing, MissingPositionsAndClocksAreWarnedOncePerSatellite) {
+    using Change = std::function<std::string(int i, const std::string& id, const std::string& usual)>;
+    const long long km = 1000000;  // mm
+    const std::string blank(14, ' ');
+    const std::string once = ", LEFT OUT (NO FURTHER WARNING FOR THIS SATELLITE)";
+    const struct {
+        const char* name;
+        const char* second;  // id of the second satellite
+        Change change;
+        std::vector<std::string> warnings;  // after "SP3 FILE <path>"
+    } cases[] = {
+        {"intact", "G02", [](int, const std::string&, const std::string& u) { return u; }, {}},
+        {"no record, then a zero position: the first, named by the file alone", "G02",
+         [](int i, const std::string& id, const std::string& u) {
+             if (id != "G01") return u;
+             return i == 4 ? std::string() : i == 9 ? PLine(id, 0, 0, 0, 100.0) : u;
+         },
+         {", POSITION OF G01: MISSING AT 2010-07-01 01:00:00.0" + once}},
+        {"a zero position, then no record: the first, named by its line", "G02",
+         [](int i, const std::string& id, const std::string& u) {
+             if (id != "G01") return u;
+             return i == 2 ? PLine(id, 0, 0, 0, 100.0) : i == 5 ? std::string() : u;
+         },
+         {", LINE 28, POSITION OF G01: MISSING AT 2010-07-01 00:30:00.0" + once}},
+        {"each satellite in list order", "G02",
+         [](int i, const std::string& id, const std::string& u) {
+             if (id == "G01" && i == 6) return std::string();
+             return id == "G02" && i == 1 ? PLine(id, 0, 0, 0, 100.0) : u;
+         },
+         {", POSITION OF G01: MISSING AT 2010-07-01 01:30:00.0" + once,
+          ", LINE 26, POSITION OF G02: MISSING AT 2010-07-01 00:15:00.0" + once}},
+        {"a satellite without any record, named from the header list", "R05",
+         [](int, const std::string& id, const std::string& u) { return id == "R05" ? std::string() : u; },
+         {", POSITION OF R05: MISSING AT 2010-07-01 00:00:00.0" + once}},
+        // 1 km from the geocentre: left out with its own warning
+        {"a position left out as out of range is not missing; a later gap is", "G02",
+         [=](int i, const std::string& id, const std::string& u) {
+             if (id != "G01") return u;
+             return i == 3 ? PLine(id, km, 0, 0, 100.0) : i == 8 ? std::string() : u;
+         },
+         {", LINE 31, POSITION OF G01: RADIUS OF 1 KM OUT OF RANGE, LEFT OUT",
+          ", POSITION OF G01: MISSING AT 2010-07-01 02:00:00.0" + once}},
+        {"a missing clock, then a blank one and one out of range: the first", "G02",
+         [=](int i, const std::string& id, const std::string& u) {
+             if (id != "G01") return u;
+             if (i == 4) return u.substr(0, 46) + blank;
+             return i == 2 ? u.substr(0, 46) + Us(999999.999999) : i == 6 ? u.substr(0, 46) + Us(500000.0) : u;
+         },
+         {", LINE 28, CLOCK OF G01: MISSING AT 2010-07-01 00:30:00.0" + once}},
+        {"a clock out of range, then a missing one: the first", "G02",
+         [](int i, const std::string& id, const std::string& u) {
+             if (id != "G01") return u;
+             return i == 3 ? u.substr(0, 46) + Us(500000.0) : i == 5 ? u.substr(0, 46) + Us(999999.999999) : u;
+         },
+         {", LINE 31, CLOCK OF G01: OUT OF RANGE" + once}},
+        {"a line ending before the clock, a blank clock field", "G02",
+         [=](int i, const std::string& id, const std::string& u) {
+             if (id == "G01" && i == 5) return u.substr(0, 46);
+             return id == "G02" && i == 7 ? u.substr(0, 46) + blank : u;
+         },
+         {", LINE 37, CLOCK OF G01: MISSING AT 2010-07-01 01:15:00.0" + once,
+          ", LINE 44, CLOCK OF G02: MISSING AT 2010-07-01 01:45:00.0" + once}},
+        // A product's last epoch without clocks: one warning, not one per
+        // satellite; a satellite's missing clock at another epoch is still said.
+        {"the last epoch without any clock, and one clock more", "G02",
+         [](int i, const std::string& id, const std::string& u) {
+             if (i == 19 || (i == 4 && id == "G02")) return u.substr(0, 46) + Us(999999.999999);
+             return u;
+         },
+         {", LINE 78, CLOCKS: MISSING FOR EVERY SATELLITE AT 2010-07-01 04:45:00.0, LEFT OUT",
+          ", LINE 35, CLOCK OF G02: MISSING AT 2010-07-01 01:00:00.0" + once}},
+        {"no position of any satellite at two epochs", "G02",
+         [](int i, const std::string&, const std::string& u) { return i == 7 || i == 12 ? std::string() : u; },
+         {", LINE 42, POSITIONS: MISSING FOR EVERY SATELLITE AT 2 EPOCHS FROM 2010-07-01 01:45:00.0 TO "
+          "2010-07-01 03:00:00.0, LEFT OUT"}},
+    };
+    Sp3Opt o;
+    o.nepochHeader = o.nepochWritten = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qtest::TempDir dir;
+        const std::string path = dir.write("gaps.sp3", Sp3({"G01", c.second}, o, [&](int i, const std::string& id) {
+            return c.change(i, id, MovingRecord(i, id));
+        }));
+        const qtest::RunResult r = qtest::RunChild([&] {
+            GNSSpEph e;
+            e.SetFile(path.c_str());
+            e.ReadFile();
+        });
+        std::string expected;
+        for (const std::string& w : c.warnings) expected += qtest::WarningFrame("SP3 FILE " + path + w + "!");
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, expected);
+    }
+}
+
 TEST(Sp3Robust, TheSmallValidFixtureReadsAndInterpolatesItsOrbit) {
     // robust/sp3.sp3: circular orbits of G05, R07 and E11 every 15 min on
-    // 2024-06-24; R07 has no clock at epoch 9. G05 at 01:52:30 from the
+    // 2024-06-24; R07 has no clock at epoch 9 (line 59), the one warning.
+    // G05 at 01:52:30 from the
     // orbit's own formula (radius 26,560 km, inclination 55 deg, node 10
     // deg, argument of latitude 40 deg at 00:00, Earth rotation removed).
     const qtest::RunResult r = qtest::RunChild([] {
@@ -689,7 +809,9 @@ TEST(Sp3Robust, TheSmallValidFixtureReadsAndInterpolatesItsOrbit) {
         e.ReadFile();
     });
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_EQ(r.out + r.err, qtest::WarningFrame("SP3 FILE " + qtest::DataPath("robust/sp3.sp3") +
+                                                 ", LINE 59, CLOCK OF R07: MISSING AT 2024-06-24 02:15:00.0, LEFT OUT (NO FURTHER WARNING "
+                                                 "FOR THIS SATELLITE)!"));
     GNSSpEph e;
     e.SetFile(qtest::DataPath("robust/sp3.sp3").c_str());
     e.ReadFile();
