@@ -218,7 +218,9 @@ void IONEXData::CheckDimensions() {
     if (h.interval <= 0)
         Fail(ihead, "IONEX MAP INTERVAL MUST BE POSITIVE [INTERVAL: " + std::to_string(h.interval) + "]!");
     if (!(h.BaseR > 0.0)) Fail(ihead, "IONEX BASE RADIUS MUST BE POSITIVE!");
-    if (!(h.hgt1 >= 0.0)) Fail(ihead, "IONEX LAYER HEIGHT MUST NOT BE NEGATIVE [HGT1 / HGT2 / DHGT]!");
+    // The single layer lies at HGT1: a header without that line, or with 0,
+    // would put it on the ground.
+    if (!(h.hgt1 > 0.0)) Fail(ihead, "IONEX LAYER HEIGHT MUST BE POSITIVE [HGT1 / HGT2 / DHGT]!");
     if (!(h.dlat < 0.0))
         Fail(ihead, "IONEX LATITUDE STEP MUST BE NEGATIVE (FIRST LATITUDE NORTH OF THE LAST) [DLAT: " +
              Num(h.dlat) + "]!");

@@ -78,6 +78,22 @@ void ReadRefEpoch(const std::string& line, const FieldAt& at, ymdhms& ref) {
     ref = CheckedDate(line, kDateCol, kDateEnd, kMinYear, kMaxYear, at, "REFERENCE EPOCH");
 }
 
+// A record that ends inside its velocities or its reference epoch would
+// take their defaults for what it began to give: it is refused. One that
+// ends before them, or holds only blanks there, takes the defaults.
+void TestNotCut(const std::string& line, const FieldAt& at) {
+    const auto cut = [&line](std::size_t from, std::size_t need) {
+        return line.size() < need && line.size() > from && !prgfield::IsBlankText(line.substr(from));
+    };
+    const std::string length = std::to_string(line.size()) + " CHARACTERS";
+    if (cut(kVelCol[0], kMinVelLine))
+        prgfield::FieldError(at, "VELOCITIES",
+                             "RECORD CUT INSIDE THEM (" + length + ", " + std::to_string(kMinVelLine) + " NEEDED)");
+    if (cut(kMinVelLine, kMinEpochLine))
+        prgfield::FieldError(at, "REFERENCE EPOCH",
+                             "RECORD CUT INSIDE IT (" + length + ", " + std::to_string(kMinEpochLine) + " NEEDED)");
+}
+
 // Position, velocity and reference epoch of a record line. False when the
 // line is too short for X, Y, Z; a field that is not a number within its
 // limits ends the run with a frame naming the file, the line and the field.
@@ -95,6 +111,7 @@ bool ParseRecord(const std::string& line, const FieldAt& at, xyz& pos, xyz& vel,
         prgfield::FieldError(at, "X, Y, Z", std::string("OUT OF RANGE [GEOCENTRIC DISTANCE ") + buf + " m]");
     }
 
+    TestNotCut(line, at);
     long double v[3] = {0, 0, 0};
     if (line.size() >= kMinVelLine)
         for (int i = 0; i < 3; ++i)

@@ -235,6 +235,10 @@ TEST_F(IONEXTest, MalformedFilesEndWithErrorFrameNamingFileAndLine) {
     const Case cases[] = {
         {Replace(good, L("  3600", "INTERVAL"), L("     0", "INTERVAL")), 0,
          "IONEX MAP INTERVAL MUST BE POSITIVE [INTERVAL: 0]!"},
+        {Replace(good, L("   450.0 450.0   0.0", "HGT1 / HGT2 / DHGT"), ""), 0,
+         "IONEX LAYER HEIGHT MUST BE POSITIVE [HGT1 / HGT2 / DHGT]!"},
+        {Replace(good, L("   450.0 450.0   0.0", "HGT1 / HGT2 / DHGT"), L("     0.0   0.0   0.0", "HGT1 / HGT2 / DHGT")),
+         0, "IONEX LAYER HEIGHT MUST BE POSITIVE [HGT1 / HGT2 / DHGT]!"},
         {Replace(good, L("     2", "# OF MAPS IN FILE"), L("     1", "# OF MAPS IN FILE")), 0,
          "NEEDS AT LEAST TWO MAPS [# OF MAPS IN FILE: 1]!"},
         {Replace(good, L("     2", "# OF MAPS IN FILE"), L("     3", "# OF MAPS IN FILE")), 42,

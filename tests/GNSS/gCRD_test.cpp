@@ -91,13 +91,15 @@ TEST(GCRD, NameMatchingAndListEnd) {
         d.write("a.crd", "# comment\n" +
                              File(Rec(1, "ABCD", "", X0 + 1, Y0 + 2, Z0 + 3) + "\n" +
                                   Rec(2, "ABC", "", X0 + 4, Y0 + 5, Z0 + 6) + "\n" +
-                                  Rec(3, "SHORT", "", X0 + 7, Y0 + 8, Z0 + 9, 0.5, 0.5, 0.5, "", 150) + "\n" +
+                                  Rec(3, "SHORT", "", X0 + 7, Y0 + 8, Z0 + 9, 0.5, 0.5, 0.5, "", 131) +
+                                  std::string(19, ' ') + "\n" +
                                   "\n" + Rec(4, "AFTER", "", X0 + 10, Y0 + 11, Z0 + 12) + "\n"))
             .c_str());
     const mjd t = Epoch(2020, 1, 1);
     // ABC finds its own record, though ABCD comes first.
     ExpectXYZ(c.GetCRD("ABC", "", t), X0 + 4, Y0 + 5, Z0 + 6);
-    // A record of 150 characters: no velocities, stored position unchanged.
+    // A record of 150 characters, blank after Z: no velocities, stored
+    // position unchanged.
     xyz vel(9, 9, 9);
     ExpectXYZ(c.GetCRD("SHORT", "", t, vel), X0 + 7, Y0 + 8, Z0 + 9);
     ExpectXYZ(vel, 0, 0, 0);
@@ -274,6 +276,12 @@ TEST(GCRD, HostileValuesOfTheMatchedRecordEndTheRun) {
         {put(171, "  "), "REFERENCE EPOCH DAY: NOT A NUMBER []"},
         {put(168, "02-30"), "REFERENCE EPOCH: NOT A VALID DATE [2010-02-30 12:00:00]"},
         {put(180, "60"), "REFERENCE EPOCH: NOT A VALID DATE [2010-06-30 12:00:60]"},
+        // A record cut inside its velocities or its epoch would take their
+        // defaults for what it began to give.
+        {good.substr(0, 151), "VELOCITIES: RECORD CUT INSIDE THEM (151 CHARACTERS, 161 NEEDED)"},
+        {good.substr(0, 137), "VELOCITIES: RECORD CUT INSIDE THEM (137 CHARACTERS, 161 NEEDED)"},
+        {good.substr(0, 181), "REFERENCE EPOCH: RECORD CUT INSIDE IT (181 CHARACTERS, 182 NEEDED)"},
+        {good.substr(0, 172), "REFERENCE EPOCH: RECORD CUT INSIDE IT (172 CHARACTERS, 182 NEEDED)"},
     };
     for (const Case& c : cases) {
         const std::string path = d.write("h.crd", File(c.rec + "\n"));
@@ -297,6 +305,22 @@ TEST(GCRD, HostileValuesOfTheMatchedRecordEndTheRun) {
     crd.GetCRD("A", "", Epoch(2011, 6, 30, 12), vel);
     EXPECT_TRUE(crd.IsSite());
     ExpectXYZ(vel, 1.0, 0.0, -1.0);
+    // A record that ends after its velocities, or after Z with blanks
+    // only, takes the defaults: 2005-01-01 and no motion.
+    const struct {
+        std::string rec;
+        double dx;  // motion in X from the reference epoch to 2011-01-01 [m]
+    } ends[] = {
+        {good.substr(0, 161), 0.01 * 6.0},
+        {good.substr(0, 162) + std::string(10, ' '), 0.01 * 6.0},
+        {good.substr(0, 131) + std::string(30, ' '), 0.0},
+        {good, 0.01 * 0.5},
+    };
+    for (const auto& e : ends) {
+        gCRD ok;
+        ok.SetFile(d.write("e.crd", File(e.rec + "\n")).c_str());
+        EXPECT_NEAR(static_cast<double>(ok.GetCRD("A", "", Epoch(2011, 1, 1)).x), X0 + e.dx, 1e-4) << e.rec.size();
+    }
 }
 
 TEST(GCRD, WriterOutputReadsBack) {
