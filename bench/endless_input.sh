@@ -16,12 +16,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 DATA=$ROOT/tests/data
 INPUT=${1:-/dev/zero}
 LIMIT_KB=${LIMIT_KB:-2097152}
-if [ -z "$QUOREL" ]; then
-    BUILD=${BUILD_DIR:-$ROOT/build-bench}
-    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DQUOREL_TESTS=OFF >/dev/null
-    cmake --build "$BUILD" --target quorel -j3 >/dev/null
-    QUOREL=$BUILD/quorel
-fi
+. "$ROOT/bench/program.sh"
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 printf "%-10s %4s %7s %9s  %s\n" reader exit "time/s" "peak/kB" frame

@@ -21,15 +21,7 @@ set -e
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 DATA=$ROOT/tests/data
 LIMIT_KB=${LIMIT_KB:-614400}
-if [ -z "$QUOREL" ]; then
-    BUILD=${BUILD_DIR:-$ROOT/build-bench}
-    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DQUOREL_TESTS=OFF >/dev/null
-    cmake --build "$BUILD" --target quorel -j3 >/dev/null
-    QUOREL=$BUILD/quorel
-fi
-# The runs start in the temporary folder: the programs by their full paths.
-abspath() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
-QUOREL=$(abspath "$QUOREL")
+. "$ROOT/bench/program.sh"
 [ -n "$QUOREL_OLD" ] && QUOREL_OLD=$(abspath "$QUOREL_OLD")
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT

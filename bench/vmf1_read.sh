@@ -17,13 +17,7 @@
 set -e
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 EX=$ROOT/examples
-if [ -z "$QUOREL" ]; then
-    BUILD=${BUILD_DIR:-$ROOT/build-bench}
-    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DQUOREL_TESTS=OFF >/dev/null
-    cmake --build "$BUILD" --target quorel -j3 >/dev/null
-    QUOREL=$BUILD/quorel
-fi
-QUOREL=$(cd "$(dirname "$QUOREL")" && pwd)/$(basename "$QUOREL")
+. "$ROOT/bench/program.sh"
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 
