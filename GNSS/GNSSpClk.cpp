@@ -33,22 +33,13 @@ bool LeadReal(const std::string& s, long double& v) {
 }
 
 // True for the system letters the program numbers.
-bool NumberedSystem(char letter) {
-    return letter == 'G' || letter == 'R' || letter == 'E' || letter == 'C' || letter == 'J';
-}
+bool NumberedSystem(char letter) { return SystemOffset(letter) >= 0; }
 
 // Satellite number of a system letter and a number; -1 for a system the
 // program does not number or a number outside 0..99.
 short SatNumber(char letter, long n) {
-    if (n < 0 || n > 99) return -1;
-    switch (letter) {
-        case 'G': return static_cast<short>(n);
-        case 'R': return static_cast<short>(100 + n);
-        case 'E': return static_cast<short>(200 + n);
-        case 'C': return static_cast<short>(300 + n);
-        case 'J': return static_cast<short>(500 + n);
-        default: return -1;
-    }
+    if (n < 0 || n > 99 || !NumberedSystem(letter)) return -1;
+    return static_cast<short>(SystemOffset(letter) + n);
 }
 
 // The file ends before its header does.

@@ -31,19 +31,6 @@ const char* const kProg = "Quorel";
     Fail(prgfield::FieldAt{at.kind, at.file, 0}, fmt, a, b);
 }
 
-// Offset of a system letter; -1 for a system the program does not number.
-int SystemOffset(char c) {
-    switch (c) {
-        case 'G':
-        case ' ': return 0;
-        case 'R': return 100;
-        case 'E': return 200;
-        case 'C': return 300;
-        case 'J': return 500;
-        default: return -1;
-    }
-}
-
 // Satellite id of three characters (letter, tens digit or blank, units
 // digit): number in nr (-1 for another system) and a key unique per id
 // (0 .. 25599). False when the digits are not digits or give 0.
@@ -53,7 +40,7 @@ bool ParseSatId(const std::string& id3, short& nr, int& key) {
     if (!(t == ' ' || (t >= '0' && t <= '9')) || !(u >= '0' && u <= '9')) return false;
     const int n = (t == ' ' ? 0 : t - '0') * 10 + (u - '0');
     if (n == 0) return false;
-    const int off = SystemOffset(l);
+    const int off = l == ' ' ? 0 : SystemOffset(l);  // a blank letter: old GPS-only files
     nr = static_cast<short>(off < 0 ? -1 : off + n);
     const unsigned char lk = static_cast<unsigned char>(l == ' ' ? 'G' : l);
     key = lk * 100 + n;

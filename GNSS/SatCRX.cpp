@@ -1,10 +1,12 @@
 #include "GNSS/SatCRX.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "GNSS/TimeConverse.h"
+#include "GNSS/WarnText.h"
 #include "PROGINC/prgfield.h"
 #include "PROGINC/prgutil.h"
 
@@ -51,22 +53,13 @@ bool IsComment(const std::string& line) { return !line.empty() && line[0] == '#'
 // A record holds problem 1, 2 or 3 in column 14 and is no comment.
 bool IsRecord(const std::string& line) { return !IsComment(line) && HoldsProblem(line); }
 
-// Offset of a system letter in the program's numbering; -1 for any other
-// character.
-int SystemOffset(char c) {
-    switch (c) {
-        case 'G': case 'g': return 0;
-        case 'R': case 'r': return 100;
-        case 'E': case 'e': return 200;
-        case 'C': case 'c': return 300;
-        case 'J': case 'j': return 500;
-        default: return -1;
-    }
-}
+// Offset of a system letter in either case (SystemOffset); -1 for any
+// other character.
+int LetterOffset(char c) { return SystemOffset(static_cast<char>(std::toupper(static_cast<unsigned char>(c)))); }
 
 // The text is a satellite number: 1-699, a system letter before it allowed.
 bool IsSatelliteText(const std::string& text) {
-    const std::size_t d = !text.empty() && SystemOffset(text[0]) >= 0 ? 1 : 0;
+    const std::size_t d = !text.empty() && LetterOffset(text[0]) >= 0 ? 1 : 0;
     if (d == text.size()) return false;
     long v = 0;
     for (std::size_t k = d; k < text.size(); ++k) {
@@ -175,7 +168,7 @@ void CheckColumn0(const std::string& line, const FieldAt& at) {
     if (line.empty()) return;
     if (line[0] >= '0' && line[0] <= '9')
         prgfield::FieldError(at, kSatField, "NUMBER BEGINS BEFORE COLUMN 1", line, 0, 13);
-    const int offset = SystemOffset(line[0]);
+    const int offset = LetterOffset(line[0]);
     if (offset < 0) return;
     long n = 0;
     const bool number = prgfield::IntWhole(prgfield::FieldText(line, 1, 12), n);

@@ -25,6 +25,17 @@ std::string SatelliteText(int number) {
     return b;
 }
 
+int SystemOffset(char letter) {
+    switch (letter) {
+        case 'G': return 0;
+        case 'R': return 100;
+        case 'E': return 200;
+        case 'C': return 300;
+        case 'J': return 500;
+        default: return -1;
+    }
+}
+
 std::string WarnAt(int number, const mjd& t) { return " [" + SatelliteText(number) + " " + EpochText(t) + "]"; }
 
 std::string WarnAt(const mjd& t) { return " [" + EpochText(t) + "]"; }

@@ -19,6 +19,11 @@ std::string EpochText(const mjd& t);
 // (slot), 200-299 E, 300-399 C, 500-599 J; any other number as it stands.
 std::string SatelliteText(int number);
 
+// The reverse: what a system letter adds to the two digits of a satellite
+// in the program's numbering, G 0, R 100, E 200, C 300, J 500; -1 for any
+// other character (upper case only).
+int SystemOffset(char letter);
+
 // " [" satellite " " epoch "]"
 std::string WarnAt(int number, const mjd& t);
 // " [" epoch "]"
