@@ -452,12 +452,32 @@ void GNSSpEph::WarnMissing(const Tracks& tr) const {
     WarnLacking("CLOCK", [&](long ix) { return tr.clock[ix]; }, tr);
 }
 
-// Epochs at which every satellite that given judges lacks the value (a
+// The epochs at which every satellite that given judges lacks the value (a
 // product's last epoch without clocks, say) are said in one warning; then
 // each satellite of a numbered system that lacks it at another epoch, or
 // has it out of range, at the first such epoch.
 void GNSSpEph::WarnLacking(const char* what, const std::function<Given(long)>& given, const Tracks& tr) const {
-    std::vector<char> none(static_cast<std::size_t>(nepoch), 0);  // epochs without the value
+    const std::vector<char> none = EpochsWithout(what, given, tr);
+    for (long j = 0; j < nsat; ++j) {
+        if (satList(j) < 0) continue;
+        for (long i = 0; i < nepoch; ++i) {
+            const long ix = j + i * nsat;
+            const Given g = given(ix);
+            if (none[static_cast<std::size_t>(i)] || g == Given::None || g == Given::Value) continue;
+            const std::string id = tr.ids[j].empty() ? SatelliteText(satList(j)) : tr.ids[j];
+            const std::string problem = g == Given::Missing ? "MISSING AT " + EpochText(epoch(i)) : "OUT OF RANGE";
+            prgfield::FieldWarning(prgfield::FieldAt{"SP3 FILE", sp3file, tr.line[ix]}, std::string(what) + " OF " + id,
+                                   problem + kOnce);
+            break;
+        }
+    }
+}
+
+// Flags of the epochs at which every judged satellite lacks the value,
+// said in one warning for the file.
+std::vector<char> GNSSpEph::EpochsWithout(const char* what, const std::function<Given(long)>& given,
+                                          const Tracks& tr) const {
+    std::vector<char> none(static_cast<std::size_t>(nepoch), 0);
     long first = -1, last = -1, count = 0;
     for (long i = 0; i < nepoch; ++i) {
         long judged = 0, lacking = 0;
@@ -480,19 +500,7 @@ void GNSSpEph::WarnLacking(const char* what, const std::function<Given(long)>& g
         prgfield::FieldWarning(prgfield::FieldAt{"SP3 FILE", sp3file, tr.epochLine[first]}, std::string(what) + "S",
                                "MISSING FOR EVERY SATELLITE AT " + when + ", LEFT OUT");
     }
-    for (long j = 0; j < nsat; ++j) {
-        if (satList(j) < 0) continue;
-        for (long i = 0; i < nepoch; ++i) {
-            const long ix = j + i * nsat;
-            const Given g = given(ix);
-            if (none[static_cast<std::size_t>(i)] || g == Given::None || g == Given::Value) continue;
-            const std::string id = tr.ids[j].empty() ? SatelliteText(satList(j)) : tr.ids[j];
-            const std::string problem = g == Given::Missing ? "MISSING AT " + EpochText(epoch(i)) : "OUT OF RANGE";
-            prgfield::FieldWarning(prgfield::FieldAt{"SP3 FILE", sp3file, tr.line[ix]}, std::string(what) + " OF " + id,
-                                   problem + kOnce);
-            break;
-        }
-    }
+    return none;
 }
 
 // Leaves out the positions of list position j that no orbit joins: every

@@ -185,8 +185,12 @@ private:
     // What a record gives of a value: nothing to judge, the value, a
     // missing one, or one out of range.
     enum class Given : char { None, Value, Missing, OutOfRange };
+    // Warnings of the positions and clocks that the file lacks, after reading.
     void WarnMissing(const Tracks& tr) const;
+    // Those of one value (what: "POSITION", "CLOCK"), given judging record ix.
     void WarnLacking(const char* what, const std::function<Given(long)>& given, const Tracks& tr) const;
+    std::vector<char> EpochsWithout(const char* what, const std::function<Given(long)>& given,
+                                    const Tracks& tr) const;
     void CheckOrbit(long j, const Tracks& tr);
     void SetLfact();
     // Serves(t); when not, PSisOK and DTisOK are cleared and the warning
