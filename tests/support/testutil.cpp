@@ -102,18 +102,45 @@ std::string QuorelExe() { return QUOREL_EXE; }
 
 std::string DataPath(const std::string& name) { return std::string(QUOREL_TEST_DATA) + "/" + name; }
 
-TempDir::TempDir() {
+namespace {
+
+void RemoveTree(const std::string& path) {
+    const std::string cmd = "rm -rf '" + path + "'";
+    if (std::system(cmd.c_str()) != 0) {
+    }
+}
+
+// Directories alive in this process, with the process that made each: an
+// error frame ends a child through exit(), past the destructors.
+std::vector<std::pair<pid_t, std::string>>& LiveDirs() {
+    static std::vector<std::pair<pid_t, std::string>> dirs;
+    return dirs;
+}
+
+void RemoveOwnDirsAtExit() {
+    for (const auto& d : LiveDirs())
+        if (d.first == getpid()) RemoveTree(d.second);
+}
+
+}  // namespace
+
+TempDir::TempDir() : owner_(getpid()) {
     char tmpl[] = "/tmp/quorel_dir_XXXXXX";
     const char* p = mkdtemp(tmpl);
     path_ = p ? p : "/tmp";
+    if (path_ == "/tmp") return;
+    LiveDirs().emplace_back(owner_, path_);
+    // Registered after the list was made, so that it runs before the list
+    // is destroyed.
+    static const bool registered = std::atexit(RemoveOwnDirsAtExit) == 0;
+    (void)registered;
 }
 
 TempDir::~TempDir() {
-    if (path_ != "/tmp") {
-        const std::string cmd = "rm -rf '" + path_ + "'";
-        if (std::system(cmd.c_str()) != 0) {
-        }
-    }
+    if (path_ == "/tmp") return;
+    auto& dirs = LiveDirs();
+    dirs.erase(std::remove(dirs.begin(), dirs.end(), std::make_pair(owner_, path_)), dirs.end());
+    if (owner_ == getpid()) RemoveTree(path_);
 }
 
 std::string TempDir::write(const std::string& name, const std::string& text) const {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace qtest {
@@ -47,7 +48,9 @@ constexpr bool kAddressSanitizer = false;
 std::string QuorelExe();
 std::string DataPath(const std::string& name);
 
-// A fresh empty temporary directory, removed by the destructor.
+// A fresh empty temporary directory, removed by the destructor, or at exit
+// when a child process that made it ends through exit() (an error frame)
+// before its destructor runs.
 class TempDir {
 public:
     TempDir();
@@ -60,6 +63,7 @@ public:
     std::string write(const std::string& name, const std::string& text) const;
 private:
     std::string path_;
+    pid_t owner_;
 };
 
 // Whole content of a file ("" when it can't be read).
