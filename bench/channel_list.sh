@@ -36,17 +36,7 @@ awk 'function civil(n,   a, b, c, d, e, m) {  # days since 1970-01-01 -> Y M D
 printf "%-10s %8s %4s %7s %9s  %s\n" list "size/kB" exit "time/s" "peak/kB" "baseline or frame"
 for run in short agreeing changing; do
     file=$run.gfc
-    set +e
-    (
-        cd "$TMP"
-        /usr/bin/time -f "%e %M" -o "$TMP/time" "$QUOREL" -r"$EX/0759-3040.sdf" -eg"$EX/30400920.05n" -csG -xSTA \
-            -lC1,L1,L2 -gf"$file" >"$TMP/out" 2>"$TMP/err"
-    )
-    code=$?
-    set -e
-    read -r seconds peak < <(tail -n 1 "$TMP/time") || true
-    what=$(grep -a -o 'Estimated baseline length: *[0-9.]* m' "$TMP/out" | sed 's/  */ /g')
-    [ -n "$what" ] || what=$(grep -a -h -e 'Error -> ' "$TMP/err" "$TMP/out" | head -n 1)
+    measure 0 0 -r"$EX/0759-3040.sdf" -eg"$EX/30400920.05n" -csG -xSTA -lC1,L1,L2 -gf"$file"
     printf "%-10s %8s %4s %7s %9s  %s\n" "$run" "$(( $(stat -c %s "$TMP/$file") / 1024 ))" "$code" "$seconds" \
-        "$peak" "$what"
+        "$peak" "$(baseline_or_error)"
 done

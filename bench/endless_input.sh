@@ -26,16 +26,7 @@ grep -v '^#' "$DATA/robust/readers.txt" | while read -r name fixture limit args;
     [ "$INPUT" = intact ] && file=$DATA/$fixture
     args=${args//\{data\}/$DATA}
     args=${args//\{file\}/$file}
-    set +e
-    (
-        cd "$TMP"
-        [ "$LIMIT_KB" = 0 ] || ulimit -v "$LIMIT_KB"
-        # shellcheck disable=SC2086  # the arguments of the table line
-        /usr/bin/time -f "%e %M" -o "$TMP/time" timeout 60 "$QUOREL" $args >"$TMP/out" 2>"$TMP/err"
-    )
-    code=$?
-    set -e
-    frame=$(grep -a -e ': Error -> ' "$TMP/err" | tail -n 1 | sed 's/^\*\*\*\* Quorel: Error -> //; s/ \*\*\*\*$//')
-    read -r seconds peak < <(tail -n 1 "$TMP/time") || true
-    printf "%-10s %4s %7s %9s  %s\n" "$name" "$code" "$seconds" "$peak" "$frame"
+    # shellcheck disable=SC2086  # the arguments of the table line
+    measure "$LIMIT_KB" 60 $args
+    printf "%-10s %4s %7s %9s  %s\n" "$name" "$code" "$seconds" "$peak" "$(last_frame)"
 done

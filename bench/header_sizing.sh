@@ -15,8 +15,10 @@
 # (default: build-bench/quorel, built first); QUOREL_OLD may name a second
 # one, e.g. a build of an older commit, run the same way for comparison.
 # Needs GNU time (/usr/bin/time) and python3.
-# Aim: every run ends at once with exit code 1 and the reader's frame naming
-# the file, within a few MB of an intact run, also under the limit.
+# Aim: every run ends at once within a few MB of an intact run, also under
+# the limit: damaged.sp3 and damaged.inx with exit code 1 and the reader's
+# frame naming the file; damaged.clk, whose one satellite's records are
+# sound, is read (exit code 0).
 set -e
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 DATA=$ROOT/tests/data
@@ -102,20 +104,12 @@ for exe in new old; do
             *.clk) args="$SYNTH -ep$DATA/robust/synth.sp3 -ec$TMP/$file" ;;
         esac
         for limit in 0 "$LIMIT_KB"; do
-            set +e
-            (
-                cd "$TMP"
-                [ "$limit" = 0 ] || ulimit -v "$limit"
-                # shellcheck disable=SC2086  # the arguments of the run
-                /usr/bin/time -f "%e %M" -o "$TMP/time" timeout 120 "$prog" $args >"$TMP/out" 2>"$TMP/err"
-            )
-            code=$?
-            set -e
-            frame=$(grep -a -e ': Error -> ' "$TMP/err" | tail -n 1 | sed 's/^\*\*\*\* Quorel: Error -> //; s/ \*\*\*\*$//')
+            # shellcheck disable=SC2086  # the arguments of the run
+            QUOREL=$prog measure "$limit" 120 $args
+            frame=$(last_frame)
             if grep -aq -e 'MATRIX::ERROR' -e 'TEC::ERROR' "$TMP/out"; then
                 frame="(standard output) $(grep -a -A4 -e '::ERROR' "$TMP/out" | tr -s '\n\t' '  ')"
             fi
-            read -r seconds peak < <(tail -n 1 "$TMP/time") || true
             printf "%-12s %-4s %8s %4s %7s %9s  %s\n" "$file" "$exe" "$limit" "$code" "$seconds" "$peak" \
                 "${frame:0:160}"
         done

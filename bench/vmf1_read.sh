@@ -53,19 +53,10 @@ printf "%-10s %8s %4s %7s %9s  %s\n" file "size/kB" exit "time/s" "peak/kB" "bas
 for run in example large large100m damaged damaged2g; do
     file=${run%100m}
     file=${file%2g}.vmf
-    set +e
-    (
-        cd "$TMP"
-        [ "$run" = large100m ] && ulimit -v 100000
-        [ "$run" = damaged2g ] && ulimit -v 2000000
-        /usr/bin/time -f "%e %M" -o "$TMP/time" "$QUOREL" -r"$EX/0759-3040.sdf" -eg"$EX/30400920.05n" -csG -xSTA \
-            -lC1,L1,L2 -tmVIENNA,NIELL -g2"$file" >"$TMP/out" 2>"$TMP/err"
-    )
-    code=$?
-    set -e
-    read -r seconds peak < <(tail -n 1 "$TMP/time") || true
-    what=$(grep -a -o 'Estimated baseline length: *[0-9.]* m' "$TMP/out" | sed 's/  */ /g')
-    [ -n "$what" ] || what=$(grep -a -h -e 'Error -> ' -e 'ERROR' "$TMP/err" "$TMP/out" | head -n 1)
+    limit=0
+    [ "$run" = large100m ] && limit=100000
+    [ "$run" = damaged2g ] && limit=2000000
+    measure "$limit" 0 -r"$EX/0759-3040.sdf" -eg"$EX/30400920.05n" -csG -xSTA -lC1,L1,L2 -tmVIENNA,NIELL -g2"$file"
     printf "%-10s %8s %4s %7s %9s  %s\n" "$run" "$(( $(stat -c %s "$TMP/$file") / 1024 ))" "$code" "$seconds" \
-        "$peak" "$what"
+        "$peak" "$(baseline_or_error)"
 done
