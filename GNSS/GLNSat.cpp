@@ -51,6 +51,30 @@ mjd ReadEpoch(const std::string& line, const std::size_t col[6], const std::size
     return ymdhms2mjd(CheckedDate(line, col, end, kMinYear, kMaxYear, at, name));
 }
 
+// A record has an end when column 31 holds one. With column 31 blank the
+// end's columns must be blank too: text there is an end or a channel begun
+// a column off, which the open record would pass over.
+bool HasEnd(const std::string& line, const FieldAt& at) {
+    if (line.size() > kToCol[0] && line[kToCol[0]] != ' ') return true;
+    const std::size_t end = std::min(line.size(), kChannelCol);
+    if (end > kToCol[0] + 1 && !prgfield::IsBlankText(line.substr(kToCol[0] + 1, end - kToCol[0] - 1)))
+        prgfield::FieldError(at, "END OF VALIDITY",
+                             "COLUMN 31 BLANK BUT TEXT IN COLUMNS 32-50 - AN END BEGINS IN COLUMN 31, THE CHANNEL "
+                             "IN COLUMN 51",
+                             line, kToCol[0], kChannelCol);
+    return false;
+}
+
+// The end written from column 31, not before from: a record that ends
+// before it starts holds no epoch, and its slot would silently lose the
+// channel it was meant to give.
+mjd ReadEnd(const std::string& line, const FieldAt& at, const mjd& from) {
+    const mjd to = ReadEpoch(line, kToCol, kToEnd, at, "END OF VALIDITY");
+    if (to < from)
+        prgfield::FieldError(at, "END OF VALIDITY", "BEFORE THE START OF VALIDITY", line, kToCol[0], kToEnd[5]);
+    return to;
+}
+
 // Channel number: the word from column 51, a whole number in -7..13.
 long double ReadChannel(const std::string& line, const FieldAt& at) {
     std::size_t b = kChannelCol;
@@ -108,14 +132,7 @@ void GLNSat::ReadGLNFreqChan() {
         recLine(i) = at.line;
         sat(i) = static_cast<short>(100 + prgfield::IntField(line, 1, kFromCol[0], 1, kMaxSlot, at, "SLOT"));
         eph(i, FROM) = ReadEpoch(line, kFromCol, kFromEnd, at, "START OF VALIDITY");
-        if (line.size() <= kToCol[0] || line[kToCol[0]] == ' ')
-            eph(i, TO) = lastEph;
-        else
-            eph(i, TO) = ReadEpoch(line, kToCol, kToEnd, at, "END OF VALIDITY");
-        // A record that ends before it starts holds no epoch: its slot would
-        // silently lose the channel it was meant to give.
-        if (eph(i, TO) < eph(i, FROM))
-            prgfield::FieldError(at, "END OF VALIDITY", "BEFORE THE START OF VALIDITY", line, kToCol[0], kToEnd[5]);
+        eph(i, TO) = HasEnd(line, at) ? ReadEnd(line, at, eph(i, FROM)) : lastEph;
         FreqChannel(i) = ReadChannel(line, at);
         ++i;
     }

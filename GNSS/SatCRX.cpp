@@ -194,6 +194,21 @@ mjd ReadEnd(const std::string& line, const FieldAt& at, const mjd& from) {
     return to;
 }
 
+// A record has an end when column 53 holds one. After a blank column 53 a
+// remark may follow, but not a year: that is an end written a column or
+// more late, which the open record would pass over.
+bool HasEnd(const std::string& line, const FieldAt& at) {
+    if (line.size() > kToCol[0] && line[kToCol[0]] != ' ') return true;
+    const std::size_t b = line.find_first_not_of(" \t", kToCol[0]);
+    if (b == std::string::npos) return false;
+    const std::string word = line.substr(b, prgfield::WordEnd(line, b) - b);
+    if (word.size() == 4 && word.find_first_not_of("0123456789") == std::string::npos)
+        prgfield::FieldError(at, "END OF VALIDITY",
+                             "COLUMN 53 BLANK BUT A YEAR AFTER IT - AN END BEGINS IN COLUMN 53", line, b,
+                             line.size());
+    return false;
+}
+
 }  // namespace
 
 SatCRX::SatCRX() : nsat(0), lastEph(88068, 86399) { file[0] = '\0'; }
@@ -255,8 +270,7 @@ void SatCRX::ReadRecord(const std::string& line, const FieldAt& at, long i) {
     TypAct(i, PROBLEM) = static_cast<short>(prgfield::IntField(line, 13, 21, 0, 99, at, "PROBLEM"));
     TypAct(i, ACTION) = static_cast<short>(prgfield::IntField(line, 21, 32, -9999, 9999, at, "ACTION"));
     eph(i, FROM) = ReadEpoch(line, kFromCol, kFromEnd, at, "START OF VALIDITY");
-    const bool open = line.size() <= kToCol[0] || line[kToCol[0]] == ' ';
-    eph(i, TO) = open ? lastEph : ReadEnd(line, at, eph(i, FROM));
+    eph(i, TO) = HasEnd(line, at) ? ReadEnd(line, at, eph(i, FROM)) : lastEph;
 }
 
 void SatCRX::GetSatelliteProblem(short prn, const mjd& meph, short& problem,

@@ -105,6 +105,14 @@ TEST(GLNSat, MalformedFilesEndWithFrames) {
         {"R1000     " + from + std::string(20, ' ') + "  3", "SLOT: OUT OF RANGE [1000]"},
         {Rec(7, "2019 07 32 00 00  0.0", "", 3), "START OF VALIDITY DAY: OUT OF RANGE [32]"}, {Rec(7, "2019 06 31 00 00  0.0", "", 3), "START OF VALIDITY: NOT A VALID DATE [2019 06 31 00 00  0.0]"},
         {Rec(7, from.c_str(), "9999 12 31 00 00  0.0", 3), "END OF VALIDITY YEAR: OUT OF RANGE [9999]"},
+        // An end or a channel a column off, with column 31 blank, would be
+        // passed over: the record left open, the channel's sign lost.
+        {Rec(7, from.c_str(), " 2019 12 31 23 59 59", 3),
+         "END OF VALIDITY: COLUMN 31 BLANK BUT TEXT IN COLUMNS 32-50 - AN END BEGINS IN COLUMN 31, THE CHANNEL IN "
+         "COLUMN 51 [2019 12 31 23 59 59]"},
+        {Rec(7, from.c_str(), "", 3).replace(50, 4, "-2  "),
+         "END OF VALIDITY: COLUMN 31 BLANK BUT TEXT IN COLUMNS 32-50 - AN END BEGINS IN COLUMN 31, THE CHANNEL IN "
+         "COLUMN 51 [-]"},
     };
     for (const auto& b : bad) {
         const std::string path = d.write("bad.txt", "# list\n" + good + "\n" + b.record + "\n");
@@ -119,15 +127,19 @@ TEST(GLNSat, MalformedFilesEndWithFrames) {
     }
     // The channel limits, a remark after the channel and CRLF are read; a
     // slot is the number after the R, in any of the ways users write one
-    // digit, and a record may end on its start.
+    // digit, and a record may end on its start. An open record may start
+    // after the open end (in 2100): it never applies, as before.
     GLNSat g;
     g.SetFile(d.write("ok.txt", Rec(1, from.c_str(), "", -7) + " remark\r\n" + Rec(99, from.c_str(), "", 13) +
                                     "\r\n" + Rec(3, from.c_str(), "", 5).replace(0, 3, "R 3") + "\n" +
                                     Rec(4, from.c_str(), "2019 07 01 00 00  0", 6).replace(0, 3, "R4 ") + "\n" +
-                                    Rec(5, from.c_str(), "", 1).replace(0, 1, "r") + "\n")
+                                    Rec(5, from.c_str(), "", 1).replace(0, 1, "r") + "\n" +
+                                    Rec(6, "2100 01 01 00 00  0", "", 2) + "\n")
                   .c_str());
     g.ReadFile();
-    ASSERT_EQ(g.GetNSat(), 5);
+    ASSERT_EQ(g.GetNSat(), 6);
+    EXPECT_EQ(g.GetFreqNum(106, Epoch(2100, 6, 1)), 0.0L);
+    EXPECT_FALSE(g.GetIsGLNSat());
     EXPECT_EQ(g.GetChannel(0), -7.0L);
     EXPECT_EQ(g.GetSat(1), 199);
     EXPECT_EQ(g.GetChannel(1), 13.0L);

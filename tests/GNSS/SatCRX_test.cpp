@@ -159,6 +159,9 @@ TEST(SatCRX, MalformedFilesEndWithFrames) {
          "END OF VALIDITY: BEFORE THE START OF VALIDITY [2019 06 01 09 59 59.9]"},
         {Rec(5, 1, Date(2019, 6, 1, 10, 0, 0), Date(2018, 6, 1, 11, 0, 0)),
          "END OF VALIDITY: BEFORE THE START OF VALIDITY [2018 06 01 11 00  0.0]"},
+        // An end written a column late would leave the record open.
+        {Rec(5, 1, Date(2019, 6, 1, 10, 0, 0), " " + end),
+         "END OF VALIDITY: COLUMN 53 BLANK BUT A YEAR AFTER IT - AN END BEGINS IN COLUMN 53 [2019 06 01 11 00  0.0]"},
     };
     for (const auto& b : bad) {
         const std::string path = d.write("bad.crx", std::string(kHeader) + good + "\n" + b.record + "\n");
@@ -173,14 +176,15 @@ TEST(SatCRX, MalformedFilesEndWithFrames) {
     }
     // An end followed by a remark after a blank, CRLF line ends and the
     // limits of the dates are read; so are G before a GPS number, marks
-    // other than a system letter or a digit in column 0, and an end equal
-    // to the start.
+    // other than a system letter or a digit in column 0, an end equal to
+    // the start, and a remark after an open record.
     const std::string from = Date(2019, 6, 1, 10, 0, 0);
     const std::string ok = std::string(kHeader) +
                            Rec(699, 1, "1980 01 01 00 00  0.0", "2100 12 31 23 59 59.5") + " REMARK 12\r\n" +
                            Put(Rec(24, 1, from), 0, "G24 ") + "\n" + Put(Rec(3, 1, from), 0, "g") + "\n" +
                            Put(Rec(99, 2, from), 0, "G99 ") + "\n" + Put(Rec(8, 2, from), 0, "\t") + "\n" +
-                           Put(Rec(9, 2, from), 0, "*") + "\n" + Rec(10, 3, from, from) + "\n";
+                           Put(Rec(9, 2, from), 0, "*") + "\n" + Rec(10, 3, from, from) + "\n" +
+                           Put(Rec(11, 1, from), 55, "no end 2019") + "\n";
     const qtest::RunResult okRun = qtest::RunChild([&] {
         SatCRX s;
         s.SetFile(d.write("ok.crx", ok).c_str());
@@ -188,11 +192,12 @@ TEST(SatCRX, MalformedFilesEndWithFrames) {
         for (long i = 0; i < s.GetNSat(); ++i) std::printf("%d ", s.GetSat(i));
         if (!(s.GetEph(0, SatCRX::FROM) == Epoch(1980, 1, 1, 0, 0, 0)) ||
             !(s.GetEph(0, SatCRX::TO) == Epoch(2100, 12, 31, 23, 59, 59.5)) ||
-            !(s.GetEph(6, SatCRX::TO) == Epoch(2019, 6, 1, 10, 0, 0)))
+            !(s.GetEph(6, SatCRX::TO) == Epoch(2019, 6, 1, 10, 0, 0)) ||
+            !(s.GetEph(7, SatCRX::TO) == Epoch(2099, 12, 31, 23, 59, 59)))
             std::exit(5);
     });
     EXPECT_EQ(okRun.exitCode, 0);
-    EXPECT_EQ(okRun.out, "699 24 3 99 8 9 10 ");
+    EXPECT_EQ(okRun.out, "699 24 3 99 8 9 10 11 ");
     EXPECT_EQ(okRun.err, "");
 }
 
