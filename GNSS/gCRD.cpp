@@ -78,12 +78,19 @@ void ReadRefEpoch(const std::string& line, const FieldAt& at, ymdhms& ref) {
     ref = CheckedDate(line, kDateCol, kDateEnd, kMinYear, kMaxYear, at, "REFERENCE EPOCH");
 }
 
+// The text from column from begins as a number would (after blanks).
+bool BeginsNumber(const std::string& line, std::size_t from) {
+    const std::size_t b = line.find_first_not_of(" \t", from);
+    return b != std::string::npos && std::strchr("0123456789+-.", line[b]) != nullptr;
+}
+
 // A record that ends inside its velocities or its reference epoch would
 // take their defaults for what it began to give: it is refused. One that
-// ends before them, or holds only blanks there, takes the defaults.
+// ends before them, holds only blanks there or a remark (text that begins
+// as no number does), takes the defaults.
 void TestNotCut(const std::string& line, const FieldAt& at) {
     const auto cut = [&line](std::size_t from, std::size_t need) {
-        return line.size() < need && line.size() > from && !prgfield::IsBlankText(line.substr(from));
+        return line.size() < need && line.size() > from && BeginsNumber(line, from);
     };
     const std::string length = std::to_string(line.size()) + " CHARACTERS";
     if (cut(kVelCol[0], kMinVelLine))
@@ -99,6 +106,10 @@ void TestNotCut(const std::string& line, const FieldAt& at) {
 // limits ends the run with a frame naming the file, the line and the field.
 bool ParseRecord(const std::string& line, const FieldAt& at, xyz& pos, xyz& vel, ymdhms& ref) {
     if (line.size() < kMinPosLine) return false;
+    // Column 86 lies between the marker number and X: a sign or digit there
+    // belongs to X, begun a column early, and would be lost.
+    if (!prgfield::IsBlankText(line.substr(kPosCol[0] - 1, 1)))
+        prgfield::FieldError(at, "X", "BEGINS BEFORE COLUMN 87", line, kPosCol[0] - 1, kPosCol[1]);
     long double p[3];
     for (int i = 0; i < 3; ++i)
         p[i] = prgfield::DoubleField(line, kPosCol[i], kPosCol[i + 1], -kMaxGeocentric, kMaxGeocentric, at,
@@ -119,7 +130,7 @@ bool ParseRecord(const std::string& line, const FieldAt& at, xyz& pos, xyz& vel,
                               std::string("V") + kAxis[i]);
     vel.Set(v[0], v[1], v[2]);
 
-    if (line.size() >= kMinEpochLine)
+    if (line.size() >= kMinEpochLine && !prgfield::IsBlankText(line.substr(kVelCol[3], kMinEpochLine - kVelCol[3])))
         ReadRefEpoch(line, at, ref);
     else
         ref.Set(2005, 1, 1, 0, 0, 0);
@@ -167,7 +178,10 @@ xyz gCRD::GetCRD(const char* mname, const char* mnumber, const mjd& eph, xyz& ve
         return true;
     });
     const Candidate& use = nWhole > 0 ? whole[0] : longer;
-    if (use.lineNo == 0) return xyz();
+    if (use.lineNo == 0) {
+        WarnListedAfterEnd(name);
+        return xyz();
+    }
 
     xyz pos;
     ParseRecord(use.text, FieldAt{kKind, file, use.lineNo}, pos, vel, dm);
@@ -180,18 +194,42 @@ xyz gCRD::GetCRD(const char* mname, const char* mnumber, const mjd& eph, xyz& ve
 
 // The file is opened at every lookup (never a FIFO); an empty name would
 // match every record and finds none.
-void gCRD::ScanRecords(const std::string& name,
-                       const std::function<bool(const std::string&, const FieldAt&)>& visit) const {
-    if (name.empty()) return;
+long gCRD::ScanRecords(const std::string& name,
+                       const std::function<bool(const std::string&, const FieldAt&)>& visit, bool pastEnd) const {
+    if (name.empty()) return 0;
     std::ifstream in = OpenInput(file);
-    if (!in) return;
+    if (!in) return 0;
     prgfield::ReadingFile reading(kKind, file);
     FieldAt at{kKind, file, 0};
     std::string line;
     bool have = ReadTextLine(in, line, at);
     while (have && !line.empty() && line[0] == '#') have = ReadTextLine(in, line, at);
     for (; have && !EndsList(line); have = ReadTextLine(in, line, at))
-        if (NameBegins(line, name) && !visit(line, at)) return;
+        if (!pastEnd && NameBegins(line, name) && !visit(line, at)) return 0;
+    if (!have) return 0;
+    const long end = at.line;
+    while (pastEnd && ReadTextLine(in, line, at))
+        if (NameBegins(line, name) && !visit(line, at)) break;
+    return end;
+}
+
+// The list ends at an empty line or one whose column 3 is blank (a
+// heading): a station written after it is not read. The caller's warning
+// names no file, so the line is named here.
+void gCRD::WarnListedAfterEnd(const std::string& name) {
+    long after = 0;
+    const long end = ScanRecords(
+        name,
+        [&after](const std::string& line, const FieldAt& at) {
+            if (line.size() < kMinPosLine || EndsList(line)) return true;
+            after = at.line;
+            return false;
+        },
+        true);
+    if (after == 0) return;
+    const std::string text = prgfield::Where(FieldAt{kKind, file, end}) + ": THE LIST ENDS HERE (AN EMPTY LINE OR A BLANK COLUMN 3) - STATION " + name +
+                             " ON LINE " + std::to_string(after) + " NOT READ!";
+    if (warned.First(text)) ProgramWarning("Quorel", text);
 }
 
 // Said once per station: the lookup runs once for each receiver.

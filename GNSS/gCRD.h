@@ -115,11 +115,18 @@ private:
     // with it.
     void WarnLongerName(const std::string& name, const Candidate& used);
 
+    // Warning: no record of name in the list, but one after the line that
+    // ends it.
+    void WarnListedAfterEnd(const std::string& name);
+
     // Calls visit with each record line of the list (after the leading
     // comments, up to its end) whose name begins with name, and where that
-    // line stands, until visit returns false.
-    void ScanRecords(const std::string& name,
-                     const std::function<bool(const std::string&, const prgfield::FieldAt&)>& visit) const;
+    // line stands, until visit returns false; with pastEnd, the lines after
+    // the list's end instead. Returns the number of the line that ends the
+    // list (0: the file's end, or visit stopped inside the list).
+    long ScanRecords(const std::string& name,
+                     const std::function<bool(const std::string&, const prgfield::FieldAt&)>& visit,
+                     bool pastEnd = false) const;
     // Stored position [m] of the first record whose name begins with mname,
     // without propagation; vel its velocity [m/year].
     xyz Lookup(const char* mname, xyz& vel);

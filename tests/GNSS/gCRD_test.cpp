@@ -87,14 +87,14 @@ TEST(GCRD, LookupPropagatesWithVelocity) {
 TEST(GCRD, NameMatchingAndListEnd) {
     qtest::TempDir d;
     gCRD c;
-    c.SetFile(
+    const std::string path =
         d.write("a.crd", "# comment\n" +
                              File(Rec(1, "ABCD", "", X0 + 1, Y0 + 2, Z0 + 3) + "\n" +
                                   Rec(2, "ABC", "", X0 + 4, Y0 + 5, Z0 + 6) + "\n" +
                                   Rec(3, "SHORT", "", X0 + 7, Y0 + 8, Z0 + 9, 0.5, 0.5, 0.5, "", 131) +
                                   std::string(19, ' ') + "\n" +
-                                  "\n" + Rec(4, "AFTER", "", X0 + 10, Y0 + 11, Z0 + 12) + "\n"))
-            .c_str());
+                                  "\n" + Rec(4, "AFTER", "", X0 + 10, Y0 + 11, Z0 + 12) + "\n"));
+    c.SetFile(path.c_str());
     const mjd t = Epoch(2020, 1, 1);
     // ABC finds its own record, though ABCD comes first.
     ExpectXYZ(c.GetCRD("ABC", "", t), X0 + 4, Y0 + 5, Z0 + 6);
@@ -103,9 +103,23 @@ TEST(GCRD, NameMatchingAndListEnd) {
     xyz vel(9, 9, 9);
     ExpectXYZ(c.GetCRD("SHORT", "", t, vel), X0 + 7, Y0 + 8, Z0 + 9);
     ExpectXYZ(vel, 0, 0, 0);
-    // The blank line ends the list.
-    ExpectXYZ(c.GetCRD("AFTER", "", t), 0, 0, 0);
-    EXPECT_FALSE(c.IsSite());
+    // The blank line (line 7) ends the list: a station after it is not
+    // found, and the line that ends the list is named; a station that the
+    // file lacks is not.
+    const auto notFound = [&](const char* name) {
+        return qtest::RunChild([&] {
+            const xyz p = c.GetCRD(name, "", t);
+            std::exit(p.x == 0 && p.y == 0 && p.z == 0 && !c.IsSite() ? 0 : 5);
+        });
+    };
+    const qtest::RunResult after = notFound("AFTER");
+    EXPECT_EQ(after.exitCode, 0);
+    EXPECT_EQ(after.err, qtest::WarningFrame("COORDINATE FILE " + path +
+                                             ", LINE 7: THE LIST ENDS HERE (AN EMPTY LINE OR A BLANK COLUMN 3) - "
+                                             "STATION AFTER ON LINE 8 NOT READ!"));
+    const qtest::RunResult none = notFound("NONE");
+    EXPECT_EQ(none.exitCode, 0);
+    EXPECT_EQ(none.err, "");
     // The form with the velocity chooses as the run's lookup; the stored
     // position's lookup takes the first record whose name begins with the
     // name.
@@ -282,6 +296,9 @@ TEST(GCRD, HostileValuesOfTheMatchedRecordEndTheRun) {
         {good.substr(0, 137), "VELOCITIES: RECORD CUT INSIDE THEM (137 CHARACTERS, 161 NEEDED)"},
         {good.substr(0, 181), "REFERENCE EPOCH: RECORD CUT INSIDE IT (181 CHARACTERS, 182 NEEDED)"},
         {good.substr(0, 172), "REFERENCE EPOCH: RECORD CUT INSIDE IT (172 CHARACTERS, 182 NEEDED)"},
+        // X begun in column 86, between the number and X's field, would
+        // lose its sign.
+        {put(86, "-4194424.000000"), "X: BEGINS BEFORE COLUMN 87 [-4194424.000000]"},
     };
     for (const Case& c : cases) {
         const std::string path = d.write("h.crd", File(c.rec + "\n"));
@@ -305,15 +322,18 @@ TEST(GCRD, HostileValuesOfTheMatchedRecordEndTheRun) {
     crd.GetCRD("A", "", Epoch(2011, 6, 30, 12), vel);
     EXPECT_TRUE(crd.IsSite());
     ExpectXYZ(vel, 1.0, 0.0, -1.0);
-    // A record that ends after its velocities, or after Z with blanks
-    // only, takes the defaults: 2005-01-01 and no motion.
+    // A record that ends after its velocities, or after Z, with blanks or
+    // a remark only, takes the defaults: 2005-01-01 and no motion.
     const struct {
         std::string rec;
         double dx;  // motion in X from the reference epoch to 2011-01-01 [m]
     } ends[] = {
         {good.substr(0, 161), 0.01 * 6.0},
         {good.substr(0, 162) + std::string(10, ' '), 0.01 * 6.0},
+        {good.substr(0, 161) + std::string(30, ' '), 0.01 * 6.0},
+        {good.substr(0, 161) + " # A", 0.01 * 6.0},
         {good.substr(0, 131) + std::string(30, ' '), 0.0},
+        {good.substr(0, 131) + "  # station A", 0.0},
         {good, 0.01 * 0.5},
     };
     for (const auto& e : ends) {
