@@ -14,6 +14,7 @@
 namespace {
 
 using prgfield::FieldAt;
+using prgfield::FieldText;
 using prgfield::ReadTextLine;
 
 const char* const kKind = "GLONASS FREQUENCY CHANNEL FILE";
@@ -51,11 +52,11 @@ mjd ReadEpoch(const std::string& line, const std::size_t col[6], const std::size
     return ymdhms2mjd(CheckedDate(line, col, end, kMinYear, kMaxYear, at, name));
 }
 
-// A record has an end when column 31 holds one. With column 31 blank the
-// end's columns must be blank too: text there is an end or a channel begun
-// a column off, which the open record would pass over.
+// A record has an end when column 31 holds one. With column 31 blank (a
+// blank or a tab) the end's columns must be blank too: text there is an end
+// or a channel begun a column off, which the open record would pass over.
 bool HasEnd(const std::string& line, const FieldAt& at) {
-    if (line.size() > kToCol[0] && line[kToCol[0]] != ' ') return true;
+    if (!prgfield::IsBlankText(FieldText(line, kToCol[0], 1))) return true;
     const std::size_t end = std::min(line.size(), kChannelCol);
     if (end > kToCol[0] + 1 && !prgfield::IsBlankText(line.substr(kToCol[0] + 1, end - kToCol[0] - 1)))
         prgfield::FieldError(at, "END OF VALIDITY",

@@ -194,11 +194,11 @@ mjd ReadEnd(const std::string& line, const FieldAt& at, const mjd& from) {
     return to;
 }
 
-// A record has an end when column 53 holds one. After a blank column 53 a
-// remark may follow, but not a year: that is an end written a column or
-// more late, which the open record would pass over.
+// A record has an end when column 53 holds one. After a blank column 53 (a
+// blank or a tab) a remark may follow, but not a year: that is an end
+// written a column or more late, which the open record would pass over.
 bool HasEnd(const std::string& line, const FieldAt& at) {
-    if (line.size() > kToCol[0] && line[kToCol[0]] != ' ') return true;
+    if (!prgfield::IsBlankText(prgfield::FieldText(line, kToCol[0], 1))) return true;
     const std::size_t b = line.find_first_not_of(" \t", kToCol[0]);
     if (b == std::string::npos) return false;
     const std::string word = line.substr(b, prgfield::WordEnd(line, b) - b);

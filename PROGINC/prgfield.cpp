@@ -128,14 +128,21 @@ std::string ErrorText(const FieldAt& at, const std::string& field, const std::st
 }
 
 // Room for a line read: the bound, the '\r' of a DOS line end and one
-// character more, which tells a line beyond the bound.
-constexpr std::size_t kLineBuffer = kMaxLineLength + 2;
+// character more, which tells a line beyond the bound, and the 3 bytes of a
+// byte-order mark before the first line.
+constexpr std::size_t kLineBuffer = kMaxLineLength + 2 + 3;
 
 // The n characters at s, read up to the line end (whole) or cut off when the
 // buffer was full, as line number at.line: stored in line without the '\r'
 // of a DOS line end, or refused.
 void StoreLine(const char* s, std::size_t n, bool whole, std::string& line, const FieldAt& at) {
     if (std::memchr(s, '\0', n) != nullptr) LineError(at, "NOT A TEXT FILE (NUL CHARACTER)");
+    // The UTF-8 byte-order mark that some editors write before a text is no
+    // part of the first line: left in, it would shift the line's columns.
+    if (at.line == 1 && n >= 3 && std::memcmp(s, "\xEF\xBB\xBF", 3) == 0) {
+        s += 3;
+        n -= 3;
+    }
     if (n > 0 && s[n - 1] == '\r' && whole) --n;
     if (n > kMaxLineLength || !whole) LineTooLong(at);
     line.assign(s, n);

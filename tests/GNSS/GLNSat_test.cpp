@@ -128,16 +128,19 @@ TEST(GLNSat, MalformedFilesEndWithFrames) {
     // The channel limits, a remark after the channel and CRLF are read; a
     // slot is the number after the R, in any of the ways users write one
     // digit, and a record may end on its start. An open record may start
-    // after the open end (in 2100): it never applies, as before.
+    // after the open end (in 2100): it never applies, as before. A tab in
+    // column 31 leaves the record open, as a blank does.
     GLNSat g;
     g.SetFile(d.write("ok.txt", Rec(1, from.c_str(), "", -7) + " remark\r\n" + Rec(99, from.c_str(), "", 13) +
                                     "\r\n" + Rec(3, from.c_str(), "", 5).replace(0, 3, "R 3") + "\n" +
                                     Rec(4, from.c_str(), "2019 07 01 00 00  0", 6).replace(0, 3, "R4 ") + "\n" +
                                     Rec(5, from.c_str(), "", 1).replace(0, 1, "r") + "\n" +
-                                    Rec(6, "2100 01 01 00 00  0", "", 2) + "\n")
+                                    Rec(6, "2100 01 01 00 00  0", "", 2) + "\n" +
+                                    Rec(8, from.c_str(), "", 4).replace(31, 1, "\t") + "\n")
                   .c_str());
     g.ReadFile();
-    ASSERT_EQ(g.GetNSat(), 6);
+    ASSERT_EQ(g.GetNSat(), 7);
+    EXPECT_EQ(g.GetFreqNum(108, Epoch(2030, 1, 1)), 4.0L);
     EXPECT_EQ(g.GetFreqNum(106, Epoch(2100, 6, 1)), 0.0L);
     EXPECT_FALSE(g.GetIsGLNSat());
     EXPECT_EQ(g.GetChannel(0), -7.0L);

@@ -60,6 +60,10 @@ TEST(Lines, LoseTheirEndMarkAndAreCountedFromOne) {
         {"\n", {""}},
         {"", {}},
         {bound + "\n" + bound + "\r\n" + bound, {bound, bound, bound}},  // exactly the bound
+        // A UTF-8 byte-order mark before the text goes; later it is text.
+        {"\xEF\xBB\xBFR01 x\r\n\xEF\xBB\xBFy\n", {"R01 x", "\xEF\xBB\xBFy"}},
+        {"\xEF\xBB\xBF" + bound + "\n", {bound}},
+        {"\xEF\xBB\xBF", {""}},
     };
     for (const LineSource& src : kSources)
         for (const Case& c : cases) {
