@@ -227,7 +227,8 @@ void gCRD::WarnListedAfterEnd(const std::string& name) {
         },
         true);
     if (after == 0) return;
-    const std::string text = prgfield::Where(FieldAt{kKind, file, end}) + ": THE LIST ENDS HERE (AN EMPTY LINE OR A BLANK COLUMN 3) - STATION " + name +
+    const std::string text = prgfield::Where(FieldAt{kKind, file, end}) +
+                             ": THE LIST ENDS HERE (AN EMPTY LINE OR A BLANK COLUMN 3) - STATION " + name +
                              " ON LINE " + std::to_string(after) + " NOT READ!";
     if (warned.First(text)) ProgramWarning("Quorel", text);
 }
