@@ -230,6 +230,12 @@ void AntennaPCV::WarnMissingCarriers() {
     if (!missing.empty())
         ProgramWarningCout("Quorel", "ANTENNA " + Id() + " HAS NO CALIBRATION OF " + missing +
                                          " IN ANTEX FILE - ITS VARIATIONS ARE TAKEN AS 0!");
+    // A receiver calibrated on L1 alone gives L2 the L1 values: said, since
+    // the L2 phase centre may lie centimetres away.
+    if (g02FromG01)
+        ProgramWarningCout("Quorel", "ANTENNA " + Id() +
+                                         " HAS NO CALIBRATION OF G02 IN ANTEX FILE - THE OFFSET AND VARIATIONS OF "
+                                         "G01 SERVE FOR IT!");
 }
 
 void AntennaPCV::SetType(const std::string& line, const prgfield::FieldAt& at) {
@@ -354,6 +360,7 @@ void AntennaPCV::ReadAzimuthRows(std::ifstream& in, std::string& line, prgfield:
 
 void AntennaPCV::FillMissingCarriers() {
     const bool az = hasAzimuthPCV;
+    g02FromG01 = !HasCarrier(PVZEN_G02) && HasCarrier(PVZEN_G01);
     if (!HasCarrier(PVZEN_G02)) CopyCarrier(PC_G02, PVZEN_G02, PVAZI_G02, PC_G01, PVZEN_G01, PVAZI_G01, az);
     if (!HasCarrier(PVZEN_R01)) CopyCarrier(PC_R01, PVZEN_R01, PVAZI_R01, PC_G01, PVZEN_G01, PVAZI_G01, az);
     if (!HasCarrier(PVZEN_R02)) CopyCarrier(PC_R02, PVZEN_R02, PVAZI_R02, PC_G02, PVZEN_G02, PVAZI_G02, az);

@@ -165,4 +165,5 @@ private:
     [[noreturn]] void CorruptedAtEnd(const prgfield::FieldAt& at, const std::string& what) const;
 
     bool warnedMissing = false;  // the missing carriers were named
+    bool g02FromG01 = false;     // a receiver's G02 was filled from its G01
 };

@@ -57,6 +57,14 @@ bool IsBlank(const char* s) {
     return true;
 }
 
+// The text without its leading and trailing blanks.
+std::string Trimmed(const char* s) {
+    std::string t(s);
+    const std::size_t b = t.find_first_not_of(' ');
+    if (b == std::string::npos) return "";
+    return t.substr(b, t.find_last_not_of(' ') - b + 1);
+}
+
 }  // namespace
 
 antex::antex()
@@ -143,9 +151,26 @@ bool antex::NameMatches(const AntennaPCV& rec, const char* name) const {
     return std::strstr(name, rec.AntennaName) != nullptr;
 }
 
+// The record's serial, 20 characters with their blanks, occurs in serial;
+// or it names an antenna and serial gives that name without the blanks
+// (the observation header's serial need not be padded to 20 characters).
+bool antex::SerialMatches(const AntennaPCV& rec, const char* serial) const {
+    if (std::strstr(serial, rec.AntennaSerial) != nullptr) return true;
+    const std::string own = Trimmed(rec.AntennaSerial);
+    return !own.empty() && own == Trimmed(serial);
+}
+
 void antex::SetAntenna(const char* name) {
     IxAnt = -1;
     NameCheck(name);
+    // The type's record without a serial (the type mean) serves before an
+    // individually calibrated antenna's record that a user listed first.
+    for (long i = 0; i < nAntenna; ++i) {
+        if (NameMatches(AT_PCV(i), name) && IsBlank(AT_PCV(i).AntennaSerial)) {
+            IxAnt = i;
+            return;
+        }
+    }
     for (long i = 0; i < nAntenna; ++i) {
         if (NameMatches(AT_PCV(i), name)) {
             IxAnt = i;
@@ -164,7 +189,7 @@ void antex::SetAntenna(const char* name, const char* serial) {
     NameCheck(name);
     for (long i = 0; i < nAntenna; ++i) {
         const AntennaPCV& rec = AT_PCV(i);
-        if (NameMatches(rec, name) && std::strstr(serial, rec.AntennaSerial) != nullptr) {
+        if (NameMatches(rec, name) && SerialMatches(rec, serial)) {
             IxAnt = i;
             return;
         }
@@ -176,7 +201,7 @@ void antex::SetAntenna(const char* name, const char* serial, const mjd& epoch) {
     NameCheck(name);
     for (long i = 0; i < nAntenna; ++i) {
         const AntennaPCV& rec = AT_PCV(i);
-        if (NameMatches(rec, name) && std::strstr(serial, rec.AntennaSerial) != nullptr &&
+        if (NameMatches(rec, name) && SerialMatches(rec, serial) &&
             rec.ValidFrom <= epoch && epoch <= rec.ValidTo) {
             IxAnt = i;
             return;

@@ -48,13 +48,16 @@ public:
     void ReadFile();
 
     // Selects the first receiver antenna whose 20-character type (radome
-    // included) occurs in name; no validity test. Records without a type
-    // and satellite antennas are never selected. With antexns::PrintWarns: a name of other than 20
-    // characters ends the run; nothing found draws a warning on the
+    // included) occurs in name, one without a serial (the type mean) before
+    // others; no validity test. Records without a type and satellite
+    // antennas are never selected. With antexns::PrintWarns: a name of other
+    // than 20 characters ends the run; nothing found draws a warning on the
     // standard output, once per run for each name.
     void SetAntenna(const char* name);
-    // As SetAntenna(name); the record's 20-character serial must also occur
-    // in serial. No warning when nothing is found.
+    // As SetAntenna(name), taking the first match in file order; the
+    // record's 20-character serial must also occur in serial, or serial
+    // must give the record's serial without its blanks. No warning when
+    // nothing is found.
     void SetAntenna(const char* name, const char* serial);
     // As SetAntenna(name, serial), and the record's validity interval must
     // hold epoch. No warning when nothing is found.
@@ -91,4 +94,5 @@ private:
 
     void NameCheck(const char* name) const;
     bool NameMatches(const AntennaPCV& rec, const char* name) const;
+    bool SerialMatches(const AntennaPCV& rec, const char* serial) const;
 };

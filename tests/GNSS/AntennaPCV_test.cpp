@@ -358,8 +358,9 @@ TEST(AntennaPCV, UnknownBlocksAnswerTheirSystemsCarriersAndOtherSystemsNone) {
 }
 
 TEST(AntennaPCV, CarrierWithoutTableAnswersZeroAndTheFirstLookupWarns) {
-    // A block IIA satellite with G01 only, and a receiver with GLONASS
-    // carriers only (nothing to fill G01, G02, E01, E07 from).
+    // A block IIA satellite with G01 only, a receiver with GLONASS carriers
+    // only (nothing to fill G01, G02, E01, E07 from), and a receiver with
+    // G01 only, whose G02 takes the values of G01.
     const qtest::RunResult res = qtest::RunChild([] {
         AntennaPCV sat = ReadRecord(Type("BLOCK IIA", "G05") + Dazi(0.0) + Zen(0.0, 10.0, 5.0) +
                                     Freq("G01", 0, 0, 0, {1, 2, 3}) + End());
@@ -367,6 +368,8 @@ TEST(AntennaPCV, CarrierWithoutTableAnswersZeroAndTheFirstLookupWarns) {
                                     Freq("R01", 0, 0, 0, {1, 1, 1}, {{0.0, {4, 4, 4}}, {180.0, {4, 4, 4}}, {360.0, {4, 4, 4}}}) +
                                     Freq("R02", 0, 0, 0, {1, 1, 1}, {{0.0, {5, 5, 5}}, {180.0, {5, 5, 5}}, {360.0, {5, 5, 5}}}) +
                                     End());
+        AntennaPCV l1 = ReadRecord(Type("RECV_L1         NONE", "") + Dazi(0.0) + Zen(0.0, 10.0, 5.0) +
+                                   Freq("G01", 0, 0, 150.0, {1, 2, 3}) + End());
         std::fflush(stdout);
         std::printf("--\n");
         std::fflush(stdout);
@@ -377,6 +380,8 @@ TEST(AntennaPCV, CarrierWithoutTableAnswersZeroAndTheFirstLookupWarns) {
             if (std::fabs(p.r1 - 0.004) > 1e-15 || std::fabs(p.r2 - 0.005) > 1e-15 ||
                 p.g1 + p.g2 + p.e1 + p.e7 != 0.0)
                 std::_Exit(4);
+            p = At(l1, 7.5, 0.0);
+            if (std::fabs(p.g2 - 0.0025) > 1e-15) std::_Exit(5);
         }
     });
     EXPECT_EQ(res.exitCode, 0);
@@ -385,7 +390,9 @@ TEST(AntennaPCV, CarrierWithoutTableAnswersZeroAndTheFirstLookupWarns) {
                            WarnFrame("ANTENNA >BLOCK IIA< >G05< HAS NO CALIBRATION OF G02 IN ANTEX FILE - ITS "
                                      "VARIATIONS ARE TAKEN AS 0!") +
                            WarnFrame("ANTENNA >RECV_R          NONE< >SN7< HAS NO CALIBRATION OF G01, G02, E01, E07 IN "
-                                     "ANTEX FILE - ITS VARIATIONS ARE TAKEN AS 0!"));
+                                     "ANTEX FILE - ITS VARIATIONS ARE TAKEN AS 0!") +
+                           WarnFrame("ANTENNA >RECV_L1         NONE< HAS NO CALIBRATION OF G02 IN ANTEX FILE - THE "
+                                     "OFFSET AND VARIATIONS OF G01 SERVE FOR IT!"));
 }
 
 TEST(AntennaPCV, GridLinesAfterTheFrequencyBlocksEndTheRun) {

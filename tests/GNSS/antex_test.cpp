@@ -97,6 +97,11 @@ TEST(antex, ReceiverSelectionByTypeSerialAndDate) {
         {"SN12345             ", Ep(2009, 12, 31), -1},  // before VALID FROM
         {"                    ", Ep(2011, 6, 1), 1},    // blank serial: the type mean
         {"SN99999             ", Ep(2011, 6, 1), -1},
+        // A serial not padded to 20 characters names the same antenna.
+        {"SN12345", Ep(2011, 6, 1), 2},
+        {" SN12345  ", Ep(2011, 6, 1), 2},
+        {"SN1234", Ep(2011, 6, 1), -1},
+        {"", Ep(2011, 6, 1), -1},
     };
     for (const Case& c : cases) {
         t.a.SetAntenna("RECV_G1G2       NONE", c.serial, c.epoch);
@@ -112,6 +117,24 @@ TEST(antex, ReceiverSelectionByTypeSerialAndDate) {
     });
     EXPECT_EQ(res.exitCode, 0);
     EXPECT_EQ(res.out + res.err, "");
+}
+
+// By type alone, the type mean (no serial) serves before an individually
+// calibrated antenna listed first; without a type mean, the first record.
+TEST(antex, TypeAloneTakesTheTypeMeanBeforeAnIndividualAntenna) {
+    const std::string individual = Start() + Type("RECV_G1G2       NONE", "SN777") + kGrid +
+                                   Freq("G01", 0.0, 0.0, 150.0, {0, 0, 0}) + Freq("G02", 0.0, 0.0, 180.0, {0, 0, 0}) +
+                                   End();
+    const std::string mean = Start() + Type("RECV_G1G2       NONE", "") + kGrid +
+                             Freq("G01", 0.0, 0.0, 90.0, {0, 0, 0}) + Freq("G02", 0.0, 0.0, 120.0, {0, 0, 0}) + End();
+    Atx both(Header() + individual + mean);
+    both.a.SetAntenna("RECV_G1G2       NONE");
+    EXPECT_EQ(both.a.GetAtxIndex(), 1);
+    both.a.SetAntenna("RECV_G1G2       NONE", "SN777", Ep(2011, 6, 1));
+    EXPECT_EQ(both.a.GetAtxIndex(), 0);
+    Atx alone(Header() + individual);
+    alone.a.SetAntenna("RECV_G1G2       NONE");
+    EXPECT_EQ(alone.a.GetAtxIndex(), 0);
 }
 
 TEST(antex, ReceiverOffsetsAndVariationsOfTheSelection) {
