@@ -29,31 +29,6 @@ bool IsDataLine(const std::string& line) {
     return b - a + 1 > 5;
 }
 
-// Opens the file at.file and reads past the "MJD" line and the units line;
-// at counts the lines read.
-void SkipHeader(std::ifstream& in, prgfield::FieldAt& at, short* version) {
-    const char* file = at.file.c_str();
-    if (!NotRegularFile(file)) in.open(file);  // never a FIFO
-    std::string line;
-    if (!in.is_open() || !prgfield::ReadTextLine(in, line, at))
-        ProgramError(kProg, InputFrameText(kCantRead, file));
-    bool v2 = HasVersion2(line);
-    while (line.find("MJD") == std::string::npos) {
-        if (!prgfield::ReadTextLine(in, line, at)) ProgramError(kProg, FileFrameText(kCantRead, file));
-        if (HasVersion2(line)) v2 = true;
-    }
-    if (version != nullptr) *version = v2 ? 2 : 1;
-    prgfield::ReadTextLine(in, line, at);  // units line
-}
-
-// Plausible limits of a data line: a modified Julian day of 1901-2199; pole
-// coordinates within 2 arcsec (the pole wanders within some 0.6 arcsec, so a
-// version 2 file read with the version 1 scale fails too); |UT1-UTC| below
-// 1 s (UTC keeps it within 0.9 s); the pole moving less than 0.1 arcsec per
-// day between two epochs (its natural speed stays below 0.005 arcsec a day).
-const double kMinMJD = kFirstMJD, kMaxMJD = kLastMJD + 0.99999;
-const long double kMaxPole = 2, kMaxUT1 = 1, kMaxPoleRate = 0.1L;
-
 // The first four blank-separated words of a data line ("" where missing).
 void Words(const std::string& line, std::string w[4]) {
     std::size_t p = 0;
@@ -68,6 +43,41 @@ void Words(const std::string& line, std::string w[4]) {
         if (p == std::string::npos) p = line.size();
     }
 }
+
+// A line whose first four words are numbers: a record, not a units line.
+bool IsRecord(const std::string& line) {
+    std::string w[4];
+    Words(line, w);
+    long double v = 0;
+    for (const std::string& word : w)
+        if (!prgfield::RealWhole(word, v)) return false;
+    return true;
+}
+
+// Opens the file at.file and reads past the "MJD" line and the units line;
+// at counts the lines read. A file without its units line has its first
+// record there: then true, with that record in line.
+bool SkipHeader(std::ifstream& in, prgfield::FieldAt& at, short* version, std::string& line) {
+    const char* file = at.file.c_str();
+    if (!NotRegularFile(file)) in.open(file);  // never a FIFO
+    if (!in.is_open() || !prgfield::ReadTextLine(in, line, at))
+        ProgramError(kProg, InputFrameText(kCantRead, file));
+    bool v2 = HasVersion2(line);
+    while (line.find("MJD") == std::string::npos) {
+        if (!prgfield::ReadTextLine(in, line, at)) ProgramError(kProg, FileFrameText(kCantRead, file));
+        if (HasVersion2(line)) v2 = true;
+    }
+    if (version != nullptr) *version = v2 ? 2 : 1;
+    return prgfield::ReadTextLine(in, line, at) && IsRecord(line);
+}
+
+// Plausible limits of a data line: a modified Julian day of 1901-2199; pole
+// coordinates within 2 arcsec (the pole wanders within some 0.6 arcsec, so a
+// version 2 file read with the version 1 scale fails too); |UT1-UTC| below
+// 1 s (UTC keeps it within 0.9 s); the pole moving less than 0.1 arcsec per
+// day between two epochs (its natural speed stays below 0.005 arcsec a day).
+const double kMinMJD = kFirstMJD, kMaxMJD = kLastMJD + 0.99999;
+const long double kMaxPole = 2, kMaxUT1 = 1, kMaxPoleRate = 0.1L;
 
 // Word w as a whole finite number, read in double precision; scaled by unit
 // it must lie within [lo, hi].
@@ -109,10 +119,10 @@ void PoleTide::ReadFile() {
 void PoleTide::CheckData() {
     std::ifstream in;
     prgfield::FieldAt at{kKind, file, 0};
-    SkipHeader(in, at, &version);
     std::string line;
+    bool have = SkipHeader(in, at, &version, line);
     neph = 0;
-    while (prgfield::ReadTextLine(in, line, at))
+    for (; have || prgfield::ReadTextLine(in, line, at); have = false)
         if (IsDataLine(line)) ++neph;
     if (neph == 0) prgfield::FileError(at, "HOLDS NO DATA LINES!");
 }
@@ -120,10 +130,10 @@ void PoleTide::CheckData() {
 void PoleTide::ReadData() {
     std::ifstream in;
     prgfield::FieldAt at{kKind, file, 0};
-    SkipHeader(in, at, nullptr);
     std::string line;
+    bool have = SkipHeader(in, at, nullptr, line);
     long i = 0;
-    while (i < neph && prgfield::ReadTextLine(in, line, at)) {
+    for (; i < neph && (have || prgfield::ReadTextLine(in, line, at)); have = false) {
         if (!IsDataLine(line)) continue;  // as the counting pass
         std::string w[4];
         Words(line, w);
@@ -187,6 +197,10 @@ void PoleTide::GetPoleTide(const mjd& t, const flh& station, neu& displacement) 
     if (neph == 1) {
         xi = VAL(0, 0);
         yi = VAL(0, 1);
+        // The one epoch serves every epoch; one more than a day from it is
+        // warned of, as outside the span of a longer file.
+        if (t < eph(0) && eph(0) - t > 86400) WarnOutside("(<1day)", t);
+        if (t > eph(0) && t - eph(0) > 86400) WarnOutside("(>1day)", t);
     } else {
         const int last = static_cast<int>(neph - 1);
         int ix;

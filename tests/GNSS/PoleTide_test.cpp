@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "GNSS/PoleTide.h"
@@ -92,10 +94,29 @@ TEST_F(PoleTideTest, Version1AndSingleLine) {
     EXPECT_EQ(p.GetNEpoch(), 1);
     EXPECT_NEAR(static_cast<double>(p.VAL(0, 0)), 0.2, 1e-15);
     EXPECT_NEAR(static_cast<double>(p.VAL(0, 2)), 0.3, 1e-15);
-    // The one line serves every epoch.
-    Pole(p, mjd(58000, 1234));
-    EXPECT_NEAR(static_cast<double>(p.xi), 0.2, 1e-15);
-    EXPECT_NEAR(static_cast<double>(p.yi), 0.4, 1e-15);
+    // The one line serves every epoch; within a day of it quietly, further
+    // away with one warning per side, as outside a longer file.
+    auto r = qtest::RunChild([&] {
+        for (const mjd& t : {mjd(51544, 80000), mjd(51543, 10000), mjd(58000, 1234), mjd(58001, 0), mjd(51000, 0)}) {
+            Pole(p, t);
+            if (std::fabs(p.xi - 0.2L) > 1e-15L || std::fabs(p.yi - 0.4L) > 1e-15L) std::exit(5);
+        }
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, qtest::WarningFrame("ERP FILE - GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL (>1day) "
+                                         "[2017-09-04 00:20:34.0]") +
+                         qtest::WarningFrame("ERP FILE - GETTING INDEX - INPUT EPOCH OUT OF DATA INTERVAL (<1day) "
+                                             "[1998-07-06 00:00:00.0]"));
+}
+
+// A file whose units line was left out keeps its first record (the line
+// after the column heading is a units line only when it holds no record).
+TEST_F(PoleTideTest, AFileWithoutItsUnitsLineKeepsItsFirstRecord) {
+    const std::string head = kHeadV2.substr(0, kHeadV2.find("               10**-6"));
+    PoleTide p = Read(head + kData);
+    EXPECT_EQ(p.GetNEpoch(), 3);
+    EXPECT_EQ(p.eph(0), mjd(56228, 43200));
+    EXPECT_NEAR(static_cast<double>(p.VAL(0, 0)), 0.145507, 1e-15);
 }
 
 TEST_F(PoleTideTest, MeanPoleOfIERSConventions2010) {
