@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -468,8 +469,42 @@ bool AtBlock(BlqLines& in) {
     return !IsEndTable(in.line);
 }
 
-// A station name line: neither blank nor a "$$" line.
-bool IsName(const std::string& line) { return !prgfield::IsBlankLine(line) && !IsComment(line); }
+// From a block's separator to its station name, past blank lines and
+// further "$$" lines (a remark written before the name): false at the end
+// of the file or at "$$ END TABLE", else in.line holds the name.
+bool NextName(BlqLines& in) {
+    do {
+        if (!in.Next() || IsEndTable(in.line)) return false;
+    } while (prgfield::IsBlankLine(in.line) || IsComment(in.line));
+    return true;
+}
+
+// A line of eleven or more numbers: a block's data line, never a name (a
+// block without its name would take its first data line for one).
+bool IsDataLine(const std::string& line) {
+    std::istringstream words(line);
+    std::string w;
+    int n = 0;
+    long double v = 0;
+    while (words >> w) {
+        if (!prgfield::RealWhole(w, v)) return false;
+        ++n;
+    }
+    return n >= 11;
+}
+
+// Station blocks after "$$ END TABLE" (as in two files joined) are not
+// read: the first line that is neither blank nor a "$$" line is named.
+void WarnAfterEndTable(BlqLines& in) {
+    const long end = in.At().line;
+    while (in.Next())
+        if (!prgfield::IsBlankLine(in.line) && !IsComment(in.line)) {
+            ProgramWarning(kProg, prgfield::Where(prgfield::FieldAt{kKind, in.At().file, end}) +
+                                      ": THE TABLE ENDS HERE ($$ END TABLE) - LINE " + std::to_string(in.At().line) +
+                                      " AND ANY LINE AFTER IT NOT READ!");
+            return;
+        }
+}
 
 // The rest of a block after its name: any number of "$$" lines, then six
 // data lines. False when the file ends first or a "$$" line stands among
@@ -566,16 +601,17 @@ long CountStations(const char* file) {
     long n = 0;
     while (AtBlock(in)) {
         const bool separator = IsComment(in.line);
-        if (separator && (!in.Next() || IsEndTable(in.line))) break;  // name
+        if (separator && !NextName(in)) break;
         ++n;
-        if (!separator || !IsName(in.line) || !SkipBlockBody(in)) {
+        if (!separator || IsDataLine(in.line) || !SkipBlockBody(in)) {
             char msg[kMaxLine + 80];
             std::snprintf(msg, sizeof msg, "PROBLEM READING BLQ FILE: STATION NUMBER %3ld [%s]!", n,
                           in.line.c_str());
             ProgramWarning(kProg, msg);
-            break;
+            return n;
         }
     }
+    if (IsEndTable(in.line)) WarnAfterEndTable(in);
     return n;
 }
 
@@ -584,7 +620,7 @@ long CountStations(const char* file) {
 // the six data lines. A block without them ends the run as corrupted.
 // Returns the line of the name.
 long ReadStation(BlqLines& in, otlData& st) {
-    if (!in.Next() || !IsName(in.line)) Corrupted(in);
+    if (!NextName(in) || IsDataLine(in.line)) Corrupted(in);
     const long nameLine = in.At().line;
     std::string name = in.line;
     std::vector<char> buf(name.begin(), name.end());

@@ -285,8 +285,9 @@ TEST(OceanTideLoading, ZeroStationAndSelection) {
 
 // Blocks with one "$$" line more (four) and one less (two) than the service
 // writes, and none at all, between blocks of the usual three (and a blank
-// line between two blocks): every station keeps its own numbers, also the
-// ones that follow the odd blocks.
+// line between two blocks, blank and "$$" lines between a separator and its
+// name): every station keeps its own numbers, also the ones that follow the
+// odd blocks.
 TEST(OceanTideLoading, CommentLinesPerBlockVary) {
     qtest::TempDir dir;
     const std::string text = std::string(kHeader) + ConstBlock("A", " .00100", "   10.0", 3) +
@@ -294,14 +295,15 @@ TEST(OceanTideLoading, CommentLinesPerBlockVary) {
                              "\n" + ConstBlock("B", " .00300", "   30.0", 3) +
                              ConstBlock("MISSING", " .00400", "   40.0", 2) +
                              ConstBlock("C", " .00500", "   50.0", 3) +
-                             ConstBlock("NONE", " .00600", "   60.0", 0) + "$$ END TABLE\n";
+                             ConstBlock("NONE", " .00600", "   60.0", 0) + "$$\n\n$$ copied from C\n" +
+                             ConstBlock("REMARKED", " .00700", "   70.0", 3) + "$$ END TABLE\n";
     const std::string p = dir.write("vary.blq", text);
     OceanTideLoading otl;
     otl.SetFile(p.c_str());
     otl.ReadFile();
-    ASSERT_EQ(otl.GetNStation(), 6);
-    const char* names[6] = {"A", "EXTRA", "B", "MISSING", "C", "NONE"};
-    for (int s = 0; s < 6; ++s) {
+    ASSERT_EQ(otl.GetNStation(), 7);
+    const char* names[7] = {"A", "EXTRA", "B", "MISSING", "C", "NONE", "REMARKED"};
+    for (int s = 0; s < 7; ++s) {
         SCOPED_TRACE(names[s]);
         EXPECT_STREQ(otl.OTL(s).pt, names[s]);
         const long double amp = std::strtod((" .00" + std::to_string(s + 1) + "00").c_str(), nullptr);
@@ -315,6 +317,25 @@ TEST(OceanTideLoading, CommentLinesPerBlockVary) {
             EXPECT_EQ(otl.OTL(s).PHS(i).n, phs);
         }
     }
+}
+
+// Blocks after "$$ END TABLE", as in two files joined, are not read: the
+// first line after it that is neither blank nor a "$$" line is named once.
+TEST(OceanTideLoading, BlocksAfterTheEndOfTheTableAreNamed) {
+    qtest::TempDir dir;
+    const std::string path = dir.write("joined.blq", std::string(kHeader) + ZeroBlock("A") + "$$ END TABLE\n" +
+                                                         kHeader + ZeroBlock("B") + "$$ END TABLE\n");
+    const qtest::RunResult r = qtest::RunChild([&] {
+        OceanTideLoading otl;
+        otl.SetFile(path.c_str());
+        otl.ReadFile();
+        std::exit(otl.GetNStation() == 1 ? 0 : 5);
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    // Header 1-4, block A 5-15, END TABLE 16, header 17-20, B's separator 21, its name 22.
+    EXPECT_EQ(r.err, qtest::WarningFrame("BLQ FILE " + path +
+                                         ", LINE 16: THE TABLE ENDS HERE ($$ END TABLE) - LINE 22 AND ANY LINE "
+                                         "AFTER IT NOT READ!"));
 }
 
 // A block that lacks its lines ends the run with the corruption frame,
@@ -354,8 +375,10 @@ TEST(OceanTideLoading, MalformedFiles) {
         {"five.blq", std::string(kHeader) + five + ZeroBlock("NEXT") + "$$ END TABLE\n", 15, corrupted},
         {"seven.blq", std::string(kHeader) + seven + ZeroBlock("NEXT") + "$$ END TABLE\n", 16, corrupted},
         {"nosep.blq", std::string(kHeader) + ZeroBlock("A") + noSeparator + "$$ END TABLE\n", 16, corrupted},
-        {"noname.blq", std::string(kHeader) + noName + "$$ END TABLE\n", 6, corrupted},
-        {"blankname.blq", std::string(kHeader) + blankName + "$$ END TABLE\n", 6, corrupted},
+        // Without a name, the first data line stands where the name belongs
+        // (blank and "$$" lines before the name are passed over).
+        {"noname.blq", std::string(kHeader) + noName + "$$ END TABLE\n", 9, corrupted},
+        {"blankname.blq", std::string(kHeader) + blankName + "$$ END TABLE\n", 10, corrupted},
         {"good.blq", std::string(kHeader) + onsaBlock + ZeroBlock("A") + "$$ END TABLE\n", 0, nullptr},
     };
     for (const Case& c : cases) {
