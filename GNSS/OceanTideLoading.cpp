@@ -625,6 +625,7 @@ long ReadStation(BlqLines& in, otlData& st) {
     std::string name = in.line;
     std::vector<char> buf(name.begin(), name.end());
     buf.push_back('\0');
+    std::replace(buf.begin(), buf.end(), '\t', ' ');  // a tab around the name is a blank
     trim(buf.data());
     // Names are cut to the member's width.
     const std::size_t len = std::min(std::strlen(buf.data()), sizeof st.pt - 1);

@@ -286,8 +286,8 @@ TEST(OceanTideLoading, ZeroStationAndSelection) {
 // Blocks with one "$$" line more (four) and one less (two) than the service
 // writes, and none at all, between blocks of the usual three (and a blank
 // line between two blocks, blank and "$$" lines between a separator and its
-// name): every station keeps its own numbers, also the ones that follow the
-// odd blocks.
+// name, tabs around a name): every station keeps its own numbers, also the
+// ones that follow the odd blocks.
 TEST(OceanTideLoading, CommentLinesPerBlockVary) {
     qtest::TempDir dir;
     const std::string text = std::string(kHeader) + ConstBlock("A", " .00100", "   10.0", 3) +
@@ -296,7 +296,7 @@ TEST(OceanTideLoading, CommentLinesPerBlockVary) {
                              ConstBlock("MISSING", " .00400", "   40.0", 2) +
                              ConstBlock("C", " .00500", "   50.0", 3) +
                              ConstBlock("NONE", " .00600", "   60.0", 0) + "$$\n\n$$ copied from C\n" +
-                             ConstBlock("REMARKED", " .00700", "   70.0", 3) + "$$ END TABLE\n";
+                             ConstBlock("\tREMARKED\t", " .00700", "   70.0", 3) + "$$ END TABLE\n";
     const std::string p = dir.write("vary.blq", text);
     OceanTideLoading otl;
     otl.SetFile(p.c_str());
