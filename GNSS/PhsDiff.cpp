@@ -70,7 +70,7 @@ void PhsDiff::CountRec() {
 }
 
 void PhsDiff::CountEpochs(std::istream& f, SdSource& src) {
-    char line[SD_MAXLINE + 1];
+    char line[SD_MAXLINE + 2];  // and a carriage return
     int len = 0;
     for (;;) {
         const SdLine st = ReadSdLine(f, line, sizeof(line), len, src);

@@ -302,7 +302,7 @@ std::istream& PhsDiffData::Read(std::istream& is, SdSource& src) {
     // Epoch (from 1) in which each satellite number was last listed, 0 for
     // none: a satellite holds one record per epoch.
     std::vector<long> listedIn(SATTABLE, 0);
-    char line[SD_MAXLINE + 1];
+    char line[SD_MAXLINE + 2];  // and a carriage return
     int len = 0;
     long r = 0;
     for (long e = 0; e < d.neph; ++e) {

@@ -61,6 +61,20 @@ void TextAt(const std::string& line, long col, long n, char* dst, int width) {
     dst[n] = '\0';
 }
 
+// A two-station line whose text lengths disagree with its texts: a length
+// not followed by its blank, or text after the rover text. Read as it
+// stands, it would shift the rover text (or cut either) without a word.
+void TestLengths(const std::string& line, std::size_t rcol, std::size_t end, const FieldAt& at,
+                 const std::string& label) {
+    const bool blanks = prgfield::IsBlankText(FieldText(line, 20, 1)) &&
+                        prgfield::IsBlankText(FieldText(line, rcol + 3, 1)) &&
+                        prgfield::IsBlankText(FieldText(line, end, std::string::npos));
+    if (!blanks)
+        prgfield::FieldError(at, label, "TEXT LENGTHS DISAGREE WITH THE TEXTS (A BLANK AFTER EACH LENGTH, NOTHING "
+                                        "AFTER THE ROVER TEXT)",
+                             line, 17, line.size());
+}
+
 // Base and rover texts of a two-station line.
 template <int W>
 void ReadPair(const std::string& line, const FieldAt& at, const char* label, char (&dst)[2][W]) {
@@ -70,6 +84,7 @@ void ReadPair(const std::string& line, const FieldAt& at, const char* label, cha
     const std::size_t rcol = 21 + static_cast<std::size_t>(n);
     const long m = LengthIn(line, rcol, 3, at, name + " ROVER");
     TextAt(line, static_cast<long>(rcol) + 4, m, dst[PhsDiffHeader::ROVER], W - 1);
+    TestLengths(line, rcol, rcol + 4 + static_cast<std::size_t>(m), at, label);
 }
 
 // Three numbers of one station from the columns c[0..2], the last reaching
@@ -115,7 +130,7 @@ SdLine ReadSdLine(std::istream& is, char* buf, int size, int& len) {
     // follows it is not lost unseen.
     len = static_cast<int>(got) - (is.eof() ? 0 : 1);
     if (len > 0 && buf[len - 1] == '\r') buf[--len] = '\0';
-    return SdLine::OK;
+    return len > size - 2 ? SdLine::TOOLONG : SdLine::OK;
 }
 
 SdLine ReadSdLine(std::istream& is, char* buf, int size, int& len, SdSource& src) {
@@ -221,7 +236,7 @@ void PhsDiffHeader::ReadTypes(const std::string& line, const FieldAt& at) {
 }
 
 std::istream& PhsDiffHeader::Read(std::istream& is, SdSource& src) {
-    char line[PhsDiffHeader::MAXLINE + 1];
+    char line[PhsDiffHeader::MAXLINE + 2];  // and a carriage return
     int len = 0;
     // An empty file has no first line to name.
     SdLine st = ReadSdLine(is, line, sizeof(line), len, src);

@@ -112,10 +112,10 @@ private:
 // Result of reading one text line.
 enum class SdLine { OK, END, TOOLONG };
 
-// Reads one line of at most size-1 characters into buf (terminated; a
-// trailing carriage return is removed) and its length into len. END at the
-// end of the stream; TOOLONG when the line has more characters (the stream
-// is then left in the failed state).
+// Reads one line of at most size-2 characters into buf (terminated; a
+// trailing carriage return is removed first, so buf holds room for it) and
+// its length into len. END at the end of the stream; TOOLONG when the line
+// has more characters (the stream may then be left in the failed state).
 SdLine ReadSdLine(std::istream& is, char* buf, int size, int& len);
 // The same, counting in src.line every line read (a line too long too; not
 // the end of the stream).

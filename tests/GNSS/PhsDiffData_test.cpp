@@ -149,6 +149,12 @@ TEST(PhsDiffData, BlankLinesBetweenAndAfterEpochsAreNotEpochs) {
     auto sd2 = Load(dir, text);
     ASSERT_EQ(sd2->d.GetNObs(), 1);
     EXPECT_DOUBLE_EQ(static_cast<double>(sd2->d.C1(0).obs), 3.5);
+    // A record line of the full 1022 characters, before a CR LF line end.
+    std::string full = "  5" + F(4.5);
+    full.resize(1022, ' ');
+    auto sd3 = Load(dir, Header({"C1"}) + Epoch(1, 58849, 0.0) + full + "\r\n");
+    ASSERT_EQ(sd3->d.GetNObs(), 1);
+    EXPECT_DOUBLE_EQ(static_cast<double>(sd3->d.C1(0).obs), 4.5);
 }
 
 // Structural faults of the records name the file and the line that holds
@@ -170,6 +176,9 @@ TEST(PhsDiffData, MalformedRecordsEndTheRunNamingTheLine) {
          "LINE LONGER THAN 1022 CHARACTERS (EPOCH 2)!"},
         {ok + Epoch(1, 58849, 30.0) + Rec(5, {F(1.0)}) + std::string(1030, ' ') + "\n", 15,
          "LINE LONGER THAN 1022 CHARACTERS (EPOCH 3)!"},
+        // One character over the bound, before a CR LF line end.
+        {ok + Epoch(1, 58849, 30.0) + "  5" + std::string(1020, ' ') + "\r\n", 14,
+         "LINE LONGER THAN 1022 CHARACTERS (EPOCH 2)!"},
         // Epochs 0, 30, 20 s: the third epoch line.
         {ok + Epoch(1, 58849, 30.0) + Rec(5, {F(1.0)}) + "\n" + Epoch(1, 58849, 20.0) + Rec(5, {F(1.0)}), 16,
          "PROBLEMS WITH CONSECUTIVE EPOCHS IN SINGLE DIFFERENCES FILE (eph(i) < eph(i-1))"},

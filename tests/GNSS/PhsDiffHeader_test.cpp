@@ -199,6 +199,9 @@ TEST(PhsDiffHeader, FormatErrorsEndTheRunNamingTheLine) {
         {std::string(511, 'x') + "\nEND OF HEADER 1\n", ", LINE 1", "HEADER LINE LONGER THAN 510 CHARACTERS!"},
         {"SINGLE_DIFFERENCES\n\n" + std::string(511, 'x') + "\nEND OF HEADER 1\n", ", LINE 3",
          "HEADER LINE LONGER THAN 510 CHARACTERS!"},
+        {"SINGLE_DIFFERENCES\r\n" + std::string(511, 'x') + "\r\nEND OF HEADER 1\r\n", ", LINE 2",
+         "HEADER LINE LONGER THAN 510 CHARACTERS!"},
+
         {"SINGLE_DIFFERENCES\n# & TYPES OF OBS:   3 C1 L1\nEND OF HEADER 1\n", ", LINE 2", types + " (3)!"},
         {"SINGLE_DIFFERENCES\n# & TYPES OF OBS:30000 C1 L1\nEND OF HEADER 1\n", ", LINE 2", types + " (30000)!"},
         {"SINGLE_DIFFERENCES\nCOMMENT\n# & TYPES OF OBS:  -2 C1 L1\nEND OF HEADER 1\n", ", LINE 3",
@@ -212,11 +215,41 @@ TEST(PhsDiffHeader, FormatErrorsEndTheRunNamingTheLine) {
     }
 }
 
+// Text lengths that disagree with the texts would shift the rover text or
+// cut either: a length must be followed by its blank, and nothing but
+// blanks may follow the rover text.
+TEST(PhsDiffHeader, TextLengthsMustAgreeWithTheTexts) {
+    const char* const values[] = {
+        "  5 BASE  5 ROVER",  // the base text takes the blank before the rover length
+        "  4 BASE 5 ROVER",   // one blank too few before the rover length
+        "  4 BASE  4 ROVER",  // the rover text longer than its length
+        " 4 BASE  5 ROVER",   // the base length and text a column early
+    };
+    for (const char* v : values) {
+        const qtest::RunResult res = qtest::RunChild(
+            [&] { Read(std::string("SINGLE_DIFFERENCES\nANTENNA TYPE    :") + v + "\nEND OF HEADER 1\n"); });
+        EXPECT_EQ(res.exitCode, 1) << v;
+        EXPECT_EQ(res.err, ErrorFrame("SINGLE DIFFERENCES FILE [STREAM], LINE 2, ANTENNA TYPE: TEXT LENGTHS DISAGREE "
+                                      "WITH THE TEXTS (A BLANK AFTER EACH LENGTH, NOTHING AFTER THE ROVER TEXT) [" +
+                                      std::string(v).substr(v[0] == ' ' && v[1] == ' ' ? 2 : 1) + "]!"))
+            << v;
+    }
+    // Blanks after the rover text, empty texts and a length not
+    // right-aligned in its field are read.
+    PhsDiffHeader h = Read("SINGLE_DIFFERENCES\nANTENNA TYPE    : 4  BASE  5 ROVER   \n"
+                           "ANTENNA SERIAL  :  0   0 \nEND OF HEADER 1\n");
+    EXPECT_STREQ(h.anttype[0], "BASE");
+    EXPECT_STREQ(h.anttype[1], "ROVER");
+    EXPECT_STREQ(h.antserial[1], "");
+}
+
 TEST(PhsDiffHeader, A510CharacterLineIsAccepted) {
     std::string line = "MARKER NAME     :  4 BASE  5 ROVER";
     line.resize(510, ' ');
-    PhsDiffHeader h = Read("SINGLE_DIFFERENCES\n" + line + "\nEND OF HEADER 1\n");
-    EXPECT_STREQ(h.mname[1], "ROVER");
+    for (const char* end : {"\n", "\r\n"}) {
+        PhsDiffHeader h = Read("SINGLE_DIFFERENCES\n" + line + end + "END OF HEADER 1\n");
+        EXPECT_STREQ(h.mname[1], "ROVER");
+    }
 }
 
 TEST(PhsDiffHeader, WriterLayoutReadsBack) {
