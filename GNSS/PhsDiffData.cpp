@@ -302,6 +302,7 @@ std::istream& PhsDiffData::Read(std::istream& is, SdSource& src) {
     // Epoch (from 1) in which each satellite number was last listed, 0 for
     // none: a satellite holds one record per epoch.
     std::vector<long> listedIn(SATTABLE, 0);
+    bool warnedNoSatellite = false;
     char line[SD_MAXLINE + 2];  // and a carriage return
     int len = 0;
     long r = 0;
@@ -335,6 +336,13 @@ std::istream& PhsDiffData::Read(std::istream& is, SdSource& src) {
             if (st == SdLine::END) SdEpochError(epochAt, "ENDS BEFORE ALL ANNOUNCED RECORDS", e);
             if (st == SdLine::TOOLONG) SdEpochError(src.At(), "LINE LONGER THAN 1022 CHARACTERS", e);
             const long prn = SatelliteNumber(line, len, src);
+            // 0 (or a blank field), 100, 200 ... name no satellite: their
+            // records take part in nothing, which is said once per file.
+            if (prn % 100 == 0 && !warnedNoSatellite) {
+                warnedNoSatellite = true;
+                prgfield::FieldWarning(src.At(), "SATELLITE NUMBER",
+                                       "NAMES NO SATELLITE - ITS RECORDS ARE NOT USED [" + std::to_string(prn) + "]");
+            }
             if (prn > 0 && listedIn[static_cast<std::size_t>(prn)] == e + 1)
                 FieldError(src.At(), "SATELLITE NUMBER", "LISTED TWICE IN ONE EPOCH [" + std::to_string(prn) + "]");
             listedIn[static_cast<std::size_t>(prn)] = e + 1;

@@ -75,6 +75,15 @@ void TestLengths(const std::string& line, std::size_t rcol, std::size_t end, con
                              line, 17, line.size());
 }
 
+// The END OF HEADER line says that epochs follow: the digit 1 in column
+// 14, as written, or as the first character after the label and a colon
+// wherever a user put them (" END OF HEADER 1", "END OF HEADER   :   1").
+bool SaysObservations(const std::string& line) {
+    const std::size_t label = line.find("END OF HEADER");
+    const std::size_t p = line.find_first_not_of(" \t:", label + 13);
+    return (line.size() > 14 && line[14] == '1') || (p != std::string::npos && line[p] == '1');
+}
+
 // Base and rover texts of a two-station line.
 template <int W>
 void ReadPair(const std::string& line, const FieldAt& at, const char* label, char (&dst)[2][W]) {
@@ -178,7 +187,7 @@ void PhsDiffHeader::ParseLine(const char* text, int len, const SdSource& src) {
     long double v[3];
     switch (label) {
         case END_HEADER:
-            if (len > 14 && line[14] == '1') HasObservations = true;
+            HasObservations = SaysObservations(line);
             break;
         case MARKER_NAME: ReadPair(line, at, kLabels[label], mname); break;
         case MARKER_NUMBER: ReadPair(line, at, kLabels[label], mnumber); break;

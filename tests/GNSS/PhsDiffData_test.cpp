@@ -210,12 +210,24 @@ TEST(PhsDiffData, SatelliteNumberOutsideTheTableEndsTheRun) {
     for (const auto& c : cases)
         ExpectFieldError(Header({"C1"}) + Epoch(1, 58849, 0.0) + c.sat + F(1.0) + "\n", 12,
                          std::string("SATELLITE NUMBER: ") + c.problem);
-    // Number 0 (also a blank field) is stored but never listed.
+    // Number 0 (also a blank field) is stored but never listed; 0, 100, 200
+    // ... name no satellite, said once per file at the first such line.
     qtest::TempDir dir;
-    auto sd = Load(dir, Header({"C1"}) + Epoch(3, 58849, 0.0) + Rec(0, {F(1.0)}) + Rec(699, {F(1.0)}) + "   " +
-                            F(2.0) + "\n");
+    const std::string noSatellite = Header({"C1"}) + Epoch(3, 58849, 0.0) + Rec(0, {F(1.0)}) + Rec(699, {F(1.0)}) +
+                                    "   " + F(2.0) + "\n";
+    auto sd = Load(dir, noSatellite);
     EXPECT_EQ(sd->d.sat(0), 0);
     EXPECT_EQ(sd->d.sat(2), 0);
+    for (const std::string& text : {noSatellite, Header({"C1"}) + Epoch(2, 58849, 0.0) + Rec(5, {F(1.0)}) +
+                                                     Rec(200, {F(1.0)}) + Epoch(1, 58849, 30.0) + Rec(100, {F(1.0)})}) {
+        qtest::TempDir d2;
+        const qtest::RunResult res = qtest::RunChild([&] { Load(d2, text); });
+        EXPECT_EQ(res.exitCode, 0);
+        const bool first = text == noSatellite;
+        EXPECT_EQ(res.err, qtest::WarningFrame("SINGLE DIFFERENCES FILE " + d2.file("sd.txt") + ", LINE " +
+                                               (first ? "12" : "13") + ", SATELLITE NUMBER: NAMES NO SATELLITE - "
+                                               "ITS RECORDS ARE NOT USED [" + (first ? "0" : "200") + "]!"));
+    }
     // One record per satellite and epoch: a second record of satellite 21 in
     // the second epoch (line 17) ends the run.
     ExpectFieldError(Header({"C1"}) + Epoch(2, 58849, 0.0) + Rec(5, {F(1.0)}) + Rec(21, {F(2.0)}) +

@@ -85,8 +85,12 @@ TEST(PhsDiffHeader, MarkerNameAtItsColumns) {
 
 TEST(PhsDiffHeader, EndOfHeaderDigitAndDifferenceLevel) {
     struct Case { const char* end; bool has; };
-    const Case cases[] = {{"END OF HEADER 1", true}, {"END OF HEADER 0", false},
-                          {"END OF HEADER  ", false}, {"END OF HEADER", false}};
+    // The digit in column 14, or the first one after the label (and a
+    // colon) where a user wrote the line otherwise.
+    const Case cases[] = {{"END OF HEADER 1", true},       {"END OF HEADER 0", false},
+                          {"END OF HEADER  ", false},      {"END OF HEADER", false},
+                          {" END OF HEADER 1", true},      {"END OF HEADER   :   1", true},
+                          {"END OF HEADER   :   0", false}, {"END OF HEADER x", false}};
     for (const Case& c : cases) {
         PhsDiffHeader h = Read(std::string("SINGLE_DIFFERENCES\n") + c.end + "\n");
         EXPECT_EQ(h.HasObservations, c.has) << c.end;
