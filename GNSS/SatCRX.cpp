@@ -194,15 +194,25 @@ mjd ReadEnd(const std::string& line, const FieldAt& at, const mjd& from) {
     return to;
 }
 
+// The text from column b begins as a date does: a year of the GNSS era and
+// a month after it ("2005 04 ..."), not a remark that begins with a number.
+bool BeginsDate(const std::string& line, std::size_t b) {
+    const std::size_t e = prgfield::WordEnd(line, b);
+    long year = 0, month = 0;
+    if (e - b != 4 || !prgfield::IntWhole(line.substr(b, 4), year) || year < kMinYear || year > kMaxYear)
+        return false;
+    const std::size_t m = line.find_first_not_of(" \t", e);
+    if (m == std::string::npos) return false;
+    return prgfield::IntWhole(line.substr(m, prgfield::WordEnd(line, m) - m), month) && month >= 1 && month <= 12;
+}
+
 // A record has an end when column 53 holds one. After a blank column 53 (a
-// blank or a tab) a remark may follow, but not a year: that is an end
+// blank or a tab) a remark may follow, but not a date: that is an end
 // written a column or more late, which the open record would pass over.
 bool HasEnd(const std::string& line, const FieldAt& at) {
     if (!prgfield::IsBlankText(prgfield::FieldText(line, kToCol[0], 1))) return true;
     const std::size_t b = line.find_first_not_of(" \t", kToCol[0]);
-    if (b == std::string::npos) return false;
-    const std::string word = line.substr(b, prgfield::WordEnd(line, b) - b);
-    if (word.size() == 4 && word.find_first_not_of("0123456789") == std::string::npos)
+    if (b != std::string::npos && BeginsDate(line, b))
         prgfield::FieldError(at, "END OF VALIDITY",
                              "COLUMN 53 BLANK BUT A YEAR AFTER IT - AN END BEGINS IN COLUMN 53", line, b,
                              line.size());

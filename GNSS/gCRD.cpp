@@ -218,17 +218,19 @@ long gCRD::ScanRecords(const std::string& name,
 // names no file, so the line is named here.
 void gCRD::WarnListedAfterEnd(const std::string& name) {
     long after = 0;
+    std::string station;  // the record's own name, which begins with name
     const long end = ScanRecords(
         name,
-        [&after](const std::string& line, const FieldAt& at) {
+        [&](const std::string& line, const FieldAt& at) {
             if (line.size() < kMinPosLine || EndsList(line)) return true;
             after = at.line;
+            station = Trimmed(FieldText(line, kNameCol, kNameLen));
             return false;
         },
         true);
     if (after == 0) return;
     const std::string text = prgfield::Where(FieldAt{kKind, file, end}) +
-                             ": THE LIST ENDS HERE (AN EMPTY LINE OR A BLANK COLUMN 3) - STATION " + name +
+                             ": THE LIST ENDS HERE (AN EMPTY LINE OR A BLANK COLUMN 3) - STATION " + station +
                              " ON LINE " + std::to_string(after) + " NOT READ!";
     if (warned.First(text)) ProgramWarning("Quorel", text);
 }

@@ -177,14 +177,17 @@ TEST(SatCRX, MalformedFilesEndWithFrames) {
     // An end followed by a remark after a blank, CRLF line ends and the
     // limits of the dates are read; so are G before a GPS number, marks
     // other than a system letter or a digit in column 0, an end equal to
-    // the start, a remark after an open record and a tab in column 53.
+    // the start, remarks after an open record (also one that begins with a
+    // number or a year that no month follows) and a tab in column 53.
     const std::string from = Date(2019, 6, 1, 10, 0, 0);
     const std::string ok = std::string(kHeader) +
                            Rec(699, 1, "1980 01 01 00 00  0.0", "2100 12 31 23 59 59.5") + " REMARK 12\r\n" +
                            Put(Rec(24, 1, from), 0, "G24 ") + "\n" + Put(Rec(3, 1, from), 0, "g") + "\n" +
                            Put(Rec(99, 2, from), 0, "G99 ") + "\n" + Put(Rec(8, 2, from), 0, "\t") + "\n" +
                            Put(Rec(9, 2, from), 0, "*") + "\n" + Rec(10, 3, from, from) + "\n" +
-                           Put(Rec(11, 1, from), 55, "no end 2019") + "\n" + Put(Rec(12, 1, from), 53, "\t") + "\n";
+                           Put(Rec(11, 1, from), 55, "no end 2019") + "\n" + Put(Rec(12, 1, from), 53, "\t") + "\n" +
+                           Put(Rec(13, 1, from), 55, "1234 ticket") + "\n" + Put(Rec(14, 1, from), 55, "2019 outage") +
+                           "\n";
     const qtest::RunResult okRun = qtest::RunChild([&] {
         SatCRX s;
         s.SetFile(d.write("ok.crx", ok).c_str());
@@ -198,7 +201,7 @@ TEST(SatCRX, MalformedFilesEndWithFrames) {
             std::exit(5);
     });
     EXPECT_EQ(okRun.exitCode, 0);
-    EXPECT_EQ(okRun.out, "699 24 3 99 8 9 10 11 12 ");
+    EXPECT_EQ(okRun.out, "699 24 3 99 8 9 10 11 12 13 14 ");
     EXPECT_EQ(okRun.err, "");
 }
 

@@ -117,6 +117,11 @@ TEST(GCRD, NameMatchingAndListEnd) {
     EXPECT_EQ(after.err, qtest::WarningFrame("COORDINATE FILE " + path +
                                              ", LINE 7: THE LIST ENDS HERE (AN EMPTY LINE OR A BLANK COLUMN 3) - "
                                              "STATION AFTER ON LINE 8 NOT READ!"));
+    // A longer name after the end is named as it stands.
+    const qtest::RunResult longer = notFound("AFT");
+    EXPECT_EQ(longer.err, qtest::WarningFrame("COORDINATE FILE " + path +
+                                              ", LINE 7: THE LIST ENDS HERE (AN EMPTY LINE OR A BLANK COLUMN 3) - "
+                                              "STATION AFTER ON LINE 8 NOT READ!"));
     const qtest::RunResult none = notFound("NONE");
     EXPECT_EQ(none.exitCode, 0);
     EXPECT_EQ(none.err, "");
