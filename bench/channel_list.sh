@@ -16,8 +16,6 @@ set -e
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 EX=$ROOT/examples
 . "$ROOT/bench/program.sh"
-TMP=$(mktemp -d)
-trap 'rm -rf "$TMP"' EXIT
 
 cp "$EX/glonass.gfc" "$TMP/short.gfc"
 awk 'BEGIN { for (k = 0; k < 16000; k++) for (s = 1; s <= 10; s++)

@@ -17,8 +17,6 @@ DATA=$ROOT/tests/data
 INPUT=${1:-/dev/zero}
 LIMIT_KB=${LIMIT_KB:-2097152}
 . "$ROOT/bench/program.sh"
-TMP=$(mktemp -d)
-trap 'rm -rf "$TMP"' EXIT
 printf "%-10s %4s %7s %9s  %s\n" reader exit "time/s" "peak/kB" frame
 grep -v '^#' "$DATA/robust/readers.txt" | while read -r name fixture limit args; do
     [ -n "$name" ] || continue

@@ -25,8 +25,6 @@ DATA=$ROOT/tests/data
 LIMIT_KB=${LIMIT_KB:-614400}
 . "$ROOT/bench/program.sh"
 [ -n "$QUOREL_OLD" ] && QUOREL_OLD=$(abspath "$QUOREL_OLD")
-TMP=$(mktemp -d)
-trap 'rm -rf "$TMP"' EXIT
 
 python3 - "$TMP" <<'EOF'
 import datetime, sys

@@ -1,7 +1,7 @@
 # Sourced by the benchmarks, with ROOT set to the project: QUOREL names the
 # program to measure (default: build-bench/quorel, or BUILD_DIR/quorel,
 # built first) and becomes its full path, since the runs start in temporary
-# folders. abspath turns any path so.
+# folders. abspath turns any path so. TMP is the runs' scratch folder.
 abspath() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 if [ -z "$QUOREL" ]; then
     BUILD=${BUILD_DIR:-$ROOT/build-bench}
@@ -10,6 +10,9 @@ if [ -z "$QUOREL" ]; then
     QUOREL=$BUILD/quorel
 fi
 QUOREL=$(abspath "$QUOREL")
+# The runs' scratch folder, removed at exit.
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
 
 # measure LIMIT_KB TIMEOUT_S ARGS...: runs the program with ARGS in $TMP,
 # within LIMIT_KB of address space (0: no limit) and TIMEOUT_S seconds (0:

@@ -18,8 +18,6 @@ set -e
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 EX=$ROOT/examples
 . "$ROOT/bench/program.sh"
-TMP=$(mktemp -d)
-trap 'rm -rf "$TMP"' EXIT
 
 # A record of n 6-hourly values from day d0 on (point label d0 n value
 # step): the header and the first day on the record line, each further day
