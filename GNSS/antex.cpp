@@ -57,14 +57,6 @@ bool IsBlank(const char* s) {
     return true;
 }
 
-// The text without its leading and trailing blanks.
-std::string Trimmed(const char* s) {
-    std::string t(s);
-    const std::size_t b = t.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    return t.substr(b, t.find_last_not_of(' ') - b + 1);
-}
-
 }  // namespace
 
 antex::antex()
@@ -156,8 +148,8 @@ bool antex::NameMatches(const AntennaPCV& rec, const char* name) const {
 // (the observation header's serial need not be padded to 20 characters).
 bool antex::SerialMatches(const AntennaPCV& rec, const char* serial) const {
     if (std::strstr(serial, rec.AntennaSerial) != nullptr) return true;
-    const std::string own = Trimmed(rec.AntennaSerial);
-    return !own.empty() && own == Trimmed(serial);
+    const std::string own = prgfield::Trimmed(rec.AntennaSerial);
+    return !own.empty() && own == prgfield::Trimmed(serial);
 }
 
 void antex::SetAntenna(const char* name) {

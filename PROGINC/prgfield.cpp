@@ -11,14 +11,13 @@
 
 namespace prgfield {
 
-namespace {
-
-// The field without the blanks and tabs around it; "" when nothing else.
 std::string Trimmed(const std::string& field) {
     const std::size_t b = field.find_first_not_of(" \t");
     if (b == std::string::npos) return std::string();
     return field.substr(b, field.find_last_not_of(" \t") + 1 - b);
 }
+
+namespace {
 
 // Moves i past the digits that stand at s[i]; their number.
 std::size_t SkipDigits(const std::string& s, std::size_t& i) {

@@ -23,6 +23,9 @@ bool HasLabel(const std::string& line, const char* label);
 // the line ends before pos.
 std::string FieldText(const std::string& line, std::size_t pos, std::size_t len);
 
+// The field without the blanks and tabs around it; "" when nothing else.
+std::string Trimmed(const std::string& field);
+
 // Copies the text into dst (size bytes, size >= 1): at most size-1
 // characters, terminated, then trimmed of blanks on both sides.
 void CopyTrimmed(const std::string& field, char* dst, std::size_t size);
