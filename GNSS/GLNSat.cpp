@@ -149,10 +149,7 @@ void GLNSat::TestContradictions() const {
     std::vector<long> order(static_cast<std::size_t>(nsat));
     for (long i = 0; i < nsat; ++i) order[static_cast<std::size_t>(i)] = i;
     std::stable_sort(order.begin(), order.end(), [this](long a, long b) {
-        if (sat(a) != sat(b)) return sat(a) < sat(b);
-        const mjd &fa = eph(a, FROM), &fb = eph(b, FROM);
-        if (fa.GetMJDay() != fb.GetMJDay()) return fa.GetMJDay() < fb.GetMJDay();
-        return fa.GetSecond() < fb.GetSecond();
+        return sat(a) != sat(b) ? sat(a) < sat(b) : eph(a, FROM) < eph(b, FROM);
     });
     long reach[kChannels];
     for (std::size_t k = 0; k < order.size(); ++k) {
